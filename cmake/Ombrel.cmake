@@ -1,0 +1,28 @@
+# Shared build settings for every target of our own.
+
+# Warnings are errors on our code; outside headers come in as SYSTEM includes.
+function(ombrel_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# One GoogleTest executable per test folder: ombrel_gtest(NAME SOURCES... LIBS...)
+function(ombrel_gtest name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  ombrel_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+    PROPERTIES ENVIRONMENT "OMBREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OMBREL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+endfunction()
+
+# Test folders add themselves: every subfolder with a CMakeLists.txt.
+function(ombrel_add_subdirs parent)
+  file(GLOB _dirs LIST_DIRECTORIES true ${parent}/*)
+  list(SORT _dirs)
+  foreach(_dir ${_dirs})
+    if(IS_DIRECTORY ${_dir} AND EXISTS ${_dir}/CMakeLists.txt)
+      add_subdirectory(${_dir})
+    endif()
+  endforeach()
+endfunction()
