@@ -1,0 +1,41 @@
+#pragma once
+// The older toolkit's names, mapped to CEGUI 0.8's on the way in: image references
+// "set:X image:Y" -> "X/Y", property names ("UnifiedAreaRect" -> "Area", "ImageColors" ->
+// "ImageColours", ...), event names ("MouseEnters" -> "MouseEntersSurface", ...), and whole layout
+// texts (old attribute spellings, version, properties, image values).
+#include <CEGUI/Event.h>
+#include <CEGUI/String.h>
+#include <CEGUI/SubscriberSlot.h>
+
+namespace CEGUI {
+class Window;
+}
+
+namespace wendrel {
+
+// "set:X image:Y" -> "X/Y"; anything else unchanged (already new style, or empty).
+CEGUI::String MapImageRef(const CEGUI::String& value);
+CEGUI::String MapPropertyName(const CEGUI::String& name);
+// Value of a property after its name was mapped: image references converted, old colour texts
+// kept (CEGUI 0.8 reads them alike).
+CEGUI::String MapPropertyValue(const CEGUI::String& newName, const CEGUI::String& value);
+CEGUI::String MapEventName(const CEGUI::String& name);
+
+// Rewrites an old or new style layout document into CEGUI 0.8 form. Throws
+// CEGUI::InvalidRequestException when the text is not well-formed XML.
+std::string MapLayoutText(const std::string& xml);
+
+// setProperty under an old or new name and value; false (nothing set, nothing thrown) when the
+// window is null or has no such property.
+bool SetProperty(CEGUI::Window* window, const CEGUI::String& name, const CEGUI::String& value);
+// getProperty under an old or new name; empty when the window or property is missing.
+CEGUI::String GetProperty(const CEGUI::Window* window, const CEGUI::String& name);
+
+// subscribeEvent under an old or new event name.
+CEGUI::Event::Connection SubscribeEvent(CEGUI::Window* window, const CEGUI::String& name,
+                                        const CEGUI::Event::Subscriber& subscriber);
+
+// "tl:AARRGGBB tr:.. bl:.. br:.." with one colour at all four corners.
+CEGUI::String ColourRectText(uint32_t argb);
+
+}  // namespace wendrel

@@ -1,0 +1,39 @@
+#pragma once
+// Resource provider rooted at the game directory: a group maps to a directory relative to it
+// ("schemes" -> "datafiles/schemes/"); the group "data" uses file names unchanged. Files a group
+// lacks may come from fallback directories (system fonts) or from aliases (a font the data names
+// but we do not ship).
+#include <map>
+#include <string>
+#include <vector>
+
+#include <CEGUI/DefaultResourceProvider.h>
+
+namespace CEGUI {
+
+class CKZFSResourceProvider : public DefaultResourceProvider {
+public:
+    explicit CKZFSResourceProvider(const std::string& gameDir);
+
+    void SetResourceGroupDirectory(const String& group, const String& directory);
+    // Searched, in order of adding, when a group's own directory lacks the file.
+    void AddFallbackDirectory(const String& group, const std::string& absoluteDir);
+    // A file name (as resolved against the game directory) answered with another file.
+    void AddFileAlias(const std::string& relativePath, const std::string& target);
+
+    // Full path the provider would read for the file, empty when no candidate exists.
+    std::string Resolve(const String& filename, const String& resourceGroup) const;
+    const std::string& GetGameDir() const { return m_gameDir; }
+
+    void loadRawDataContainer(const String& filename, RawDataContainer& output,
+                              const String& resourceGroup) override;
+    size_t getResourceGroupFileNames(std::vector<String>& out_vec, const String& file_pattern,
+                                     const String& resource_group) override;
+
+private:
+    std::string m_gameDir;
+    std::map<std::string, std::vector<std::string>> m_fallbacks;
+    std::map<std::string, std::string> m_aliases;
+};
+
+}  // namespace CEGUI

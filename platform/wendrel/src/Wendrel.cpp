@@ -1,0 +1,1 @@
+#include "wendrel/Wendrel.h"
