@@ -134,7 +134,7 @@ CComplexCondition& CComplexCondition::operator=(const CComplexCondition& other)
     if (&other == this)
         return *this;
     m_byMode = (other.m_byMode == COND_AND || other.m_byMode == COND_OR) ? other.m_byMode : static_cast<uint8_t>(COND_AND);
-    Clear();
+    CComplexCondition::Clear();
     for (const ICondition* child : other.m_children) {
         ICondition* copy = CreateCondition(static_cast<int8_t>(child->GetKind()));
         if (child->GetKind() == 1)
