@@ -1,0 +1,106 @@
+#pragma once
+// The engine renderer as the interface library sees it.
+//
+// Drawing goes through handles: a handle is made for a kind (a bar, a texture, a
+// font), loaded or given its text, drawn and freed. Handle 0 means none.
+
+#include <cstdint>
+
+#include "win32/Win32.h"
+
+typedef uint32_t RENDER_HANDLE;
+
+// Handle kinds for IRenderer::CreateHandle.
+constexpr int RENDER_HANDLE_BAR = 3;      // a filled rectangle
+constexpr int RENDER_HANDLE_TEXTURE = 5;  // a picture
+constexpr int RENDER_HANDLE_FONT = 6;     // a font with an attached text
+
+// The renderer creation record.
+struct STRU_RENDER_PARAM {
+  int32_t nReserved;
+  HWND hWnd;
+  int32_t nWidth;
+  int32_t nHeight;
+  int32_t nBackBufferBPP;
+  int32_t nTexQuality;
+  uint8_t byWindowed;
+  uint8_t byVSync;
+};
+
+// What the statistics line shows.
+struct STRU_RENDER_STATISTICS {
+  uint64_t qwVideoMemory;   // bytes
+  uint64_t qwSystemMemory;  // bytes
+  int32_t nDrawPrimitives;  // primitives drawn in the last frame
+  int32_t nDrawCalls;       // draw calls in the last frame
+};
+
+// A texture the engine owns; pictures are bound to texture handles.
+class ITexture {
+ public:
+  virtual int GetWidth() const = 0;
+  virtual int GetHeight() const = 0;
+  virtual bool IsReady() const = 0;
+
+ protected:
+  virtual ~ITexture() = default;
+};
+
+class IRenderer {
+ public:
+  // Screen (back buffer) size in pixels.
+  virtual int GetScreenWidth() const = 0;
+  virtual int GetScreenHeight() const = 0;
+
+  // Font file used when a font handle is drawn without LoadFont.
+  virtual void SetDefaultFontPath(const char* path) = 0;
+  // Turns the renderer's drawing on (1) or off (0) after creation.
+  virtual void SetInitSwitch(int on) = 0;
+  // The host window gained (true) or lost activity.
+  virtual void SetActive(bool active) = 0;
+  // Rebuilds the device for a new size; false when the device cannot be reset.
+  virtual bool ResetDevice(int width, int height, int backBufferBPP, int texQuality, int windowed,
+                           int keepResources) = 0;
+
+  // Per-frame step (no arguments) and the one-off refresh after a map load.
+  virtual void Step() = 0;
+  virtual void Refresh() = 0;
+  virtual void GetStatistics(STRU_RENDER_STATISTICS* stats) const = 0;
+
+  virtual void Clear(uint32_t argb) = 0;
+  virtual void BeginScene() = 0;
+  virtual void EndScene(int present) = 0;
+
+  virtual RENDER_HANDLE CreateHandle(int kind) = 0;
+  virtual void FreeHandle(RENDER_HANDLE handle) = 0;
+
+  // Fonts: load a face at a pixel size, attach a text, measure and draw it.
+  virtual bool LoadFont(RENDER_HANDLE font, const char* path, int pixelSize) = 0;
+  virtual void AttachFont(RENDER_HANDLE font, const wchar_t* text) = 0;
+  virtual void MeasureText(RENDER_HANDLE font, int* width, int* height, int flags) = 0;
+  virtual int GetFontHeight(RENDER_HANDLE font) const = 0;
+  virtual void DrawText(RENDER_HANDLE font, int x, int y, uint32_t argb, int shadow, uint32_t shadowArgb,
+                        int flags) = 0;
+
+  // A filled rectangle of a bar handle.
+  virtual void DrawBar(RENDER_HANDLE bar, int x, int y, int width, int height, uint32_t argb) = 0;
+
+  // Textures. A null file unloads the handle's picture.
+  virtual bool LoadTextureFile(RENDER_HANDLE handle, const char* file, int flags) = 0;
+  virtual ITexture* CreateTexture(int width, int height) = 0;
+  virtual void ReleaseTexture(ITexture* texture) = 0;
+  virtual void BindTexture(RENDER_HANDLE handle, ITexture* texture, int flags) = 0;
+  virtual void DrawTexture(RENDER_HANDLE handle, const RECT* src, const RECT* dst, int mode, uint32_t argb) = 0;
+  virtual void DrawTextureEx(ITexture* texture, const RECT* src, const RECT* dst, int mode, uint32_t argb,
+                             float angle) = 0;
+  // Render into a texture; returns the previous target (null: the screen).
+  virtual ITexture* SetRenderTarget(ITexture* target) = 0;
+
+  // Extra native windows drawn by the engine (the popped-out chat).
+  virtual RENDER_HANDLE CreateWindowTarget(HWND window, int width, int height) = 0;
+  virtual void ReleaseWindowTarget(RENDER_HANDLE target) = 0;
+  virtual void SetWindowTarget(RENDER_HANDLE target) = 0;
+
+ protected:
+  virtual ~IRenderer() = default;
+};

@@ -1,0 +1,441 @@
+#include "moltra/Engine.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace {
+
+std::string Hex(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof(buf), "%08" PRIx32, v);
+  return buf;
+}
+
+std::string Num(int64_t v) { return std::to_string(v); }
+
+std::string RectText(const RECT* r) {
+  if (!r) return "null";
+  return Num(r->left) + ":" + Num(r->top) + ":" + Num(r->right) + ":" + Num(r->bottom);
+}
+
+class CHeadlessTexture final : public ITexture {
+ public:
+  CHeadlessTexture(int w, int h) : m_w(w), m_h(h) {}
+  ~CHeadlessTexture() override = default;
+  int GetWidth() const override { return m_w; }
+  int GetHeight() const override { return m_h; }
+  bool IsReady() const override { return true; }
+
+ private:
+  int m_w, m_h;
+};
+
+struct HandleInfo {
+  int kind = 0;
+  std::wstring text;
+  std::string fontPath;
+  int fontSize = 0;
+  std::string textureFile;
+  ITexture* bound = nullptr;
+};
+
+class CHeadlessRenderer final : public IRenderer {
+ public:
+  explicit CHeadlessRenderer(const STRU_RENDER_PARAM& param) : m_param(param) {
+    m_width = param.nWidth;
+    m_height = param.nHeight;
+  }
+  ~CHeadlessRenderer() override = default;
+
+  int GetScreenWidth() const override { return m_width; }
+  int GetScreenHeight() const override { return m_height; }
+
+  void SetDefaultFontPath(const char* path) override {
+    m_defaultFont = path ? path : "";
+    Rec("SetDefaultFontPath", m_defaultFont);
+  }
+  void SetInitSwitch(int on) override { Rec("SetInitSwitch", Num(on)); }
+  void SetActive(bool active) override { Rec("SetActive", Num(active ? 1 : 0)); }
+  bool ResetDevice(int width, int height, int bpp, int texQuality, int windowed, int keep) override {
+    Rec("ResetDevice", Num(width) + "," + Num(height) + "," + Num(bpp) + "," + Num(texQuality) + "," +
+                           Num(windowed) + "," + Num(keep));
+    if (width <= 0 || height <= 0) return false;
+    m_width = width;
+    m_height = height;
+    return true;
+  }
+
+  void Step() override {
+    // A frame's draw counters start again at each step.
+    m_frameCalls = 0;
+    Rec("Step", "");
+  }
+  void Refresh() override { Rec("Refresh", ""); }
+  void GetStatistics(STRU_RENDER_STATISTICS* stats) const override {
+    if (!stats) return;
+    *stats = m_stats;
+    if (!m_statsSet) {
+      stats->nDrawCalls = m_frameCalls;
+      stats->nDrawPrimitives = m_frameCalls * 2;
+    }
+  }
+
+  void Clear(uint32_t argb) override { Rec("Clear", Hex(argb)); }
+  void BeginScene() override { Rec("BeginScene", ""); }
+  void EndScene(int present) override { Rec("EndScene", Num(present)); }
+
+  RENDER_HANDLE CreateHandle(int kind) override {
+    RENDER_HANDLE h = ++m_nextHandle;
+    m_handles[h].kind = kind;
+    Rec("CreateHandle", Num(kind), h);
+    return h;
+  }
+  void FreeHandle(RENDER_HANDLE handle) override {
+    Rec("FreeHandle", Num(handle));
+    m_handles.erase(handle);
+  }
+
+  bool LoadFont(RENDER_HANDLE font, const char* path, int pixelSize) override {
+    Rec("LoadFont", Num(font) + "," + (path ? path : "") + "," + Num(pixelSize));
+    HandleInfo* h = Find(font);
+    if (!h || !path || pixelSize <= 0) return false;
+    h->fontPath = path;
+    h->fontSize = pixelSize;
+    return true;
+  }
+  void AttachFont(RENDER_HANDLE font, const wchar_t* text) override {
+    Rec("AttachFont", Num(font));
+    if (HandleInfo* h = Find(font)) h->text = text ? text : L"";
+  }
+  // Fixed-width measure: a narrow character is half the pixel size wide, any
+  // other character the full size; the height is the pixel size.
+  void MeasureText(RENDER_HANDLE font, int* width, int* height, int) override {
+    int w = 0, hgt = 0;
+    if (HandleInfo* h = Find(font)) {
+      int size = FontSize(*h);
+      for (wchar_t c : h->text) w += (static_cast<uint32_t>(c) < 0x80) ? size / 2 : size;
+      hgt = size;
+    }
+    if (width) *width = w;
+    if (height) *height = hgt;
+  }
+  int GetFontHeight(RENDER_HANDLE font) const override {
+    auto it = m_handles.find(font);
+    return it == m_handles.end() ? 0 : FontSize(it->second);
+  }
+  void DrawText(RENDER_HANDLE font, int x, int y, uint32_t argb, int shadow, uint32_t shadowArgb,
+                int flags) override {
+    Draw("DrawText", Num(font) + "," + Num(x) + "," + Num(y) + "," + Hex(argb) + "," + Num(shadow) + "," +
+                         Hex(shadowArgb) + "," + Num(flags));
+  }
+  void DrawBar(RENDER_HANDLE bar, int x, int y, int width, int height, uint32_t argb) override {
+    Draw("DrawBar", Num(bar) + "," + Num(x) + "," + Num(y) + "," + Num(width) + "," + Num(height) + "," + Hex(argb));
+  }
+
+  bool LoadTextureFile(RENDER_HANDLE handle, const char* file, int flags) override {
+    Rec("LoadTextureFile", Num(handle) + "," + (file ? file : "null") + "," + Num(flags));
+    HandleInfo* h = Find(handle);
+    if (!h) return false;
+    h->textureFile = file ? file : "";
+    return true;
+  }
+  ITexture* CreateTexture(int width, int height) override {
+    Rec("CreateTexture", Num(width) + "," + Num(height));
+    if (width <= 0 || height <= 0) return nullptr;
+    auto tex = std::make_unique<CHeadlessTexture>(width, height);
+    ITexture* raw = tex.get();
+    m_textures[raw] = std::move(tex);
+    return raw;
+  }
+  void ReleaseTexture(ITexture* texture) override {
+    Rec("ReleaseTexture", "");
+    for (auto& entry : m_handles) {
+      if (entry.second.bound == texture) entry.second.bound = nullptr;
+    }
+    if (m_target == texture) m_target = nullptr;
+    m_textures.erase(texture);
+  }
+  void BindTexture(RENDER_HANDLE handle, ITexture* texture, int flags) override {
+    Rec("BindTexture", Num(handle) + "," + (texture ? "tex" : "null") + "," + Num(flags));
+    if (HandleInfo* h = Find(handle)) h->bound = texture;
+  }
+  void DrawTexture(RENDER_HANDLE handle, const RECT* src, const RECT* dst, int mode, uint32_t argb) override {
+    Draw("DrawTexture", Num(handle) + "," + RectText(src) + "," + RectText(dst) + "," + Num(mode) + "," + Hex(argb));
+  }
+  void DrawTextureEx(ITexture*, const RECT* src, const RECT* dst, int mode, uint32_t argb, float angle) override {
+    char buf[32];
+    std::snprintf(buf, sizeof(buf), "%.3f", angle);
+    Draw("DrawTextureEx", RectText(src) + "," + RectText(dst) + "," + Num(mode) + "," + Hex(argb) + "," + buf);
+  }
+  ITexture* SetRenderTarget(ITexture* target) override {
+    Rec("SetRenderTarget", target ? "tex" : "screen");
+    ITexture* old = m_target;
+    m_target = target;
+    return old;
+  }
+
+  RENDER_HANDLE CreateWindowTarget(HWND, int width, int height) override {
+    RENDER_HANDLE h = ++m_nextHandle;
+    m_handles[h].kind = 0;
+    Rec("CreateWindowTarget", Num(width) + "," + Num(height), h);
+    return h;
+  }
+  void ReleaseWindowTarget(RENDER_HANDLE target) override {
+    Rec("ReleaseWindowTarget", Num(target));
+    m_handles.erase(target);
+  }
+  void SetWindowTarget(RENDER_HANDLE target) override { Rec("SetWindowTarget", Num(target)); }
+
+  // The test side.
+  std::vector<moltra::RenderCall> calls;
+  STRU_RENDER_PARAM m_param;
+  STRU_RENDER_STATISTICS m_stats{};
+  bool m_statsSet = false;
+  std::map<RENDER_HANDLE, HandleInfo> m_handles;
+
+ private:
+  HandleInfo* Find(RENDER_HANDLE h) {
+    auto it = m_handles.find(h);
+    return it == m_handles.end() ? nullptr : &it->second;
+  }
+  static int FontSize(const HandleInfo& h) { return h.fontSize > 0 ? h.fontSize : 12; }
+  void Rec(const char* op, std::string args, RENDER_HANDLE result = 0) {
+    if (result) args += "=" + Num(result);
+    calls.push_back({op, std::move(args)});
+  }
+  void Draw(const char* op, std::string args) {
+    ++m_frameCalls;
+    Rec(op, std::move(args));
+  }
+
+  int m_width, m_height;
+  std::string m_defaultFont;
+  RENDER_HANDLE m_nextHandle = 0;
+  int m_frameCalls = 0;
+  std::map<ITexture*, std::unique_ptr<CHeadlessTexture>> m_textures;
+  ITexture* m_target = nullptr;
+};
+
+struct KeyEvent {
+  enum Kind { KeyDown, KeyUp, MouseMove, MouseButton } kind;
+  uint32_t key;
+  int x, y;
+  bool down;
+};
+
+class CInputHandler final : public IInputHandler {
+ public:
+  CInputHandler() = default;
+  ~CInputHandler() override = default;
+
+  void Enable(int enable) override { m_enabled = enable != 0; }
+  bool IsEnabled() const override { return m_enabled; }
+  void AddListener(CInputListener* listener) override {
+    if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
+      m_listeners.push_back(listener);
+  }
+  void RemoveListener(CInputListener* listener) override {
+    auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+    if (it != m_listeners.end()) *it = nullptr;  // swept after delivery
+    if (m_delivering == 0) Sweep();
+  }
+  bool RegisterHotKey(uint32_t action, const STRU_HOTKEY& key) override {
+    m_hotKeys[action] = key;
+    return true;
+  }
+  void UnregisterHotKey(uint32_t action) override { m_hotKeys.erase(action); }
+
+  void Update(float) override {
+    std::vector<KeyEvent> events;
+    events.swap(m_queue);
+    if (!m_enabled) return;
+    ++m_delivering;
+    for (const KeyEvent& e : events) Deliver(e);
+    if (--m_delivering == 0) Sweep();
+  }
+
+  void FeedKeyDown(uint32_t key) override { m_queue.push_back({KeyEvent::KeyDown, key, 0, 0, true}); }
+  void FeedKeyUp(uint32_t key) override { m_queue.push_back({KeyEvent::KeyUp, key, 0, 0, false}); }
+  void FeedMouseMove(int x, int y) override { m_queue.push_back({KeyEvent::MouseMove, 0, x, y, false}); }
+  void FeedMouseButton(EMouseButton button, bool down) override {
+    m_queue.push_back({KeyEvent::MouseButton, static_cast<uint32_t>(button), 0, 0, down});
+  }
+
+  bool IsKeyDown(uint32_t key) const override { return m_down.count(key) != 0; }
+  void GetMousePos(int* x, int* y) const override {
+    if (x) *x = m_mouseX;
+    if (y) *y = m_mouseY;
+  }
+  bool IsMouseButtonDown(EMouseButton button) const override {
+    unsigned b = static_cast<unsigned>(button);
+    return b < 3 && m_buttons[b];
+  }
+
+ private:
+  bool Held(uint32_t a, uint32_t b) const { return IsKeyDown(a) || IsKeyDown(b); }
+
+  void Deliver(const KeyEvent& e) {
+    switch (e.kind) {
+      case KeyEvent::KeyDown: {
+        m_down.insert(e.key);
+        ForEachListener([&](CInputListener* l) { l->OnKeyDown(e.key); });
+        // Actions are gathered first: a handler may register or remove hot keys.
+        std::vector<uint32_t> actions;
+        for (const auto& hk : m_hotKeys) {
+          const STRU_HOTKEY& k = hk.second;
+          if (k.dwKey != e.key) continue;
+          if (k.byCtrl && !Held(0x1D, 0x9D)) continue;
+          if (k.byShift && !Held(0x2A, 0x36)) continue;
+          actions.push_back(hk.first);
+        }
+        for (uint32_t action : actions) ForEachListener([&](CInputListener* l) { l->OnHotKey(0, action); });
+        break;
+      }
+      case KeyEvent::KeyUp:
+        m_down.erase(e.key);
+        ForEachListener([&](CInputListener* l) { l->OnKeyUp(e.key); });
+        break;
+      case KeyEvent::MouseMove:
+        m_mouseX = e.x;
+        m_mouseY = e.y;
+        break;
+      case KeyEvent::MouseButton:
+        if (e.key < 3) m_buttons[e.key] = e.down;
+        break;
+    }
+  }
+
+  template <class F>
+  void ForEachListener(F f) {
+    // Index loop: listeners may be added (they hear the next event) or removed (nulled).
+    const size_t count = m_listeners.size();
+    for (size_t i = 0; i < count && i < m_listeners.size(); ++i) {
+      if (m_listeners[i]) f(m_listeners[i]);
+    }
+  }
+
+  void Sweep() { m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), nullptr), m_listeners.end()); }
+
+  bool m_enabled = false;
+  int m_delivering = 0;
+  std::vector<CInputListener*> m_listeners;
+  std::map<uint32_t, STRU_HOTKEY> m_hotKeys;
+  std::vector<KeyEvent> m_queue;
+  std::set<uint32_t> m_down;
+  int m_mouseX = 0, m_mouseY = 0;
+  bool m_buttons[3] = {false, false, false};
+};
+
+struct EngineState {
+  std::unique_ptr<CHeadlessRenderer> renderer;
+  std::unique_ptr<CInputHandler> input;
+  std::vector<std::wstring> pakPaths;
+  std::vector<moltra::RenderCall> releasedCalls;  // calls of a renderer already released
+  bool failRenderer = false;
+  bool failInput = false;
+  STRU_RENDER_PARAM lastParam{};
+};
+
+EngineState& E() {
+  static EngineState state;
+  return state;
+}
+
+}  // namespace
+
+bool CreateRenderer(STRU_RENDER_PARAM* param) {
+  if (!param || E().failRenderer || param->nWidth <= 0 || param->nHeight <= 0) return false;
+  if (E().renderer) return true;  // one renderer per process
+  E().lastParam = *param;
+  E().renderer = std::make_unique<CHeadlessRenderer>(*param);
+  return true;
+}
+
+IRenderer* GetRenderer() { return E().renderer.get(); }
+
+void ReleaseRenderer() {
+  if (E().renderer) {
+    auto& calls = E().renderer->calls;
+    E().releasedCalls.insert(E().releasedCalls.end(), calls.begin(), calls.end());
+  }
+  E().renderer.reset();
+}
+
+IInputHandler* CreateInputHandler(HINSTANCE, HWND) {
+  if (E().failInput) return nullptr;
+  if (!E().input) E().input = std::make_unique<CInputHandler>();
+  return E().input.get();
+}
+
+IInputHandler* GetInputHandler() { return E().input.get(); }
+
+void ReleaseInputHandler(IInputHandler* handler) {
+  if (handler && handler == E().input.get()) E().input.reset();
+}
+
+void ReleaseGameEngine() {
+  ReleaseRenderer();
+  E().input.reset();
+  E().pakPaths.clear();
+}
+
+void AddPakPath(const wchar_t* path) { E().pakPaths.push_back(path ? path : L""); }
+
+IAudioSystem* GetAudioSystem() { return nullptr; }
+IResourceBase* GetResourceBase() { return nullptr; }
+
+namespace moltra {
+
+std::vector<std::wstring> PakPaths() { return E().pakPaths; }
+
+std::vector<RenderCall> RenderCalls() {
+  std::vector<RenderCall> out = E().releasedCalls;
+  if (E().renderer) out.insert(out.end(), E().renderer->calls.begin(), E().renderer->calls.end());
+  return out;
+}
+
+void ClearRenderCalls() {
+  E().releasedCalls.clear();
+  if (E().renderer) E().renderer->calls.clear();
+}
+
+size_t CountRenderCalls(const std::string& op) {
+  size_t n = 0;
+  for (const RenderCall& c : RenderCalls()) n += c.op == op ? 1 : 0;
+  return n;
+}
+
+size_t LiveHandleCount() { return E().renderer ? E().renderer->m_handles.size() : 0; }
+
+std::wstring FontText(RENDER_HANDLE font) {
+  if (!E().renderer) return std::wstring();
+  auto it = E().renderer->m_handles.find(font);
+  return it == E().renderer->m_handles.end() ? std::wstring() : it->second.text;
+}
+
+STRU_RENDER_PARAM RenderParam() { return E().lastParam; }
+
+void SetStatistics(const STRU_RENDER_STATISTICS& stats) {
+  if (!E().renderer) return;
+  E().renderer->m_stats = stats;
+  E().renderer->m_statsSet = true;
+}
+
+void SetFailCreateRenderer(bool fail) { E().failRenderer = fail; }
+void SetFailCreateInputHandler(bool fail) { E().failInput = fail; }
+
+void Reset() {
+  E().renderer.reset();
+  E().input.reset();
+  E().pakPaths.clear();
+  E().releasedCalls.clear();
+  E().failRenderer = false;
+  E().failInput = false;
+  E().lastParam = STRU_RENDER_PARAM{};
+}
+
+}  // namespace moltra

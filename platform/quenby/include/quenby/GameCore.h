@@ -1,0 +1,181 @@
+#pragma once
+// The game logic as the interface library reaches it.
+//
+// GetGlobalGameCore gives the one IGameCore (never null); its second interface
+// ITaskHost gives the quest objects. Requests to the server leave through
+// IRequestSender and are answered later by messages through the publisher.
+
+#include <cstdint>
+#include <vector>
+
+class IMessagePublisher;
+class CSoundMgr;
+class CVCRModule;
+
+// A text record of the string table (owned by the game core).
+struct STRU_HINT_TEXT_INFO {
+  uint8_t byInRegionA;   // non-zero: show in screen region A
+  uint8_t byInRegionB;   // non-zero: show in screen region B
+  uint8_t byInChat;      // non-zero: add to the chat window as a system line
+  uint8_t byMsgBoxKind;  // 0 none, 2 confirm+cancel, 7 confirm+cancel+input, other: confirm only
+  uint32_t dwParam;      // ARGB of a region-B line; the value of a chat line
+  const wchar_t* pszTemplate;  // "%d", "%u", "%s" placeholders; may be null
+};
+
+// One chatter line of a unit: text id and the range of the 1..999999 draw that picks it.
+struct STRU_CHATTER_ENTRY {
+  uint32_t dwTextId;
+  uint32_t dwFrom;
+  uint32_t dwTo;
+};
+
+// The quest data's record of a scene unit (as far as the interface reads it).
+struct STRU_TASK_UNIT_RECORD {
+  uint32_t dwUnitId;
+  uint8_t byEnabled;
+  std::vector<STRU_CHATTER_ENTRY> vecChatter;
+};
+
+class IGameStateMgr {
+ public:
+  // The game state number (7: the login scene) and its sub-state.
+  virtual int32_t GetState() const = 0;
+  virtual int32_t GetSubState() const = 0;
+
+ protected:
+  virtual ~IGameStateMgr() = default;
+};
+
+class IOptionStore {
+ public:
+  // Sound settings: an on/off byte and a volume.
+  virtual void GetSoundSetting1(uint8_t* on, float* volume) const = 0;
+  virtual void GetSoundSetting2(uint8_t* on, float* volume) const = 0;
+  virtual void SetScreenSize(int32_t width, int32_t height) = 0;
+
+ protected:
+  virtual ~IOptionStore() = default;
+};
+
+class IStringTable {
+ public:
+  // The text of an id, or null when the table has none.
+  virtual const wchar_t* GetText(uint32_t id) const = 0;
+  // The hint record of a text id, or null.
+  virtual const STRU_HINT_TEXT_INFO* GetMessageInfo(uint32_t id) const = 0;
+
+ protected:
+  virtual ~IStringTable() = default;
+};
+
+class IGameDataMgr {
+ public:
+  // The frame's numeric id announced with the shown/hidden messages; 255: none.
+  virtual uint8_t GetFrameId(const wchar_t* frameName) const = 0;
+
+ protected:
+  virtual ~IGameDataMgr() = default;
+};
+
+class IHero {
+ public:
+  virtual uint32_t GetId() const = 0;
+  virtual uint32_t GetObjectId() const = 0;
+  virtual int32_t GetLevel() const = 0;
+  virtual const wchar_t* GetName() const = 0;
+  virtual int64_t GetMoney() const = 0;
+  // Position on the current map (map pixels).
+  virtual void GetMapPos(int32_t* x, int32_t* y) const = 0;
+  // The two play-time counters and their limits (index 0 or 1).
+  virtual uint32_t GetCounter(int index) const = 0;
+  virtual uint32_t GetCounterLimit(int index) const = 0;
+  virtual uint32_t GetBuildSuitValue() const = 0;
+  virtual bool GetArenaFlag() const = 0;
+  virtual void SetArenaFlag(bool on) = 0;
+  virtual void SetSeeInfo(bool on) = 0;
+
+ protected:
+  virtual ~IHero() = default;
+};
+
+class IRequestSender {
+ public:
+  virtual void RequestPlayerInfo(uint32_t playerId) = 0;
+  virtual void RequestSeeInfo(uint32_t playerId) = 0;
+  // Sent when the manager's request countdown reaches 0.
+  virtual void RequestCountdownEnd() = 0;
+
+ protected:
+  virtual ~IRequestSender() = default;
+};
+
+class IHome {
+ public:
+  virtual uint32_t GetOwnerId() const = 0;
+
+ protected:
+  virtual ~IHome() = default;
+};
+
+class ITaskDataMgr {
+ public:
+  // Units that may speak a timed chatter line.
+  virtual const std::vector<uint32_t>& GetChatterUnitIds() const = 0;
+  virtual const STRU_TASK_UNIT_RECORD* FindUnitRecord(uint32_t unitId) const = 0;
+
+ protected:
+  virtual ~ITaskDataMgr() = default;
+};
+
+class ITaskMgr {
+ public:
+  virtual size_t GetTaskCount() const = 0;
+
+ protected:
+  virtual ~ITaskMgr() = default;
+};
+
+class ITaskHost {
+ public:
+  virtual ITaskDataMgr* GetTaskDataMgr() = 0;
+  virtual ITaskMgr* GetTaskMgr() = 0;
+
+ protected:
+  virtual ~ITaskHost() = default;
+};
+
+class IGameCore {
+ public:
+  // Lifecycle. Init returns non-null on success.
+  virtual IGameCore* Init(int32_t width, int32_t height) = 0;
+  virtual void SetScreenSize(int32_t width, int32_t height) = 0;
+  virtual void ReleaseObjects() = 0;
+  virtual void SetPublisher(IMessagePublisher* publisher) = 0;
+  virtual IMessagePublisher* GetMsgPublisher() = 0;
+  virtual void SetSoundMgr(CSoundMgr* soundMgr) = 0;
+  virtual void SetVCRModule(CVCRModule* module) = 0;
+  // One log line; format takes, in order, "%s" file, "%s" function, "%d" line, "%d" megabytes.
+  virtual void LogMemory(const char* format, const char* file, const char* function, int32_t line,
+                         int32_t megabytes) = 0;
+  virtual void OnActivate() = 0;
+  virtual void OnDeactivate() = 0;
+
+  // Root objects.
+  virtual IOptionStore* GetOptionStore() = 0;
+  virtual IGameStateMgr* GetStateMgr() = 0;
+  virtual IHero* GetHero() = 0;
+  virtual IRequestSender* GetRequestSender() = 0;
+  virtual IHome* GetHome() = 0;
+  virtual IHome* GetGuildHome() = 0;
+  virtual IGameDataMgr* GetGameDataMgr() = 0;
+  virtual IStringTable* GetStringTable() = 0;
+  // The same object's quest interface.
+  virtual ITaskHost* GetTaskHost() = 0;
+
+ protected:
+  virtual ~IGameCore() = default;
+};
+
+IGameCore* GetGlobalGameCore();
+// The local player (the same object as IGameCore::GetHero).
+IHero* GetHero();

@@ -1,0 +1,102 @@
+#pragma once
+// The map: loading a map by id, the current map with its view, the map-id table
+// and scene objects. Maps are in memory: a table of known ids (555 is present
+// from the start) that the host and tests extend with tolvane::AddMap.
+
+#include <cstdint>
+#include <string>
+
+// Scene geometry: a cell is a 32x32 block of map pixels.
+constexpr int32_t MAP_CELL_SIZE = 32;
+
+class IMapView {
+ public:
+  virtual void SetViewSize(int32_t width, int32_t height) = 0;
+  virtual void GetViewSize(int32_t* width, int32_t* height) const = 0;
+  // Top-left corner of the view in map pixels.
+  virtual void SetPosition(int32_t x, int32_t y) = 0;
+  virtual void GetPosition(int32_t* x, int32_t* y) const = 0;
+  // Map pixels to the cell holding them, and a screen point to its cell.
+  virtual void WorldToCell(int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) const = 0;
+  virtual void ScreenToCell(int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) const = 0;
+  // A cell's top-left corner on the screen.
+  virtual void CellToScreen(int32_t cellX, int32_t cellY, int32_t* x, int32_t* y) const = 0;
+
+ protected:
+  virtual ~IMapView() = default;
+};
+
+class IMap {
+ public:
+  virtual uint32_t GetMapId() const = 0;
+  virtual const wchar_t* GetMapName() const = 0;
+  virtual IMapView* GetView() = 0;
+  // Size in map pixels.
+  virtual void GetMapSize(int32_t* width, int32_t* height) const = 0;
+  // Where the view starts on this map.
+  virtual void GetStartPoint(int32_t* x, int32_t* y) const = 0;
+
+ protected:
+  virtual ~IMap() = default;
+};
+
+class IMapMgr {
+ public:
+  // Loads the map and makes it current; null when the id is unknown (the current map stays).
+  virtual IMap* ChangeMap(uint32_t mapId, int32_t flags) = 0;
+  virtual IMap* LoadMap(uint32_t mapId, int32_t flags) = 0;
+  virtual IMap* GetCurMap() = 0;
+  // A loaded map by id, or null.
+  virtual IMap* GetMap(uint32_t mapId) = 0;
+  // Unloads every map; no current map after it.
+  virtual void Clear() = 0;
+
+ protected:
+  virtual ~IMapMgr() = default;
+};
+
+struct STRU_MAP_RECORD {
+  uint32_t dwMapId;
+  const wchar_t* pszName;
+};
+
+class IMapIDMgr {
+ public:
+  // The record of a known map id, or null.
+  virtual const STRU_MAP_RECORD* GetMapRecord(uint32_t mapId) const = 0;
+
+ protected:
+  virtual ~IMapIDMgr() = default;
+};
+
+class ISceneObj {
+ public:
+  // The four set-up steps that make an object ready.
+  virtual void Setup(int32_t a, int32_t b, int32_t c, int32_t d) = 0;
+  virtual void SetName(const wchar_t* name) = 0;
+  virtual void SetCell(int32_t cellX, int32_t cellY) = 0;
+  virtual void Release() = 0;
+
+ protected:
+  virtual ~ISceneObj() = default;
+};
+
+IMapMgr* GetGlobalMapMgr();
+IMapIDMgr* GetGlobalMapIDMgr();
+// A new scene object of a kind; the caller releases it.
+ISceneObj* CreateSceneObj(int32_t kind);
+
+namespace tolvane {
+
+// Makes an id known (or renames it). Size in map pixels.
+void AddMap(uint32_t mapId, const std::wstring& name, int32_t width = 2048, int32_t height = 2048,
+            int32_t startX = 0, int32_t startY = 0);
+void RemoveMap(uint32_t mapId);
+// How many ChangeMap/LoadMap calls succeeded since Reset.
+int LoadCount();
+// Scene objects made and not yet released.
+int LiveSceneObjects();
+// Known maps back to the initial table, nothing loaded.
+void Reset();
+
+}  // namespace tolvane

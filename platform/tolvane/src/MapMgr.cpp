@@ -1,0 +1,187 @@
+#include "tolvane/MapMgr.h"
+
+#include <map>
+#include <memory>
+
+namespace {
+
+struct MapDef {
+  std::wstring name;
+  int32_t width, height, startX, startY;
+};
+
+std::map<uint32_t, MapDef> InitialMaps() { return {{555, MapDef{L"地图555", 2048, 2048, 0, 0}}}; }
+
+class CMapView final : public IMapView {
+ public:
+  void SetViewSize(int32_t width, int32_t height) override {
+    m_w = width;
+    m_h = height;
+  }
+  void GetViewSize(int32_t* width, int32_t* height) const override {
+    if (width) *width = m_w;
+    if (height) *height = m_h;
+  }
+  void SetPosition(int32_t x, int32_t y) override {
+    m_x = x;
+    m_y = y;
+  }
+  void GetPosition(int32_t* x, int32_t* y) const override {
+    if (x) *x = m_x;
+    if (y) *y = m_y;
+  }
+  void WorldToCell(int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) const override {
+    if (cellX) *cellX = FloorDiv(x, MAP_CELL_SIZE);
+    if (cellY) *cellY = FloorDiv(y, MAP_CELL_SIZE);
+  }
+  void ScreenToCell(int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) const override {
+    WorldToCell(x + m_x, y + m_y, cellX, cellY);
+  }
+  void CellToScreen(int32_t cellX, int32_t cellY, int32_t* x, int32_t* y) const override {
+    if (x) *x = cellX * MAP_CELL_SIZE - m_x;
+    if (y) *y = cellY * MAP_CELL_SIZE - m_y;
+  }
+
+ private:
+  // Cells left of or above the origin stay negative.
+  static int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+  int32_t m_w = 0, m_h = 0, m_x = 0, m_y = 0;
+};
+
+class CMap final : public IMap {
+ public:
+  CMap(uint32_t id, const MapDef& def) : m_id(id), m_def(def) {}
+  uint32_t GetMapId() const override { return m_id; }
+  const wchar_t* GetMapName() const override { return m_def.name.c_str(); }
+  IMapView* GetView() override { return &m_view; }
+  void GetMapSize(int32_t* width, int32_t* height) const override {
+    if (width) *width = m_def.width;
+    if (height) *height = m_def.height;
+  }
+  void GetStartPoint(int32_t* x, int32_t* y) const override {
+    if (x) *x = m_def.startX;
+    if (y) *y = m_def.startY;
+  }
+
+ private:
+  uint32_t m_id;
+  MapDef m_def;
+  CMapView m_view;
+};
+
+struct MapState {
+  std::map<uint32_t, MapDef> known = InitialMaps();
+  std::map<uint32_t, std::unique_ptr<CMap>> loaded;
+  std::map<uint32_t, STRU_MAP_RECORD> records;
+  CMap* current = nullptr;
+  int loads = 0;
+  int liveObjects = 0;
+};
+
+MapState& M() {
+  static MapState state;
+  return state;
+}
+
+class CMapMgr final : public IMapMgr {
+ public:
+  IMap* ChangeMap(uint32_t mapId, int32_t flags) override {
+    IMap* map = LoadMap(mapId, flags);
+    if (map) M().current = static_cast<CMap*>(map);
+    return map;
+  }
+  // Loading also makes the map current: the game shows the map it loads.
+  IMap* LoadMap(uint32_t mapId, int32_t) override {
+    auto def = M().known.find(mapId);
+    if (def == M().known.end()) return nullptr;
+    auto& slot = M().loaded[mapId];
+    if (!slot) slot = std::make_unique<CMap>(mapId, def->second);
+    ++M().loads;
+    M().current = slot.get();
+    return slot.get();
+  }
+  IMap* GetCurMap() override { return M().current; }
+  IMap* GetMap(uint32_t mapId) override {
+    auto it = M().loaded.find(mapId);
+    return it == M().loaded.end() ? nullptr : it->second.get();
+  }
+  void Clear() override {
+    M().current = nullptr;
+    M().loaded.clear();
+  }
+};
+
+class CMapIDMgr final : public IMapIDMgr {
+ public:
+  const STRU_MAP_RECORD* GetMapRecord(uint32_t mapId) const override {
+    auto def = M().known.find(mapId);
+    if (def == M().known.end()) return nullptr;
+    STRU_MAP_RECORD& rec = M().records[mapId];
+    rec.dwMapId = mapId;
+    rec.pszName = def->second.name.c_str();
+    return &rec;
+  }
+};
+
+class CSceneObj final : public ISceneObj {
+ public:
+  explicit CSceneObj(int32_t kind) : m_kind(kind) { ++M().liveObjects; }
+  ~CSceneObj() override { --M().liveObjects; }
+  void Setup(int32_t a, int32_t b, int32_t c, int32_t d) override {
+    m_setup[0] = a;
+    m_setup[1] = b;
+    m_setup[2] = c;
+    m_setup[3] = d;
+  }
+  void SetName(const wchar_t* name) override { m_name = name ? name : L""; }
+  void SetCell(int32_t cellX, int32_t cellY) override {
+    m_cellX = cellX;
+    m_cellY = cellY;
+  }
+  void Release() override { delete this; }
+
+ private:
+  int32_t m_kind;
+  int32_t m_setup[4] = {0, 0, 0, 0};
+  std::wstring m_name;
+  int32_t m_cellX = 0, m_cellY = 0;
+};
+
+}  // namespace
+
+IMapMgr* GetGlobalMapMgr() {
+  static CMapMgr mgr;
+  return &mgr;
+}
+
+IMapIDMgr* GetGlobalMapIDMgr() {
+  static CMapIDMgr mgr;
+  return &mgr;
+}
+
+ISceneObj* CreateSceneObj(int32_t kind) { return new CSceneObj(kind); }
+
+namespace tolvane {
+
+void AddMap(uint32_t mapId, const std::wstring& name, int32_t width, int32_t height, int32_t startX, int32_t startY) {
+  M().known[mapId] = MapDef{name, width, height, startX, startY};
+  M().records.erase(mapId);
+}
+
+void RemoveMap(uint32_t mapId) {
+  M().known.erase(mapId);
+  M().records.erase(mapId);
+}
+
+int LoadCount() { return M().loads; }
+int LiveSceneObjects() { return M().liveObjects; }
+
+void Reset() {
+  M().current = nullptr;
+  M().loaded.clear();
+  M().known = InitialMaps();
+  M().records.clear();
+  M().loads = 0;
+}
+
+}  // namespace tolvane

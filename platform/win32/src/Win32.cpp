@@ -1,0 +1,448 @@
+#include "win32/Win32.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "brunnet/Brunnet.h"
+
+namespace {
+
+// UTF-8 of a wide text (wchar_t is UTF-32 here).
+std::string ToUtf8(const wchar_t* text) {
+  std::string out;
+  if (!text) return out;
+  for (; *text; ++text) {
+    uint32_t c = static_cast<uint32_t>(*text);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+struct StandInWindow {
+  int x = 0, y = 0, width = 0, height = 0;
+  LONG style = 0;
+  LONG exStyle = 0;
+  bool iconic = false;
+  WNDPROC proc = nullptr;
+  std::wstring text;
+  std::vector<win32::WindowMessage> posted;
+  std::vector<win32::WindowMessage> sent;
+  std::vector<win32::WindowMessage> defaulted;
+};
+
+struct Cursor {
+  std::wstring file;
+};
+
+struct Win32State {
+  std::recursive_mutex mutex;
+  std::map<HWND, std::unique_ptr<StandInWindow>> windows;
+  std::vector<win32::MessageBoxRecord> boxes;
+  win32::MessageBoxHandler boxHandler;
+  std::map<int, int> metrics;
+  RECT workArea{0, 0, 1920, 1040};
+  int cursorCount = 0;
+  HCURSOR cursor = nullptr;
+  std::map<HCURSOR, std::unique_ptr<Cursor>> cursors;
+  DWORD_PTR affinity = 1;
+};
+
+Win32State& S() {
+  static Win32State state;
+  return state;
+}
+
+std::map<int, int> DefaultMetrics() {
+  return {{SM_CXSCREEN, 1920}, {SM_CYSCREEN, 1080}, {SM_CYCAPTION, 19}, {SM_CXDLGFRAME, 3},
+          {SM_CYDLGFRAME, 3},  {SM_CXFRAME, 4},     {SM_CYFRAME, 4}};
+}
+
+StandInWindow* Find(HWND hwnd) {
+  auto it = S().windows.find(hwnd);
+  return it == S().windows.end() ? nullptr : it->second.get();
+}
+
+}  // namespace
+
+int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type) {
+  win32::MessageBoxRecord record{owner, text ? text : L"", caption ? caption : L"", type};
+  std::string line = "MessageBox [" + ToUtf8(record.caption.c_str()) + "] " + ToUtf8(record.text.c_str());
+  LogText(line.c_str());
+  win32::MessageBoxHandler handler;
+  {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    S().boxes.push_back(record);
+    handler = S().boxHandler;
+  }
+  return handler ? handler(record) : IDOK;
+}
+
+DWORD GetTickCount() { return TimeGet_S(); }
+
+void Sleep(DWORD ms) {
+  if (brunnet::IsManualTime()) {
+    brunnet::AdvanceTime(ms);
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+}
+
+BOOL QueryPerformanceCounter(int64_t* count) {
+  if (!count) return FALSE;
+  *count = static_cast<int64_t>(GetPerformanceCounter());
+  return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(int64_t* frequency) {
+  if (!frequency) return FALSE;
+  *frequency = static_cast<int64_t>(GetClockSpeed());
+  return TRUE;
+}
+
+HANDLE GetCurrentThread() { return reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2)); }
+
+DWORD_PTR SetThreadAffinityMask(HANDLE, DWORD_PTR mask) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (mask == 0) return 0;  // an empty mask is refused, as on Windows
+  DWORD_PTR old = S().affinity;
+  S().affinity = mask;
+  return old;
+}
+
+void OutputDebugStringA(const char* text) {
+  if (text) DebugMsg("%s", text);
+}
+
+void OutputDebugStringW(const wchar_t* text) {
+  if (text) DebugMsg("%s", ToUtf8(text).c_str());
+}
+
+int GetSystemMetrics(int index) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (S().metrics.empty()) S().metrics = DefaultMetrics();
+  auto it = S().metrics.find(index);
+  return it == S().metrics.end() ? 0 : it->second;
+}
+
+BOOL SystemParametersInfoW(UINT action, UINT, void* out, UINT) {
+  if (action != SPI_GETWORKAREA || !out) return FALSE;
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  *static_cast<RECT*>(out) = S().workArea;
+  return TRUE;
+}
+
+BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w) return FALSE;
+  w->posted.push_back({msg, wparam, lparam});
+  return TRUE;
+}
+
+LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  WNDPROC proc = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    StandInWindow* w = Find(hwnd);
+    if (!w) return 0;
+    w->sent.push_back({msg, wparam, lparam});
+    proc = w->proc;
+  }
+  // The procedure runs unlocked: it may call back into these functions.
+  return proc ? proc(hwnd, msg, wparam, lparam) : DefWindowProcW(hwnd, msg, wparam, lparam);
+}
+
+LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (StandInWindow* w = Find(hwnd)) w->defaulted.push_back({msg, wparam, lparam});
+  return 0;
+}
+
+LONG GetWindowLongW(HWND hwnd, int index) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w) return 0;
+  if (index == GWL_STYLE) return w->style | (w->iconic ? WS_MINIMIZE : 0);
+  if (index == GWL_EXSTYLE) return w->exStyle;
+  return 0;
+}
+
+LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w) return 0;
+  LONG old = 0;
+  if (index == GWL_STYLE) {
+    old = w->style;
+    w->style = value;
+  } else if (index == GWL_EXSTYLE) {
+    old = w->exStyle;
+    w->exStyle = value;
+  }
+  return old;
+}
+
+BOOL IsIconic(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  return w && w->iconic ? TRUE : FALSE;
+}
+
+BOOL IsWindow(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return Find(hwnd) ? TRUE : FALSE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w || !rect) return FALSE;
+  *rect = RECT{w->x, w->y, w->x + w->width, w->y + w->height};
+  return TRUE;
+}
+
+BOOL GetClientRect(HWND hwnd, RECT* rect) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w || !rect) return FALSE;
+  *rect = RECT{0, 0, w->width, w->height};
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w) return FALSE;
+  w->x = x;
+  w->y = y;
+  w->width = width;
+  w->height = height;
+  return TRUE;
+}
+
+BOOL SetWindowPos(HWND hwnd, HWND, int x, int y, int cx, int cy, UINT flags) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w) return FALSE;
+  if (!(flags & SWP_NOMOVE)) {
+    w->x = x;
+    w->y = y;
+  }
+  if (!(flags & SWP_NOSIZE)) {
+    w->width = cx;
+    w->height = cy;
+  }
+  return TRUE;
+}
+
+BOOL SetWindowTextW(HWND hwnd, const wchar_t* text) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w) return FALSE;
+  w->text = text ? text : L"";
+  return TRUE;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return S().windows.erase(hwnd) ? TRUE : FALSE;
+}
+
+HCURSOR LoadCursorFromFileW(const wchar_t* fileName) {
+  if (!fileName) return nullptr;
+  struct stat st;
+  std::string path = ToUtf8(fileName);
+  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  auto cursor = std::make_unique<Cursor>();
+  cursor->file = fileName;
+  HCURSOR handle = reinterpret_cast<HCURSOR>(cursor.get());
+  S().cursors[handle] = std::move(cursor);
+  return handle;
+}
+
+HCURSOR SetCursor(HCURSOR cursor) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  HCURSOR old = S().cursor;
+  S().cursor = cursor;
+  return old;
+}
+
+BOOL DestroyCursor(HCURSOR cursor) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (S().cursor == cursor) S().cursor = nullptr;
+  return S().cursors.erase(cursor) ? TRUE : FALSE;
+}
+
+int ShowCursor(BOOL show) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  S().cursorCount += show ? 1 : -1;
+  return S().cursorCount;
+}
+
+HMODULE LoadLibraryA(const char* fileName) {
+  if (!fileName || !*fileName) return nullptr;
+  std::string name = fileName;
+  if (void* handle = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL)) return static_cast<HMODULE>(handle);
+  // The Windows name "X.dll" is looked for as "libX.so"; a path keeps its directory.
+  std::string dir, stem = name;
+  size_t slash = name.find_last_of("/\\");
+  if (slash != std::string::npos) {
+    dir = name.substr(0, slash + 1);
+    stem = name.substr(slash + 1);
+  }
+  if (stem.size() > 4) {
+    std::string ext = stem.substr(stem.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".dll") stem.resize(stem.size() - 4);
+  }
+  std::string alt = dir + "lib" + stem + ".so";
+  return static_cast<HMODULE>(dlopen(alt.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+HMODULE LoadLibraryW(const wchar_t* fileName) {
+  if (!fileName) return nullptr;
+  return LoadLibraryA(ToUtf8(fileName).c_str());
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* procName) {
+  if (!module || !procName) return nullptr;
+  return reinterpret_cast<FARPROC>(dlsym(module, procName));
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  if (!module) return FALSE;
+  return dlclose(module) == 0 ? TRUE : FALSE;
+}
+
+namespace win32 {
+
+MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  MessageBoxHandler old = std::move(S().boxHandler);
+  S().boxHandler = std::move(handler);
+  return old;
+}
+
+std::vector<MessageBoxRecord> MessageBoxes() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return S().boxes;
+}
+
+void ClearMessageBoxes() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  S().boxes.clear();
+}
+
+HWND CreateStandInWindow(int width, int height, WNDPROC proc, LONG style) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  auto window = std::make_unique<StandInWindow>();
+  window->width = width;
+  window->height = height;
+  window->proc = proc;
+  window->style = style;
+  HWND hwnd = reinterpret_cast<HWND>(window.get());
+  S().windows[hwnd] = std::move(window);
+  return hwnd;
+}
+
+std::vector<WindowMessage> Posted(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  return w ? w->posted : std::vector<WindowMessage>();
+}
+
+std::vector<WindowMessage> TakePosted(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w) return {};
+  std::vector<WindowMessage> out;
+  out.swap(w->posted);
+  return out;
+}
+
+std::vector<WindowMessage> Sent(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  return w ? w->sent : std::vector<WindowMessage>();
+}
+
+std::vector<WindowMessage> Defaulted(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  return w ? w->defaulted : std::vector<WindowMessage>();
+}
+
+void SetIconic(HWND hwnd, bool iconic) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (StandInWindow* w = Find(hwnd)) w->iconic = iconic;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  return w ? w->text : std::wstring();
+}
+
+void SetSystemMetric(int index, int value) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (S().metrics.empty()) S().metrics = DefaultMetrics();
+  S().metrics[index] = value;
+}
+
+void SetWorkArea(const RECT& rect) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  S().workArea = rect;
+}
+
+int CursorDisplayCount() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return S().cursorCount;
+}
+
+HCURSOR CurrentCursor() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return S().cursor;
+}
+
+DWORD_PTR CurrentAffinityMask() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return S().affinity;
+}
+
+void Reset() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  S().windows.clear();
+  S().boxes.clear();
+  S().boxHandler = nullptr;
+  S().metrics = DefaultMetrics();
+  S().workArea = RECT{0, 0, 1920, 1040};
+  S().cursorCount = 0;
+  S().cursor = nullptr;
+  S().cursors.clear();
+  S().affinity = 1;
+}
+
+}  // namespace win32
