@@ -1,0 +1,54 @@
+#pragma once
+// Serializer over a byte file of the standard library (chat history files).
+// Numbers little-endian; wide text prefixed by its BYTE count. Every failure,
+// including a read that finds fewer bytes than it needs, throws int -1.
+
+#include "public/Trevalle/Serialize.h"
+
+#include <fstream>
+
+class CFileSerialize : public ISerialize {
+public:
+    CFileSerialize();
+    explicit CFileSerialize(int32_t nMode);
+    ~CFileSerialize() override;
+
+    using ISerialize::Serialize;
+
+    bool Open(const wchar_t* path, std::ios::openmode mode);
+    bool Open(const wchar_t* path);
+    void Close();
+    bool IsOpen() const { return m_stream.is_open(); }
+
+    int GetPos() override;
+    void Seek(int32_t nOffset, int nOrigin) override;
+    int Serialize(GUID& guid) override;
+    int Serialize(std::wstring& str) override;
+    int Serialize(std::string& str) override;
+    int Serialize(void* pBuf, uint16_t* pCount, uint16_t nCapacity) override;
+    int Serialize(wchar_t* pBuf, uint16_t nSize) override;
+    int Serialize(char* pBuf, uint16_t nSize) override;
+    int SerializeULong(uint32_t& v) override;
+    int SerializeLong(int32_t& v) override;
+    int Serialize(double& v) override;
+    int Serialize(float& v) override;
+    int Serialize(uint64_t& v) override;
+    int Serialize(int64_t& v) override;
+    int Serialize(unsigned int& v) override;
+    int Serialize(int& v) override;
+    int Serialize(unsigned short& v) override;
+    int Serialize(short& v) override;
+    int Serialize(unsigned char& v) override;
+    int Serialize(char& v) override;
+    int Serialize(bool& v) override;
+    int GetLength() override { return 0; }
+    int GetBufferSize() override { return 0; }
+
+private:
+    void WriteBytes(const void* p, size_t n);
+    void ReadBytes(void* p, size_t n);
+    template <typename T>
+    int MoveValue(T& v);
+
+    std::fstream m_stream;
+};
