@@ -11,8 +11,8 @@ using namespace dataio;
 
 namespace KZ {
 
-DATA_POOLED_CLASS(CCondition, "KZ::CCondition", 64)
-DATA_POOLED_CLASS(CComplexCondition, "KZ::CComplexCondition", 64)
+DATA_POOLED_CLASS(CCondition, g_Pool_KZ_CCondition)
+DATA_POOLED_CLASS(CComplexCondition, g_Pool_KZ_CComplexCondition)
 
 // ---------------------------------------------------------------------------------------------
 // Simple condition
@@ -450,7 +450,7 @@ const wchar_t* GetRaceName(int8_t race)
 // -------------------------------------------------------------------------------------------------
 // Action argument
 
-DATA_POOLED_CLASS(STRU_ACTION_PARM, "STRU_ACTION_PARM", 64)
+DATA_POOLED_CLASS(STRU_ACTION_PARM, g_Pool_STRU_ACTION_PARM)
 
 void STRU_ACTION_PARM::FreeValue()
 {

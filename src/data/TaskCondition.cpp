@@ -7,10 +7,10 @@
 
 using namespace dataio;
 
-DATA_POOLED_CLASS(CTaskTrigger, "CTaskTrigger", 16)
-DATA_POOLED_CLASS(CTaskDispCondition, "CTaskDispCondition", 16)
-DATA_POOLED_CLASS(CTaskSucceedCondition, "CTaskSucceedCondition", 32)
-DATA_POOLED_CLASS(CTaskFailedCondition, "CTaskFailedCondition", 32)
+DATA_POOLED_CLASS(CTaskTrigger, g_Pool_CTaskTrigger)
+DATA_POOLED_CLASS(CTaskDispCondition, g_Pool_CTaskDispCondition)
+DATA_POOLED_CLASS(CTaskSucceedCondition, g_Pool_CTaskSucceedCondition)
+DATA_POOLED_CLASS(CTaskFailedCondition, g_Pool_CTaskFailedCondition)
 
 namespace {
 constexpr uint16_t kDescCapacity = 501;
