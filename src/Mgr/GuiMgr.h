@@ -1,0 +1,238 @@
+#pragma once
+// The one object through which the host drives the library and every part of the library reaches
+// the managers.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Mgr/IGuiMgr.h"
+#include "moltra/Renderer.h"
+#include "quenby/GameCore.h"
+#include "wnd/MsgTypes.h"
+
+class IInputHandler;
+class CWndMgr;
+class CCursorMgr;
+class CGuiStateBehavior;
+class CChatMsgDlg;
+class CGuiHintMsgMgr;
+class CStateManager;
+class CGuiHotKeyMgr;
+class CChatBlebMgr;
+class CFriendBlebMgr;
+class CSoundMgr;
+class CTrainingMgr;
+class CGuiScrollMsgMgr;
+class CBaseDlg;
+class CVCRModule;
+class CKZVCREncoder;
+class CKZVCRDecoder;
+class CKZVCREventFactory;
+class ICorlithObject;
+namespace KZ {
+class CTalkWndMgr;
+class CHeadImgMgr;
+}  // namespace KZ
+
+// The global publisher of the library (null before Init and after Release).
+IMessagePublisher* GetGlobalMsgPublisherPtr();
+
+class CGuiMgr : public IGuiMgr, public IMessageResponder {
+public:
+    static CGuiMgr* GetInstance();
+
+    // ILuaScript: the script presentation queues and plays these.
+    void StartGuide(uint8_t, uint8_t, std::wstring, int32_t, int32_t, int32_t, int32_t, std::wstring, uint8_t,
+                    int32_t, int32_t, std::wstring) override {}
+    void BeginScriptScene() override {}
+    void NotifyGameScript() override {}
+    void FocusMapCell(uint16_t, int32_t, int32_t, uint32_t) override {}
+    void StartScreenFade(int32_t, int32_t, int32_t, uint32_t) override {}
+    void StartScreenBars(int32_t, int32_t, int32_t, uint32_t) override {}
+    void StartScreenEffect(uint32_t, int32_t, int32_t, int32_t) override {}
+    void AddScriptPicture(uint16_t, uint16_t, std::wstring, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
+                          uint16_t, std::wstring, uint8_t, int32_t, uint16_t, int32_t, int32_t, int32_t, int32_t,
+                          uint32_t) override {}
+    void ShowScriptText(std::wstring, std::wstring, uint32_t) override {}
+    void SetScreenTexture(uint16_t, uint16_t, uintptr_t) override {}
+    void AddScriptItem(int32_t, uint16_t, int32_t, int32_t, uint8_t, uint32_t) override {}
+    void AddTimedEvent(uint16_t, uint32_t) override {}
+    void AddTimedRecord(uint16_t, int32_t, int32_t, uint8_t, int16_t, uint8_t, uint32_t) override {}
+    void ShowFormatText(uint16_t, const char*, uint32_t) override {}
+    void AddTimedRecord2(uint16_t, int32_t, uint8_t, int32_t, int32_t, uint32_t) override {}
+    void AddTimedRecord3(int16_t, uint16_t, uint32_t) override {}
+    void AddUnitRecord(int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint32_t) override {}
+    void AddTimedRecord4(int32_t, int32_t, uint8_t, uint32_t) override {}
+    void CreateScriptSceneObj(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
+    void ShowFormatText2(const char*, uint32_t) override {}
+    void SortScriptLists() override {}
+    void SetScriptError(std::wstring text) override { m_strScriptError = std::move(text); }
+    void AddByteKeyedEvent(uint8_t, uint32_t) override {}
+
+    // IGuiMgr
+    bool Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, const wchar_t* hostText, int32_t width,
+              int32_t height) override;
+    bool IsInited() override { return m_bInited; }
+    bool Release() override;
+    void SetWindowCaption(const wchar_t* caption) override;
+    void BeginFrame(uint32_t time) override;
+    void EndFrame() override;
+    void RenderFrame() override;
+    void UpdateFrame(uint32_t elapsedMs) override;
+    void InjectTimePulse(uint32_t elapsedMs) override;
+    LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Deactivate() override;
+    void Activate() override;
+    bool IsActive() override { return m_bActive; }
+    LRESULT RequestQuit(bool confirmed) override;
+    uint32_t GetStateType() override;
+    void SetCursorType(int32_t type) override;
+    void GetScreenSize(uint32_t* width, uint32_t* height) override;
+    void QueueMsg(uint32_t id, uint32_t value1, uint32_t value2) override;
+    void MuteSound(bool mute) override;
+    int32_t UpdateBuildSuit(uint32_t key0, uint32_t key1, uint32_t key2, uint32_t key3) override;
+    void RequestBuildSuitFrame() override { m_bBuildSuitRequest = true; }
+
+    // Declared by the manager itself.
+    virtual void SkipScriptStep() {}
+    virtual bool GetScriptDoneFlag() { return m_bScriptDone; }
+    virtual void SetScriptDoneFlag(bool done) { m_bScriptDone = done; }
+    virtual void SetScriptMode(bool pause) { m_bScriptPause = pause; }
+    virtual void ClearScriptEffects() {}
+    virtual void ShowUnitTooltip() {}
+
+    // IMessageResponder
+    void OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) override;
+
+    // Configuration steps of Init.
+    bool LoadPackPaths();
+    bool LoadConfig();
+    int SetMediaUserInfo(void* info);
+
+    // Update list: frames updated once per second.
+    void AddUpdateDlg(CBaseDlg* frame);
+    bool HasUpdateDlg(CBaseDlg* frame) const;
+    void RemoveUpdateDlg(CBaseDlg* frame);
+    void RunUpdateDlgs();
+    void ClearUpdateDlgs() { m_updateDlgs.clear(); }
+    const std::vector<CBaseDlg*>& UpdateDlgs() const { return m_updateDlgs; }
+
+    void OnSecondTick();
+    void SetShowStatistics(uint8_t on) { m_bShowStatistics = on != 0; }
+    void DrawDebugInfo();
+    float MeasureFrameRate();
+    void DrawScreenTexture() {}
+    void DrawScriptEffects() {}
+
+    void ChangeGuiState(uint32_t stateType);
+    void ChangeGuiSubState(uint32_t subState);
+    void SetCurrentBehavior(CGuiStateBehavior* behavior) { m_pCurBehavior = behavior; }
+
+    // The toolkit cursor got (true) or lost its image: the system cursor is hidden meanwhile.
+    void OnGuiCursorImage(bool hasImage);
+
+    // Accessors for the library's parts.
+    CWndMgr* GetWndMgr() const { return m_pWndMgr; }
+    CCursorMgr* GetCursorMgr() const { return m_pCursorMgr; }
+    CGuiHintMsgMgr* GetHintMgr() const { return m_pHintMgr; }
+    CGuiHotKeyMgr* GetHotKeyMgr() const { return m_pHotKeyMgr; }
+    CSoundMgr* GetSoundMgr() const { return m_pSoundMgr; }
+    CStateManager* GetStateManager() const { return m_pStateMgr; }
+    CGuiStateBehavior* GetCurrentBehavior() const { return m_pCurBehavior; }
+    IMessagePublisher* GetPublisher() const { return m_pPublisher; }
+    IInputHandler* GetInputHandler() const { return m_pInputHandler; }
+    HWND GetGameWindow() const { return m_hGameWnd; }
+    IRenderer* GetEngineRenderer() const;
+    CChatMsgDlg* GetChatMsgDlg() const { return m_pChatMsgDlg; }
+    KZ::CHeadImgMgr* GetHeadImgMgr() const { return m_pHeadImgMgr; }
+    const std::wstring& GetHostText() const { return m_strHostText; }
+    const wchar_t* GetWindowCaption() const { return m_szBaseCaption; }
+    bool IsInterfaceVisible() const { return m_bShowInterface; }
+    bool IsInputLocked() const { return m_bInputLock; }
+    void SetCountdown(int32_t seconds) { m_nCountdown = seconds; }
+    int32_t GetCountdown() const { return m_nCountdown; }
+    void StartRequestCountdown(int32_t seconds) {
+        m_bRequestCountdown = true;
+        m_nRequestCountdown = seconds;
+    }
+    bool IsRequestCountdownActive() const { return m_bRequestCountdown; }
+    uint8_t& TickCounting() { return m_byTickCounting; }
+    uint8_t& TickCountDone() { return m_byTickCountDone; }
+    uint8_t GetTickCounter() const { return m_byTickCounter; }
+    size_t QueuedMsgCount() const { return m_msgQueue.size(); }
+    bool GetDebugSwitch(int index) const { return index >= 0 && index < 4 && m_byDebugSwitch[index] != 0; }
+    uint16_t m_wHoverKind = 0xFFFF;
+
+private:
+    CGuiMgr();
+    ~CGuiMgr() override;
+    static void DestroyInstance();
+
+    struct STRU_QUEUED_MSG {
+        uint32_t id;
+        uint32_t value1;
+        uint32_t value2;
+    };
+
+    uint8_t m_byPickBag = 0;
+    std::wstring m_strReturnFrame;
+    IInputHandler* m_pInputHandler = nullptr;
+    HWND m_hGameWnd = nullptr;
+    bool m_bInited = false;
+    uint8_t m_byDebugSwitch[4] = {};  // show cell, hero coordinates, block, hero info
+    uint8_t m_byTickCounting = 0;
+    uint8_t m_byTickCountDone = 0;
+    uint8_t m_byTickCounter = 0;
+    CWndMgr* m_pWndMgr = nullptr;
+    CCursorMgr* m_pCursorMgr = nullptr;
+    CGuiStateBehavior* m_pCurBehavior = nullptr;
+    IMessagePublisher* m_pPublisher = nullptr;
+    CChatMsgDlg* m_pChatMsgDlg = nullptr;
+    CGuiHintMsgMgr* m_pHintMgr = nullptr;
+    CStateManager* m_pStateMgr = nullptr;
+    KZ::CTalkWndMgr* m_pTalkWndMgr = nullptr;
+    CGuiHotKeyMgr* m_pHotKeyMgr = nullptr;
+    CChatBlebMgr* m_pChatBlebMgr = nullptr;
+    CFriendBlebMgr* m_pFriendBlebMgr = nullptr;
+    CSoundMgr* m_pSoundMgr = nullptr;
+    ICorlithObject* m_pMedia[4] = {nullptr, nullptr, nullptr, nullptr};
+    KZ::CHeadImgMgr* m_pHeadImgMgr = nullptr;
+    CTrainingMgr* m_pTrainingMgr = nullptr;
+    CGuiScrollMsgMgr* m_pScrollMsgMgr = nullptr;
+    uint32_t m_dwScreenWidth = 0;
+    uint32_t m_dwScreenHeight = 0;
+    int32_t m_nCountdown = 0;
+    uint32_t m_dwLastSecondTick = 0;
+    std::vector<CBaseDlg*> m_updateDlgs;
+    uint32_t m_dwFrameRateTick = 0;
+    uint32_t m_dwFrameCount = 0;
+    RENDER_HANDLE m_hDebugFont = 0;
+    int m_nDebugFontHeight = 0;
+    uint32_t m_dwSecondsCounter = 0;
+    std::wstring m_strHostText;
+    bool m_bRenderRefresh = false;
+    HMODULE m_hMediaModule = nullptr;
+    bool m_bShowStatistics = false;
+    bool m_bShowInterface = true;
+    wchar_t m_szBaseCaption[261] = {};
+    bool m_bRequestCountdown = false;
+    int32_t m_nRequestCountdown = 0;
+    RENDER_HANDLE m_hStatisticsBar = 0;
+    bool m_bActive = true;
+    std::vector<STRU_QUEUED_MSG> m_msgQueue;
+    STRU_RENDER_PARAM m_renderParam{};
+    bool m_bBuildSuitRequest = false;
+    bool m_bWindowActive = true;
+    // Script presentation state read by the per-frame drive.
+    std::wstring m_strScriptError;
+    bool m_bScriptMode = false;
+    bool m_bScriptPause = false;
+    bool m_bScriptDone = false;
+    bool m_bInputLock = false;
+    uint32_t m_dwStatTick = 0;
+    float m_fShownRate = 0.f;
+    CKZVCREncoder* m_pVcrEncoder = nullptr;
+    CKZVCRDecoder* m_pVcrDecoder = nullptr;
+    CKZVCREventFactory* m_pVcrEventFactory = nullptr;
+    CVCRModule* m_pVcrModule = nullptr;
+};

@@ -1,0 +1,66 @@
+#pragma once
+// Managers the interface manager creates and drives whose own work comes with their windows: the
+// talk windows, the bubbles, the pop-out chat window, scrolling messages, training scripts and the
+// head pictures. Each offers the calls the manager makes.
+#include <cstdint>
+
+#include "win32/Win32.h"
+
+class IMessagePublisher;
+
+namespace KZ {
+class CTalkWndMgr {
+public:
+    void SetPublisher(IMessagePublisher* publisher) { m_pPublisher = publisher; }
+    void CloseAll() {}
+
+private:
+    IMessagePublisher* m_pPublisher = nullptr;
+};
+
+class CHeadImgMgr {
+public:
+    void SetPublisher(IMessagePublisher* publisher) { m_pPublisher = publisher; }
+    void UpdateHeadImages() {}
+    void RenderHeadImages() {}
+
+private:
+    IMessagePublisher* m_pPublisher = nullptr;
+};
+}  // namespace KZ
+
+class CChatBlebMgr {
+public:
+    void UpdateLayout() {}
+    void ClearAll() {}
+};
+
+class CFriendBlebMgr {
+public:
+    void UpdateLayout() {}
+    void ClearAll() {}
+};
+
+class CChatMsgDlg {
+public:
+    CChatMsgDlg(HWND mainWindow, HINSTANCE instance) : m_hMain(mainWindow), m_hInstance(instance) {}
+    void Render() {}
+    float m_fElapsedSeconds = 0.f;
+
+private:
+    HWND m_hMain;
+    HINSTANCE m_hInstance;
+};
+
+class CGuiScrollMsgMgr {
+public:
+    void Update() {}
+};
+
+class CTrainingMgr {
+public:
+    void SetPublisher(IMessagePublisher* publisher) { m_pPublisher = publisher; }
+
+private:
+    IMessagePublisher* m_pPublisher = nullptr;
+};

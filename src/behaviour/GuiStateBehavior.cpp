@@ -1,0 +1,208 @@
+#include "behaviour/GuiStateBehavior.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/CursorMgr.h"
+#include "Mgr/GuiHintMsgMgr.h"
+#include "Mgr/GuiMgr.h"
+#include "Mgr/ManagerParts.h"
+#include "Mgr/MsgIds.h"
+#include "Mgr/StateManager.h"
+#include "moltra/Engine.h"
+#include "wendrel/PickupCtrl.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+// Frames that receive the per-frame tick while they are shown.
+const wchar_t* const kDefaultTickFrames[] = {
+    L"MakingFrame", L"TipsBlebFrame", L"ReformationFrame", L"HomePlantFrame", L"BatchFrame", L"DecomFrame",
+    L"RollFrame", L"SpeUIEffectFrame", L"StockSysFrame", L"VideoBoxFrame", L"PlayerInfoFrame", L"DishGameFrame",
+    L"NewPrizeFrame", L"FindBattlePlayerFrame", L"ChooseArenaFrame", L"FriendCenterFrame"};
+
+bool IsShownFrame(CBaseDlg* frame) {
+    CEGUI::Window* root = frame->GetRootWindow();
+    return frame->IsCreated() && root && root->isEffectiveVisible();
+}
+}  // namespace
+
+CGuiStateBehavior::CGuiStateBehavior(uint32_t stateType) : m_dwStateType(stateType) {}
+
+CGuiStateBehavior::~CGuiStateBehavior() = default;
+
+int CGuiStateBehavior::Render(CGuiMgr* mgr) {
+    IRenderer* renderer = GetRenderer();
+    if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
+        chat->Render();
+    if (renderer) {
+        renderer->Clear(0xFF000000);
+        renderer->BeginScene();
+    }
+    RenderScene(mgr);
+    if (mgr->IsInterfaceVisible()) {
+        mgr->DrawScreenTexture();
+        RenderGui();
+        if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
+            heads->RenderHeadImages();
+    }
+    mgr->DrawDebugInfo();
+    mgr->DrawScriptEffects();
+    if (renderer)
+        renderer->EndScene(1);
+    return 0;
+}
+
+void CGuiStateBehavior::FillDefaultTickList(CGuiMgr* mgr) {
+    m_bTickListFilled = true;
+    CWndMgr* wndMgr = mgr->GetWndMgr();
+    if (!wndMgr)
+        return;
+    for (const wchar_t* name : kDefaultTickFrames)
+        if (CBaseDlg* frame = wndMgr->GetDlg(name, false))
+            m_tickList.push_back(frame);
+}
+
+void CGuiStateBehavior::FillDefaultUpdateList(CGuiMgr* mgr) {
+    m_bUpdateListFilled = true;
+    CWndMgr* wndMgr = mgr->GetWndMgr();
+    if (!wndMgr)
+        return;
+    if (CBaseDlg* frame = wndMgr->GetDlg(L"RollHelpMsgFrame", true))
+        m_updateList.push_back(frame);
+}
+
+void CGuiStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
+    if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
+        chat->m_fElapsedSeconds = static_cast<float>(elapsedMs) / 1000.f;
+    if (CWndMgr* wndMgr = mgr->GetWndMgr())
+        wndMgr->Update(static_cast<float>(elapsedMs));
+
+    if (!m_tickList.empty()) {
+        for (CBaseDlg* frame : m_tickList)
+            if (IsShownFrame(frame))
+                frame->UpdateScenePosition(elapsedMs);
+    } else if (!m_bTickListFilled) {
+        FillDefaultTickList(mgr);
+    }
+
+    if (!m_updateList.empty()) {
+        for (CBaseDlg* frame : m_updateList)
+            if (IsShownFrame(frame))
+                frame->OnUpdate();
+    } else if (!m_bUpdateListFilled) {
+        FillDefaultUpdateList(mgr);
+    }
+
+    if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
+        heads->UpdateHeadImages();
+}
+
+void CGuiStateBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
+    if (id == MSG_ITEM_GAIN)
+        OnChatMessage(wParam, lParam);
+}
+
+void CGuiStateBehavior::CloseFramesNotKept(CGuiMgr* mgr, uint8_t keepBit) {
+    CWndMgr* wndMgr = mgr->GetWndMgr();
+    if (!wndMgr)
+        return;
+    STRU_STATE_KEY key;
+    IGameStateMgr* state = GetGlobalGameCore()->GetStateMgr();
+    key.subState = static_cast<uint8_t>(state ? state->GetSubState() : 0);
+    key.stateType = static_cast<uint8_t>(m_dwStateType);
+    CStateManager* table = mgr->GetStateManager();
+    // Closing may build nothing new, but a close handler may open frames: walk a copy of the names.
+    std::vector<std::wstring> names;
+    names.reserve(wndMgr->Frames().size());
+    for (const auto& entry : wndMgr->Frames())
+        names.push_back(entry.first);
+    for (const std::wstring& name : names) {
+        key.frameName = name;
+        const STRU_STATE_UI_FUNC* entry = table ? table->Find(key) : nullptr;
+        if (entry && (entry->flags & keepBit))
+            continue;
+        CloseFrameByName(name.c_str());
+    }
+}
+
+void CGuiStateBehavior::OnEnter(CGuiMgr* mgr) {
+    mgr->SetCursorType(0);
+    if (IMessagePublisher* publisher = mgr->GetPublisher())
+        publisher->Send(MSG_STATE_ENTERED, 1, 0, 0, 0);
+    CloseFrameByName(L"TooltipsFrame");
+    mgr->m_wHoverKind = 0xFFFF;
+    CloseFramesNotKept(mgr, 0x20);
+}
+
+void CGuiStateBehavior::OnLeave(CGuiMgr* mgr) { CloseFramesNotKept(mgr, 0x40); }
+
+bool CGuiStateBehavior::OnMouseMove(const CEGUI::EventArgs&) {
+    if (!IsActionCursorActive())
+        CancelCurrentOperation();
+    return true;
+}
+
+bool CGuiStateBehavior::OnMouseButtonUp(const CEGUI::EventArgs& args) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (mouse && mouse->button == CEGUI::RightButton) {
+        CWndMgr* wndMgr = CGuiMgr::GetInstance()->GetWndMgr();
+        if (wndMgr)
+            wndMgr->RestorePickup();
+    }
+    return true;
+}
+
+CGuiStateBehavior* GetBehaviorForState(uint32_t stateType) {
+    // Each state's own behaviour replaces its entry here as it is built.
+    static CGuiStateBehavior normal(0), battle(1), homeEdit(2), session(3), collection(4), trade(5), work(6),
+        logon(7), bazaar(8), homeInstance(9), pageant(11);
+    switch (stateType) {
+    case 0: return &normal;
+    case 1: return &battle;
+    case 2: return &homeEdit;
+    case 3: return &session;
+    case 4: return &collection;
+    case 5: return &trade;
+    case 6: return &work;
+    case 7: return &logon;
+    case 8: return &bazaar;
+    case 9: return &homeInstance;
+    case 11: return &pageant;
+    default: return nullptr;
+    }
+}
+
+void CloseFrameByName(const wchar_t* name) {
+    if (CWndMgr* wndMgr = CGuiMgr::GetInstance()->GetWndMgr())
+        wndMgr->HideFrameByName(name);
+}
+
+bool IsActionCursorActive() {
+    CCursorMgr* cursor = CGuiMgr::GetInstance()->GetCursorMgr();
+    if (!cursor)
+        return false;
+    switch (cursor->GetCursorType()) {
+    case 9: case 11: case 12: case 45:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsScreenPointOverUi(int32_t x, int32_t y) {
+    CWndMgr* wndMgr = CGuiMgr::GetInstance()->GetWndMgr();
+    CEGUI::Window* sheet = wndMgr ? wndMgr->GetSheetWindow() : nullptr;
+    if (!sheet)
+        return false;
+    return sheet->getTargetChildAtPosition(CEGUI::Vector2f(static_cast<float>(x), static_cast<float>(y))) != nullptr;
+}
+
+void CancelCurrentOperation() {
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (mgr->m_wHoverKind == 3 || mgr->m_wHoverKind == 4 || mgr->m_wHoverKind == 5)
+        CloseFrameByName(L"TooltipsFrame");
+    if (CCursorMgr* cursor = mgr->GetCursorMgr())
+        if (cursor->GetCursorType() != 12)
+            cursor->SetCursorType(0);
+    mgr->m_wHoverKind = 0xFFFF;
+}
