@@ -118,7 +118,7 @@ class CSimGameCore final : public IGameCore,
   int32_t GetLevel() const override { return m_sim.m_hero.level; }
   const wchar_t* GetName() const override { return m_sim.m_hero.name.c_str(); }
   int64_t GetMoney() const override { return m_sim.m_hero.money; }
-  void GetMapPos(int32_t* x, int32_t* y) const override {
+  void GetPosition(int32_t* x, int32_t* y) const override {
     if (x) *x = m_sim.m_hero.mapX;
     if (y) *y = m_sim.m_hero.mapY;
   }

@@ -45,7 +45,7 @@ TEST_F(GameSimTest, RootObjectsReadThePlainState) {
   EXPECT_EQ(core->GetHero()->GetLevel(), 30);
   EXPECT_STREQ(core->GetHero()->GetName(), L"小明");
   int32_t x = 0, y = 1;
-  core->GetHero()->GetMapPos(&x, &y);
+  core->GetHero()->GetPosition(&x, &y);
   EXPECT_EQ(x, 640);
   EXPECT_EQ(y, 0);
   EXPECT_EQ(core->GetStateMgr()->GetState(), 0);

@@ -85,7 +85,7 @@ class IHero {
   virtual const wchar_t* GetName() const = 0;
   virtual int64_t GetMoney() const = 0;
   // Position on the current map (map pixels).
-  virtual void GetMapPos(int32_t* x, int32_t* y) const = 0;
+  virtual void GetPosition(int32_t* x, int32_t* y) const = 0;
   // The two play-time counters and their limits (index 0 or 1).
   virtual uint32_t GetCounter(int index) const = 0;
   virtual uint32_t GetCounterLimit(int index) const = 0;
