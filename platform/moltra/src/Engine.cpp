@@ -248,6 +248,12 @@ class CInputHandler final : public IInputHandler {
     return true;
   }
   void UnregisterHotKey(uint32_t action) override { m_hotKeys.erase(action); }
+  bool GetHotKey(uint32_t action, STRU_HOTKEY* key) const override {
+    auto it = m_hotKeys.find(action);
+    if (it == m_hotKeys.end()) return false;
+    if (key) *key = it->second;
+    return true;
+  }
 
   void Update(float) override {
     std::vector<KeyEvent> events;

@@ -232,7 +232,12 @@ TEST_F(EngineTest, HotKeysFireAfterTheKeyWithTheirModifiers) {
   in->FeedKeyDown(DIK_I);
   in->Update(0.f);
   EXPECT_EQ(j, (std::vector<std::string>{"wnd:down48", "wnd:down23", "wnd:hot0/2"}));
+  STRU_HOTKEY rec{};
+  ASSERT_TRUE(in->GetHotKey(2, &rec));
+  EXPECT_EQ(rec.dwKey, DIK_I);
+  EXPECT_EQ(rec.byFlag, 1);
   in->UnregisterHotKey(2);
+  EXPECT_FALSE(in->GetHotKey(2, &rec));
   j.clear();
   in->FeedKeyDown(DIK_I);
   in->Update(0.f);

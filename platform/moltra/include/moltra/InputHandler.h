@@ -20,13 +20,13 @@ class CInputListener {
 };
 
 // A hot-key record: the key's scan code and four flag bytes. A set Ctrl or Shift
-// byte makes that modifier required; the third byte marks keys that are also
-// plain typing keys; the fourth is unused.
+// byte makes that modifier required. The third byte is kept with the
+// registration and does not change when the action fires; the fourth is unused.
 struct STRU_HOTKEY {
   uint32_t dwKey;
   uint8_t byCtrl;
   uint8_t byShift;
-  uint8_t byTypingKey;
+  uint8_t byFlag;
   uint8_t byReserved;
 };
 
@@ -42,6 +42,8 @@ class IInputHandler {
   // Registers an action for a key; an action id registered again replaces its key.
   virtual bool RegisterHotKey(uint32_t action, const STRU_HOTKEY& key) = 0;
   virtual void UnregisterHotKey(uint32_t action) = 0;
+  // The record registered for an action; false when there is none.
+  virtual bool GetHotKey(uint32_t action, STRU_HOTKEY* key) const = 0;
   // Delivers the queued events: each key down goes to every listener's OnKeyDown,
   // then, for every hot key on that key whose modifiers are held, OnHotKey(0, action).
   virtual void Update(float seconds) = 0;

@@ -65,7 +65,9 @@ struct WINDOWPOS {
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
+#ifndef MAX_PATH
 constexpr int MAX_PATH = 260;
+#endif
 
 // ---- window messages -----------------------------------------------------
 constexpr UINT WM_NULL = 0x0000;
