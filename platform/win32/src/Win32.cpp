@@ -45,6 +45,7 @@ struct StandInWindow {
   LONG style = 0;
   LONG exStyle = 0;
   bool iconic = false;
+  bool destroyed = false;
   WNDPROC proc = nullptr;
   std::wstring text;
   std::vector<win32::WindowMessage> posted;
@@ -79,9 +80,15 @@ std::map<int, int> DefaultMetrics() {
           {SM_CYDLGFRAME, 3},  {SM_CXFRAME, 4},     {SM_CYFRAME, 4}};
 }
 
+// Destroyed windows stay readable (their records and state) but take no messages.
 StandInWindow* Find(HWND hwnd) {
   auto it = S().windows.find(hwnd);
   return it == S().windows.end() ? nullptr : it->second.get();
+}
+
+StandInWindow* FindLive(HWND hwnd) {
+  StandInWindow* w = Find(hwnd);
+  return w && !w->destroyed ? w : nullptr;
 }
 
 }  // namespace
@@ -155,7 +162,7 @@ BOOL SystemParametersInfoW(UINT action, UINT, void* out, UINT) {
 
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
-  StandInWindow* w = Find(hwnd);
+  StandInWindow* w = FindLive(hwnd);
   if (!w) return FALSE;
   w->posted.push_back({msg, wparam, lparam});
   return TRUE;
@@ -165,7 +172,7 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   WNDPROC proc = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
-    StandInWindow* w = Find(hwnd);
+    StandInWindow* w = FindLive(hwnd);
     if (!w) return 0;
     w->sent.push_back({msg, wparam, lparam});
     proc = w->proc;
@@ -175,8 +182,14 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
 }
 
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
-  std::lock_guard<std::recursive_mutex> lock(S().mutex);
-  if (StandInWindow* w = Find(hwnd)) w->defaulted.push_back({msg, wparam, lparam});
+  {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    StandInWindow* w = FindLive(hwnd);
+    if (!w) return 0;
+    w->defaulted.push_back({msg, wparam, lparam});
+  }
+  // As on Windows, the default answer to WM_CLOSE destroys the window.
+  if (msg == WM_CLOSE) DestroyWindow(hwnd);
   return 0;
 }
 
@@ -212,7 +225,7 @@ BOOL IsIconic(HWND hwnd) {
 
 BOOL IsWindow(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
-  return Find(hwnd) ? TRUE : FALSE;
+  return FindLive(hwnd) ? TRUE : FALSE;
 }
 
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
@@ -266,8 +279,12 @@ BOOL SetWindowTextW(HWND hwnd, const wchar_t* text) {
 }
 
 BOOL DestroyWindow(HWND hwnd) {
+  if (!IsWindow(hwnd)) return FALSE;
+  // The procedure sees WM_DESTROY while the window still exists.
+  SendMessageW(hwnd, WM_DESTROY, 0, 0);
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
-  return S().windows.erase(hwnd) ? TRUE : FALSE;
+  if (StandInWindow* w = Find(hwnd)) w->destroyed = true;
+  return TRUE;
 }
 
 HCURSOR LoadCursorFromFileW(const wchar_t* fileName) {

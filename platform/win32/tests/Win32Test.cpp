@@ -116,7 +116,30 @@ TEST_F(Win32Test, StandInWindowRecordsPostsSendsAndDefaults) {
   EXPECT_EQ(r.bottom, 768);
   EXPECT_TRUE(DestroyWindow(hwnd));
   EXPECT_FALSE(IsWindow(hwnd));
-  EXPECT_FALSE(GetWindowRect(hwnd, &r));
+  EXPECT_FALSE(DestroyWindow(hwnd));
+  EXPECT_FALSE(PostMessageW(hwnd, WM_CLOSE, 0, 0));
+}
+
+std::vector<UINT> g_seen;
+LRESULT SeeingProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
+  g_seen.push_back(msg);
+  return DefWindowProcW(hwnd, msg, w, l);
+}
+
+TEST_F(Win32Test, DefaultCloseDestroysTheWindowAfterWmDestroy) {
+  g_seen.clear();
+  HWND hwnd = win32::CreateStandInWindow(800, 600, SeeingProc);
+  SendMessageW(hwnd, WM_CLOSE, 0, 0);
+  EXPECT_EQ(g_seen, (std::vector<UINT>{WM_CLOSE, WM_DESTROY}));
+  EXPECT_FALSE(IsWindow(hwnd));
+  EXPECT_EQ(SendMessageW(hwnd, WM_USER, 1, 1), 0) << "a destroyed window takes no messages";
+  EXPECT_EQ(g_seen.size(), 2u);
+  // Records stay readable after destruction.
+  EXPECT_EQ(win32::Defaulted(hwnd).size(), 2u);
+  // Without a procedure, closing destroys it just the same.
+  HWND bare = win32::CreateStandInWindow(800, 600);
+  SendMessageW(bare, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(bare));
 }
 
 TEST_F(Win32Test, MetricsAndWorkAreaAreSettable) {

@@ -259,7 +259,10 @@ int GetSystemMetrics(int index);
 BOOL SystemParametersInfoW(UINT action, UINT param, void* out, UINT winIni);
 
 // Stand-in windows. A message posted or sent to a window created by
-// win32::CreateStandInWindow is recorded; SendMessageW also calls its procedure.
+// win32::CreateStandInWindow is recorded; SendMessageW also calls its procedure
+// (DefWindowProcW when it has none). DefWindowProcW of WM_CLOSE destroys the
+// window; DestroyWindow sends WM_DESTROY first. A destroyed window takes no more
+// messages, but what it recorded stays readable.
 BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
 LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam);
