@@ -1,0 +1,6 @@
+#include "public/Trevalle/Transfer/InternetTransfer.h"
+
+IInternetTransfer* CreateBTDownload()
+{
+    return nullptr;
+}
