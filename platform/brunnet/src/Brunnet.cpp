@@ -12,6 +12,14 @@
 
 namespace {
 
+// The in-memory sinks keep the newest lines only, so a long run stays bounded.
+constexpr size_t kMaxLines = 20000;
+
+template <class V>
+void Bound(V& v) {
+  if (v.size() > kMaxLines) v.erase(v.begin(), v.begin() + static_cast<long>(v.size() - kMaxLines / 2));
+}
+
 struct LogState {
   std::mutex mutex;
   std::vector<std::string> lines;
@@ -49,6 +57,7 @@ void AppendLine(std::string line) {
   }
   if (s.echo) std::fprintf(stderr, "%s\n", line.c_str());
   s.lines.push_back(std::move(line));
+  Bound(s.lines);
 }
 
 std::string FormatV(const char* format, va_list args) {
@@ -106,6 +115,7 @@ void DebugMsg(const char* format, ...) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   s.debugLines.push_back(std::move(line));
+  Bound(s.debugLines);
 }
 
 uint32_t TimeGet_S() { return static_cast<uint32_t>(NowMicros() / 1000); }

@@ -56,6 +56,16 @@ TEST_F(BrunnetTest, LongLinesAreKeptWhole) {
   EXPECT_EQ(brunnet::LogLines()[0], big + "|");
 }
 
+TEST_F(BrunnetTest, TheMemorySinkStaysBoundedAndKeepsTheNewest) {
+  brunnet::SetLogFile("");
+  for (int i = 0; i < 45000; ++i) Log("line %d", i);
+  auto lines = brunnet::LogLines();
+  EXPECT_LE(lines.size(), 20000u);
+  EXPECT_GE(lines.size(), 10000u);
+  EXPECT_EQ(lines.back(), "line 44999");
+  EXPECT_EQ(lines.front(), "line " + std::to_string(45000 - lines.size()));
+}
+
 TEST_F(BrunnetTest, AnUnwritableLogFileLeavesTheMemorySink) {
   brunnet::SetLogFile("/proc/definitely/not/here.log");
   Log("still kept");

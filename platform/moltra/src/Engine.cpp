@@ -206,6 +206,9 @@ class CHeadlessRenderer final : public IRenderer {
   void Rec(const char* op, std::string args, RENDER_HANDLE result = 0) {
     if (result) args += "=" + Num(result);
     calls.push_back({op, std::move(args)});
+    // A host drawing every frame must not grow without end: keep the newest calls.
+    if (calls.size() > moltra::kMaxRenderCalls)
+      calls.erase(calls.begin(), calls.begin() + static_cast<long>(calls.size() - moltra::kMaxRenderCalls / 2));
   }
   void Draw(const char* op, std::string args) {
     ++m_frameCalls;

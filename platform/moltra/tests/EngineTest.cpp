@@ -112,6 +112,20 @@ TEST_F(EngineTest, DrawCallsAreRecordedAndCountedPerFrame) {
   r->GetStatistics(nullptr);
 }
 
+TEST_F(EngineTest, TheCallRecordStaysBounded) {
+  STRU_RENDER_PARAM p = Param(800, 600);
+  ASSERT_TRUE(CreateRenderer(&p));
+  IRenderer* r = GetRenderer();
+  const int kFrames = 70000;  // two calls a frame
+  for (int i = 0; i < kFrames; ++i) {
+    r->Step();
+    r->DrawBar(1, i, 0, 1, 1, 0);
+  }
+  auto calls = moltra::RenderCalls();
+  EXPECT_LE(calls.size(), moltra::kMaxRenderCalls);
+  EXPECT_EQ(calls.back().args, "1," + std::to_string(kFrames - 1) + ",0,1,1,00000000");
+}
+
 TEST_F(EngineTest, TexturesBindAndReleaseSafely) {
   STRU_RENDER_PARAM p = Param(800, 600);
   ASSERT_TRUE(CreateRenderer(&p));

@@ -53,6 +53,14 @@ struct StandInWindow {
   std::vector<win32::WindowMessage> defaulted;
 };
 
+// A host feeds every mouse move through here: keep the newest records only.
+constexpr size_t kMaxRecords = 10000;
+
+void Keep(std::vector<win32::WindowMessage>& v, const win32::WindowMessage& m) {
+  v.push_back(m);
+  if (v.size() > kMaxRecords) v.erase(v.begin(), v.begin() + static_cast<long>(v.size() - kMaxRecords / 2));
+}
+
 struct Cursor {
   std::wstring file;
 };
@@ -101,6 +109,7 @@ int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT ty
   {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     S().boxes.push_back(record);
+    if (S().boxes.size() > kMaxRecords) S().boxes.erase(S().boxes.begin());
     handler = S().boxHandler;
   }
   return handler ? handler(record) : IDOK;
@@ -164,7 +173,7 @@ BOOL PostMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
   StandInWindow* w = FindLive(hwnd);
   if (!w) return FALSE;
-  w->posted.push_back({msg, wparam, lparam});
+  Keep(w->posted, {msg, wparam, lparam});
   return TRUE;
 }
 
@@ -174,7 +183,7 @@ LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     StandInWindow* w = FindLive(hwnd);
     if (!w) return 0;
-    w->sent.push_back({msg, wparam, lparam});
+    Keep(w->sent, {msg, wparam, lparam});
     proc = w->proc;
   }
   // The procedure runs unlocked: it may call back into these functions.
@@ -186,7 +195,7 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
     std::lock_guard<std::recursive_mutex> lock(S().mutex);
     StandInWindow* w = FindLive(hwnd);
     if (!w) return 0;
-    w->defaulted.push_back({msg, wparam, lparam});
+    Keep(w->defaulted, {msg, wparam, lparam});
   }
   // As on Windows, the default answer to WM_CLOSE destroys the window.
   if (msg == WM_CLOSE) DestroyWindow(hwnd);

@@ -142,6 +142,15 @@ TEST_F(Win32Test, DefaultCloseDestroysTheWindowAfterWmDestroy) {
   EXPECT_FALSE(IsWindow(bare));
 }
 
+TEST_F(Win32Test, WindowRecordsStayBounded) {
+  HWND hwnd = win32::CreateStandInWindow(800, 600);
+  for (int i = 0; i < 25000; ++i) SendMessageW(hwnd, WM_MOUSEMOVE, 0, i);
+  auto sent = win32::Sent(hwnd);
+  EXPECT_LE(sent.size(), 10000u);
+  EXPECT_EQ(sent.back().lparam, 24999);
+  EXPECT_LE(win32::Defaulted(hwnd).size(), 10000u);
+}
+
 TEST_F(Win32Test, MetricsAndWorkAreaAreSettable) {
   EXPECT_GT(GetSystemMetrics(SM_CYCAPTION), 0);
   win32::SetSystemMetric(SM_CXSCREEN, 1024);

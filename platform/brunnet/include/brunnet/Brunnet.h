@@ -35,7 +35,8 @@ uintptr_t GetLimitedAffinityMask();
 
 namespace brunnet {
 
-// Lines logged since the last ClearLog, oldest first.
+// Lines logged since the last ClearLog, oldest first. The sink keeps the newest
+// lines only: past 20000 lines the oldest are dropped (the file keeps them all).
 std::vector<std::string> LogLines();
 void ClearLog();
 // True when some logged line contains the text.

@@ -45,6 +45,8 @@ struct RenderCall {
   std::string op;
   std::string args;
 };
+// The record keeps the newest calls: past kMaxRenderCalls the oldest half goes.
+constexpr size_t kMaxRenderCalls = 100000;
 std::vector<RenderCall> RenderCalls();
 void ClearRenderCalls();
 size_t CountRenderCalls(const std::string& op);

@@ -314,6 +314,7 @@ struct WindowMessage {
 // A window that records what the calls above do to it. proc may be null.
 HWND CreateStandInWindow(int width, int height, WNDPROC proc = nullptr, LONG style = WS_OVERLAPPED | WS_CAPTION);
 // Posted messages not yet taken, oldest first; TakePosted empties the queue.
+// Each record list keeps its newest 10000 entries at most.
 std::vector<WindowMessage> Posted(HWND hwnd);
 std::vector<WindowMessage> TakePosted(HWND hwnd);
 // Messages given to SendMessageW and DefWindowProcW, oldest first.
