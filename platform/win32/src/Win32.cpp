@@ -409,6 +409,12 @@ std::vector<WindowMessage> TakePosted(HWND hwnd) {
   return out;
 }
 
+size_t DispatchPosted(HWND hwnd) {
+  std::vector<WindowMessage> batch = TakePosted(hwnd);
+  for (const WindowMessage& m : batch) SendMessageW(hwnd, m.msg, m.wparam, m.lparam);
+  return batch.size();
+}
+
 std::vector<WindowMessage> Sent(HWND hwnd) {
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
   StandInWindow* w = Find(hwnd);

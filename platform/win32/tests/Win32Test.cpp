@@ -136,6 +136,15 @@ TEST_F(Win32Test, DefaultCloseDestroysTheWindowAfterWmDestroy) {
   EXPECT_EQ(g_seen.size(), 2u);
   // Records stay readable after destruction.
   EXPECT_EQ(win32::Defaulted(hwnd).size(), 2u);
+  // A posted close goes through the host's loop the same way.
+  g_seen.clear();
+  HWND posted = win32::CreateStandInWindow(800, 600, SeeingProc);
+  PostMessageW(posted, WM_USER, 0, 0);
+  PostMessageW(posted, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(g_seen.empty()) << "nothing runs before the loop";
+  EXPECT_EQ(win32::DispatchPosted(posted), 2u);
+  EXPECT_EQ(g_seen, (std::vector<UINT>{WM_USER, WM_CLOSE, WM_DESTROY}));
+  EXPECT_EQ(win32::DispatchPosted(posted), 0u);
   // Without a procedure, closing destroys it just the same.
   HWND bare = win32::CreateStandInWindow(800, 600);
   SendMessageW(bare, WM_CLOSE, 0, 0);

@@ -318,6 +318,10 @@ HWND CreateStandInWindow(int width, int height, WNDPROC proc = nullptr, LONG sty
 std::vector<WindowMessage> Posted(HWND hwnd);
 std::vector<WindowMessage> TakePosted(HWND hwnd);
 // Messages given to SendMessageW and DefWindowProcW, oldest first.
+// The host's message loop: takes the posted messages (oldest first) and hands each
+// to the window's procedure as SendMessageW does. Returns how many it handed on;
+// messages posted meanwhile wait for the next call.
+size_t DispatchPosted(HWND hwnd);
 std::vector<WindowMessage> Sent(HWND hwnd);
 std::vector<WindowMessage> Defaulted(HWND hwnd);
 void SetIconic(HWND hwnd, bool iconic);
