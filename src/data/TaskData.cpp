@@ -93,8 +93,11 @@ CTaskData& CTaskData::operator=(const CTaskData& other)
         m_pEvents = new CGameEventSet();
         other.m_pEvents->CopyTo(m_pEvents);
     }
-    for (const auto& kv : other.m_dialogs)
-        m_dialogs[kv.first] = new CTaskDialogInfo(*kv.second);
+    for (const auto& kv : other.m_dialogs) {
+        auto* copy = new CTaskDialogInfo();
+        *copy = *kv.second; // assignment keeps the line's pack words
+        m_dialogs[kv.first] = copy;
+    }
     m_ids16 = other.m_ids16;
     m_dwDataVersion = other.m_dwDataVersion;
     return *this;
