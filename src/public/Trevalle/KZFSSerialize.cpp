@@ -346,15 +346,17 @@ int SaveDataTableBlock(const wchar_t* path, ISerializeObject* pRecord)
         return -1;
     }
     try {
-        CKZFSSerialize file(GetFileSystem());
-        if (!file.Open(path, SERIALIZE_STORE)) {
-            return -1;
-        }
+        // The image is built before the file is opened, so a record that
+        // fails leaves the table on disk as it was.
         std::memset(g_tableBlock, 0, sizeof(g_tableBlock));
         CNetOrderSerialize image(g_tableBlock, SERIALIZE_STORE, DATA_TABLE_BLOCK_SIZE);
         int result = pRecord->Serialize(&image, 2);
         if (result < 0 || result > DATA_TABLE_BLOCK_SIZE) {
-            return -1; // a failed record is not written as a short table
+            return -1;
+        }
+        CKZFSSerialize file(GetFileSystem());
+        if (!file.Open(path, SERIALIZE_STORE)) {
+            return -1;
         }
         uint16_t length = static_cast<uint16_t>(result);
         uint8_t prefix[2] = {static_cast<uint8_t>(length & 0xFF), static_cast<uint8_t>(length >> 8)};
