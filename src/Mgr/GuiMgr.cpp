@@ -219,7 +219,7 @@ bool CGuiMgr::Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, con
     GetGlobalGameCore()->SetVCRModule(m_pVcrModule);
 
     Log("GuiMgr - Init success.");
-    GetGlobalGameCore()->LogMemory("UsedMB:%s, %s, line:%d, %dM", __FILE__, "CGuiMgr::Init", 685,
+    GetGlobalGameCore()->LogMemory("UsedMB:%s, %s, line:%d, %dM", "Mgr/GuiMgr.cpp", "CGuiMgr::Init", 685,
                                    WorkingSetMegabytes());
     return true;
 }

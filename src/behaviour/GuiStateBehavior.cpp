@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/CursorMgr.h"
+#include "behaviour/GuiNormalBehavior.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/ManagerParts.h"
@@ -154,7 +155,8 @@ bool CGuiStateBehavior::OnMouseButtonUp(const CEGUI::EventArgs& args) {
 
 CGuiStateBehavior* GetBehaviorForState(uint32_t stateType) {
     // Each state's own behaviour replaces its entry here as it is built.
-    static CGuiStateBehavior normal(0), battle(1), homeEdit(2), session(3), collection(4), trade(5), work(6),
+    static CGuiNormalBehavior normal;
+    static CGuiStateBehavior battle(1), homeEdit(2), session(3), collection(4), trade(5), work(6),
         logon(7), bazaar(8), homeInstance(9), pageant(11);
     switch (stateType) {
     case 0: return &normal;

@@ -1,6 +1,7 @@
 #include "wnd/WndMgr.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -126,6 +127,9 @@ bool CWndMgr::Init() {
 
     uint32_t width = 0, height = 0;
     mgr->GetScreenSize(&width, &height);
+    // A host that draws with OpenGL says so before start-up; everything else renders nothing.
+    if (const char* kind = std::getenv("OMBREL_GUI_RENDERER"); kind && std::strcmp(kind, "opengl") == 0)
+        CEGUI::CKZGUIRenderer::SetDefaultKind(CEGUI::EGuiRendererKind::OpenGL);
     try {
         g_pGuiRenderer = new CEGUI::CKZGUIRenderer(mgr->GetEngineRenderer(), static_cast<float>(width),
                                                    static_cast<float>(height));

@@ -130,7 +130,12 @@ void CMessageFrame::SetInputMaxLength(int32_t length) {
         return;
     char pattern[32];
     std::snprintf(pattern, sizeof pattern, ".{0,%d}", length);
-    m_pInput->setProperty("ValidationString", pattern);
+    try {
+        m_pInput->setProperty("ValidationString", pattern);
+    } catch (const CEGUI::Exception&) {
+        // A toolkit built without a regular-expression matcher limits the length directly.
+        m_pInput->setProperty("MaxTextLength", CEGUI::PropertyHelper<int>::toString(length));
+    }
 }
 
 void CMessageFrame::SetButtonTexts(CMessageFrame*, const std::wstring& okText, const std::wstring& cancelText) {

@@ -1,0 +1,198 @@
+// The message box and the confirmation exchange as a player meets them: a window asks, the player
+// answers with a button or a key, and the asker gets the answer with its tag.
+#include <gtest/gtest.h>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/MsgIds.h"
+#include "Recorder.h"
+#include "Testbed.h"
+#include "frames/common/MessageFrame.h"
+#include "frames/common/PlaceholderFrames.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+
+struct CCountingCallback : IMsgBoxCallback {
+    static inline int s_alive = 0;
+    static inline std::vector<uint32_t> s_answers;
+    CCountingCallback() { ++s_alive; }
+    ~CCountingCallback() override { --s_alive; }
+    void OnResult(uint32_t answer) override { s_answers.push_back(answer); }
+};
+
+class MessageBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CCountingCallback::s_alive = 0;
+        CCountingCallback::s_answers.clear();
+        tb.Tick();
+    }
+    // Asks through a plain frame (tag) and watches the answers.
+    void AskPlain(MsgValue tag, uint8_t buttons, CRecorder& watcher) {
+        CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+        asker->ShowMsgBoxText(4001, tag, L"问题", buttons);
+        GetGlobalMsgPublisherPtr()->Subscribe(MSG_MSGBOX_ANSWER, &watcher);
+    }
+    KZ::CMessageFrame* Box() { return dynamic_cast<KZ::CMessageFrame*>(tb.Wnd().GetDlg(L"MessageFrame", true)); }
+
+    CTestbed tb;
+};
+
+// One player action on a box and the answer it gives.
+struct AnswerCase {
+    const char* name;
+    uint8_t buttons;
+    uintptr_t okAnswer;  // sent by the asker with MSG_MSGBOX_CONTEXT after asking; 0 keeps the default
+    std::function<void(CTestbed&)> act;
+    uint32_t expected;
+};
+
+const std::vector<AnswerCase> kAnswerCases{
+    {"OK button", 3, 0, [](CTestbed& tb) { tb.Click("MessageFrame/OKButton"); }, MSGBOX_ANSWER_OK},
+    {"Cancel button", 3, 0, [](CTestbed& tb) { tb.Click("MessageFrame/CancelButton"); }, MSGBOX_ANSWER_CANCEL},
+    {"Enter", 3, 0, [](CTestbed& tb) { tb.Key(CEGUI::Key::Return); }, MSGBOX_ANSWER_OK},
+    {"keypad Enter", 3, 0, [](CTestbed& tb) { tb.Key(CEGUI::Key::NumpadEnter); }, MSGBOX_ANSWER_OK},
+    {"Escape on a question", 3, 0, [](CTestbed& tb) { tb.Key(CEGUI::Key::Escape); }, MSGBOX_ANSWER_CANCEL},
+    {"Escape on a notice", 2, 0, [](CTestbed& tb) { tb.Key(CEGUI::Key::Escape); }, MSGBOX_ANSWER_OK},
+    {"OK with a default answer", 3, 5, [](CTestbed& tb) { tb.Click("MessageFrame/OKButton"); }, 5},
+    {"Cancel with a default answer", 3, 5, [](CTestbed& tb) { tb.Click("MessageFrame/CancelButton"); },
+     MSGBOX_ANSWER_CANCEL},
+};
+
+TEST_F(MessageBoxTest, EachAnswerReachesTheAskerWithItsTag) {
+    for (const AnswerCase& c : kAnswerCases) {
+        SCOPED_TRACE(c.name);
+        CRecorder watcher;
+        AskPlain(77, c.buttons, watcher);
+        ASSERT_TRUE(tb.Shown(L"MessageFrame"));
+        if (c.okAnswer)
+            GetGlobalMsgPublisherPtr()->Send(MSG_MSGBOX_CONTEXT, c.okAnswer, 77, 0, 0);
+        tb.Tick();
+        c.act(tb);
+        EXPECT_EQ(watcher.got, (std::vector<CRecorder::Msg>{{MSG_MSGBOX_ANSWER, 77, c.expected}}));
+        EXPECT_FALSE(tb.Shown(L"MessageFrame"));
+        EXPECT_EQ(Box()->GetTag(), 0u);
+        EXPECT_TRUE(tb.Wnd().ModalStack().empty());
+        GetGlobalMsgPublisherPtr()->UnsubscribeAll(&watcher);
+    }
+}
+
+TEST_F(MessageBoxTest, RightClicksOnTheButtonsDoNothing) {
+    CRecorder watcher;
+    AskPlain(5, 3, watcher);
+    tb.Tick();
+    tb.RightClick("MessageFrame/OKButton");
+    tb.RightClick("MessageFrame/CancelButton");
+    EXPECT_TRUE(watcher.got.empty());
+    EXPECT_TRUE(tb.Shown(L"MessageFrame"));
+    GetGlobalMsgPublisherPtr()->UnsubscribeAll(&watcher);
+}
+
+TEST_F(MessageBoxTest, CallbackGetsTheAnswerOnceAndIsDeleted) {
+    auto* asker = dynamic_cast<CBaseDlgEx*>(tb.Wnd().GetDlg(L"FuncBar2Frame", true));
+    ASSERT_NE(asker, nullptr);
+    for (const char* button : {"MessageFrame/OKButton", "MessageFrame/CancelButton"}) {
+        SCOPED_TRACE(button);
+        CCountingCallback::s_answers.clear();
+        ASSERT_EQ(asker->SafeShowMsgBox(4002, new CCountingCallback, {}, {}, 3), 1);
+        EXPECT_EQ(CCountingCallback::s_alive, 1);
+        EXPECT_TRUE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, asker));
+        tb.Tick();
+        tb.Click(button);
+        EXPECT_EQ(CCountingCallback::s_alive, 0);
+        ASSERT_EQ(CCountingCallback::s_answers.size(), 1u);
+        EXPECT_EQ(CCountingCallback::s_answers[0],
+                  std::string(button) == "MessageFrame/OKButton" ? MSGBOX_ANSWER_OK : MSGBOX_ANSWER_CANCEL);
+        EXPECT_FALSE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, asker));
+    }
+    // A null tag is answered without a callback and still unsubscribes.
+    asker->ShowMsgBoxNoArgs(4003, 0);
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_FALSE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, asker));
+}
+
+TEST_F(MessageBoxTest, QuestionsAskedWhileOpenWaitAndAreAnsweredInOrder) {
+    tb.Sim().SetText(4010, L"第一");
+    tb.Sim().SetText(4011, L"第%d");
+    CRecorder first, second, third;
+    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    asker->ShowMsgBoxNoArgs(4010, 1);
+    // The later questions come from frames whose answers we watch through their own subscriptions.
+    KZ::CMessageFrame* box = Box();
+    box->QueueMessage(box, L"第二", 3, 2, &second);
+    box->QueueMessage(box, L"第三", 2, 3, &third);
+    GetGlobalMsgPublisherPtr()->Subscribe(MSG_MSGBOX_ANSWER, &first);
+    EXPECT_EQ(box->WaitingCount(), 2u);
+
+    tb.Tick();
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_EQ(first.got, (std::vector<CRecorder::Msg>{{MSG_MSGBOX_ANSWER, 1, 2}}));
+    EXPECT_TRUE(tb.Shown(L"MessageFrame"));
+    EXPECT_EQ(box->GetTag(), 2u);
+    EXPECT_EQ(tb.Window("MessageFrame/Text")->getText(), CEGUI::String((CEGUI::utf8*)u8"第二"));
+
+    tb.Click("MessageFrame/CancelButton");
+    EXPECT_EQ(second.got, (std::vector<CRecorder::Msg>{{MSG_MSGBOX_ANSWER, 2, 1}}));
+    EXPECT_TRUE(first.got.size() == 1u);  // each waiting entry replaces the earlier subscribers
+    EXPECT_FALSE(tb.Window("MessageFrame/CancelButton")->isVisible());
+
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_EQ(third.got, (std::vector<CRecorder::Msg>{{MSG_MSGBOX_ANSWER, 3, 2}}));
+    EXPECT_FALSE(tb.Shown(L"MessageFrame"));
+    GetGlobalMsgPublisherPtr()->UnsubscribeAll(&first);
+}
+
+TEST_F(MessageBoxTest, AskingThroughAFrameWhileOpenQueuesAndShowsTextWithArguments) {
+    tb.Sim().SetText(4020, L"你有%d个%s");
+    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    asker->ShowMsgBox(4020, 1, {L"宠物"}, {3}, 3);
+    EXPECT_EQ(tb.Window("MessageFrame/Text")->getText(), CEGUI::String((CEGUI::utf8*)u8"你有3个宠物"));
+    asker->ShowMsgBox(4020, 2, {L"坐骑"}, {1}, 2);
+    EXPECT_EQ(Box()->WaitingCount(), 1u);
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_EQ(tb.Window("MessageFrame/Text")->getText(), CEGUI::String((CEGUI::utf8*)u8"你有1个坐骑"));
+    EXPECT_TRUE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, asker));
+}
+
+TEST_F(MessageBoxTest, CaptionsReturnWhenTheBoxCloses) {
+    KZ::CMessageFrame* box = Box();
+    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    asker->ShowMsgBoxNoArgs(4030, 1);
+    box->SetButtonTexts(box, L"同意", L"拒绝");
+    box->QueueMessage(box, L"下一个", 3, 2, nullptr);
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), CEGUI::String((CEGUI::utf8*)u8"同意"));
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), CEGUI::String((CEGUI::utf8*)u8"确定"));
+    EXPECT_EQ(tb.Window("MessageFrame/CancelButton")->getText(), CEGUI::String((CEGUI::utf8*)u8"取消"));
+}
+
+TEST_F(MessageBoxTest, InputLineAnswersOnEnterAndKeepsItsLimit) {
+    KZ::CMessageFrame* box = Box();
+    CRecorder watcher;
+    AskPlain(9, 7, watcher);
+    box->SetInputMaxLength(4);
+    tb.Tick();
+    CEGUI::Window* input = tb.Window("MessageFrame/InputText");
+    ASSERT_TRUE(input->isVisible());
+    EXPECT_TRUE(input->getText().empty());
+    tb.Type(L"abcdef");
+    EXPECT_EQ(input->getText(), "abcd");
+    EXPECT_TRUE(watcher.got.empty());  // typing never answers
+    tb.Key(CEGUI::Key::Return);
+    EXPECT_EQ(watcher.got, (std::vector<CRecorder::Msg>{{MSG_MSGBOX_ANSWER, 9, 2}}));
+    GetGlobalMsgPublisherPtr()->UnsubscribeAll(&watcher);
+}
+
+TEST_F(MessageBoxTest, OkIsCentredWhenCancelIsHidden) {
+    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    asker->ShowMsgBoxText(4040, 1, L"通知", 2);
+    tb.Tick();
+    CEGUI::Window* root = tb.Window("MessageFrame");
+    CEGUI::Window* ok = tb.Window("MessageFrame/OKButton");
+    const float left = CEGUI::CoordConverter::asAbsolute(ok->getXPosition(), root->getPixelSize().d_width);
+    EXPECT_FLOAT_EQ(left, (root->getPixelSize().d_width - ok->getPixelSize().d_width) / 2);
+}
+
+}  // namespace
