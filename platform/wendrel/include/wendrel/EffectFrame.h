@@ -17,11 +17,15 @@ public:
     CEffectFrame(const String& type, const String& name);
 
     void SetFrames(const std::vector<String>& imageNames);
+    // The same as one text, names separated by ';' (the "EffectImages" property).
+    void SetFramesText(const String& names);
+    String GetFramesText() const;
     void SetFrameInterval(float seconds);
     float GetFrameInterval() const { return m_interval; }
     void SetEffectEnabled(bool enabled);
     bool IsEffectEnabled() const { return m_enabled; }
     void SetLoop(bool loop) { m_loop = loop; }
+    bool IsLoop() const { return m_loop; }
     size_t GetCurrentFrame() const { return m_frame; }
     size_t GetFrameCount() const { return m_frames.size(); }
 

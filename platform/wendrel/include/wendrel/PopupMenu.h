@@ -3,6 +3,9 @@
 // stacks the visible ones top-down; CPopupMenu opens at its position in front of everything and
 // closes itself when it loses activation or an item is clicked.
 // Window types "GameLook/MenuBase" and "GameLook/PopupMenu".
+#include <utility>
+#include <vector>
+
 #include <CEGUI/Window.h>
 
 namespace CEGUI {
@@ -22,7 +25,6 @@ public:
     size_t GetVisibleItemCount() const;
 
 protected:
-    void onChildAdded(ElementEventArgs& e) override;
     Window* FindItem(const String& name) const;
 };
 
@@ -39,9 +41,11 @@ public:
 protected:
     void onDeactivated(ActivationEventArgs& e) override;
     void onChildAdded(ElementEventArgs& e) override;
+    void onChildRemoved(ElementEventArgs& e) override;
 
 private:
     bool OnItemClicked(const EventArgs& e);
+    std::vector<std::pair<Window*, Event::Connection>> m_itemConns;
 };
 
 }  // namespace CEGUI

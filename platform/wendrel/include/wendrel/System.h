@@ -39,7 +39,8 @@ public:
     GUIContext& GetGUIContext() const;
     const std::string& GetGameDir() const { return m_gameDir; }
 
-    // Loads a scheme file of the "schemes" group ("Default.scheme"). Throws CEGUI::Exception.
+    // Loads a scheme file of the "schemes" group ("Default.scheme"); its font "DefaultFont", when
+    // present, becomes the default font. Throws CEGUI::Exception.
     void LoadScheme(const String& schemeFile);
 
     // Screen rectangle in pixels; CEGUI is told only when the size really changes.

@@ -21,9 +21,11 @@ struct STRU_WINDOW_PARTICLE {
 
 class CWindowExt {
 public:
-    // Alarm: the window blinks (alpha between 1 and the kind's low value) until switched off.
-    // kind selects the blink period; restoreAlpha false leaves the window at full alpha on stop.
-    static void SetAlarm(Window* window, bool on, int kind, bool keepAlpha);
+    // Alarm: the window blinks (its alpha swings between its own value and a third of it) until
+    // switched off, when its alpha is restored. kind picks the blink period (kind / 10 seconds,
+    // 0.5 s for kinds below 1); flag is kept for the caller (GetAlarmFlag).
+    static void SetAlarm(Window* window, bool on, int kind, bool flag);
+    static bool GetAlarmFlag(const Window* window);
     static bool IsAlarmOn(const Window* window);
 
     static void SetParticle(Window* window, void* renderer, const std::string& script, int16_t x,
@@ -45,7 +47,8 @@ public:
 
     // Advances the alarms; called from CSystem::InjectTimePulse.
     static void Update(float seconds);
-    // Forgets every window (toolkit shutdown).
+    // Forgets one window (it is being destroyed) or every window (toolkit shutdown).
+    static void Forget(const Window* window);
     static void Clear();
 };
 

@@ -54,6 +54,8 @@ private:
     bool OnWindowDestroyed(const CEGUI::EventArgs& args);
     void RegisterSubtree(CEGUI::Window* window, const CEGUI::String& path,
                          const std::vector<CEGUI::String>& aliases);
+    void RegisterChildren(CEGUI::Window* window, const CEGUI::String& path,
+                          const std::vector<CEGUI::String>& aliases);
 
     std::unordered_map<std::string, CEGUI::Window*> m_byName;
     std::unordered_map<const CEGUI::Window*, std::vector<std::string>> m_names;

@@ -1,0 +1,122 @@
+#include "wendrel/ResourceProvider.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <memory>
+
+#include <CEGUI/Exceptions.h>
+
+namespace CEGUI {
+
+namespace {
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string WithSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir.push_back('/');
+    return dir;
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;  // absolute names stand as they are
+    return WithSlash(dir) + name;
+}
+
+}  // namespace
+
+CKZFSResourceProvider::CKZFSResourceProvider(const std::string& gameDir)
+    : m_gameDir(gameDir.empty() ? std::string(".") : gameDir) {}
+
+void CKZFSResourceProvider::SetResourceGroupDirectory(const String& group,
+                                                      const String& directory) {
+    setResourceGroupDirectory(group, directory);
+}
+
+void CKZFSResourceProvider::AddFallbackDirectory(const String& group,
+                                                 const std::string& absoluteDir) {
+    m_fallbacks[group.c_str()].push_back(WithSlash(absoluteDir));
+}
+
+void CKZFSResourceProvider::AddFileAlias(const std::string& relativePath,
+                                         const std::string& target) {
+    m_aliases[relativePath] = target;
+}
+
+std::string CKZFSResourceProvider::Resolve(const String& filename,
+                                           const String& resourceGroup) const {
+    if (filename.empty()) return std::string();
+    const String& group = resourceGroup.empty() ? d_defaultResourceGroup : resourceGroup;
+    std::string rel;
+    const auto it = d_resourceGroups.find(group);
+    if (it != d_resourceGroups.end())
+        rel = std::string(it->second.c_str()) + filename.c_str();
+    else
+        rel = filename.c_str();
+
+    const std::string direct = Join(m_gameDir, rel);
+    if (IsFile(direct)) return direct;
+
+    const auto alias = m_aliases.find(rel);
+    if (alias != m_aliases.end()) {
+        const std::string target = Join(m_gameDir, alias->second);
+        if (IsFile(target)) return target;
+    }
+    const auto fb = m_fallbacks.find(group.c_str());
+    if (fb != m_fallbacks.end()) {
+        // Only the bare file name is looked for in fallback folders.
+        std::string base = filename.c_str();
+        const size_t slash = base.find_last_of('/');
+        if (slash != std::string::npos) base = base.substr(slash + 1);
+        for (const std::string& dir : fb->second) {
+            const std::string candidate = dir + base;
+            if (IsFile(candidate)) return candidate;
+        }
+    }
+    return std::string();
+}
+
+void CKZFSResourceProvider::loadRawDataContainer(const String& filename, RawDataContainer& output,
+                                                 const String& resourceGroup) {
+    if (filename.empty())
+        CEGUI_THROW(InvalidRequestException("Filename supplied for data loading must be valid"));
+    const std::string path = Resolve(filename, resourceGroup);
+    if (path.empty())
+        CEGUI_THROW(FileIOException("no file '" + filename + "' in resource group '" +
+                                    resourceGroup + "'"));
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) CEGUI_THROW(FileIOException("unable to open file '" + String(path.c_str()) + "'"));
+    std::fseek(file.get(), 0, SEEK_END);
+    const long size = std::ftell(file.get());
+    std::fseek(file.get(), 0, SEEK_SET);
+    if (size < 0) CEGUI_THROW(FileIOException("unable to size file '" + String(path.c_str()) + "'"));
+    uint8* buffer = CEGUI_NEW_ARRAY_PT(uint8, static_cast<size_t>(size), RawDataContainer);
+    const size_t read = size > 0 ? std::fread(buffer, 1, static_cast<size_t>(size), file.get()) : 0;
+    if (read != static_cast<size_t>(size)) {
+        CEGUI_DELETE_ARRAY_PT(buffer, uint8, static_cast<size_t>(size), RawDataContainer);
+        CEGUI_THROW(FileIOException("short read of file '" + String(path.c_str()) + "'"));
+    }
+    output.setData(buffer);
+    output.setSize(static_cast<size_t>(size));
+}
+
+size_t CKZFSResourceProvider::getResourceGroupFileNames(std::vector<String>& out_vec,
+                                                        const String& file_pattern,
+                                                        const String& resource_group) {
+    // Patterns are matched inside the game directory's group folder.
+    const String& group = resource_group.empty() ? d_defaultResourceGroup : resource_group;
+    const auto it = d_resourceGroups.find(group);
+    const String dir = String(WithSlash(m_gameDir).c_str()) +
+                       (it != d_resourceGroups.end() ? it->second : String());
+    const String saved = dir;
+    d_resourceGroups["__wendrel_scan__"] = saved;
+    const size_t n = DefaultResourceProvider::getResourceGroupFileNames(out_vec, file_pattern,
+                                                                       "__wendrel_scan__");
+    d_resourceGroups.erase("__wendrel_scan__");
+    return n;
+}
+
+}  // namespace CEGUI

@@ -1,0 +1,195 @@
+#include "wendrel/System.h"
+
+#include <sys/stat.h>
+
+#include <CEGUI/CEGUI.h>
+
+#include "sarnith/KZGUIRenderer.h"
+#include "wendrel/ImagesetMgr.h"
+#include "wendrel/ResourceProvider.h"
+#include "wendrel/Wendrel.h"
+#include "wendrel/WindowExt.h"
+#include "wendrel/WindowRegistry.h"
+
+namespace CEGUI {
+
+CSystem* CSystem::s_instance = nullptr;
+
+namespace {
+
+const char* const kCjkFontDir = "/usr/share/fonts/truetype/wqy/";
+const char* const kCjkFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+std::string JoinPath(const std::string& dir, const std::string& name) {
+    if (!name.empty() && name[0] == '/') return name;
+    if (dir.empty() || dir == ".") return name;
+    return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// Makes every folder on the way to a file (the log's folder).
+void MakeParentDirs(const std::string& file) {
+    for (size_t pos = file.find('/', 1); pos != std::string::npos; pos = file.find('/', pos + 1))
+        ::mkdir(file.substr(0, pos).c_str(), 0755);
+}
+
+}  // namespace
+
+CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::string& gameDir)
+    : m_renderer(renderer), m_gameDir(gameDir.empty() ? std::string(".") : gameDir) {
+    if (!renderer) CEGUI_THROW(InvalidRequestException("CSystem needs a renderer"));
+    if (s_instance || System::getSingletonPtr())
+        CEGUI_THROW(InvalidRequestException("the toolkit system exists already"));
+
+    Exception::setStdErrEnabled(false);
+    System::setDefaultXMLParserName("TinyXMLParser");
+
+    const std::string logPath = JoinPath(m_gameDir, logFile.c_str());
+    MakeParentDirs(logPath);
+
+    m_provider = new CKZFSResourceProvider(m_gameDir);
+    // The provider reads datafiles/... under the game directory; the CJK font comes from the
+    // system when we do not ship it, and the renderer's "verdana.ttf" is answered with it.
+    m_provider->AddFallbackDirectory("fonts", kCjkFontDir);
+    m_provider->AddFileAlias("datafiles/fonts/verdana.ttf", kCjkFontFile);
+
+    try {
+        System::create(renderer->GetCeguiRenderer(), m_provider, nullptr, nullptr, nullptr, "",
+                       String(reinterpret_cast<const utf8*>(logPath.c_str())));
+    } catch (...) {
+        delete m_provider;
+        m_provider = nullptr;
+        throw;
+    }
+    s_instance = this;
+
+    if (Logger* logger = Logger::getSingletonPtr()) logger->setLoggingLevel(Errors);
+
+    Font::setDefaultResourceGroup("fonts");
+    ImageManager::setImagesetDefaultResourceGroup("imagesets");
+    WindowManager::setDefaultResourceGroup("layouts");
+    WidgetLookManager::setDefaultResourceGroup("looknfeel");
+    ScriptModule::setDefaultResourceGroup("lua_scripts");
+    Scheme::setDefaultResourceGroup("schemes");
+    AnimationManager::setDefaultResourceGroup("animations");
+
+    m_provider->SetResourceGroupDirectory("schemes", "datafiles/schemes/");
+    m_provider->SetResourceGroupDirectory("imagesets", "datafiles/imagesets/");
+    m_provider->SetResourceGroupDirectory("fonts", "datafiles/fonts/");
+    m_provider->SetResourceGroupDirectory("layouts", "datafiles/layouts/");
+    m_provider->SetResourceGroupDirectory("looknfeel", "datafiles/looknfeel/");
+    m_provider->SetResourceGroupDirectory("lua_scripts", "datafiles/lua_scripts/");
+    m_provider->SetResourceGroupDirectory("animations", "datafiles/animations/");
+    m_provider->SetResourceGroupDirectory("xml_schemas", "datafiles/xml_schemas/");
+    m_provider->SetResourceGroupDirectory("data", "");
+
+    wendrel::RegisterWidgetTypes();
+    wendrel::CWindowRegistry::Instance().Attach();
+}
+
+CSystem::~CSystem() {
+    wendrel::CWindowRegistry::Instance().Detach();
+    wendrel::CWindowRegistry::Instance().Clear();
+    CWindowExt::Clear();
+    CImagesetMgr::Clear();
+    System::destroy();
+    delete m_provider;
+    m_provider = nullptr;
+    s_instance = nullptr;
+}
+
+CSystem& CSystem::GetSingleton() {
+    if (!s_instance) CEGUI_THROW(InvalidRequestException("no toolkit system"));
+    return *s_instance;
+}
+
+CSystem* CSystem::GetSingletonPtr() { return s_instance; }
+
+System& CSystem::GetCeguiSystem() const { return System::getSingleton(); }
+
+GUIContext& CSystem::GetGUIContext() const {
+    return System::getSingleton().getDefaultGUIContext();
+}
+
+void CSystem::LoadScheme(const String& schemeFile) {
+    SchemeManager::getSingleton().createFromFile(schemeFile);
+    // Without an explicit default CEGUI takes the alphabetically first font.
+    FontManager& fonts = FontManager::getSingleton();
+    if (fonts.isDefined("DefaultFont")) GetGUIContext().setDefaultFont(&fonts.get("DefaultFont"));
+}
+
+void CSystem::SetScreenRect(const Rectf& rect) {
+    const Sizef size(rect.getWidth(), rect.getHeight());
+    if (size.d_width <= 0.0f || size.d_height <= 0.0f) return;
+    if (m_renderer->GetCeguiRenderer().getDisplaySize() != size)
+        System::getSingleton().notifyDisplaySizeChanged(size);
+}
+
+Rectf CSystem::GetScreenRect() const {
+    return Rectf(Vector2f(0, 0), m_renderer->GetCeguiRenderer().getDisplaySize());
+}
+
+void CSystem::SetGUISheet(Window* sheet) {
+    GUIContext& ctx = GetGUIContext();
+    if (ctx.getRootWindow() != sheet) ctx.setRootWindow(sheet);
+}
+
+Window* CSystem::GetGUISheet() const { return GetGUIContext().getRootWindow(); }
+Window* CSystem::GetModalTarget() const { return GetGUIContext().getModalWindow(); }
+
+void CSystem::SetDefaultTooltip(const String& tooltipType) {
+    GetGUIContext().setDefaultTooltipType(tooltipType);
+}
+
+Tooltip* CSystem::GetDefaultTooltip() const { return GetGUIContext().getDefaultTooltipObject(); }
+
+void CSystem::SetSingleClickTimeout(double seconds) {
+    GetGUIContext().setMouseButtonClickTimeout(static_cast<float>(seconds));
+}
+
+bool CSystem::InjectMousePosition(float x, float y) {
+    return GetGUIContext().injectMousePosition(x, y);
+}
+bool CSystem::InjectMouseMove(float dx, float dy) { return GetGUIContext().injectMouseMove(dx, dy); }
+bool CSystem::InjectMouseButtonDown(MouseButton button) {
+    return GetGUIContext().injectMouseButtonDown(button);
+}
+bool CSystem::InjectMouseButtonUp(MouseButton button) {
+    return GetGUIContext().injectMouseButtonUp(button);
+}
+bool CSystem::InjectMouseWheelChange(float delta) {
+    return GetGUIContext().injectMouseWheelChange(delta);
+}
+bool CSystem::InjectMouseLeaves() { return GetGUIContext().injectMouseLeaves(); }
+bool CSystem::InjectKeyDown(uint32_t scanCode) {
+    return GetGUIContext().injectKeyDown(static_cast<Key::Scan>(scanCode));
+}
+bool CSystem::InjectKeyUp(uint32_t scanCode) {
+    return GetGUIContext().injectKeyUp(static_cast<Key::Scan>(scanCode));
+}
+bool CSystem::InjectChar(uint32_t codePoint) { return GetGUIContext().injectChar(codePoint); }
+
+bool CSystem::InjectActivate(bool active) {
+    if (!active) {
+        // A drag or a held button must not stay captured while the window has no focus.
+        if (Window* capture = GetGUIContext().getInputCaptureWindow()) capture->releaseInput();
+    }
+    return false;
+}
+
+bool CSystem::InjectTimePulse(float seconds) {
+    if (seconds < 0.0f) seconds = 0.0f;
+    System::getSingleton().injectTimePulse(seconds);
+    const bool used = GetGUIContext().injectTimePulse(seconds);
+    CWindowExt::Update(seconds);
+    return used;
+}
+
+void CSystem::RenderGUI() {
+    MouseCursor& cursor = GetGUIContext().getMouseCursor();
+    const bool cursorShown = cursor.isVisible();
+    if (!m_mouseInGameWindow && cursorShown) cursor.hide();
+    System::getSingleton().renderAllGUIContexts();
+    if (!m_mouseInGameWindow && cursorShown) cursor.show();
+}
+
+}  // namespace CEGUI

@@ -1,0 +1,69 @@
+#include "wendrel/WindowMgr.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include "wendrel/OldNames.h"
+#include "wendrel/WindowRegistry.h"
+
+namespace CEGUI {
+
+namespace {
+
+Window* FinishLoad(Window* root, const String& namePrefix) {
+    if (!root) return nullptr;
+    auto& registry = wendrel::CWindowRegistry::Instance();
+    if (!namePrefix.empty()) registry.AddPrefixAlias(root->getName(), namePrefix);
+    registry.RegisterTree(root);
+    return root;
+}
+
+}  // namespace
+
+Window* CWindowMgr::LoadWindowLayout(const String& filename, const String& namePrefix,
+                                     const String& resourceGroup) {
+    RawDataContainer raw;
+    System::getSingleton().getResourceProvider()->loadRawDataContainer(
+        filename, raw,
+        resourceGroup.empty() ? WindowManager::getDefaultResourceGroup() : resourceGroup);
+    const std::string text(reinterpret_cast<const char*>(raw.getDataPtr()), raw.getSize());
+    System::getSingleton().getResourceProvider()->unloadRawDataContainer(raw);
+    return LoadWindowLayoutFromString(String(reinterpret_cast<const utf8*>(text.c_str())),
+                                      namePrefix);
+}
+
+Window* CWindowMgr::LoadWindowLayoutFromString(const String& xml, const String& namePrefix) {
+    const std::string mapped = wendrel::MapLayoutText(xml.c_str());
+    Window* root = WindowManager::getSingleton().loadLayoutFromString(
+        String(reinterpret_cast<const utf8*>(mapped.c_str())));
+    return FinishLoad(root, namePrefix);
+}
+
+Window* CWindowMgr::CreateWnd(const String& type, const String& name) {
+    String local = name;
+    const size_t slash = name.rfind('/');
+    if (slash != String::npos) local = name.substr(slash + 1);
+    Window* window = WindowManager::getSingleton().createWindow(type, local);
+    wendrel::CWindowRegistry::Instance().Register(name, window);
+    return window;
+}
+
+void CWindowMgr::DestroyWindow(Window* window) {
+    if (window) WindowManager::getSingleton().destroyWindow(window);
+}
+
+Window* CWindowMgr::GetWindow(const String& name) {
+    return wendrel::CWindowRegistry::Instance().Find(name);
+}
+
+bool CWindowMgr::IsWindowPresent(const String& name) {
+    return wendrel::CWindowRegistry::Instance().Has(name);
+}
+
+bool CWindowMgr::IsDeadPoolEmpty() { return WindowManager::getSingleton().isDeadPoolEmpty(); }
+void CWindowMgr::CleanDeadPool() { WindowManager::getSingleton().cleanDeadPool(); }
+
+void CWindowMgr::SetDefaultResourceGroup(const String& group) {
+    WindowManager::setDefaultResourceGroup(group);
+}
+
+}  // namespace CEGUI

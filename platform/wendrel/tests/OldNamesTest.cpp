@@ -1,0 +1,158 @@
+#include "ToolkitEnv.h"
+
+namespace wendrel_test {
+namespace {
+
+TEST(OldNames, ImageReferences) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const std::vector<Case> kCases{
+        {"set:GameLook image:VertSliderBody1", "GameLook/VertSliderBody1"},
+        {"set:HomeFrame3  image:NpcFuncImg", "HomeFrame3/NpcFuncImg"},  // two blanks
+        {"  set:A image:full_image  ", "A/full_image"},
+        {"set:Only", "Only"},
+        {"GameLook/VertSliderBody1", "GameLook/VertSliderBody1"},
+        {"", ""},
+        {"offset:3 image:x", "offset:3 image:x"},  // no set: nothing to convert
+    };
+    for (const Case& c : kCases) EXPECT_EQ(wendrel::MapImageRef(c.in), c.out) << c.in;
+}
+
+TEST(OldNames, PropertyAndEventNames) {
+    struct Case {
+        const char* oldName;
+        const char* newName;
+    };
+    const std::vector<Case> kProperties{
+        {"UnifiedAreaRect", "Area"},       {"ImageColors", "ImageColours"},
+        {"TextColors", "TextColours"},     {"NormalTextColor", "NormalTextColour"},
+        {"UnifiedSize", "Size"},           {"UnifiedPosition", "Position"},
+        {"UnifiedMaxSize", "MaxSize"},     {"Tooltip", "TooltipText"},
+        {"Area", "Area"},                  {"FrameEnabled", "FrameEnabled"},
+    };
+    for (const Case& c : kProperties) EXPECT_EQ(wendrel::MapPropertyName(c.oldName), c.newName);
+    const std::vector<Case> kEvents{
+        {"MouseEnters", "MouseEntersSurface"},
+        {"MouseLeaves", "MouseLeavesSurface"},
+        {"MouseClick", "MouseClick"},
+        {"Clicked", "Clicked"},
+    };
+    for (const Case& c : kEvents) EXPECT_EQ(wendrel::MapEventName(c.oldName), c.newName);
+    EXPECT_EQ(wendrel::ColourRectText(0xFF00A0FFu),
+              "tl:FF00A0FF tr:FF00A0FF bl:FF00A0FF br:FF00A0FF");
+}
+
+TEST(OldNames, OldLayoutTextBecomesCegui08) {
+    // Capitalised attributes, full-path names, old property names and image references.
+    const std::string old = R"(<?xml version="1.0" ?>
+<GUILayout>
+  <Window Type="DefaultGUISheet" Name="ShopFrame">
+    <Property Name="UnifiedAreaRect" Value="{{0,0},{0,0},{0,200},{0,100}}" />
+    <Window Type="GameLook/StaticImage" Name="ShopFrame/Icon">
+      <Property Name="Image" Value="set:GameLook image:Glow1" />
+      <Property Name="ImageColors" Value="tl:FFFF0000 tr:FFFF0000 bl:FFFF0000 br:FFFF0000" />
+      <Event Name="MouseEnters" Function="f" />
+    </Window>
+    <Window Type="GameLook/StaticImage" Name="ShopFrame/Slot07" />
+  </Window>
+</GUILayout>)";
+    const std::string mapped = wendrel::MapLayoutText(old);
+    for (const char* expected :
+         {"<GUILayout version=\"4\">", "<Window type=\"DefaultWindow\" name=\"ShopFrame\">",
+          "<Property name=\"Area\" value=\"{{0,0},{0,0},{0,200},{0,100}}\" />",
+          "<Window type=\"GameLook/StaticImage\" name=\"Icon\">",
+          "<Property name=\"Image\" value=\"GameLook/Glow1\" />",
+          "<Property name=\"ImageColours\"", "<Event name=\"MouseEntersSurface\" function=\"f\" />",
+          "name=\"Slot07\""})
+        EXPECT_NE(mapped.find(expected), std::string::npos) << expected << "\n" << mapped;
+    EXPECT_EQ(mapped.find("Unified"), std::string::npos);
+    EXPECT_EQ(mapped.find("set:"), std::string::npos);
+}
+
+TEST(OldNames, MalformedLayoutsAreReportedNotCrashed) {
+    const std::vector<std::string> kBad{
+        "",
+        "<GUILayout><Window type=\"DefaultWindow\" name=\"A\"></GUILayout>",
+        "<NotALayout/>",
+        "plain text",
+    };
+    for (const std::string& text : kBad)
+        EXPECT_THROW(wendrel::MapLayoutText(text), CEGUI::InvalidRequestException) << text;
+}
+
+using OldNamesToolkitTest = ToolkitTest;
+
+TEST_F(OldNamesToolkitTest, OldLayoutLoadsAndPropertiesMapAtRunTime) {
+    CEGUI::Window* root = Load(R"(<GUILayout>
+  <Window Type="DefaultGUISheet" Name="ShopFrame">
+    <Property Name="UnifiedAreaRect" Value="{{0,10},{0,20},{0,210},{0,120}}" />
+    <Window Type="GameLook/StaticImage" Name="ShopFrame/Icon">
+      <Property Name="Image" Value="set:GameLook image:Glow1" />
+      <Property Name="ImageColors" Value="tl:FFFF0000 tr:FFFF0000 bl:FFFF0000 br:FFFF0000" />
+    </Window>
+  </Window>
+</GUILayout>)");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getPixelSize(), CEGUI::Sizef(200, 100));
+    CEGUI::Window* icon = CEGUI::CWindowMgr::GetWindow("ShopFrame/Icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getProperty("Image"), "GameLook/Glow1");
+    EXPECT_EQ(icon->getProperty("ImageColours"), "tl:FFFF0000 tr:FFFF0000 bl:FFFF0000 br:FFFF0000");
+
+    struct Case {
+        const char* name;
+        const char* value;
+        const char* readAs;   // property read back under its 0.8 name
+        const char* expect;
+    };
+    const std::vector<Case> kCases{
+        {"ImageColors", "tl:FF00FF00 tr:FF00FF00 bl:FF00FF00 br:FF00FF00", "ImageColours",
+         "tl:FF00FF00 tr:FF00FF00 bl:FF00FF00 br:FF00FF00"},
+        {"Image", "set:TaharezLook image:ClientBrush", "Image", "TaharezLook/ClientBrush"},
+        {"UnifiedAreaRect", "{{0,1},{0,2},{0,33},{0,44}}", "Area", "{{0,1},{0,2},{0,33},{0,44}}"},
+        {"FrameEnabled", "True", "FrameEnabled", "true"},
+        {"EffectEnabled", "True", "EffectEnabled", "true"},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_TRUE(wendrel::SetProperty(icon, c.name, c.value)) << c.name;
+        EXPECT_EQ(icon->getProperty(c.readAs), c.expect) << c.name;
+        EXPECT_EQ(wendrel::GetProperty(icon, c.name), c.expect) << c.name;
+    }
+    // Unknown properties, bad values and null windows are refused without throwing.
+    EXPECT_FALSE(wendrel::SetProperty(icon, "NoSuchProperty", "1"));
+    EXPECT_FALSE(wendrel::SetProperty(nullptr, "Image", ""));
+    EXPECT_EQ(wendrel::GetProperty(icon, "NoSuchProperty"), "");
+    // An image CEGUI does not know leaves the picture empty.
+    EXPECT_TRUE(wendrel::SetProperty(icon, "Image", "set:NoSuchSet image:Nothing"));
+    EXPECT_EQ(icon->getProperty("Image"), "");
+}
+
+TEST_F(OldNamesToolkitTest, OldEventNamesSubscribeTheSurfaceEvents) {
+    CEGUI::Window* root = Load(R"(<GUILayout version="4"><Window type="GameLook/Button" name="HoverFrame">
+        <Property name="Area" value="{{0,100},{0,100},{0,200},{0,150}}"/>
+        <Window type="GameLook/StaticText" name="Label">
+          <Property name="Area" value="{{0,10},{0,10},{0,50},{0,40}}"/>
+          <Property name="MousePassThroughEnabled" value="false"/>
+        </Window></Window></GUILayout>)");
+    ASSERT_NE(root, nullptr);
+    int enters = 0, leaves = 0;
+    wendrel::SubscribeEvent(root, "MouseEnters", [&](const CEGUI::EventArgs&) { ++enters; return true; });
+    wendrel::SubscribeEvent(root, "MouseLeaves", [&](const CEGUI::EventArgs&) { ++leaves; return true; });
+    Sys().InjectMousePosition(150, 140);
+    EXPECT_EQ(enters, 1);
+    // As with the older toolkit, the mouse leaves the frame when it moves onto a child and
+    // enters again when it comes back.
+    Sys().InjectMousePosition(115, 115);
+    EXPECT_EQ(leaves, 1);
+    Sys().InjectMousePosition(150, 140);
+    EXPECT_EQ(enters, 2);
+    Sys().InjectMousePosition(600, 500);
+    EXPECT_EQ(leaves, 2);
+    EXPECT_FALSE(wendrel::SubscribeEvent(nullptr, "MouseEnters",
+                                         [](const CEGUI::EventArgs&) { return true; }).isValid());
+}
+
+}  // namespace
+}  // namespace wendrel_test

@@ -1,0 +1,116 @@
+#include <sys/stat.h>
+
+#include "ToolkitEnv.h"
+
+namespace wendrel_test {
+namespace {
+
+using StartupTest = ToolkitTest;
+
+TEST_F(StartupTest, ResourceGroupsResolveUnderTheGameDirectory) {
+    struct Case {
+        const char* file;
+        const char* group;
+        const char* expectSuffix;  // empty: must not resolve
+    };
+    const std::vector<Case> kCases{
+        {"Default.scheme", "schemes", "/datafiles/schemes/Default.scheme"},
+        {"TaharezLook.imageset", "imagesets", "/datafiles/imagesets/TaharezLook.imageset"},
+        {"GameLook.looknfeel", "looknfeel", "/datafiles/looknfeel/GameLook.looknfeel"},
+        {"DefaultFont.font", "fonts", "/datafiles/fonts/DefaultFont.font"},
+        // The CJK font is not shipped: it comes from the system's font folder.
+        {"wqy-microhei.ttc", "fonts", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        // The renderer's default font name is answered with the CJK font.
+        {"verdana.ttf", "fonts", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        {"datafiles/fonts/verdana.ttf", "data", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        // "data" uses names unchanged, relative to the game directory.
+        {"datafiles/imagesets/GameLook.png", "data", "/datafiles/imagesets/GameLook.png"},
+        {"NoSuch.scheme", "schemes", ""},
+        {"Default.scheme", "no-such-group", ""},
+    };
+    CEGUI::CKZFSResourceProvider* rp = Sys().GetResourceProvider();
+    ASSERT_NE(rp, nullptr);
+    for (const Case& c : kCases) {
+        const std::string got = rp->Resolve(c.file, c.group);
+        const std::string want = c.expectSuffix;
+        if (want.empty()) {
+            EXPECT_EQ(got, "") << c.file << " in " << c.group;
+        } else {
+            ASSERT_GE(got.size(), want.size()) << c.file << " in " << c.group << " -> " << got;
+            EXPECT_EQ(got.substr(got.size() - want.size()), want) << c.file;
+        }
+    }
+}
+
+TEST_F(StartupTest, MissingFilesRaiseTheToolkitErrorAndLayoutsToo) {
+    CEGUI::RawDataContainer raw;
+    EXPECT_THROW(Sys().GetResourceProvider()->loadRawDataContainer("NoSuch.layout", raw, "layouts"),
+                 CEGUI::FileIOException);
+    EXPECT_THROW(CEGUI::CWindowMgr::LoadWindowLayout("NoSuchFrame.layout"), CEGUI::Exception);
+}
+
+TEST_F(StartupTest, SystemIsConfiguredForTheGame) {
+    EXPECT_EQ(&CEGUI::CSystem::GetSingleton(), CEGUI::CSystem::GetSingletonPtr());
+    EXPECT_NE(CEGUI::System::getSingleton().getXMLParser()->getIdentifierString().find("TinyXML"),
+              CEGUI::String::npos);
+    EXPECT_EQ(CEGUI::Font::getDefaultResourceGroup(), "fonts");
+    EXPECT_EQ(CEGUI::Scheme::getDefaultResourceGroup(), "schemes");
+    EXPECT_EQ(CEGUI::WindowManager::getDefaultResourceGroup(), "layouts");
+    EXPECT_EQ(CEGUI::WidgetLookManager::getDefaultResourceGroup(), "looknfeel");
+    EXPECT_EQ(CEGUI::ImageManager::getImagesetDefaultResourceGroup(), "imagesets");
+    EXPECT_EQ(CEGUI::ScriptModule::getDefaultResourceGroup(), "lua_scripts");
+    EXPECT_EQ(CEGUI::Logger::getSingleton().getLoggingLevel(), CEGUI::Errors);
+    // The scheme's default font is the CJK one.
+    const CEGUI::Font* font = Sys().GetGUIContext().getDefaultFont();
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getName(), "DefaultFont");
+    // Every GameLook type of the scheme and our own widgets can be created.
+    for (const char* type : {"GameLook/Button", "GameLook/StaticImage", "GameLook/StaticText",
+                             "GameLook/Editbox", "GameLook/Tooltip", "GameLook/ImageButton",
+                             "GameLook/ItemSlot", "GameLook/SimpleText", "GameLook/Listbox",
+                             "GameLook/ListViewItemEntry", "GameLook/RichEdit",
+                             "GameLook/PickupCtrl", "GameLook/ToolWindow", "GameLook/PopupMenu",
+                             "GameLook/MenuBase", "GameLook/EffectFrame"}) {
+        CEGUI::Window* w = nullptr;
+        EXPECT_NO_THROW(w = CEGUI::WindowManager::getSingleton().createWindow(type)) << type;
+        if (w) CEGUI::WindowManager::getSingleton().destroyWindow(w);
+    }
+}
+
+TEST_F(StartupTest, ScreenRectResizesAndMousePositionsFollow) {
+    Sys().SetScreenRect(CEGUI::Rectf(0, 0, 1024, 768));
+    EXPECT_EQ(Sys().GetRenderer()->GetWidth(), 1024.0f);
+    EXPECT_EQ(Sys().GetGUIContext().getSurfaceSize(), CEGUI::Sizef(1024, 768));
+    Sys().InjectMousePosition(1000, 700);
+    EXPECT_EQ(Sys().GetGUIContext().getMouseCursor().getPosition(), CEGUI::Vector2f(1000, 700));
+    Sys().SetScreenRect(CEGUI::Rectf(0, 0, 800, 600));
+    EXPECT_EQ(Sys().GetRenderer()->GetHeight(), 600.0f);
+    // A degenerate rectangle is ignored rather than collapsing the display.
+    Sys().SetScreenRect(CEGUI::Rectf(0, 0, 0, 0));
+    EXPECT_EQ(Sys().GetRenderer()->GetWidth(), 800.0f);
+}
+
+TEST_F(StartupTest, TimePulseReachesTheSystemAndTheContext) {
+    // The tooltip's hover timer lives in the context: it only runs with the context's pulse.
+    Load(R"(<GUILayout version="4"><Window type="GameLook/Button" name="TipFrame">
+        <Property name="Area" value="{{0,10},{0,10},{0,110},{0,40}}"/>
+        <Property name="TooltipText" value="tip"/></Window></GUILayout>)");
+    Sys().SetDefaultTooltip("GameLook/Tooltip");
+    CEGUI::Tooltip* tip = Sys().GetDefaultTooltip();
+    ASSERT_NE(tip, nullptr);
+    Sys().InjectMousePosition(50, 20);
+    EXPECT_FALSE(tip->isVisible());
+    for (int i = 0; i < 30; ++i) Sys().InjectTimePulse(0.1f);
+    EXPECT_TRUE(tip->isVisible());
+    Sys().InjectMousePosition(700, 500);
+    Sys().InjectTimePulse(0.1f);
+}
+
+TEST_F(StartupTest, LogFileIsWrittenWhereAsked) {
+    struct stat st {};
+    const std::string log = ::testing::TempDir() + "wendrel-test-cegui.log";
+    EXPECT_EQ(::stat(log.c_str(), &st), 0) << log;
+}
+
+}  // namespace
+}  // namespace wendrel_test
