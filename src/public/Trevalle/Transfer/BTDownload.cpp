@@ -184,7 +184,7 @@ int CBTDownload::TranslateState(int state, bool connectingToTracker)
         return connectingToTracker ? CTrackerWatchdog::STATE_CONNECTING : CTrackerWatchdog::STATE_DOWNLOADING;
     case lt::torrent_status::finished: return CTrackerWatchdog::STATE_FINISHED;
     case lt::torrent_status::seeding: return CTrackerWatchdog::STATE_SEEDING;
-    case lt::torrent_status::unused_enum_for_backwards_compatibility_allocating:
+    case 6: // allocating, which 2.0 no longer reports
         return CTrackerWatchdog::STATE_ALLOCATING;
     case lt::torrent_status::checking_resume_data: return CTrackerWatchdog::STATE_QUEUED;
     default: return CTrackerWatchdog::STATE_QUEUED;
@@ -400,7 +400,7 @@ int CBTDownload::Update()
 
 uint8_t CBTDownload::GetState()
 {
-    return m_impl->haveStatus ? TransferStateOf(m_torrentState) : TRANSFER_IDLE;
+    return m_impl->haveStatus ? TransferStateOf(m_torrentState) : uint8_t(TRANSFER_IDLE);
 }
 
 const uintptr_t* CBTDownload::GetTransferInfo()
@@ -424,7 +424,9 @@ uint32_t CBTDownload::GetTotalSize()
         return 0;
     if (auto info = m_impl->handle.torrent_file())
         m_impl->info = info;
-    return m_impl->info ? uint32_t(uint64_t(m_impl->info->total_size())) : 0;
+    if (!m_impl->info)
+        return 0;
+    return uint32_t(uint64_t(m_impl->info->total_size()));
 }
 
 IInternetTransfer* CreateBTDownload()
