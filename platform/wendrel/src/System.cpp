@@ -7,6 +7,7 @@
 #include "sarnith/KZGUIRenderer.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wendrel/ResourceProvider.h"
+#include "wendrel/ToolkitLogger.h"
 #include "wendrel/Wendrel.h"
 #include "wendrel/WindowExt.h"
 #include "wendrel/WindowRegistry.h"
@@ -46,6 +47,13 @@ CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::str
     const std::string logPath = JoinPath(m_gameDir, logFile.c_str());
     MakeParentDirs(logPath);
 
+    // Our logger before the system: CEGUI then keeps it instead of making its own.
+    if (!Logger::getSingletonPtr()) m_logger = new wendrel::CToolkitLogger;
+    if (m_logger) {
+        m_logger->setLoggingLevel(Errors);
+        m_logger->setLogFilename(String(reinterpret_cast<const utf8*>(logPath.c_str())), false);
+    }
+
     m_provider = new CKZFSResourceProvider(m_gameDir);
     // The provider reads datafiles/... under the game directory; the CJK font comes from the
     // system when we do not ship it, and the renderer's "verdana.ttf" is answered with it.
@@ -58,10 +66,26 @@ CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::str
     } catch (...) {
         delete m_provider;
         m_provider = nullptr;
+        delete m_logger;
+        m_logger = nullptr;
         throw;
     }
     s_instance = this;
+    try {
+        Configure();
+    } catch (...) {
+        // Leave nothing half-started: a later attempt must be able to create the system again.
+        System::destroy();
+        delete m_provider;
+        m_provider = nullptr;
+        delete m_logger;
+        m_logger = nullptr;
+        s_instance = nullptr;
+        throw;
+    }
+}
 
+void CSystem::Configure() {
     if (Logger* logger = Logger::getSingletonPtr()) logger->setLoggingLevel(Errors);
 
     Font::setDefaultResourceGroup("fonts");
@@ -94,6 +118,8 @@ CSystem::~CSystem() {
     System::destroy();
     delete m_provider;
     m_provider = nullptr;
+    delete m_logger;
+    m_logger = nullptr;
     s_instance = nullptr;
 }
 

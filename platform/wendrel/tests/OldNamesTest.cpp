@@ -156,3 +156,40 @@ TEST_F(OldNamesToolkitTest, OldEventNamesSubscribeTheSurfaceEvents) {
 
 }  // namespace
 }  // namespace wendrel_test
+
+namespace wendrel_test {
+namespace {
+
+using StaticWidgetTest = ToolkitTest;
+
+TEST_F(StaticWidgetTest, PicturesAndTextsAreRecognisedAndRead) {
+    ASSERT_NE(Load(R"(<GUILayout version="4"><Window type="DefaultWindow" name="HeadFrame">
+        <Window type="GameLook/StaticImage" name="Face"/>
+        <Window type="GameLook/StaticText" name="Name">
+          <Property name="TextColours" value="tl:FF102030 tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF"/>
+        </Window>
+        <Window type="GameLook/Button" name="Btn"/>
+      </Window></GUILayout>)"), nullptr);
+    CEGUI::Window* face = CEGUI::CWindowMgr::GetWindow("HeadFrame/Face");
+    CEGUI::Window* name = CEGUI::CWindowMgr::GetWindow("HeadFrame/Name");
+    CEGUI::Window* btn = CEGUI::CWindowMgr::GetWindow("HeadFrame/Btn");
+    EXPECT_TRUE(wendrel::IsStaticImage(face));
+    EXPECT_FALSE(wendrel::IsStaticImage(name));
+    EXPECT_TRUE(wendrel::IsStaticText(name));
+    EXPECT_FALSE(wendrel::IsStaticImage(nullptr));
+
+    EXPECT_EQ(wendrel::GetStaticImageName(face), "");
+    EXPECT_TRUE(wendrel::SetStaticImage(face, CEGUI::CImagesetMgr::GetImage("GameLook", "Glow2")));
+    EXPECT_EQ(wendrel::GetStaticImageName(face), "Glow2");
+    EXPECT_EQ(wendrel::GetStaticImageFullName(face), "GameLook/Glow2");
+    EXPECT_TRUE(wendrel::SetStaticImage(face, nullptr));
+    EXPECT_EQ(wendrel::GetStaticImageName(face), "");
+    EXPECT_FALSE(wendrel::SetStaticImage(btn, CEGUI::CImagesetMgr::GetImage("GameLook", "Glow2")));
+    EXPECT_EQ(wendrel::GetStaticImageName(btn), "");
+
+    EXPECT_EQ(wendrel::GetStaticTextColour(name), 0xFF102030u);
+    EXPECT_EQ(wendrel::GetStaticTextColour(face), 0u);
+}
+
+}  // namespace
+}  // namespace wendrel_test

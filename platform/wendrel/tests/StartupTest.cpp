@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "ToolkitEnv.h"
 
 namespace wendrel_test {
@@ -106,10 +108,45 @@ TEST_F(StartupTest, TimePulseReachesTheSystemAndTheContext) {
     Sys().InjectTimePulse(0.1f);
 }
 
-TEST_F(StartupTest, LogFileIsWrittenWhereAsked) {
+TEST_F(StartupTest, LogFileIsWrittenWhereAskedAndErrorsAreKept) {
     struct stat st {};
     const std::string log = ::testing::TempDir() + "wendrel-test-cegui.log";
     EXPECT_EQ(::stat(log.c_str(), &st), 0) << log;
+    wendrel::CToolkitLogger* logger = Sys().GetLogger();
+    ASSERT_NE(logger, nullptr);
+    EXPECT_TRUE(logger->IsFileOpen());
+    std::vector<std::string> seen;
+    logger->SetHook([&](const std::string& line, CEGUI::LoggingLevel) { seen.push_back(line); });
+    EXPECT_THROW(CEGUI::CWindowMgr::LoadWindowLayout("NoSuchFrame.layout"), CEGUI::Exception);
+    logger->SetHook(nullptr);
+    const auto named = std::find_if(seen.begin(), seen.end(), [](const std::string& line) {
+        return line.find("NoSuchFrame.layout") != std::string::npos;
+    });
+    EXPECT_NE(named, seen.end());
+    ASSERT_FALSE(logger->RecentErrors().empty());
+    EXPECT_EQ(logger->RecentErrors().back(), seen.back());
+}
+
+TEST(ToolkitLogger, GoesOnWithoutAFileAndKeepsABoundedTail) {
+    wendrel::CToolkitLogger* existing = static_cast<wendrel::CToolkitLogger*>(CEGUI::Logger::getSingletonPtr());
+    ASSERT_NE(existing, nullptr);  // one logger per process: exercise the system's own
+    const std::string log = ::testing::TempDir() + "wendrel-test-cegui.log";
+    existing->setLogFilename("/nonexistent-dir/cegui.log", false);
+    EXPECT_FALSE(existing->IsFileOpen());
+    for (int i = 0; i < 100; ++i)
+        existing->logEvent("line " + CEGUI::PropertyHelper<int>::toString(i), CEGUI::Errors);
+    existing->logEvent("not kept", CEGUI::Informative);  // below the logging level
+    EXPECT_EQ(existing->RecentErrors().size(), 64u);
+    EXPECT_EQ(existing->RecentErrors().back(), "line 99");
+    existing->setLogFilename(log.c_str(), true);
+    EXPECT_TRUE(existing->IsFileOpen());
+}
+
+TEST_F(StartupTest, ASecondSystemIsRefused) {
+    CEGUI::CKZGUIRenderer renderer(nullptr, CEGUI::EGuiRendererKind::Null, 640, 480);
+    EXPECT_THROW(CEGUI::CSystem(&renderer, "x.log", AssetsDir()), CEGUI::InvalidRequestException);
+    EXPECT_THROW(CEGUI::CSystem(nullptr, "x.log", AssetsDir()), CEGUI::InvalidRequestException);
+    EXPECT_EQ(CEGUI::CSystem::GetSingletonPtr(), &Sys());
 }
 
 }  // namespace

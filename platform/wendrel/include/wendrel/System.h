@@ -17,11 +17,19 @@ class GUIContext;
 class Window;
 class Tooltip;
 class System;
+}  // namespace CEGUI
+
+namespace wendrel {
+class CToolkitLogger;
+}
+
+namespace CEGUI {
 
 class CSystem {
 public:
     // Starts CEGUI: TinyXML parser, our resource provider rooted at the game directory, the
-    // logger writing logFile (relative to the game directory; its folder is made when missing),
+    // logger writing logFile (relative to the game directory; its folder is made when missing;
+    // a log that cannot be opened does not stop the start),
     // errors-only logging, default resource groups and their directories, the window registry,
     // our widget types. Loads no scheme: call LoadScheme. Throws CEGUI::Exception on failure.
     // gameDir empty: the current directory.
@@ -36,6 +44,8 @@ public:
 
     CKZGUIRenderer* GetRenderer() const { return m_renderer; }
     CKZFSResourceProvider* GetResourceProvider() const { return m_provider; }
+    // Our logger; null when a logger existed before the system (then that one is used).
+    wendrel::CToolkitLogger* GetLogger() const { return m_logger; }
     GUIContext& GetGUIContext() const;
     const std::string& GetGameDir() const { return m_gameDir; }
 
@@ -81,8 +91,11 @@ public:
     System& GetCeguiSystem() const;
 
 private:
+    void Configure();
+
     CKZGUIRenderer* m_renderer = nullptr;
     CKZFSResourceProvider* m_provider = nullptr;
+    wendrel::CToolkitLogger* m_logger = nullptr;
     std::string m_gameDir;
     bool m_mouseInGameWindow = true;
     static CSystem* s_instance;
