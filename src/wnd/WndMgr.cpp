@@ -299,6 +299,24 @@ CBaseDlg* CWndMgr::GetDlg(const wchar_t* name, bool create) {
     return frame;
 }
 
+bool CWndMgr::DestroyFrame(const wchar_t* name) {
+    if (!name || std::wcscmp(name, L"PickupCtrlFrame") == 0)
+        return false;
+    auto it = m_frames.find(name);
+    if (it == m_frames.end())
+        return false;
+    CBaseDlg* frame = it->second;
+    CEGUI::Window* root = frame->GetRootWindow();
+    RemoveFromModalStack(frame);
+    m_visible.erase(frame);
+    m_frames.erase(it);
+    // The frame cuts its event connections while its windows still exist.
+    delete frame;
+    if (root)
+        CEGUI::CWindowMgr::DestroyWindow(root);
+    return true;
+}
+
 bool CWndMgr::HasFrame(const wchar_t* name) const {
     return name && m_frames.find(name) != m_frames.end();
 }

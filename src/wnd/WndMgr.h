@@ -68,6 +68,9 @@ public:
     CEGUI::CPickupCtrl* GetPickupCtrl() const { return m_pPickupSlot; }
     CEGUI::Window* GetBlebOwnerWindow() const { return m_pBlebOwner; }
 
+    // Deletes the frame of that name with its toolkit windows; the next GetDlg builds it anew.
+    bool DestroyFrame(const wchar_t* name);
+
     // The hide path of ShowFrame, shared by frame closes and behaviours.
     void HideFrameByName(const wchar_t* name);
 

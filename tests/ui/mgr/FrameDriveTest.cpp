@@ -157,6 +157,7 @@ TEST(FrameDrive, GameStateMessageSwitchesTheBehaviourAndClosesFrames) {
     tb.Publish(0x2007E9, 0, 0);
     EXPECT_EQ(tb.Mgr().GetStateType(), 0u);
     EXPECT_FALSE(tb.Shown(L"HelpDocFrame"));  // the state/UI table keeps nothing open
+    EXPECT_TRUE(tb.Shown(L"FuncBar2Frame"));   // the walking state opens its bars
     tb.Publish(0x2007E9, 0, 10);              // no behaviour for 10: the state stays
     EXPECT_EQ(tb.Mgr().GetStateType(), 0u);
     tb.Publish(0x200804, 0, 3);
