@@ -2,6 +2,8 @@
 
 #include <CEGUI/GeometryBuffer.h>
 #include <CEGUI/ImageManager.h>
+#include <CEGUI/Property.h>
+#include <CEGUI/PropertyHelper.h>
 
 #include "wendrel/OldNames.h"
 
@@ -16,17 +18,57 @@ CEffectFrame::CEffectFrame(const String& type, const String& name) : Window(type
     AddProperties();
 }
 
+namespace {
+
+// One property class for the four settings: CEGUI's templated property trips the sanitizer's
+// type check inside its own constructor.
+class EffectFrameProperty : public Property {
+public:
+    enum Kind { Images, Interval, Enabled, Loop };
+    EffectFrameProperty(Kind kind, const char* name, const char* help, const char* def,
+                        const char* type)
+        : Property(name, help, def, true, type, CEffectFrame::WidgetTypeName), m_kind(kind) {}
+
+    String get(const PropertyReceiver* receiver) const override {
+        const auto* f = static_cast<const CEffectFrame*>(receiver);
+        switch (m_kind) {
+            case Images: return f->GetFramesText();
+            case Interval: return PropertyHelper<float>::toString(f->GetFrameInterval());
+            case Enabled: return PropertyHelper<bool>::toString(f->IsEffectEnabled());
+            case Loop: return PropertyHelper<bool>::toString(f->IsLoop());
+        }
+        return String();
+    }
+    void set(PropertyReceiver* receiver, const String& value) override {
+        auto* f = static_cast<CEffectFrame*>(receiver);
+        switch (m_kind) {
+            case Images: f->SetFramesText(value); break;
+            case Interval: f->SetFrameInterval(PropertyHelper<float>::fromString(value)); break;
+            case Enabled: f->SetEffectEnabled(PropertyHelper<bool>::fromString(value)); break;
+            case Loop: f->SetLoop(PropertyHelper<bool>::fromString(value)); break;
+        }
+    }
+    Property* clone() const override { return new EffectFrameProperty(*this); }
+
+private:
+    Kind m_kind;
+};
+
+}  // namespace
+
 void CEffectFrame::AddProperties() {
-    const String& propertyOrigin = WidgetTypeName;
-    CEGUI_DEFINE_PROPERTY(CEffectFrame, String, "EffectImages",
-                          "Images shown in turn, separated by ';'.", &CEffectFrame::SetFramesText,
-                          &CEffectFrame::GetFramesText, "");
-    CEGUI_DEFINE_PROPERTY(CEffectFrame, float, "FrameInterval", "Seconds per image.",
-                          &CEffectFrame::SetFrameInterval, &CEffectFrame::GetFrameInterval, 0.1f);
-    CEGUI_DEFINE_PROPERTY(CEffectFrame, bool, "EffectEnabled", "Whether the images cycle.",
-                          &CEffectFrame::SetEffectEnabled, &CEffectFrame::IsEffectEnabled, true);
-    CEGUI_DEFINE_PROPERTY(CEffectFrame, bool, "Loop", "Start again after the last image.",
-                          &CEffectFrame::SetLoop, &CEffectFrame::IsLoop, true);
+    static EffectFrameProperty images(EffectFrameProperty::Images, "EffectImages",
+                                      "Images shown in turn, separated by ';'.", "", "String");
+    static EffectFrameProperty interval(EffectFrameProperty::Interval, "FrameInterval",
+                                        "Seconds per image.", "0.1", "float");
+    static EffectFrameProperty enabled(EffectFrameProperty::Enabled, "EffectEnabled",
+                                       "Whether the images cycle.", "true", "bool");
+    static EffectFrameProperty loop(EffectFrameProperty::Loop, "Loop",
+                                    "Start again after the last image.", "true", "bool");
+    addProperty(&images);
+    addProperty(&interval);
+    addProperty(&enabled);
+    addProperty(&loop);
 }
 
 void CEffectFrame::SetFrames(const std::vector<String>& imageNames) {

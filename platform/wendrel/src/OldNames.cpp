@@ -234,7 +234,12 @@ CEGUI::String GetProperty(const CEGUI::Window* window, const CEGUI::String& name
 
 CEGUI::Event::Connection SubscribeEvent(CEGUI::Window* window, const CEGUI::String& name,
                                         const CEGUI::Event::Subscriber& subscriber) {
-    if (!window) return CEGUI::Event::Connection();
+    if (!window) {
+        // A subscriber owns its functor until an event takes it; nobody will here.
+        CEGUI::Event::Subscriber unused = subscriber;
+        unused.cleanup();
+        return CEGUI::Event::Connection();
+    }
     return window->subscribeEvent(MapEventName(name), subscriber);
 }
 
