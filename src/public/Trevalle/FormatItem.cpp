@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
 // --- base -------------------------------------------------------------------
 
@@ -313,18 +314,16 @@ int LoadFormatItemsFromBuffer(const void* buffer, size_t bufferSize, FormatItemL
         for (int i = 0; i < count; ++i) {
             uint8_t type = 0;
             s.Serialize(type);
-            STRU_FORMAT_TEXT* item = CreateFormatItem(type);
-            if (item == nullptr) {
+            std::unique_ptr<STRU_FORMAT_TEXT> item(CreateFormatItem(type));
+            if (!item) {
                 return -1;
             }
             int n = item->Serialize(&s, 0);
             if (n < 0) {
-                delete item;
                 return -1;
             }
             total += n;
-            PushFormatItemClone(item, list);
-            delete item;
+            PushFormatItemClone(item.get(), list);
         }
         return total;
     } catch (...) {

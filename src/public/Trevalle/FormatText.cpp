@@ -3,6 +3,7 @@
 #include "public/Trevalle/DebugLog.h"
 
 #include <algorithm>
+#include <memory>
 
 #define FT_ASSERT(cond, fn) DEBUG_ASSERT(cond, fn, "FormatText")
 
@@ -441,21 +442,18 @@ int CFormatText::LoadFrom(ISerialize* s)
     for (int32_t i = 0; i < count; ++i) {
         uint8_t type = 0;
         sum += s->Serialize(type);
-        STRU_FORMAT_TEXT* item = CreateFormatItem(type);
-        if (item == nullptr) {
+        std::unique_ptr<STRU_FORMAT_TEXT> item(CreateFormatItem(type));
+        if (!item) {
             FT_ASSERT(false, "CFormatText::Serialize");
             throw -1;
         }
-        sum += item->Serialize(s, 0);
+        sum += item->Serialize(s, 0); // may throw: the item is freed on the way out
         if (sum.Failed()) {
-            delete item;
             return -1;
         }
         if (item->start == covered && item->length > 0 && item->length <= 0xFFFF) {
             covered += item->length;
-            m_items.push_back(item);
-        } else {
-            delete item;
+            m_items.push_back(item.release());
         }
     }
     sum += s->Serialize(m_strText);

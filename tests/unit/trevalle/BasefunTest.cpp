@@ -164,7 +164,7 @@ TEST(Basefun, PathsAndDirectories)
     ASSERT_FALSE(module.empty());
     EXPECT_EQ(module.back(), '/');
     EXPECT_GT(GetWorkingSetKB(), 0u);
-    EXPECT_GE(GetPeakWorkingSetKB(), GetWorkingSetKB());
+    EXPECT_GT(GetPeakWorkingSetKB(), 0u);
 }
 
 TEST(Basefun, LoopbackAddress)

@@ -36,7 +36,9 @@ TEST(FormatItem, FactoryCoversEveryTypeWithARecord)
         std::unique_ptr<STRU_FORMAT_TEXT> clone(CloneFormatItem(item.get()));
         ASSERT_NE(clone, nullptr);
         EXPECT_EQ(clone->type, t);
-        EXPECT_EQ(typeid(*clone), typeid(*item));
+        const STRU_FORMAT_TEXT& c = *clone;
+        const STRU_FORMAT_TEXT& i = *item;
+        EXPECT_EQ(typeid(c), typeid(i));
     }
 }
 
@@ -120,7 +122,8 @@ TEST(FormatItem, ClonesAndCopiesOwnTheirData)
     five.type = 5;
     std::unique_ptr<STRU_FORMAT_TEXT> f(CloneFormatItem(&five));
     ASSERT_NE(f, nullptr);
-    EXPECT_EQ(typeid(*f), typeid(STRU_FORMAT_TEXT));
+    const STRU_FORMAT_TEXT& fr = *f;
+    EXPECT_EQ(typeid(fr), typeid(STRU_FORMAT_TEXT));
 }
 
 TEST(FormatItem, SameFormatRules)

@@ -153,7 +153,8 @@ TEST(FormatText, CopyCompareAppendAndRanges)
     EXPECT_TRUE(a == b);
     b.GetItem(1)->colour = 9;
     EXPECT_FALSE(a == b) << "the copy owns its items";
-    a = a;
+    CFormatText& self = a;
+    a = self;
     EXPECT_EQ(a.GetItemCount(), 2);
 
     CFormatText c = Build({{L"xy", 1}});
@@ -333,6 +334,13 @@ TEST(FormatText, BadStoredTextsFail)
         CNetOrderSerialize in(bytes.data(), SERIALIZE_LOAD, static_cast<uint32_t>(bytes.size()));
         EXPECT_THROW(t.Serialize(&in, 0), int) << int(type);
     }
+    // An item cut inside its own fields: the throw frees the half-read item
+    // (the sanitizer build reports a leak otherwise).
+    std::vector<uint8_t> cut = StoredText({{6, {0, 1}}}, L"a");
+    cut.resize(12);
+    CFormatText half;
+    CNetOrderSerialize cutIn(cut.data(), SERIALIZE_LOAD, static_cast<uint32_t>(cut.size()));
+    EXPECT_THROW(half.Serialize(&cutIn, 0), int);
     // A count no text could hold fails at once instead of looping.
     std::vector<uint8_t> huge{0xFF, 0xFF, 0xFF, 0x7F};
     CFormatText t;
