@@ -1,1 +1,72 @@
+// Screenshot tests: the demo scene drawn into memory is compared with a committed PNG by its
+// summed and largest pixel difference; a redraw of dirty rectangles equals a full redraw.
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DemoScene.h"
+#include "PngFile.h"
+#include "TestUtil.h"
+
+using namespace pictel;
+using namespace pictel::test;
+
+namespace {
+
+demo::RgbImage Shot(ISurface* s) {
+    std::vector<const uint16_t*> rows;
+    for (int y = 0; y < s->GetHeight(); ++y) rows.push_back(s->GetRow(y));
+    return demo::FromRows565(s->GetWidth(), s->GetHeight(), rows.data());
+}
+
+TEST(Scene, MatchesTheCommittedScreenshot) {
+    demo::CDemoScene scene(nullptr);
+    ASSERT_TRUE(scene.Ready());
+    auto s = Surface(demo::kSceneWidth, demo::kSceneHeight, 0);
+    scene.Draw(s.get(), 60, 60);
+    const demo::RgbImage got = Shot(s.get());
+    const std::string golden = std::string(PICTEL_ASSETS) + "/scene.png";
+    if (std::getenv("PICTEL_UPDATE_SCREENSHOTS")) {
+        ASSERT_TRUE(demo::WritePng(golden, got));
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    demo::RgbImage want;
+    ASSERT_TRUE(demo::ReadPng(golden, want)) << "missing " << golden << " (PICTEL_UPDATE_SCREENSHOTS=1 writes it)";
+    demo::RgbImage diff;
+    const demo::Difference d = demo::Compare(got, want, &diff);
+    ASSERT_TRUE(d.sameSize);
+    if (d.sum != 0 || d.largest != 0) {
+        demo::WritePng(TempPath("scene-got.png"), got);
+        demo::WritePng(TempPath("scene-diff.png"), diff);
+    }
+    EXPECT_EQ(d.sum, 0u) << "the scene is exact arithmetic: any difference is a change of pixels";
+    EXPECT_EQ(d.largest, 0);
+}
+
+TEST(Scene, DirtyRectangleRedrawEqualsAFullRedraw) {
+    demo::CDemoScene scene(nullptr);
+    ASSERT_TRUE(scene.Ready());
+    auto target = Surface(demo::kSceneWidth, demo::kSceneHeight, 0);
+    Ptr<CCanvas> canvas(new CCanvas());
+    canvas->SetTarget(target.get());
+    canvas->InvalidateAll();
+    int px = 0, py = 50;
+    scene.Draw(canvas.get(), px, py);
+    canvas->ClearDirty();
+    for (int f = 1; f < 30; ++f) {
+        const int x = f * 5 - 10, y = 50 + f % 7;
+        canvas->InvalidateXYWH(px, py, 16, 16);
+        canvas->InvalidateXYWH(x, y, 16, 16);
+        scene.Draw(canvas.get(), x, y);
+        canvas->ClearDirty();
+        px = x;
+        py = y;
+    }
+    auto full = Surface(demo::kSceneWidth, demo::kSceneHeight, 0);
+    scene.Draw(full.get(), px, py);
+    const demo::Difference d = demo::Compare(Shot(target.get()), Shot(full.get()));
+    EXPECT_EQ(d.sum, 0u);
+    EXPECT_EQ(d.largest, 0);
+}
+
+}  // namespace
