@@ -70,3 +70,24 @@ TEST(Scene, DirtyRectangleRedrawEqualsAFullRedraw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SampleFiles, CommittedSamplesLoad) {
+    const std::string dir = PICTEL_ASSETS;
+    for (const char* name : {"ring.gf", "disc.gf", "shine.gf"}) {
+        Ptr<CRleSpriteSurface> s(new CRleSpriteSurface());
+        ASSERT_EQ(s->LoadFile((dir + "/" + name).c_str()), 1) << name;
+        EXPECT_EQ(s->GetWidth(), 16);
+        auto dst = Surface(16, 16, 0);
+        EXPECT_EQ(dst->DrawSprite(0, 0, s.get(), 4), 1);
+    }
+    std::vector<uint8_t> tga;
+    ASSERT_TRUE(ReadWholeFile((dir + "/glow.tga").c_str(), tga));
+    Ptr<CAlphaSurface> glow(new CAlphaSurface());
+    ASSERT_EQ(glow->LoadTga(tga.data(), tga.size()), 1);
+    EXPECT_EQ(glow->GetAlphaRow(0)[0], 0);
+    EXPECT_GT(glow->GetAlphaRow(6)[6], 200);
+}
+
+}  // namespace
