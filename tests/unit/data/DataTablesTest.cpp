@@ -13,8 +13,11 @@ namespace {
 
 std::string Assets()
 {
-    const char* dir = std::getenv("OMBREL_ASSETS");
-    return dir ? dir : "assets";
+    if (const char* dir = std::getenv("OMBREL_ASSETS"))
+        return dir;
+    if (const char* src = std::getenv("OMBREL_SOURCE_DIR"))
+        return std::string(src) + "/assets";
+    return "assets";
 }
 
 ByteImage ReadAsset(const wchar_t* name)
