@@ -154,7 +154,8 @@ TEST(HttpTransferFactory, TypesAndRelease)
         bool made;
         int webSeeds;
     };
-    const std::vector<Case> kCases{{0, true, -1}, {2, true, -1}, {3, false, 0}, {255, false, 0}};
+    // The torrent download reads seed lists: a missing one gives 0.
+    const std::vector<Case> kCases{{0, true, -1}, {1, true, 0}, {2, true, -1}, {3, false, 0}, {255, false, 0}};
     for (const Case& c : kCases) {
         IInternetTransfer* t = CreateInternetTransfer(c.type);
         EXPECT_EQ(t != nullptr, c.made) << int(c.type);

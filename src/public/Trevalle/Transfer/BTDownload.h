@@ -80,3 +80,6 @@ private:
     uintptr_t m_infoWord = 0;
     std::string m_lastError;
 };
+
+// The factory's type 1: a download with the default configuration.
+IInternetTransfer* CreateBTDownload();

@@ -1,6 +1,7 @@
 #include "public/Trevalle/Transfer/HttpTransfer.h"
 
 #include "public/Trevalle/Basefun.h"
+#include "public/Trevalle/Transfer/BTDownload.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -725,8 +726,6 @@ int CHttpUpLoad::UploadOnce()
 
 // ---------------------------------------------------------------------------
 // Factory
-
-IInternetTransfer* CreateBTDownload();
 
 IInternetTransfer* CreateInternetTransfer(uint8_t type)
 {
