@@ -281,6 +281,19 @@ int main(int argc, char** argv) {
         if (draw) {
             if (!options.window && frame + 1 == options.frames && !options.screenshot.empty()) {
                 std::vector<unsigned char> pixels(static_cast<size_t>(options.width) * static_cast<size_t>(options.height) * 4);
+                // The toolkit may leave one of its render-to-texture targets bound.
+                using PFN_BindFramebuffer = void (*)(GLenum, GLuint);
+                if (auto bind = reinterpret_cast<PFN_BindFramebuffer>(
+                        glXGetProcAddress(reinterpret_cast<const GLubyte*>("glBindFramebufferEXT"))))
+                    bind(0x8D40 /* GL_FRAMEBUFFER */, 0);
+                using PFN_BindBuffer = void (*)(GLenum, GLuint);
+                if (auto bind = reinterpret_cast<PFN_BindBuffer>(
+                        glXGetProcAddress(reinterpret_cast<const GLubyte*>("glBindBuffer"))))
+                    bind(0x88EB /* GL_PIXEL_PACK_BUFFER */, 0);
+                glPixelStorei(GL_PACK_ALIGNMENT, 4);
+                glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+                glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+                glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
                 glReadBuffer(GL_BACK);
                 glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
                 if (!WritePng(options.screenshot, options.width, options.height, pixels)) {

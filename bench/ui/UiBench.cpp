@@ -33,6 +33,11 @@ void BM_Library_UpdateRender(benchmark::State& state) {
     CTestbed& tb = Bed();
     for (const wchar_t* name : kFrames)
         tb.Wnd().ShowFrame(name, true, true);
+    // Glyphs and geometry are built on the first frames; measure the steady state.
+    for (int i = 0; i < 3; ++i) {
+        tb.Mgr().UpdateFrame(16);
+        tb.Mgr().RenderFrame();
+    }
     for (auto _ : state) {
         tb.Mgr().UpdateFrame(16);
         tb.Mgr().RenderFrame();
@@ -51,6 +56,11 @@ void BM_Bare_UpdateRender(benchmark::State& state) {
     ctx.setRootWindow(root);
     for (const char* layout : kLayouts)
         root->addChild(wm.loadLayoutFromFile(layout));
+    for (int i = 0; i < 3; ++i) {
+        renderer->beginRendering();
+        ctx.draw();
+        renderer->endRendering();
+    }
     for (auto _ : state) {
         ctx.injectTimePulse(0.016f);
         renderer->beginRendering();
