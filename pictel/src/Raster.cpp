@@ -2,12 +2,37 @@
 
 #include <algorithm>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace pictel {
 
 namespace {
 
 inline uint16_t U16(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
+
+// Writes n pixels of one colour, eight bytes at a time where the row allows it.
+void Fill16(uint16_t* d, int n, uint16_t c) {
+    while (n > 0 && (reinterpret_cast<uintptr_t>(d) & 7) != 0) {
+        *d++ = c;
+        --n;
+    }
+#ifdef __SSE2__
+    const __m128i wide = _mm_set1_epi16(static_cast<short>(c));
+    for (; n >= 32; n -= 32, d += 32) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), wide);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), wide);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), wide);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 24), wide);
+    }
+#endif
+    const uint64_t pattern = c * 0x0001000100010001ull;
+    int groups = n / 4;
+    for (int i = 0; i < groups; ++i) std::memcpy(d + 4 * i, &pattern, 8);
+    d += 4 * groups;
+    for (int i = 0; i < (n & 3); ++i) d[i] = c;
+}
 inline uint32_t SatAdd16(uint32_t a, uint32_t b) { return std::min<uint32_t>((a & 0xFFFF) + (b & 0xFFFF), 0xFFFF); }
 inline uint32_t SatSub16(uint32_t a, uint32_t b) { a &= 0xFFFF; b &= 0xFFFF; return a > b ? a - b : 0; }
 
@@ -275,7 +300,7 @@ int BlitAlphaPlane(SurfaceDesc& dst, const SurfaceDescEx& src, int mode) {
 
 int FillDesc(SurfaceDesc& d, uint16_t colour) {
     if (d.width <= 0 || !d.bits) return -1;
-    for (int y = 0; y < d.height; ++y) std::fill_n(RowPtr(d, y), d.width, colour);
+    for (int y = 0; y < d.height; ++y) Fill16(RowPtr(d, y), d.width, colour);
     return 0;
 }
 
@@ -288,7 +313,11 @@ int FillMode(SurfaceDesc& dst, const FillRecord& rec, int mode) {
     uint32_t m = static_cast<uint32_t>(std::clamp(rec.level, 0, 256)) >> 3;
     for (int j = 0; j < sp.h; ++j) {
         uint16_t* d = RowPtr(dst, sp.dj + j) + sp.di;
-        for (int i = 0; i < sp.w; ++i) d[i] = mode == 0 ? rec.colour : FillTranslucent(d[i], rec.colour, m);
+        if (mode == 0) {
+            Fill16(d, sp.w, rec.colour);
+            continue;
+        }
+        for (int i = 0; i < sp.w; ++i) d[i] = FillTranslucent(d[i], rec.colour, m);
     }
     return 0;
 }

@@ -159,6 +159,35 @@ void DrawSpriteRuns(SurfaceDesc& dst, int x, int y, const SpriteRuns& s, const u
             if (!DecodeCode(s.variant, p, end, dc)) break;  // validated at load; stay safe anyway
             int from = std::max(sx, static_cast<int>(part.left));
             int to = std::min(sx + dc.n - 1, static_cast<int>(part.right));
+            // Whole runs that need no mixing are written at once.
+            if (from <= to) {
+                uint16_t* out = row + from + shiftX;
+                const int count = to - from + 1;
+                if (dc.kind == Code::Transparent && !writeTransparent && transparentLevel < 0) {
+                    sx += dc.n;
+                    p = dc.extra + dc.extraSize;
+                    continue;
+                }
+                if (dc.kind == Code::Transparent && writeTransparent) {
+                    std::fill_n(out, count, kTransparent565);
+                    sx += dc.n;
+                    p = dc.extra + dc.extraSize;
+                    continue;
+                }
+                if (dc.kind == Code::Run && colourLevel >= 31) {
+                    std::fill_n(out, count, pal[dc.extra[0]]);
+                    sx += dc.n;
+                    p = dc.extra + dc.extraSize;
+                    continue;
+                }
+                if (dc.kind == Code::Literal && (s.variant == SpriteVariant::Plain ? colourLevel : literalLevel) >= 31) {
+                    const uint8_t* idx = dc.extra + (from - sx);
+                    for (int i = 0; i < count; ++i) out[i] = pal[idx[i]];
+                    sx += dc.n;
+                    p = dc.extra + dc.extraSize;
+                    continue;
+                }
+            }
             for (int px = from; px <= to; ++px) {
                 int i = px - sx;
                 uint16_t& d = row[px + shiftX];
