@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "Mgr/Edition.h"
 #include "data/DataSerial.h"
 #include "public/Trevalle/KZFSSerialize.h"
 
@@ -127,11 +128,15 @@ void CTaskData::DestroyParts()
 
 int CTaskData::SerializeBase(ISerialize* s)
 {
+    // The earlier edition's base lacks value B, value C, bytes C and D, words C and D and the
+    // fourth rich text.
+    const bool current = !Ombrel::IsEarlyEdition();
     int n = U16(s, m_wA);
     n += U16(s, m_wTaskId);
     n += U16(s, m_wB);
     n += U32(s, m_dwFlags);
-    n += U32(s, m_dwValueB);
+    if (current)
+        n += U32(s, m_dwValueB);
     n += I8(s, m_cA);
     n += I8(s, m_cLogVisibility);
     n += U8(s, m_byLevel);
@@ -140,14 +145,18 @@ int CTaskData::SerializeBase(ISerialize* s)
     n += I32(s, m_nValueA);
     n += I16(s, m_shB);
     n += I16(s, m_shA);
-    n += I32(s, m_nValueC);
-    n += I8(s, m_cC);
-    n += I8(s, m_cD);
-    n += U16(s, m_wC);
-    n += U16(s, m_wD);
+    if (current) {
+        n += I32(s, m_nValueC);
+        n += I8(s, m_cC);
+        n += I8(s, m_cD);
+        n += U16(s, m_wC);
+        n += U16(s, m_wD);
+    }
     n += U16(s, m_wRingGroup);
     n += SerializeOptionalBuffer(s, m_name, kTaskNameCapacity);
     for (CFormatText* text : {&m_description, &m_story, &m_trackerText, &m_trackerTextOther}) {
+        if (!current && text == &m_trackerTextOther)
+            break;
         if (Loading(s))
             text->Clear();
         n += Child(text->Serialize(s, 0));

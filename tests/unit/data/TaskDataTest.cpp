@@ -201,7 +201,8 @@ TEST(TaskData, CopiesAndDialogMap)
     EXPECT_EQ(target.GetDialogCount(), 2);
 
     CTaskDialogInfo* first = q.FindMapEntry(5);
-    EXPECT_FALSE(q.AddDialog(5, MakeDialog(L"别的", 0)) && false);
+    std::unique_ptr<CTaskDialogInfo> refused(MakeDialog(L"别的", 0));
+    EXPECT_FALSE(q.AddDialog(5, refused.get())); // the first dialogue stays; the caller keeps its own
     EXPECT_EQ(q.FindMapEntry(5), first);
     EXPECT_TRUE(q.SetDialog(5, MakeDialog(L"替换", 0)));
     EXPECT_EQ(q.FindMapEntry(5)->m_text.GetText(), L"替换");
