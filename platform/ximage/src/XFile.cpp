@@ -201,7 +201,8 @@ bool CxMemFile::Eof()
 uint8_t* CxMemFile::GetBuffer(bool detach)
 {
     uint8_t* p = m_buffer;
-    if (detach) {
+    // Only a buffer of our own can be handed over; a caller's stays theirs.
+    if (detach && m_owned) {
         m_buffer = nullptr;
         m_size = m_capacity = m_pos = 0;
         m_owned = false;

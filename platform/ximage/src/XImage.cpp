@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -113,7 +114,12 @@ void* CxImage::Create(uint32_t width, uint32_t height, uint32_t bpp, uint32_t im
         SetLastError("image too large");
         return nullptr;
     }
-    m_bits.assign(static_cast<size_t>(rowBytes * height), 0);
+    try {
+        m_bits.assign(static_cast<size_t>(rowBytes * height), 0);
+    } catch (const std::bad_alloc&) {
+        SetLastError("out of memory");
+        return nullptr;
+    }
     m_width = width;
     m_height = height;
     m_bpp = static_cast<uint16_t>(bpp);
@@ -583,8 +589,12 @@ bool CxImage::AlphaCreate()
 {
     if (!IsValid())
         return false;
-    if (m_alpha.empty())
-        m_alpha.assign(size_t{m_width} * m_height, 255);
+    try {
+        if (m_alpha.empty())
+            m_alpha.assign(size_t{m_width} * m_height, 255);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     return true;
 }
 

@@ -495,4 +495,6 @@ TEST(XImageFiles, MemFileReadsWritesAndSeeks)
     EXPECT_EQ(reader.Write("x", 1, 1), 0u); // a caller's buffer is read-only
     EXPECT_FALSE(reader.Seek(4, SEEK_SET));
     EXPECT_EQ(reader.GetC(), 1);
+    EXPECT_EQ(reader.GetBuffer(true), fixed); // not handed over: still readable
+    EXPECT_EQ(reader.GetC(), 2);
 }

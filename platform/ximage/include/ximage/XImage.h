@@ -93,7 +93,8 @@ public:
     bool Flush() override;
     bool Eof() override;
 
-    // The data; with detach the caller takes it and frees it with free().
+    // The data; with detach the caller takes an owned buffer and frees it
+    // with free() (a caller's buffer is never handed over).
     uint8_t* GetBuffer(bool detach = true);
     // Grows the owned buffer to at least size bytes.
     bool Alloc(size_t size);
