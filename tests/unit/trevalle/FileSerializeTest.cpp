@@ -1,5 +1,6 @@
 #include "public/Trevalle/FileSerialize.h"
 #include "public/Trevalle/KZFSSerialize.h"
+#include "public/Trevalle/MemorySerializer.h"
 #include "public/Trevalle/NetOrderSerialize.h"
 
 #include "dunmere/FileSystem.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -110,6 +112,72 @@ TEST_F(FileSerializers, BothFamiliesRoundTripARecord)
     ASSERT_TRUE(k.Open(L"b.bin", SERIALIZE_LOAD));
     EXPECT_EQ(outB.Serialize(&k, 0), 43);
     EXPECT_EQ(outB, in);
+}
+
+TEST_F(FileSerializers, EveryFamilyRoundTripsTheSameRecord)
+{
+    // Each family writes with one serializer and reads back with a fresh one.
+    struct Family {
+        const char* name;
+        std::function<int(Record&)> store;
+        std::function<int(Record&)> load;
+    };
+    std::vector<uint8_t> buffer(256);
+    std::vector<uint8_t> memory(256);
+    const std::vector<Family> kFamilies{
+        {"buffer", [&](Record& r) { CNetOrderSerialize s(buffer.data(), SERIALIZE_STORE, 256); return r.Serialize(&s, 0); },
+         [&](Record& r) { CNetOrderSerialize s(buffer.data(), SERIALIZE_LOAD, 256); return r.Serialize(&s, 0); }},
+        {"buffer, network order",
+         [&](Record& r) {
+             CNetOrderSerialize s(buffer.data(), SERIALIZE_STORE, 256);
+             s.SetNetOrder(true);
+             return r.Serialize(&s, 0);
+         },
+         [&](Record& r) {
+             CNetOrderSerialize s(buffer.data(), SERIALIZE_LOAD, 256);
+             s.SetNetOrder(true);
+             return r.Serialize(&s, 0);
+         }},
+        {"memory",
+         [&](Record& r) {
+             CMemorySerializer s(256, SERIALIZE_STORE);
+             int n = r.Serialize(&s, 0);
+             std::memcpy(memory.data(), s.GetBlock(), 256);
+             return n;
+         },
+         [&](Record& r) { CMemorySerializer s(memory.data(), 256); return r.Serialize(&s, 0); }},
+        {"file stream",
+         [&](Record& r) {
+             CFileSerialize f(SERIALIZE_STORE);
+             f.Open(m_dir.WPath("f.bin").c_str(), std::ios::out | std::ios::binary);
+             return r.Serialize(&f, 0);
+         },
+         [&](Record& r) {
+             CFileSerialize f;
+             f.Open(m_dir.WPath("f.bin").c_str(), std::ios::in | std::ios::binary);
+             return r.Serialize(&f, 0);
+         }},
+        {"game file system",
+         [&](Record& r) {
+             CKZFSSerialize k(GetFileSystem());
+             k.Open(L"k.bin", SERIALIZE_STORE);
+             return r.Serialize(&k, 0);
+         },
+         [&](Record& r) {
+             CKZFSSerialize k(GetFileSystem());
+             k.Open(L"k.bin", SERIALIZE_LOAD);
+             return r.Serialize(&k, 0);
+         }},
+    };
+    for (const Family& f : kFamilies) {
+        SCOPED_TRACE(f.name);
+        Record in = Sample();
+        Record out;
+        int stored = f.store(in);
+        EXPECT_GT(stored, 0);
+        EXPECT_EQ(f.load(out), stored);
+        EXPECT_EQ(out, in);
+    }
 }
 
 TEST_F(FileSerializers, WideTextPrefixCountsBytesUnlikeTheBufferSerializer)
