@@ -460,4 +460,17 @@ TEST_F(HttpTransferTest, UploadWorkerTakesTheNextRequest)
     ASSERT_TRUE(u.Start({url, Wide((dir / "one.dat").string())}));
     EXPECT_EQ(WaitFinal(u), TRANSFER_DONE);
     EXPECT_EQ(server.Requests().size(), 3u);
+
+    // While an upload runs (the server answers slowly) a new one is refused.
+    STRU_TEST_HTTP_REPLY slow;
+    slow.body = std::string(2000, 'r');
+    slow.chunk = 100;
+    slow.chunkDelayMs = 10;
+    server.Set("/up/slow", slow);
+    ASSERT_TRUE(u.Start({Wide(std::string("http://") + kHost + "/up/slow"), Wide((dir / "one.dat").string())}));
+    while (server.Requests().size() < 4)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(u.Start({url, Wide((dir / "two.dat").string())}));
+    EXPECT_EQ(WaitFinal(u), TRANSFER_DONE);
+    EXPECT_EQ(server.Requests().size(), 4u);
 }
