@@ -182,9 +182,10 @@ int STRU_GLOBAL_EVENT_INFO::Serialize(ISerialize* s, int nVersion)
         if (Storing(s))
             m_wPackVersion = 4;
         n += U16(s, m_wPackVersion);
-        dwId = MapId(dwId);
-        n += U32(s, dwId);
-        dwId = MapId(dwId);
+        uint32_t id = MapId(dwId); // the record keeps its own id: the set indexes it by that
+        n += U32(s, id);
+        if (Loading(s))
+            dwId = MapId(id);
         n += U8(s, byKind);
         n += WBuf(s, szName, 41);
         n += U64(s, qwValue);

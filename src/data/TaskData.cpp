@@ -223,7 +223,8 @@ int CTaskData::Serialize(ISerialize* s, int nVersion)
         n += I32(s, count);
         if (count < 0)
             Fail();
-        CheckCount(s, static_cast<uint64_t>(count), 4 + 4 + 40);
+        // A key and the smallest line: numbers, empty texts, an empty rich text, no options.
+        CheckCount(s, static_cast<uint64_t>(count), 4 + 22);
         for (int32_t i = 0; i < count; ++i) {
             int32_t key = 0;
             n += I32(s, key);

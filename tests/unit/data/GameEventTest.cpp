@@ -84,6 +84,9 @@ TEST(GameEvent, OldIdsMoveIntoNewRange)
         CGameEventSet back;
         EXPECT_EQ(Load(back, bytes, 0), static_cast<int>(bytes.size()));
         EXPECT_EQ(back.GetEvent(0)->dwId, c.stored);
+        // Storing leaves the stored set as it was: its events still fire under their own ids.
+        EXPECT_EQ(set.GetEvent(0)->dwId, c.id);
+        EXPECT_NE(set.FindEvents(c.id), nullptr);
     }
 }
 

@@ -157,6 +157,19 @@ TEST(TaskData, RoundTripsThroughTheBufferSerializer)
     }
 }
 
+TEST(TaskData, ManySmallDialoguesFitTheirBound)
+{
+    // The count check before reading dialogues must accept the smallest real lines.
+    CTaskData q;
+    for (int32_t key = 0; key < 300; ++key)
+        q.AddDialog(key, new CTaskDialogInfo());
+    std::vector<uint8_t> bytes = Store(q, 2);
+    ASSERT_FALSE(bytes.empty());
+    CTaskData back;
+    EXPECT_EQ(Load(back, bytes, 2), static_cast<int>(bytes.size()));
+    EXPECT_EQ(back.GetDialogCount(), 300);
+}
+
 TEST(TaskData, StoredDataVersionAndOptionalText)
 {
     CTaskData q;
