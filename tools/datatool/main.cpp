@@ -1,6 +1,7 @@
 // datatool: writes the quest, NPC and dungeon tables from the readable sources.
-//   datatool --src assets/src --out <dir> [--check]
+//   datatool --src assets/src --out <dir> [--check] [--seeds <dir>]
 // With --check nothing is written: the tables under <dir> must equal what the sources make.
+// --seeds also writes the fuzz seed corpora (task/, npc/ with one image per NPC, inst/).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,7 @@ std::string Narrow(const wchar_t* w)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: datatool --src <source dir> --out <output dir> [--check]\n");
+    std::fprintf(stderr, "usage: datatool --src <source dir> --out <output dir> [--check] [--seeds <dir>]\n");
     return 2;
 }
 
@@ -33,7 +34,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
-    std::string src, out;
+    std::string src, out, seeds;
     bool check = false;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
             out = argv[++i];
         else if (a == "--check")
             check = true;
+        else if (a == "--seeds" && i + 1 < argc)
+            seeds = argv[++i];
         else
             return Usage();
     }
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
     }
 
     std::map<std::string, ByteImage> files;
+    std::map<std::string, ByteImage> seedFiles;
     {
         std::vector<const CTaskData*> records;
         std::vector<uint16_t> daily, guild, available;
@@ -102,9 +106,25 @@ int main(int argc, char** argv)
                 return 1;
             }
             index.push_back({n.record->wW1, static_cast<uint32_t>(all.size()), static_cast<uint32_t>(image.size())});
+            seedFiles["npc/npc" + std::to_string(n.record->wW1) + ".bin"] = image;
             all.insert(all.end(), image.begin(), image.end());
         }
         BuildNpcIndex(index, files[Narrow(NPC_INDEX_FILE)]);
+    }
+
+    seedFiles["task/taskinfo.dat"] = files[Narrow(TASK_INFO_FILE)];
+    seedFiles["task/taskidindex.dat"] = files[Narrow(TASK_ID_INDEX_FILE)];
+    seedFiles["task/daytask.dat"] = files[Narrow(TASK_DAY_FILE)];
+    seedFiles["inst/Inst.dat"] = files[Narrow(INST_DATA_FILE)];
+    seedFiles["inst/InstC.dat"] = files[Narrow(INST_CLIENT_FILE)];
+    if (!seeds.empty()) {
+        for (const auto& f : seedFiles) {
+            const fs::path path = fs::path(seeds) / f.first;
+            std::error_code ec;
+            fs::create_directories(path.parent_path(), ec);
+            std::ofstream o(path, std::ios::binary | std::ios::trunc);
+            o.write(reinterpret_cast<const char*>(f.second.data()), static_cast<std::streamsize>(f.second.size()));
+        }
     }
 
     int differences = 0;
