@@ -11,6 +11,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "brunnet/Brunnet.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "wnd/GuiText.h"
@@ -54,8 +55,14 @@ CBaseDlg::~CBaseDlg() {
 }
 
 void CBaseDlg::OnMessage(uint32_t, MsgValue, MsgValue) {
-    if (!m_bCreated)
+    if (m_bCreated)
+        return;
+    // Runs inside a message delivery: a broken layout must not unwind into the sender.
+    try {
         Create(m_strLayoutName.c_str());
+    } catch (const std::exception& e) {
+        Log("GuiMgr - frame %ls failed on its first message: %s", m_strFrameName.c_str(), e.what());
+    }
 }
 
 void CBaseDlg::SetLayoutName(const std::wstring& layoutName) {

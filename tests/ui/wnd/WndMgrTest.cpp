@@ -123,6 +123,11 @@ TEST(WndMgr, BadLayoutGivesNullNotACrash) {
         tb.Wnd().ToggleFrame(L"HelpDocFrame");
         EXPECT_TRUE(tb.Wnd().ModalStack().empty());
         EXPECT_FALSE(tb.Shown(L"HelpDocFrame"));
+        // A message to the frame (which creates it lazily) is delivered without unwinding into the sender.
+        CBaseDlg* help = tb.Wnd().GetDlg(L"HelpDocFrame", false);
+        ASSERT_NE(help, nullptr);
+        EXPECT_NO_THROW(help->OnMessage(0x200401, 0, 0));
+        EXPECT_FALSE(help->IsCreated());
         tb.Tick();
     }
 }
