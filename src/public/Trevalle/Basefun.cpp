@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -306,6 +307,23 @@ bool IsAlnumText(const wchar_t* text)
 std::wstring IntToWide(int n)
 {
     return std::to_wstring(n);
+}
+
+int WideStrFormat(wchar_t* buffer, size_t count, const wchar_t* format, ...)
+{
+    if (buffer == nullptr || count == 0) {
+        return -1;
+    }
+    buffer[0] = L'\0';
+    if (format == nullptr) {
+        return -1;
+    }
+    va_list args;
+    va_start(args, format);
+    int n = std::vswprintf(buffer, count, format, args);
+    va_end(args);
+    buffer[count - 1] = L'\0';
+    return n;
 }
 
 const wchar_t* FindSubstringLimited(const wchar_t* text, const wchar_t* pattern)

@@ -49,6 +49,10 @@ std::wstring UnescapeNewlines(const std::wstring& str);
 wchar_t* LowerCaseInPlace(wchar_t* text);
 bool IsAlnumText(const wchar_t* text);
 std::wstring IntToWide(int n);
+// vswprintf into a buffer of `count` characters, always terminated; the
+// format is the caller's constant, never text from data. Returns the
+// characters written or -1 when the result was cut.
+int WideStrFormat(wchar_t* buffer, size_t count, const wchar_t* format, ...);
 const wchar_t* FindSubstringLimited(const wchar_t* text, const wchar_t* pattern);
 
 // --- Time and numbers ---------------------------------------------------

@@ -149,6 +149,11 @@ TEST(Basefun, TimeAndNumberTexts)
         EXPECT_EQ(NextPowerOfTwo(p.n, p.cap), p.expected) << p.n << " cap " << p.cap;
     }
     EXPECT_EQ(IntToWide(-12), L"-12");
+    wchar_t small[6];
+    EXPECT_EQ(WideStrFormat(small, 6, L"%d级", 12), 3);
+    EXPECT_STREQ(small, L"12级");
+    EXPECT_EQ(WideStrFormat(small, 6, L"%ls", L"toolongtext"), -1);
+    EXPECT_EQ(small[5], L'\0') << "a cut result is still terminated";
 }
 
 TEST(Basefun, PathsAndDirectories)

@@ -245,6 +245,40 @@ TEST_F(FileSerializers, ReadingPastTheEndIsReportedNotHidden)
     }
 }
 
+TEST_F(FileSerializers, PositionsAndSeeking)
+{
+    struct Step {
+        int32_t offset;
+        int origin;
+        int pos;
+    };
+    const std::vector<Step> kSteps{{2, 0, 2}, {3, 1, 5}, {-1, 2, 9}, {0, 0, 0}, {0, 2, 10}};
+    {
+        CFileSerialize f(SERIALIZE_STORE);
+        ASSERT_TRUE(f.Open(m_dir.WPath("p.bin").c_str())) << "a path alone opens for output in store mode";
+        int64_t a = 1;
+        short b = 2;
+        f.Serialize(a);
+        f.Serialize(b);
+        EXPECT_EQ(f.GetPos(), 10);
+        for (const Step& s : kSteps) {
+            f.Seek(s.offset, s.origin);
+            EXPECT_EQ(f.GetPos(), s.pos) << s.offset << "/" << s.origin;
+        }
+    }
+    CKZFSSerialize k(GetFileSystem());
+    ASSERT_TRUE(k.Open(L"p.bin", SERIALIZE_LOAD));
+    for (const Step& s : kSteps) {
+        k.Seek(s.offset, s.origin);
+        EXPECT_EQ(k.GetPos(), s.pos) << s.offset << "/" << s.origin;
+    }
+    k.Seek(4, 7); // an unknown origin counts from the start
+    EXPECT_EQ(k.GetPos(), 4);
+    EXPECT_TRUE(k.Close());
+    EXPECT_EQ(k.GetPos(), 0);
+    EXPECT_EQ(dunmere::OpenHandleCount(), 0u);
+}
+
 TEST_F(FileSerializers, InvalidArgumentsPerFamily)
 {
     uint8_t raw[4] = {};
