@@ -91,3 +91,28 @@ TEST(SampleFiles, CommittedSamplesLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Other image formats come through the image container: the committed PNG loads pixel for pixel.
+TEST(ImageContainer, PngLoadsThroughTheContainer) {
+#ifndef PICTEL_HAVE_XIMAGE
+    GTEST_SKIP() << "built without the image container";
+#else
+    const std::string path = std::string(PICTEL_ASSETS) + "/scene.png";
+    demo::RgbImage want;
+    ASSERT_TRUE(demo::ReadPng(path, want));
+    Ptr<CSurface565> s(new CSurface565());
+    ASSERT_EQ(s->LoadFile(path.c_str()), 1);
+    const demo::Difference d = demo::Compare(Shot(s.get()), want);
+    ASSERT_TRUE(d.sameSize);
+    EXPECT_EQ(d.largest, 0) << "565 values widened to 8 bits come back exactly";
+
+    Ptr<CAlphaSurface> a(new CAlphaSurface());
+    ASSERT_EQ(a->LoadFile(path.c_str()), 1);
+    EXPECT_EQ(a->GetAlphaRow(5)[5], 255) << "an image without transparency is opaque";
+    EXPECT_EQ(Px(a.get(), 5, 5), Px(s.get(), 5, 5));
+#endif
+}
+
+}  // namespace
