@@ -183,6 +183,11 @@ int CAlphaSurface::LoadTga(const void* data, size_t size) {
     if (!ImageSizeOk(w, h)) return 0;
     const size_t total = static_cast<size_t>(w) * h;
     size_t pos = 18 + static_cast<size_t>(idLen);
+    if (pos >= size) return 0;
+    // A packet of 1 + bpp bytes covers at most 128 pixels: refuse what the data cannot fill
+    // before allocating for it.
+    const size_t avail = size - pos;
+    if (rle ? total > 128 * (avail / (1 + static_cast<size_t>(bpp)) + 1) : total * bpp > avail) return 0;
     // Raw pixels in file order, then placed by the descriptor's row order.
     std::vector<uint8_t> raw(total * bpp);
     if (!rle) {
@@ -281,6 +286,8 @@ int CAlphaSurface::LoadGfImage(const void* data, size_t size) {
     size_t palEntries = hd.paletteCount;
     if (size < kGfHeaderSize + 2 * palEntries) palEntries = (size - kGfHeaderSize) / 2;
     const size_t W = static_cast<size_t>(hd.width), total = W * static_cast<size_t>(hd.height);
+    // One code byte covers at most 128 pixels: refuse what the payload cannot fill before allocating.
+    if (hd.dataOffset >= size || total > 128 * (size - hd.dataOffset)) return 0;
     std::vector<uint16_t> colour(total, 0);
     std::vector<uint8_t> alpha(total, 0);
     size_t pos = hd.dataOffset, at = 0;

@@ -41,6 +41,9 @@ bool DecodeGfImage(const uint8_t* d, size_t size, const GfHeader& h, std::vector
         return true;
     };
     const size_t W = static_cast<size_t>(h.width);
+    // No code covers more than 255 pixels for two bytes: a short payload cannot fill a large image,
+    // so it is refused before anything is allocated for it.
+    if (h.dataOffset >= size || W * static_cast<size_t>(h.height) > 128 * (size - h.dataOffset)) return false;
     std::vector<uint16_t> out(W * static_cast<size_t>(h.height));
     size_t pos = h.dataOffset;
     for (int32_t y = 0; y < h.height; ++y) {

@@ -123,6 +123,8 @@ TEST(AlphaTga, RefusedVariantsAndCorruptFilesLeaveTheSurface) {
         {"zero width", zero},
         {"short header", {0, 0, 2}},
         {"id past the end", Tga(2, 1, 1, 24, 0, {1, 2}, 200)},
+        // A huge image announced over a few bytes is refused before anything is allocated.
+        {"huge over little data", Tga(10, 4000, 4000, 32, 8, {0xFF, 1, 2, 3, 4})},
     };
     for (const Case& c : kCases) {
         auto s = Alpha(3, 3, 0x1234, 77);

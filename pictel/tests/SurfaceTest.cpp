@@ -330,7 +330,8 @@ TEST(SurfaceGf, BadImagesAreRefusedAndLeaveTheSurface) {
     huge[9] = 0x7F;
     auto badOffset = GfFile(1, 1, pal, 2, 0, {0xFE, 1, 0});
     badOffset[16] = badOffset[17] = badOffset[18] = 0xF0;
-    for (const auto& file : {past, shortPayload, cutHeader, bm, huge, badOffset}) {
+    auto hugeOverLittle = GfFile(4000, 4000, pal, 2, 0, {0xFF, 0xFF, 0xFF, 0xFF});
+    for (const auto& file : {past, shortPayload, cutHeader, bm, huge, badOffset, hugeOverLittle}) {
         auto s = Surface(3, 3, 0x0F0F);
         EXPECT_EQ(s->LoadGfImage(file.data(), file.size()), 0);
         EXPECT_EQ(s->GetWidth(), 3);
