@@ -227,6 +227,26 @@ uint16_t BlendLevel(uint16_t d, uint16_t s, int level) {
 
 // ---- blits ----
 
+namespace {
+// Modes 1 and 2 on a row: the same 16-bit saturating lane arithmetic, eight pixels at a time.
+void SaturatingRow(uint16_t* d, const uint16_t* s, int n, bool add) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i red = _mm_set1_epi16(static_cast<short>(0xF800)), green = _mm_set1_epi16(0x07E0);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        auto op = [add](__m128i a, __m128i b) { return add ? _mm_adds_epu16(a, b) : _mm_subs_epu16(a, b); };
+        const __m128i r = _mm_and_si128(op(dv, sv), red);
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(op(_mm_slli_epi16(dv, 5), _mm_slli_epi16(sv, 5)), 5), green);
+        const __m128i b = _mm_srli_epi16(op(_mm_slli_epi16(dv, 11), _mm_slli_epi16(sv, 11)), 11);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_or_si128(r, g), b));
+    }
+#endif
+    for (; i < n; ++i) d[i] = add ? BlitAdd(d[i], s[i]) : BlitSub(d[i], s[i]);
+}
+}  // namespace
+
 bool BlitModeExists(int mode) { return mode >= 0 && mode <= 7 && mode != 6; }
 
 int BlitByMode(SurfaceDesc& dst, SurfaceDesc& src, int mode) {
@@ -240,9 +260,13 @@ int BlitByMode(SurfaceDesc& dst, SurfaceDesc& src, int mode) {
         return 0;
     }
     case 1:
-        return BlitPerPixel(dst, src, [](uint16_t d, uint16_t s) { return BlitAdd(d, s); });
-    case 2:
-        return BlitPerPixel(dst, src, [](uint16_t d, uint16_t s) { return BlitSub(d, s); });
+    case 2: {
+        if (!dst.bits || !src.bits) return 0;
+        Span sp;
+        if (!ClipSource(dst, src, sp)) return 0;
+        for (int j = 0; j < sp.h; ++j) SaturatingRow(RowPtr(dst, sp.dj + j) + sp.di, RowPtr(src, sp.sj + j) + sp.si, sp.w, mode == 1);
+        return 0;
+    }
     case 3: {
         uint32_t t = static_cast<uint32_t>(256 - std::clamp(src.alpha, 0, 256)) >> 3;
         return BlitPerPixel(dst, src, [t](uint16_t d, uint16_t s) { return BlitTranslucent(d, s, t); });
