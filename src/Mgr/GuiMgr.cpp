@@ -10,6 +10,7 @@
 #include "Mgr/GuiHotKeyMgr.h"
 #include "Mgr/ManagerParts.h"
 #include "Mgr/MsgIds.h"
+#include "Mgr/ScriptPlayer.h"
 #include "Mgr/SoundMgr.h"
 #include "Mgr/StateManager.h"
 #include "behaviour/GuiStateBehavior.h"
@@ -355,6 +356,7 @@ bool CGuiMgr::Release() {
     Log("==>release input handler.");
     ReleaseInputHandler(m_pInputHandler);
     m_pInputHandler = nullptr;
+    ScriptPlayer().FreeHandles();
     Log("==>release renderer.");
     ReleaseRenderer();
     Log("==>release game engine.");
@@ -463,8 +465,10 @@ void CGuiMgr::UpdateFrame(uint32_t elapsedMs) {
         m_strScriptError.clear();
         m_bScriptMode = false;
     }
-    if (m_bScriptMode)
+    if (m_bScriptMode) {
+        RunScriptStep(elapsedMs);
         return;  // the script presentation step owns the rest of this update
+    }
     if (m_bBuildSuitRequest) {
         m_bBuildSuitRequest = false;
         if (m_pWndMgr && m_pWndMgr->GetDlg(L"BuildSuitFrame", true))

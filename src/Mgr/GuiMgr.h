@@ -22,6 +22,7 @@ class CChatBlebMgr;
 class CFriendBlebMgr;
 class CSoundMgr;
 class CTrainingMgr;
+class CScriptPlayer;
 class CGuiScrollMsgMgr;
 class CBaseDlg;
 class CVCRModule;
@@ -41,33 +42,47 @@ class CGuiMgr : public IGuiMgr, public IMessageResponder {
 public:
     static CGuiMgr* GetInstance();
 
-    // ILuaScript: the script presentation queues and plays these.
-    void StartGuide(uint8_t, uint8_t, std::wstring, int32_t, int32_t, int32_t, int32_t, std::wstring, uint8_t,
-                    int32_t, int32_t, std::wstring) override {}
-    void BeginScriptScene() override {}
-    void NotifyGameScript() override {}
-    void FocusMapCell(uint16_t, int32_t, int32_t, uint32_t) override {}
-    void StartScreenFade(int32_t, int32_t, int32_t, uint32_t) override {}
-    void StartScreenBars(int32_t, int32_t, int32_t, uint32_t) override {}
-    void StartScreenEffect(uint32_t, int32_t, int32_t, int32_t) override {}
-    void AddScriptPicture(uint16_t, uint16_t, std::wstring, uint16_t, uint16_t, uint16_t, uint16_t, uint16_t,
-                          uint16_t, std::wstring, uint8_t, int32_t, uint16_t, int32_t, int32_t, int32_t, int32_t,
-                          uint32_t) override {}
-    void ShowScriptText(std::wstring, std::wstring, uint32_t) override {}
-    void SetScreenTexture(uint16_t, uint16_t, uintptr_t) override {}
-    void AddScriptItem(int32_t, uint16_t, int32_t, int32_t, uint8_t, uint32_t) override {}
-    void AddTimedEvent(uint16_t, uint32_t) override {}
-    void AddTimedRecord(uint16_t, int32_t, int32_t, uint8_t, int16_t, uint8_t, uint32_t) override {}
-    void ShowFormatText(uint16_t, const char*, uint32_t) override {}
-    void AddTimedRecord2(uint16_t, int32_t, uint8_t, int32_t, int32_t, uint32_t) override {}
-    void AddTimedRecord3(int16_t, uint16_t, uint32_t) override {}
-    void AddUnitRecord(int32_t, int32_t, uint8_t, uint8_t, uint8_t, uint32_t) override {}
-    void AddTimedRecord4(int32_t, int32_t, uint8_t, uint32_t) override {}
-    void CreateScriptSceneObj(int32_t, int32_t, int32_t, int32_t, uint32_t) override {}
-    void ShowFormatText2(const char*, uint32_t) override {}
-    void SortScriptLists() override {}
+    // ILuaScript (GuiMgrScript.cpp): story scripts queue timed items and start playback.
+    void StartGuide(uint8_t key, uint8_t step, std::wstring frameName, int32_t left, int32_t top, int32_t width,
+                    int32_t height, std::wstring tipText, uint8_t kind, int32_t itemTypeId, int32_t particleId,
+                    std::wstring targetWindow) override;
+    void BeginScriptScene() override;
+    void NotifyGameScript() override;
+    void FocusMapCell(uint16_t speed, int32_t cellX, int32_t cellY, uint32_t due) override;
+    void StartScreenFade(int32_t fadeIn, int32_t hold, int32_t fadeOut, uint32_t start) override;
+    void StartScreenBars(int32_t closing, int32_t hold, int32_t opening, uint32_t start) override;
+    void StartScreenEffect(uint32_t start, int32_t hold, int32_t topHeight, int32_t bottomHeight) override;
+    void AddScriptPicture(uint16_t backWidth, uint16_t backHeight, std::wstring backPicture, uint16_t picWidth,
+                          uint16_t picHeight, uint16_t x800, uint16_t y800, uint16_t x1024, uint16_t y1024,
+                          std::wstring picture, uint8_t revealMode, int32_t stepTime, uint16_t stepSize,
+                          int32_t backFadeIn, int32_t hold, int32_t backFadeOut, int32_t picFadeOut,
+                          uint32_t start) override;
+    void ShowScriptText(uint16_t backWidth, uint16_t backHeight, std::wstring backPicture, uint16_t textLeft,
+                        uint16_t textTop, std::wstring text, std::wstring fontName, int16_t dwell, uint8_t newPage,
+                        uint8_t heroSpeaks, std::wstring speaker, int32_t colour, std::wstring portrait,
+                        int32_t portraitLeft, int32_t portraitTop, std::wstring panel, uint32_t due) override;
+    void SetScreenTexture(uint16_t width, uint16_t height, uintptr_t texture) override;
+    void AddScriptItem(int32_t command, uint16_t actor, int32_t x, int32_t y, uint8_t speed, uint32_t due) override;
+    void AddTimedEvent(uint16_t actor, uint32_t due) override;
+    void AddTimedRecord(uint16_t actor, int32_t a, int32_t b, uint8_t d, int16_t c, uint8_t e, uint32_t due) override;
+    void ShowFormatText(uint16_t actor, const char* text, uint32_t due) override;
+    void AddTimedRecord2(uint16_t actor, int32_t kind, uint8_t a, int32_t b, int32_t c, uint32_t due) override;
+    void AddTimedRecord3(int16_t value, uint16_t taskId, uint32_t due) override;
+    void AddUnitRecord(int32_t a, int32_t b, uint8_t c, uint8_t d, uint8_t kind, uint32_t due) override;
+    void AddTimedRecord4(int32_t a, int32_t b, uint8_t value, uint32_t due) override;
+    void CreateScriptSceneObj(int32_t modelId, int32_t placement, int32_t x, int32_t y, uint32_t due) override;
+    void ShowFormatText2(const char* text, uint32_t due) override;
+    void SortScriptLists() override;
     void SetScriptError(std::wstring text) override { m_strScriptError = std::move(text); }
-    void AddByteKeyedEvent(uint8_t, uint32_t) override {}
+    void AddByteKeyedEvent(uint8_t routeKey, uint32_t due) override;
+    // The playback of the script lists and effects (one per manager).
+    CScriptPlayer& ScriptPlayer();
+    // One playback step; UpdateFrame runs it while the script mode is set.
+    void RunScriptStep(uint32_t elapsedMs);
+    void SetHudHidden(bool hidden);
+    const std::wstring& GetScriptError() const { return m_strScriptError; }
+    bool IsScriptMode() const { return m_bScriptMode; }
+    bool IsScriptPaused() const { return m_bScriptPause; }
 
     // IGuiMgr
     bool Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, const wchar_t* hostText, int32_t width,
@@ -94,11 +109,11 @@ public:
     void RequestBuildSuitFrame() override { m_bBuildSuitRequest = true; }
 
     // Declared by the manager itself.
-    virtual void SkipScriptStep() {}
+    virtual void SkipScriptStep();
     virtual bool GetScriptDoneFlag() { return m_bScriptDone; }
     virtual void SetScriptDoneFlag(bool done) { m_bScriptDone = done; }
     virtual void SetScriptMode(bool pause) { m_bScriptPause = pause; }
-    virtual void ClearScriptEffects() {}
+    virtual void ClearScriptEffects();
     virtual void ShowUnitTooltip() {}
 
     // IMessageResponder
@@ -121,8 +136,8 @@ public:
     void SetShowStatistics(uint8_t on) { m_bShowStatistics = on != 0; }
     void DrawDebugInfo();
     float MeasureFrameRate();
-    void DrawScreenTexture() {}
-    void DrawScriptEffects() {}
+    void DrawScreenTexture();
+    void DrawScriptEffects();
 
     void ChangeGuiState(uint32_t stateType);
     void ChangeGuiSubState(uint32_t subState);

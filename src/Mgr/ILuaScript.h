@@ -19,7 +19,11 @@ public:
                                   uint16_t x1024, uint16_t y1024, std::wstring picture, uint8_t revealMode,
                                   int32_t stepTime, uint16_t stepSize, int32_t backFadeIn, int32_t hold,
                                   int32_t backFadeOut, int32_t picFadeOut, uint32_t start) = 0;
-    virtual void ShowScriptText(std::wstring speaker, std::wstring text, uint32_t due) = 0;
+    virtual void ShowScriptText(uint16_t backWidth, uint16_t backHeight, std::wstring backPicture,
+                                uint16_t textLeft, uint16_t textTop, std::wstring text, std::wstring fontName,
+                                int16_t dwell, uint8_t newPage, uint8_t heroSpeaks, std::wstring speaker,
+                                int32_t colour, std::wstring portrait, int32_t portraitLeft, int32_t portraitTop,
+                                std::wstring panel, uint32_t due) = 0;
     virtual void SetScreenTexture(uint16_t width, uint16_t height, uintptr_t texture) = 0;
     virtual void AddScriptItem(int32_t command, uint16_t actor, int32_t x, int32_t y, uint8_t speed,
                                uint32_t due) = 0;

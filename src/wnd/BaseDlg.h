@@ -101,6 +101,15 @@ public:
     void SetLayoutPending(bool pending) { m_bLayoutPending = pending; }
     bool GetRightClickClose() const { return m_bRightClickClose; }
 
+    // New-player guide overlay (GuideOverlay.cpp). The frame owns a started step until it ends.
+    void StartGuide(STRU_GUIDE_STEP* step);
+    CEGUI::Window* CreateFlashWnd();
+    void EndGuide();
+    void OnGuideTargetClicked(CEGUI::Window* clicked);
+    void HideGuideEffects();
+    const STRU_GUIDE_STEP* GetGuideStep() const { return m_pGuideStep; }
+    CEGUI::Window* GetGuideWnd(int slot) const { return slot >= 0 && slot < 4 ? m_pGuideWnd[slot] : nullptr; }
+
 protected:
     // Keeps the connection so the destructor can cut it.
     void AddConnection(const CEGUI::Event::Connection& connection) { m_connections.push_back(connection); }
