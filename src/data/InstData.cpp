@@ -46,15 +46,14 @@ bool SameActions(const std::vector<STRU_GLOBAL_ACTION*>& a, const std::vector<ST
 int SerializeActions(ISerialize* s, std::vector<STRU_GLOBAL_ACTION*>& actions)
 {
     int n = 0;
-    if (Storing(s) && actions.size() > 0xFFFF)
-        Fail();
+    // Counts are 16 bits: a longer list stores its first 65535 entries and says so.
     uint16_t count = static_cast<uint16_t>(actions.size());
     n += U16(s, count);
     if (Storing(s)) {
-        for (STRU_GLOBAL_ACTION* a : actions) {
-            if (!a)
+        for (uint16_t i = 0; i < count; ++i) {
+            if (!actions[i])
                 Fail();
-            n += Child(a->Serialize(s, kActionVersion));
+            n += Child(actions[i]->Serialize(s, kActionVersion));
         }
         return n;
     }
@@ -71,13 +70,11 @@ template <typename T>
 int SerializeValueList(ISerialize* s, std::vector<T>& list, int nVersion, uint32_t minBytes)
 {
     int n = 0;
-    if (Storing(s) && list.size() > 0xFFFF)
-        Fail();
     uint16_t count = static_cast<uint16_t>(list.size());
     n += U16(s, count);
     if (Storing(s)) {
-        for (T& e : list)
-            n += Child(e.Serialize(s, nVersion));
+        for (uint16_t i = 0; i < count; ++i)
+            n += Child(list[i].Serialize(s, nVersion));
         return n;
     }
     CheckCount(s, count, minBytes);
@@ -92,13 +89,11 @@ int SerializeValueList(ISerialize* s, std::vector<T>& list, int nVersion, uint32
 int SerializeWords(ISerialize* s, std::vector<uint16_t>& list)
 {
     int n = 0;
-    if (Storing(s) && list.size() > 0xFFFF)
-        Fail();
     uint16_t count = static_cast<uint16_t>(list.size());
     n += U16(s, count);
     if (Storing(s)) {
-        for (uint16_t& v : list)
-            n += U16(s, v);
+        for (uint16_t i = 0; i < count; ++i)
+            n += U16(s, list[i]);
         return n;
     }
     CheckCount(s, count, 2);
@@ -325,13 +320,11 @@ void STRU_INST_TRIGGERS::Clear()
 int STRU_INST_TRIGGERS::Serialize(ISerialize* s, int nVersion)
 {
     int n = U32(s, maxId);
-    if (Storing(s) && triggers.size() > 0xFFFF)
-        Fail();
     uint16_t count = static_cast<uint16_t>(triggers.size());
     n += U16(s, count);
     if (Storing(s)) {
-        for (STRU_INST_TRIGGER& t : triggers)
-            n += Child(t.Serialize(s, nVersion));
+        for (uint16_t i = 0; i < count; ++i)
+            n += Child(triggers[i].Serialize(s, nVersion));
         return n;
     }
     CheckCount(s, count, 2 + 2 + 6 + 2 + 2);

@@ -81,6 +81,13 @@ public:
     int GetTeleportCount() const { return static_cast<int>(m_info.teleports.size()); }
     bool TakeTeleport(uint32_t first, uint32_t second);
 
+    // The lists themselves.
+    std::vector<std::unique_ptr<STRU_NPC_COND_ENTRY>>& ListD() { return m_info.listD; }
+    std::vector<std::unique_ptr<STRU_NPC_COND_ENTRY>>& ListE() { return m_info.listE; }
+    std::vector<std::unique_ptr<STRU_NPC_EXTRA_ENTRY>>& ListF() { return m_info.listF; }
+    std::vector<std::unique_ptr<STRU_NPC_SKILL_BASE_INFO>>& Skills() { return m_info.skills; }
+    std::vector<std::unique_ptr<STRU_NPC_TRANS_INFO>>& Teleports() { return m_info.teleports; }
+
     // Events.
     bool AddEvent(const STRU_GLOBAL_EVENT_INFO& e);
     bool RemoveEvent(uint32_t index) { return m_info.events.RemoveEvent(index); }
