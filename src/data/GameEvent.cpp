@@ -315,7 +315,8 @@ uint32_t CGameEventSet::FireEvent(uint32_t id, uint32_t context, IConditionCheck
     if (it == m_index.end() || it->second.empty())
         return kCondPassed;
     uint32_t result = kCondPassed;
-    // A copy of the events to walk: an executor may change the set while it runs.
+    // Walk a snapshot of the slots: an executor may add events of this id while it runs (it must
+    // not remove them).
     std::vector<STRU_GLOBAL_EVENT_INFO*> events;
     for (auto& slot : it->second)
         events.push_back(slot.second);
