@@ -14,17 +14,24 @@ inline uint16_t U16(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
 
 // Writes n pixels of one colour, eight bytes at a time where the row allows it.
 void Fill16(uint16_t* d, int n, uint16_t c) {
-    while (n > 0 && (reinterpret_cast<uintptr_t>(d) & 7) != 0) {
+#ifdef __SSE2__
+    // Pixels are 2-byte aligned, so 16-byte alignment is reached pixel by pixel.
+    while (n > 0 && (reinterpret_cast<uintptr_t>(d) & 15) != 0) {
         *d++ = c;
         --n;
     }
-#ifdef __SSE2__
     const __m128i wide = _mm_set1_epi16(static_cast<short>(c));
     for (; n >= 32; n -= 32, d += 32) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), wide);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), wide);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), wide);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 24), wide);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d), wide);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d + 8), wide);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d + 16), wide);
+        _mm_store_si128(reinterpret_cast<__m128i*>(d + 24), wide);
+    }
+    for (; n >= 8; n -= 8, d += 8) _mm_store_si128(reinterpret_cast<__m128i*>(d), wide);
+#else
+    while (n > 0 && (reinterpret_cast<uintptr_t>(d) & 7) != 0) {
+        *d++ = c;
+        --n;
     }
 #endif
     const uint64_t pattern = c * 0x0001000100010001ull;
