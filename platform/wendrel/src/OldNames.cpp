@@ -178,6 +178,25 @@ CEGUI::String MapEventName(const CEGUI::String& name) {
     return it == EventTable().end() ? name : U8(it->second.c_str());
 }
 
+bool LayoutNeedsMapping(const std::string& xml) {
+    if (xml.find("version=\"4\"") == std::string::npos) return true;
+    static const char* const kOldMarks[] = {
+        "set:",   "Unified",       "Colors\"",     "Color\"",        "Type=",
+        "Name=",  "Value=",        "Function=",    "MouseEnter",     "MouseLeave",
+        "DefaultGUISheet", "\"Tooltip\"", "ZOrderChangeEnabled", "RiseOnClick",
+        "CustomTooltipType",
+    };
+    for (const char* mark : kOldMarks)
+        if (xml.find(mark) != std::string::npos) return true;
+    // Old full-path window names ("Frame/Child") need splitting; no other name holds a slash.
+    for (size_t at = xml.find("name=\""); at != std::string::npos; at = xml.find("name=\"", at + 6)) {
+        const size_t end = xml.find('"', at + 6);
+        if (end == std::string::npos) return true;
+        if (xml.find('/', at + 6) < end) return true;
+    }
+    return false;
+}
+
 std::string MapLayoutText(const std::string& xml) {
     TiXmlDocument doc;
     doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);

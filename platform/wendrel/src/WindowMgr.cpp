@@ -32,7 +32,10 @@ Window* CWindowMgr::LoadWindowLayout(const String& filename, const String& nameP
 }
 
 Window* CWindowMgr::LoadWindowLayoutFromString(const String& xml, const String& namePrefix) {
-    const std::string mapped = wendrel::MapLayoutText(xml.c_str());
+    const std::string text = xml.c_str();
+    if (!wendrel::LayoutNeedsMapping(text))
+        return FinishLoad(WindowManager::getSingleton().loadLayoutFromString(xml), namePrefix);
+    const std::string mapped = wendrel::MapLayoutText(text);
     Window* root = WindowManager::getSingleton().loadLayoutFromString(
         String(reinterpret_cast<const utf8*>(mapped.c_str())));
     return FinishLoad(root, namePrefix);

@@ -71,6 +71,31 @@ TEST(OldNames, OldLayoutTextBecomesCegui08) {
     EXPECT_EQ(mapped.find("set:"), std::string::npos);
 }
 
+TEST(OldNames, OnlyLayoutsWithOldNamesAreRewritten) {
+    struct Case {
+        const char* text;
+        bool needs;
+    };
+    const std::vector<Case> kCases{
+        {R"(<GUILayout version="4"><Window type="DefaultWindow" name="A"><Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}"/></Window></GUILayout>)", false},
+        {R"(<GUILayout version="4"><Window type="DefaultWindow" name="A"><Property name="Image" value="GameLook/Glow1"/></Window></GUILayout>)", false},
+        {R"(<GUILayout><Window type="DefaultWindow" name="A"/></GUILayout>)", true},
+        {R"(<GUILayout version="4"><Window type="DefaultWindow" name="A/B"/></GUILayout>)", true},
+        {R"(<GUILayout version="4"><Window type="DefaultWindow" name="A"><Property name="UnifiedAreaRect" value=""/></Window></GUILayout>)", true},
+        {R"(<GUILayout version="4"><Window type="DefaultWindow" name="A"><Property name="Image" value="set:X image:Y"/></Window></GUILayout>)", true},
+        {R"(<GUILayout version="4"><Window type="DefaultWindow" name="A"><Property name="ImageColors" value=""/></Window></GUILayout>)", true},
+        {R"(<GUILayout version="4"><Window type="DefaultWindow" name="A"><Event name="MouseLeaves" function="f"/></Window></GUILayout>)", true},
+    };
+    for (const Case& c : kCases) {
+        EXPECT_EQ(wendrel::LayoutNeedsMapping(c.text), c.needs) << c.text;
+        // Whatever the scan says, mapping never changes what a new-style layout means.
+        if (!c.needs) {
+            const std::string mapped = wendrel::MapLayoutText(c.text);
+            EXPECT_FALSE(wendrel::LayoutNeedsMapping(mapped)) << mapped;
+        }
+    }
+}
+
 TEST(OldNames, MalformedLayoutsAreReportedNotCrashed) {
     const std::vector<std::string> kBad{
         "",
@@ -92,9 +117,17 @@ TEST_F(OldNamesToolkitTest, OldLayoutLoadsAndPropertiesMapAtRunTime) {
       <Property Name="Image" Value="set:GameLook image:Glow1" />
       <Property Name="ImageColors" Value="tl:FFFF0000 tr:FFFF0000 bl:FFFF0000 br:FFFF0000" />
     </Window>
+    <Window Type="DefaultWindow" Name="ShopFrame/Page2">
+      <Window Type="GameLook/ItemSlot" Name="ShopFrame/Slot07" />
+    </Window>
   </Window>
 </GUILayout>)");
     ASSERT_NE(root, nullptr);
+    // An old name that its nesting does not spell stays findable under both names.
+    CEGUI::Window* slot = CEGUI::CWindowMgr::GetWindow("ShopFrame/Slot07");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot, CEGUI::CWindowMgr::GetWindow("ShopFrame/Page2/Slot07"));
+    EXPECT_EQ(slot->getName(), "Slot07");
     EXPECT_EQ(root->getPixelSize(), CEGUI::Sizef(200, 100));
     CEGUI::Window* icon = CEGUI::CWindowMgr::GetWindow("ShopFrame/Icon");
     ASSERT_NE(icon, nullptr);

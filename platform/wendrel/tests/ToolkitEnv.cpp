@@ -32,8 +32,10 @@ const ::testing::Environment* const kEnv =
 }  // namespace
 
 std::string AssetsDir() {
-    const char* dir = std::getenv("OMBREL_ASSETS");
-    return dir && *dir ? std::string(dir) : std::string("assets");
+    if (const char* dir = std::getenv("OMBREL_ASSETS"); dir && *dir) return dir;
+    if (const char* src = std::getenv("OMBREL_SOURCE_DIR"); src && *src)
+        return std::string(src) + "/assets";
+    return WENDREL_TEST_ASSETS;
 }
 
 void ToolkitTest::SetUp() {

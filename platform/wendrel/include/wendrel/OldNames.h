@@ -21,6 +21,9 @@ CEGUI::String MapPropertyName(const CEGUI::String& name);
 CEGUI::String MapPropertyValue(const CEGUI::String& newName, const CEGUI::String& value);
 CEGUI::String MapEventName(const CEGUI::String& name);
 
+// Whether a layout text holds anything MapLayoutText would change (a cheap scan, so layouts
+// already in CEGUI 0.8 form are parsed once only). May answer true for a text that maps to itself.
+bool LayoutNeedsMapping(const std::string& xml);
 // Rewrites an old or new style layout document into CEGUI 0.8 form. Throws
 // CEGUI::InvalidRequestException when the text is not well-formed XML.
 std::string MapLayoutText(const std::string& xml);
