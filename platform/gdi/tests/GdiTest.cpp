@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 using namespace gdi;
@@ -158,4 +159,16 @@ TEST(GdiDebug, DebugTextIsKeptForReaders) {
     auto lines = TakeDebugOutput();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], "one\r\n");
+}
+
+TEST(GdiX11, WindowTakesPixelsWhenADisplayIsThere) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (run under xvfb-run to include this)";
+    CX11Window win("gdi test", 32, 16);
+    ASSERT_TRUE(win.IsOpen());
+    std::vector<uint16_t> px(32 * 16, 0xF800);
+    BITMAPINFO bi = Info565(32, -16);
+    HDC dc = GetDC(&win);
+    EXPECT_EQ(SetDIBitsToDevice(dc, -4, 2, 32, 16, 0, 0, 0, 16, px.data(), &bi, DIB_RGB_COLORS), 16) << "clipped at the window's edges";
+    ReleaseDC(&win, dc);
+    EXPECT_TRUE(win.PumpEvents());
 }
