@@ -258,16 +258,22 @@ TEST_F(BTDownloadTest, DownloadsFromALoopbackPeerFoundByTheTracker)
     sp.settings = LoopbackSettings();
     lt::session seeder(std::move(sp));
     lt::add_torrent_params atp;
-    atp.ti = std::make_shared<lt::torrent_info>(torrent.string());
+    auto seederInfo = std::make_shared<lt::torrent_info>(torrent.string());
+    // The seeder waits to be found: announcing, it would be handed itself.
+    seederInfo->clear_trackers();
+    atp.ti = seederInfo;
     atp.save_path = (dir / "seed").string();
     atp.flags |= lt::torrent_flags::seed_mode;
-    seeder.add_torrent(atp);
+    // Active at once: a queued torrent turns incoming peers away.
+    atp.flags &= ~(lt::torrent_flags::auto_managed | lt::torrent_flags::paused);
+    lt::torrent_handle seeding = seeder.add_torrent(atp);
     int port = 0;
-    for (int i = 0; i < 200 && port == 0; ++i) {
+    for (int i = 0; i < 500 && (port == 0 || seeding.status().state != lt::torrent_status::seeding); ++i) {
         port = seeder.listen_port();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_NE(port, 0);
+    ASSERT_EQ(seeding.status().state, lt::torrent_status::seeding);
 
     // The tracker names the seeder as the one peer (compact form).
     STRU_TEST_HTTP_REPLY announce;
