@@ -320,6 +320,13 @@ void CRichEdit::ScrollToLineDown() {
     }
 }
 
+void CRichEdit::ScrollToLineUp() {
+    if (m_firstLine > 0) {
+        --m_firstLine;
+        invalidate();
+    }
+}
+
 void CRichEdit::ScrollToTop() {
     m_firstLine = 0;
     invalidate();
@@ -386,6 +393,20 @@ void CRichEdit::onMouseClicked(MouseEventArgs& e) {
     RichLinkEventArgs args(this, index, m_items[static_cast<size_t>(index)]);
     args.button = e.button;
     fireEvent(EventRichLink, args, EventNamespace);
+    ++e.handled;
+}
+
+void CRichEdit::onMouseWheel(MouseEventArgs& e) {
+    Window::onMouseWheel(e);
+    EnsureLayout();
+    // Only a box with more text than room scrolls; others let the wheel go to their parent.
+    float total = 0.0f;
+    if (!m_lines.empty()) total = m_lines.back().y + m_lines.back().height;
+    if (total <= getUnclippedInnerRect().get().getHeight()) return;
+    if (e.wheelChange < 0)
+        ScrollToLineDown();
+    else if (e.wheelChange > 0)
+        ScrollToLineUp();
     ++e.handled;
 }
 

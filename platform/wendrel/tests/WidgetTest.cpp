@@ -95,6 +95,37 @@ TEST_F(WidgetTest, RichEditWrapsToTheWidthItIsGiven) {
     edit->ScrollToLineDown();
     edit->ScrollToLineDown();
     EXPECT_EQ(edit->GetFirstVisibleLine(), 2u);
+    edit->ScrollToLineUp();
+    EXPECT_EQ(edit->GetFirstVisibleLine(), 1u);
+
+    // The wheel scrolls only a box whose text overflows it.
+    edit->ScrollToTop();
+    Sys().InjectMousePosition(20, 10);
+    Sys().InjectMouseWheelChange(-1);
+    EXPECT_EQ(edit->GetFirstVisibleLine(), 0u);
+    edit->setHeight(CEGUI::UDim(0, line * 1.5f));
+    Sys().InjectMouseWheelChange(-1);
+    EXPECT_EQ(edit->GetFirstVisibleLine(), 1u);
+    Sys().InjectMouseWheelChange(1);
+    EXPECT_EQ(edit->GetFirstVisibleLine(), 0u);
+}
+
+TEST_F(WidgetTest, RichEditImageRunsTakeThePicturesSize) {
+    CEGUI::CRichEdit* edit = MakeRichEdit(Sheet(), 300, 200);
+    CEGUI::STRU_RICH_ITEM face = Item(1, 2, 3);
+    face.imageset = "GameLook";
+    face.image = "ItemSlotFrame";  // 36 x 36
+    edit->StreamIn(L"ab#01cd", {face});
+    const CEGUI::Rectf rect = edit->CalculateTextRect(CEGUI::Rectf(0, 0, 300, 200));
+    const CEGUI::Font& font = CEGUI::FontManager::getSingleton().get("DefaultFont");
+    EXPECT_FLOAT_EQ(rect.getHeight(), std::max(36.0f, font.getLineSpacing()));
+    EXPECT_NEAR(rect.getWidth(), font.getTextAdvance("ab") + 36.0f + font.getTextAdvance("cd"), 0.01f);
+    // A picture the toolkit does not know takes no room and draws nothing.
+    face.image = "NoSuchImage";
+    edit->StreamIn(L"ab#01cd", {face});
+    EXPECT_NEAR(edit->CalculateTextRect(CEGUI::Rectf(0, 0, 300, 200)).getWidth(),
+                font.getTextAdvance("ab") + font.getTextAdvance("cd"), 0.01f);
+    CEGUI::System::getSingleton().renderAllGUIContexts();
 }
 
 TEST_F(WidgetTest, ClickOnALinkRunFiresTheLinkEvent) {

@@ -73,6 +73,7 @@ public:
     float GetLineHeight() const;
 
     void ScrollToLineDown();  // one line further down (stops at the last line)
+    void ScrollToLineUp();
     void ScrollToTop();
     size_t GetFirstVisibleLine() const { return m_firstLine; }
 
@@ -82,6 +83,7 @@ public:
 protected:
     void populateGeometryBuffer() override;
     void onMouseClicked(MouseEventArgs& e) override;
+    void onMouseWheel(MouseEventArgs& e) override;
     void onSized(ElementEventArgs& e) override;
     void onFontChanged(WindowEventArgs& e) override;
 
