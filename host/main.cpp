@@ -115,6 +115,25 @@ bool WritePng(const std::string& file, int width, int height, const std::vector<
     return true;
 }
 
+// The scan code of an X key in the lParam form of a key message (bits 16-23, bit 24 extended).
+// X key codes are Linux input codes + 8, which match the PC scan codes of the main block.
+LPARAM ScanCodeParam(unsigned keycode) {
+    if (keycode < 8)
+        return 0;
+    const unsigned code = keycode - 8;
+    struct Extended {
+        unsigned input;
+        unsigned scan;
+    };
+    static const Extended kExtended[] = {{96, 0x1C}, {97, 0x1D}, {100, 0x38}, {102, 0x47}, {103, 0x48},
+                                         {104, 0x49}, {105, 0x4B}, {106, 0x4D}, {107, 0x4F}, {108, 0x50},
+                                         {109, 0x51}, {110, 0x52}, {111, 0x53}};
+    for (const Extended& e : kExtended)
+        if (e.input == code)
+            return static_cast<LPARAM>(e.scan) << 16 | static_cast<LPARAM>(1) << 24;
+    return code < 0x80 ? static_cast<LPARAM>(code) << 16 : 0;
+}
+
 // An X window with a current GL context, for drawing.
 struct GlWindow {
     Display* display = nullptr;
@@ -200,11 +219,17 @@ struct GlWindow {
             case FocusOut:
                 mgr->WndProc(nullptr, 0x0006, ev.type == FocusIn ? 1 : 0, 0);
                 break;
-            case KeyPress: {
+            case KeyPress:
+            case KeyRelease: {
                 char text[16] = {};
                 KeySym sym = 0;
                 const int n = XLookupString(&ev.xkey, text, sizeof text - 1, &sym, nullptr);
-                mgr->WndProc(nullptr, 0x0100, static_cast<WPARAM>(sym), 0);
+                const LPARAM scan = ScanCodeParam(ev.xkey.keycode);
+                if (ev.type == KeyRelease) {
+                    mgr->WndProc(nullptr, 0x0101, static_cast<WPARAM>(sym), scan);
+                    break;
+                }
+                mgr->WndProc(nullptr, 0x0100, static_cast<WPARAM>(sym), scan);
                 for (int i = 0; i < n; ++i)
                     if (static_cast<unsigned char>(text[i]) >= 0x20)
                         mgr->WndProc(nullptr, 0x0102, static_cast<unsigned char>(text[i]), 0);

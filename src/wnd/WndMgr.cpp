@@ -31,6 +31,7 @@ CEGUI::CSystem* g_pGuiSystem = nullptr;
 constexpr uint32_t kWmActivate = 0x0006;
 constexpr uint32_t kWmNcMouseMove = 0x00A0;
 constexpr uint32_t kWmKeyDown = 0x0100;
+constexpr uint32_t kWmKeyUp = 0x0101;
 constexpr uint32_t kWmChar = 0x0102;
 constexpr uint32_t kWmMouseMove = 0x0200;
 constexpr uint32_t kWmLButtonDown = 0x0201;
@@ -65,6 +66,24 @@ bool IsNeverClosedByName(const wchar_t* name) {
 
 bool IsNeverShownByName(const wchar_t* name) {
     return std::wcscmp(name, L"TalkFrame") == 0 || std::wcscmp(name, L"BlebFrame") == 0;
+}
+
+// The engine's input handler reads keys from the window messages of the host on this platform: the
+// scan code is in bits 16-23 of lParam, bit 24 marks the extended keys (numeric-pad Enter and the like).
+void FeedKeyToEngine(intptr_t lParam, bool down) {
+    IInputHandler* input = CGuiMgr::GetInstance()->GetInputHandler();
+    if (!input)
+        return;
+    const auto bits = static_cast<uint32_t>(lParam);
+    uint32_t scan = (bits >> 16) & 0xFF;
+    if (scan == 0)
+        return;
+    if (bits & (1u << 24))
+        scan |= 0x80;
+    if (down)
+        input->FeedKeyDown(scan);
+    else
+        input->FeedKeyUp(scan);
 }
 
 CEGUI::MouseEventArgs EmptyLeftClick() {
@@ -519,6 +538,10 @@ bool CWndMgr::InjectInput(intptr_t lParam, uint32_t message, uintptr_t wParam) {
         return g_pGuiSystem->InjectMouseLeaves();
     case kWmKeyDown:
         m_bImeComposing = wParam == kImeProcessKey;
+        FeedKeyToEngine(lParam, true);
+        return false;
+    case kWmKeyUp:
+        FeedKeyToEngine(lParam, false);
         return false;
     case kWmChar:
         return g_pGuiSystem->InjectChar(static_cast<uint32_t>(wParam));

@@ -218,8 +218,11 @@ TEST_F(WndMgrStack, ClosingTheTopThroughItsFrameHandsOverAndEscapeCloses) {
     EXPECT_EQ(Stack(), (std::vector<CBaseDlg*>{help}));
     EXPECT_EQ(rec.got, (std::vector<CRecorder::Msg>{{MSG_FRAME_HIDDEN, 12, 0}, {MSG_FRAME_SHOWN, 11, 0}}));
 
-    // Escape through the input handler reaches the active frame and closes it.
-    tb.Key(CEGUI::Key::Escape);
+    // Escape from the host window's key message reaches the active frame on the next update and closes it.
+    tb.Mgr().WndProc(nullptr, WM_KEYDOWN, 0x1B, static_cast<LPARAM>(CEGUI::Key::Escape) << 16);
+    tb.Mgr().WndProc(nullptr, WM_KEYUP, 0x1B, static_cast<LPARAM>(CEGUI::Key::Escape) << 16);
+    EXPECT_TRUE(tb.Shown(L"HelpDocFrame"));
+    tb.Tick();
     EXPECT_FALSE(tb.Shown(L"HelpDocFrame"));
     EXPECT_TRUE(Stack().empty());
 }
