@@ -195,6 +195,7 @@ TEST_F(HttpTransferTest, DownloadAgainstTheLocalFile)
         {"absent", std::nullopt, true, TRANSFER_DONE, body, 1, nullptr},
         {"absent, range ignored", std::nullopt, false, TRANSFER_DONE, body, 1, nullptr},
         {"complete", body, true, TRANSFER_DONE, body, 1, nullptr},
+        {"complete, range ignored", body, false, TRANSFER_DONE, body, 1, nullptr},
         {"longer", body + "tail", true, TRANSFER_FAILED, body + "tail", 1, nullptr},
         {"longer, range ignored", body + "tail", false, TRANSFER_FAILED, body + "tail", 1, nullptr},
         {"partial", body.substr(0, 30000), true, TRANSFER_DONE, body, 2, "bytes=30000-"},
@@ -275,6 +276,28 @@ TEST_F(HttpTransferTest, DownloadRepliesThatFail)
     d.SetConnectTo(std::string(kHost) + ":80:127.0.0.1:1");
     ASSERT_TRUE(d.Start(Get("/f/x.dat", dir)));
     EXPECT_EQ(WaitFinal(d), TRANSFER_FAILED);
+}
+
+TEST_F(HttpTransferTest, DroppedConnectionFailsAndTheNextStartResumes)
+{
+    const std::string body = Payload(80000);
+    STRU_TEST_HTTP_REPLY cut;
+    cut.body = body;
+    cut.cutAfter = 50000;
+    server.Set("/big/file.bin", cut);
+    auto d = Download();
+    ASSERT_TRUE(d->Start(Get("/big/file.bin", dir)));
+    EXPECT_EQ(WaitFinal(*d), TRANSFER_FAILED);
+    EXPECT_EQ(d->GetTotalSize(), body.size());
+    EXPECT_EQ(ReadFile(dir / "file.bin"), body.substr(0, 50000));
+
+    STRU_TEST_HTTP_REPLY whole;
+    whole.body = body;
+    server.Set("/big/file.bin", whole);
+    ASSERT_TRUE(d->Start(Get("/big/file.bin", dir)));
+    EXPECT_EQ(WaitFinal(*d), TRANSFER_DONE);
+    EXPECT_EQ(ReadFile(dir / "file.bin"), body);
+    EXPECT_EQ(server.Requests().back().headers.at("range"), "bytes=50000-");
 }
 
 TEST_F(HttpTransferTest, DownloadStartRefusals)

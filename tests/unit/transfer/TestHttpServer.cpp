@@ -227,6 +227,8 @@ void CTestHttpServer::Serve(int fd)
         head += "Content-Type: " + reply.contentType + "\r\n";
     head += extra + "\r\n";
     bool ok = SendAll(fd, head.data(), head.size());
+    if (body.size() > reply.cutAfter)
+        body.resize(reply.cutAfter);
     if (req.method != "HEAD") {
         const size_t chunk = reply.chunk > 0 ? reply.chunk : std::max<size_t>(body.size(), 1);
         for (size_t at = 0; ok && at < body.size() && !m_stop; at += chunk) {

@@ -4,6 +4,7 @@
 // ignored, a slow body; every request is recorded with its body.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,6 +21,7 @@ struct STRU_TEST_HTTP_REPLY {
     size_t chunk = 0;        // > 0: the body goes out in pieces of this size...
     int chunkDelayMs = 0;    // ...with this pause between them
     std::string contentType; // empty: none
+    size_t cutAfter = SIZE_MAX; // the connection drops after this many body bytes
 };
 
 struct STRU_TEST_HTTP_REQUEST {
