@@ -8,12 +8,14 @@ endfunction()
 # One GoogleTest executable per test folder: ombrel_gtest(NAME SOURCES... LIBS...)
 function(ombrel_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/TestEnv.cpp)
   ombrel_defaults(${name})
+  # Tests find the source tree and assets through the environment, whether run by ctest or by hand.
+  target_compile_definitions(${name} PRIVATE
+    OMBREL_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OMBREL_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-    PROPERTIES ENVIRONMENT "OMBREL_SOURCE_DIR=${CMAKE_SOURCE_DIR};OMBREL_ASSETS=${CMAKE_SOURCE_DIR}/assets")
+    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 endfunction()
 
 # Test folders add themselves: every subfolder with a CMakeLists.txt.
