@@ -73,3 +73,40 @@ TEST(ImagesetTool, ReportsImagesThatDoNotFit) {
 }
 
 }  // namespace
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <stb_image.h>
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The shipped GameLook imageset is exactly what the tool makes from its list.
+TEST(ImagesetTool, ShippedGameLookMatchesItsSource) {
+    const std::string dir = std::string(IMAGESET_TEST_ASSETS) + "/datafiles/imagesets/";
+    imageset::SAtlas atlas;
+    std::string error;
+    ASSERT_TRUE(imageset::Parse(ReadFile(dir + "GameLook.imgdef"), atlas, error)) << error;
+    ASSERT_TRUE(imageset::Pack(atlas, error)) << error;
+    imageset::Paint(atlas);
+    EXPECT_EQ(ReadFile(dir + "GameLook.imageset"), imageset::ImagesetXml(atlas, "GameLook.png"));
+    int w = 0, h = 0, n = 0;
+    unsigned char* pixels = stbi_load((dir + "GameLook.png").c_str(), &w, &h, &n, 4);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(w, atlas.width);
+    EXPECT_EQ(h, atlas.height);
+    if (w == atlas.width && h == atlas.height) {
+        EXPECT_TRUE(std::equal(atlas.rgba.begin(), atlas.rgba.end(), pixels));
+    }
+    stbi_image_free(pixels);
+}
+
+}  // namespace
