@@ -8,6 +8,7 @@
 #include <tinyxml.h>
 
 #include <CEGUI/Exceptions.h>
+#include <CEGUI/ImageManager.h>
 #include <CEGUI/Window.h>
 
 namespace wendrel {
@@ -260,6 +261,13 @@ CEGUI::Event::Connection SubscribeEvent(CEGUI::Window* window, const CEGUI::Stri
         return CEGUI::Event::Connection();
     }
     return window->subscribeEvent(MapEventName(name), subscriber);
+}
+
+const CEGUI::Image* StringToImage(const CEGUI::String& reference) {
+    const CEGUI::String name = MapImageRef(reference);
+    if (name.empty() || !CEGUI::ImageManager::getSingletonPtr()) return nullptr;
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    return images.isDefined(name) ? &images.get(name) : nullptr;
 }
 
 CEGUI::String ColourRectText(uint32_t argb) {

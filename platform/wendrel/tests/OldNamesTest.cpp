@@ -220,6 +220,15 @@ TEST_F(StaticWidgetTest, PicturesAndTextsAreRecognisedAndRead) {
     EXPECT_FALSE(wendrel::SetStaticImage(btn, CEGUI::CImagesetMgr::GetImage("GameLook", "Glow2")));
     EXPECT_EQ(wendrel::GetStaticImageName(btn), "");
 
+    struct Case {
+        const char* reference;
+        bool found;
+    };
+    const std::vector<Case> kRefs{{"set:GameLook image:Glow2", true}, {"GameLook/Glow2", true},
+                                  {"set:GameLook image:Nope", false}, {"", false}, {"set:", false}};
+    for (const Case& c : kRefs)
+        EXPECT_EQ(wendrel::StringToImage(c.reference) != nullptr, c.found) << c.reference;
+
     EXPECT_EQ(wendrel::GetStaticTextColour(name), 0xFF102030u);
     EXPECT_EQ(wendrel::GetStaticTextColour(face), 0u);
 }

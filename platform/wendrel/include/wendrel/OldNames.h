@@ -8,8 +8,9 @@
 #include <CEGUI/SubscriberSlot.h>
 
 namespace CEGUI {
+class Image;
 class Window;
-}
+}  // namespace CEGUI
 
 namespace wendrel {
 
@@ -37,6 +38,10 @@ CEGUI::String GetProperty(const CEGUI::Window* window, const CEGUI::String& name
 // subscribeEvent under an old or new event name.
 CEGUI::Event::Connection SubscribeEvent(CEGUI::Window* window, const CEGUI::String& name,
                                         const CEGUI::Event::Subscriber& subscriber);
+
+// The image an old or new reference names ("set:X image:Y" or "X/Y"); null when the toolkit has
+// no such image or the text is empty. Never throws.
+const CEGUI::Image* StringToImage(const CEGUI::String& reference);
 
 // "tl:AARRGGBB tr:.. bl:.. br:.." with one colour at all four corners.
 CEGUI::String ColourRectText(uint32_t argb);
