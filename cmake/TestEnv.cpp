@@ -7,6 +7,8 @@ struct TestEnv {
     TestEnv() {
         setenv("OMBREL_SOURCE_DIR", OMBREL_TEST_SOURCE_DIR, 0);
         setenv("OMBREL_ASSETS", OMBREL_TEST_ASSETS, 0);
+        // Sound plays on OpenAL's silent output: tests need no sound device.
+        setenv("ALSOFT_DRIVERS", "null", 0);
     }
 } const kTestEnv;
 }  // namespace

@@ -1,9 +1,10 @@
 #pragma once
 // Managers the interface manager creates and drives whose own work comes with their windows: the
-// talk windows, the bubbles, the pop-out chat window, scrolling messages, training scripts and the
-// head pictures. Each offers the calls the manager makes.
+// talk windows, the bubbles, the pop-out chat window, scrolling messages and the head pictures
+// (training scripts: TrainingMgr.h). Each offers the calls the manager makes.
 #include <cstdint>
 
+#include "Mgr/TrainingMgr.h"
 #include "win32/Win32.h"
 
 class IMessagePublisher;
@@ -57,10 +58,3 @@ public:
     void Update() {}
 };
 
-class CTrainingMgr {
-public:
-    void SetPublisher(IMessagePublisher* publisher) { m_pPublisher = publisher; }
-
-private:
-    IMessagePublisher* m_pPublisher = nullptr;
-};

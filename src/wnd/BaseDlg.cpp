@@ -186,9 +186,8 @@ bool CBaseDlg::OnShown(const CEGUI::EventArgs&) {
 
 bool CBaseDlg::OnHidden(const CEGUI::EventArgs&) {
     // The guide overlay of a pending step is hidden with the frame; the step stays pending.
-    for (auto* wnd : m_pGuideWnd)
-        if (m_pGuideStep && wnd)
-            wnd->setVisible(false);
+    if (m_pGuideStep)
+        HideGuideEffects();
     return false;
 }
 

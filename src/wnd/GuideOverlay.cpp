@@ -117,7 +117,9 @@ void CBaseDlg::EndGuide() {
 
 void CBaseDlg::OnGuideTargetClicked(CEGUI::Window* clicked) {
     if (m_pGuideStep && clicked && !m_pGuideStep->targetWindow.empty()) {
-        if (FromGuiString(clicked->getName()) == m_pGuideStep->targetWindow)
+        // Layouts name widgets relative to their parent; a target may give either form.
+        const std::wstring& target = m_pGuideStep->targetWindow;
+        if (FromGuiString(clicked->getName()) == target || FromGuiString(clicked->getNamePath()) == target)
             EndGuide();
         return;
     }
