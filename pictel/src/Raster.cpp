@@ -252,6 +252,34 @@ void SaturatingRow(uint16_t* d, const uint16_t* s, int n, bool add) {
 #endif
     for (; i < n; ++i) d[i] = add ? BlitAdd(d[i], s[i]) : BlitSub(d[i], s[i]);
 }
+// Modes 3 and 7 on a row: the same wrapping 16-bit lane arithmetic, eight pixels at a time.
+void TranslucentRow(uint16_t* d, const uint16_t* s, int n, uint32_t t, bool keyed) {
+    int i = 0;
+#ifdef __SSE2__
+    const __m128i red = _mm_set1_epi16(static_cast<short>(0xF800)), green = _mm_set1_epi16(0x07E0), blue = _mm_set1_epi16(0x001F);
+    const __m128i key = _mm_set1_epi16(static_cast<short>(kTransparent565));
+    const __m128i weight = _mm_set1_epi16(static_cast<short>(t)), full = _mm_set1_epi16(32);
+    for (; i + 8 <= n; i += 8) {
+        const __m128i dv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i sv = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        __m128i tv = weight;
+        if (keyed) {
+            const __m128i isKey = _mm_cmpeq_epi16(sv, key);
+            tv = _mm_or_si128(_mm_and_si128(isKey, full), _mm_andnot_si128(isKey, weight));
+        }
+        const __m128i r = _mm_and_si128(
+            _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_srli_epi16(dv, 5), _mm_srli_epi16(sv, 5)), tv), sv), red);
+        const __m128i sg = _mm_and_si128(sv, green), sb = _mm_and_si128(sv, blue);
+        const __m128i g = _mm_and_si128(
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(dv, green), sg), tv), 5), sg), green);
+        const __m128i b = _mm_and_si128(
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_and_si128(dv, blue), sb), tv), 5), sb), blue);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_or_si128(r, g), b));
+    }
+#endif
+    for (; i < n; ++i) d[i] = BlitTranslucent(d[i], s[i], keyed && s[i] == kTransparent565 ? 32 : t);
+}
+
 }  // namespace
 
 bool BlitModeExists(int mode) { return mode >= 0 && mode <= 7 && mode != 6; }
@@ -274,9 +302,15 @@ int BlitByMode(SurfaceDesc& dst, SurfaceDesc& src, int mode) {
         for (int j = 0; j < sp.h; ++j) SaturatingRow(RowPtr(dst, sp.dj + j) + sp.di, RowPtr(src, sp.sj + j) + sp.si, sp.w, mode == 1);
         return 0;
     }
-    case 3: {
-        uint32_t t = static_cast<uint32_t>(256 - std::clamp(src.alpha, 0, 256)) >> 3;
-        return BlitPerPixel(dst, src, [t](uint16_t d, uint16_t s) { return BlitTranslucent(d, s, t); });
+    case 3:
+    case 7: {
+        if (!dst.bits || !src.bits) return 0;
+        Span sp;
+        if (!ClipSource(dst, src, sp)) return 0;
+        const uint32_t t = static_cast<uint32_t>(256 - std::clamp(src.alpha, 0, 256)) >> 3;
+        for (int j = 0; j < sp.h; ++j)
+            TranslucentRow(RowPtr(dst, sp.dj + j) + sp.di, RowPtr(src, sp.sj + j) + sp.si, sp.w, t, mode == 7);
+        return 0;
     }
     case 4:
         return BlitPerPixel(dst, src, [](uint16_t d, uint16_t s) { return s == kTransparent565 ? d : s; });
@@ -288,10 +322,6 @@ int BlitByMode(SurfaceDesc& dst, SurfaceDesc& src, int mode) {
         for (int j = 0; j < sp.h; ++j)
             std::memmove(RowPtr(src, sp.sj + j) + sp.si, RowPtr(dst, sp.dj + j) + sp.di, static_cast<size_t>(sp.w) * 2);
         return 0;
-    }
-    case 7: {
-        uint32_t t = static_cast<uint32_t>(256 - std::clamp(src.alpha, 0, 256)) >> 3;
-        return BlitPerPixel(dst, src, [t](uint16_t d, uint16_t s) { return BlitTranslucent(d, s, s == kTransparent565 ? 32 : t); });
     }
     default:
         return -1;

@@ -93,21 +93,27 @@ TEST(BlitModes, WideRowsFollowThePerPixelRules) {
     // Long rows go through the grouped path; every pixel must still obey the single-pixel rule.
     uint32_t seed = 99;
     auto next = [&seed] { return static_cast<uint16_t>((seed = seed * 1103515245u + 12345u) >> 8); };
-    for (int mode : {1, 2}) {
+    for (int mode : {1, 2, 3, 7}) {
         auto dst = Surface(37, 3, 0);
         auto src = Surface(37, 3, 0);
+        src->SetAlpha(77);
         std::vector<uint16_t> before;
         for (int y = 0; y < 3; ++y)
             for (int x = 0; x < 37; ++x) {
                 dst->SetPixel(x, y, next());
-                src->SetPixel(x, y, next());
+                src->SetPixel(x, y, x % 5 == 0 ? kTransparent565 : next());
                 before.push_back(Px(dst.get(), x, y));
             }
         ASSERT_EQ(dst->Blit(1, 0, src.get(), mode), 1);
         for (int y = 0; y < 3; ++y)
             for (int x = 1; x < 37; ++x) {
                 const uint16_t d = before[static_cast<size_t>(y * 37 + x)], s = Px(src.get(), x - 1, y);
-                ASSERT_EQ(Px(dst.get(), x, y), mode == 1 ? BlitAdd(d, s) : BlitSub(d, s)) << mode << " " << x << "," << y;
+                const uint32_t t = (256 - 77) >> 3;
+                const uint16_t want = mode == 1   ? BlitAdd(d, s)
+                                      : mode == 2 ? BlitSub(d, s)
+                                      : mode == 3 ? BlitTranslucent(d, s, t)
+                                                  : BlitTranslucent(d, s, s == kTransparent565 ? 32 : t);
+                ASSERT_EQ(Px(dst.get(), x, y), want) << mode << " " << x << "," << y;
             }
     }
 }
