@@ -4,19 +4,20 @@
 #include "brunnet/Brunnet.h"
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Sim.h"
+#include "SimWorldBases.h"
 
 namespace quenby {
 
 // The interface objects over the simulation's state. One object serves every
 // root interface, as the game core does.
-class CSimGameCore final : public IGameCore,
+class CSimGameCore final : public CSimCoreExt,
                            public ITaskHost,
-                           public IGameStateMgr,
+                           public CSimStateExt,
                            public IStringTable,
                            public IGameDataMgr,
-                           public IHero,
-                           public IRequestSender,
-                           public IHome,
+                           public CSimHeroExt,
+                           public CSimRequestExt,
+                           public CSimHomeExt,
                            public ITaskDataMgr,
                            public ITaskMgr {
  public:
@@ -221,6 +222,7 @@ CGameSim::CGameSim() : m_coreObj(new CSimGameCore(*this)) {}
 CGameSim::~CGameSim() { delete m_coreObj; }
 
 void CGameSim::Reset() {
+  ResetWorld();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -2,12 +2,18 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
 struct MapDef {
   std::wstring name;
   int32_t width, height, startX, startY;
+};
+
+struct PlacedObject {
+  STRU_MAP_OBJECT object;
+  int32_t left, top, right, bottom;
 };
 
 std::map<uint32_t, MapDef> InitialMaps() { return {{555, MapDef{L"地图555", 2048, 2048, 0, 0}}}; }
@@ -62,6 +68,8 @@ class CMap final : public IMap {
     if (x) *x = m_def.startX;
     if (y) *y = m_def.startY;
   }
+  const STRU_MAP_OBJECT* GetObjectAt(int32_t x, int32_t y) const override;
+  void MoveCamera(int32_t x, int32_t y) override;
 
  private:
   uint32_t m_id;
@@ -76,12 +84,22 @@ struct MapState {
   CMap* current = nullptr;
   int loads = 0;
   int liveObjects = 0;
+  std::vector<PlacedObject> objects;
+  int cameraMoves = 0;
 };
 
 MapState& M() {
   static MapState state;
   return state;
 }
+
+const STRU_MAP_OBJECT* CMap::GetObjectAt(int32_t x, int32_t y) const {
+  for (const PlacedObject& placed : M().objects)
+    if (x >= placed.left && x < placed.right && y >= placed.top && y < placed.bottom) return &placed.object;
+  return nullptr;
+}
+
+void CMap::MoveCamera(int32_t, int32_t) { ++M().cameraMoves; }
 
 class CMapMgr final : public IMapMgr {
  public:
@@ -173,6 +191,14 @@ void RemoveMap(uint32_t mapId) {
   M().records.erase(mapId);
 }
 
+void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  M().objects.push_back(PlacedObject{object, left, top, right, bottom});
+}
+
+void ClearObjects() { M().objects.clear(); }
+
+int CameraMoves() { return M().cameraMoves; }
+
 int LoadCount() { return M().loads; }
 int LiveSceneObjects() { return M().liveObjects; }
 
@@ -182,6 +208,8 @@ void Reset() {
   M().known = InitialMaps();
   M().records.clear();
   M().loads = 0;
+  M().objects.clear();
+  M().cameraMoves = 0;
 }
 
 }  // namespace tolvane

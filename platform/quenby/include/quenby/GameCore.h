@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "quenby/WorldLogic.h"
+
 class IMessagePublisher;
 class CSoundMgr;
 class CVCRModule;
@@ -41,6 +43,9 @@ class IGameStateMgr {
   // The game state number (7: the login scene) and its sub-state.
   virtual int32_t GetState() const = 0;
   virtual int32_t GetSubState() const = 0;
+  // Whether an action is allowed now: 255 means not allowed.
+  virtual uint8_t QueryPermission(int32_t action) const = 0;
+  virtual bool CanGoHome() const = 0;
 
  protected:
   virtual ~IGameStateMgr() = default;
@@ -93,6 +98,28 @@ class IHero {
   virtual bool GetArenaFlag() const = 0;
   virtual void SetArenaFlag(bool on) = 0;
   virtual void SetSeeInfo(bool on) = 0;
+  // Where the hero is and what he is doing.
+  virtual uint32_t GetStateFlags() const = 0;
+  virtual bool IsInOwnHome() const = 0;
+  virtual bool IsInOtherHome() const = 0;
+  virtual bool IsInGuildHome() const = 0;
+  virtual bool IsAtHome() const = 0;
+  virtual bool IsNearHome() const = 0;
+  virtual bool IsInGuild() const = 0;
+  virtual bool IsCampRestricted() const = 0;
+  virtual bool IsHomeLocked() const = 0;
+  virtual bool IsPlacingOnCell() const = 0;
+  virtual bool HasCellFlag(uint32_t flag) const = 0;
+  virtual int32_t GetDuelState() const = 0;
+  // The action queued for arrival.
+  virtual bool HasPendingAction() const = 0;
+  virtual void CancelPendingAction() = 0;
+  virtual void QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const std::vector<int32_t>& params) = 0;
+  virtual void WalkTo(int32_t cellX, int32_t cellY) = 0;
+  virtual bool IsAutoBattle() const = 0;
+  virtual void SetAutoBattle(bool on) = 0;
+  virtual IBagMgr* GetBagMgr() = 0;
+  virtual IPet* GetPet(int32_t index) = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -104,6 +131,10 @@ class IRequestSender {
   virtual void RequestSeeInfo(uint32_t playerId) = 0;
   // Sent when the manager's request countdown reaches 0.
   virtual void RequestCountdownEnd() = 0;
+  virtual void RequestWeather() = 0;
+  virtual void RequestVideoChannel(int32_t mode) = 0;
+  virtual void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) = 0;
+  virtual void RequestHomeElementWork(int32_t operation, uint32_t key) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -112,6 +143,9 @@ class IRequestSender {
 class IHome {
  public:
   virtual uint32_t GetOwnerId() const = 0;
+  virtual void GoHome(uint32_t heroId) = 0;
+  // The key the request sender takes for a gathering at an element's resource slot.
+  virtual uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -171,6 +205,21 @@ class IGameCore {
   virtual IStringTable* GetStringTable() = 0;
   // The same object's quest interface.
   virtual ITaskHost* GetTaskHost() = 0;
+  // World objects (null when the game logic has none).
+  virtual IPlayerMgr* GetPlayerMgr() = 0;
+  virtual ITeamMgr* GetTeamMgr() = 0;
+  virtual ITradeMgr* GetTradeMgr() = 0;
+  virtual IGuildMgr* GetGuildMgr() = 0;
+  virtual IFriendMgr* GetFriendMgr() = 0;
+  virtual ICollectionMgr* GetCollectionMgr() = 0;
+  virtual IBazaarMgr* GetBazaarMgr() = 0;
+  virtual IActivityMgr* GetActivityMgr() = 0;
+  virtual IGmNoticeStore* GetGmNoticeStore() = 0;
+  virtual ISettings* GetSettings() = 0;
+  virtual void GetLoadProgress(uint32_t* done, uint32_t* total) = 0;
+  virtual void AnswerServerQuestion() = 0;
+  virtual void RefreshDungeons() = 0;
+  virtual void SwitchScene() = 0;
 
  protected:
   virtual ~IGameCore() = default;

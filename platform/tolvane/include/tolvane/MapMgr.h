@@ -26,6 +26,14 @@ class IMapView {
   virtual ~IMapView() = default;
 };
 
+// A scene object under a screen point, as the map reports it.
+struct STRU_MAP_OBJECT {
+  uint16_t wKind;   // 1 the hero, 2 another player, 3 and 4 units, 5 an estate element
+  uint32_t dwId;    // player, unit or element id
+  int32_t nCellX;
+  int32_t nCellY;
+};
+
 class IMap {
  public:
   virtual uint32_t GetMapId() const = 0;
@@ -35,6 +43,10 @@ class IMap {
   virtual void GetMapSize(int32_t* width, int32_t* height) const = 0;
   // Where the view starts on this map.
   virtual void GetStartPoint(int32_t* x, int32_t* y) const = 0;
+  // The scene object under a screen point, or null.
+  virtual const STRU_MAP_OBJECT* GetObjectAt(int32_t x, int32_t y) const = 0;
+  // The camera follows the view to this position (map pixels).
+  virtual void MoveCamera(int32_t x, int32_t y) = 0;
 
  protected:
   virtual ~IMap() = default;
@@ -92,6 +104,11 @@ namespace tolvane {
 void AddMap(uint32_t mapId, const std::wstring& name, int32_t width = 2048, int32_t height = 2048,
             int32_t startX = 0, int32_t startY = 0);
 void RemoveMap(uint32_t mapId);
+// Puts a scene object on every map at a screen rectangle (hit tests of IMap::GetObjectAt).
+void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32_t right, int32_t bottom);
+void ClearObjects();
+// Camera moves asked of the maps since Reset.
+int CameraMoves();
 // How many ChangeMap/LoadMap calls succeeded since Reset.
 int LoadCount();
 // Scene objects made and not yet released.

@@ -1,0 +1,291 @@
+#include <map>
+
+#include "SimWorldBases.h"
+#include "quenby/Sim.h"
+
+namespace quenby {
+namespace {
+
+SimWorld g_world;
+
+void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
+
+class CItemView final : public IItem {
+ public:
+  const STRU_ITEM_ICON* icon = nullptr;
+  const STRU_ITEM_ICON* GetIcon() const override { return icon; }
+};
+
+// Looks an index up in one container of icons; an empty icon file means an item without an icon.
+IItem* ItemIn(std::map<int32_t, STRU_ITEM_ICON>& items, int32_t index, CItemView& view) {
+  auto it = items.find(index);
+  if (it == items.end()) return nullptr;
+  view.icon = it->second.file.empty() ? nullptr : &it->second;
+  return &view;
+}
+
+class CBagView final : public IBag {
+ public:
+  int32_t id = 0;
+  CItemView item;
+  IItem* GetItem(int32_t index, int32_t) override { return ItemIn(g_world.bags[id], index, item); }
+};
+
+class CPetView final : public IPet {
+ public:
+  int32_t index = 0;
+  CItemView item;
+  IItem* GetItem(int32_t itemIndex) override { return ItemIn(g_world.petItems[index], itemIndex, item); }
+};
+
+class CPlayerView final : public IPlayer {
+ public:
+  const SimPlayer* player = nullptr;
+  uint32_t GetStateFlags() const override { return player->stateFlags; }
+  int32_t GetCamp() const override { return player->camp; }
+  int32_t GetStandPlace(int32_t* cellX, int32_t* cellY) const override {
+    if (cellX) *cellX = player->standX;
+    if (cellY) *cellY = player->standY;
+    return player->distance;
+  }
+};
+
+class CMemberView final : public IGuildMember {
+ public:
+  const SimGuildMember* member = nullptr;
+  bool IsChief() const override { return member->chief; }
+  bool IsViceChief() const override { return member->vice; }
+  const wchar_t* GetName() const override { return member->name.c_str(); }
+};
+
+class CInvitationList final : public ITeamList {
+ public:
+  int32_t GetCount() const override { return static_cast<int32_t>(g_world.invitationIds.size()); }
+  int32_t GetCurrentIndex() const override { return 0; }
+  const wchar_t* GetNameAt(int32_t index) const override {
+    if (index < 0 || static_cast<size_t>(index) >= g_world.invitationNames.size()) return L"";
+    return g_world.invitationNames[static_cast<size_t>(index)].c_str();
+  }
+  bool Contains(uint32_t playerId) const override {
+    for (uint32_t id : g_world.invitationIds)
+      if (id == playerId) return true;
+    return false;
+  }
+  void Add(uint32_t playerId) override {
+    Rec("ITeamList::Add", {Arg(playerId)});
+    g_world.invitationIds.push_back(playerId);
+    g_world.invitationNames.push_back(L"");
+  }
+  int32_t GetPendingInvite() const override { return g_world.pendingBattleInvite; }
+};
+
+class CApplicationList final : public ITeamList {
+ public:
+  int32_t GetCount() const override { return static_cast<int32_t>(g_world.applications.size()); }
+  int32_t GetCurrentIndex() const override { return 0; }
+  const wchar_t* GetNameAt(int32_t index) const override {
+    if (index < 0 || static_cast<size_t>(index) >= g_world.applications.size()) return L"";
+    return g_world.applications[static_cast<size_t>(index)].c_str();
+  }
+  bool Contains(uint32_t) const override { return false; }
+  void Add(uint32_t) override {}
+  int32_t GetPendingInvite() const override { return -1; }
+};
+
+class CWorldObjects final : public IPlayerMgr,
+                            public ITeam,
+                            public ITeamMgr,
+                            public ITradeMgr,
+                            public IGuildMgr,
+                            public IFriendMgr,
+                            public ICollectionMgr,
+                            public IBazaarMgr,
+                            public IActivityMgr,
+                            public IGmNoticeStore,
+                            public ISettings,
+                            public IBagMgr {
+ public:
+  // IPlayerMgr
+  IPlayer* GetPlayer(uint32_t playerId) override {
+    auto it = g_world.players.find(playerId);
+    if (it == g_world.players.end()) return nullptr;
+    m_player.player = &it->second;
+    return &m_player;
+  }
+  void ClearHighlights() override {}
+  void TogglePlayersShown() override { Rec("IPlayerMgr::TogglePlayersShown"); }
+  // ITeam
+  ITeamList* GetApplications() override { return &m_applications; }
+  // ITeamMgr
+  void AcceptInvite() override { Rec("ITeamMgr::AcceptInvite"); }
+  void RequestTeamList(int32_t page, uint32_t mapId) override {
+    Rec("ITeamMgr::RequestTeamList", {Arg(page), Arg(mapId)});
+  }
+  void AcceptInviteAt(int32_t index) override { Rec("ITeamMgr::AcceptInviteAt", {Arg(index)}); }
+  void DeclineInviteAt(int32_t index) override { Rec("ITeamMgr::DeclineInviteAt", {Arg(index)}); }
+  void ApplyToTeam(uint32_t playerId) override { Rec("ITeamMgr::ApplyToTeam", {Arg(playerId)}); }
+  void InviteToTeam(uint32_t playerId) override { Rec("ITeamMgr::InviteToTeam", {Arg(playerId)}); }
+  void RefreshTeam() override { Rec("ITeamMgr::RefreshTeam"); }
+  ITeam* GetTeam() override { return g_world.hasTeam ? this : nullptr; }
+  ITeamList* GetInvitations() override { return &m_invitations; }
+  // ITradeMgr
+  void RequestTrade(uint32_t playerId) override { Rec("ITradeMgr::RequestTrade", {Arg(playerId)}); }
+  void AcceptTrade(int32_t a, int32_t b) override { Rec("ITradeMgr::AcceptTrade", {Arg(a), Arg(b)}); }
+  void RefuseTrade(int32_t a, uint32_t code) override { Rec("ITradeMgr::RefuseTrade", {Arg(a), Arg(code)}); }
+  int32_t GetPendingRequests() const override { return g_world.pendingTrades; }
+  // IGuildMgr
+  IGuildMember* GetMember(uint32_t memberId) override {
+    auto it = g_world.guildMembers.find(memberId);
+    if (it == g_world.guildMembers.end()) return nullptr;
+    m_member.member = &it->second;
+    return &m_member;
+  }
+  const wchar_t* GetGuildName() const override { return g_world.guildName.c_str(); }
+  bool NextInvitation(STRU_GUILD_BRIEF* first, STRU_GUILD_BRIEF* second, uint8_t* flag) override {
+    if (g_world.guildInvites.empty()) return false;
+    const SimGuildInvite& invite = g_world.guildInvites.front();
+    if (first) *first = invite.first;
+    if (second) *second = invite.second;
+    if (flag) *flag = invite.flag;
+    return true;
+  }
+  void MarkInvitationShown(int32_t guildId, uint8_t flag) override {
+    Rec("IGuildMgr::MarkInvitationShown", {Arg(guildId), Arg(flag)});
+    if (!g_world.guildInvites.empty()) g_world.guildInvites.erase(g_world.guildInvites.begin());
+  }
+  int32_t GetWaitingInvitations() const override { return static_cast<int32_t>(g_world.guildInvites.size()); }
+  void DeclineInvitation(int32_t a, int32_t b) override { Rec("IGuildMgr::DeclineInvitation", {Arg(a), Arg(b)}); }
+  void AnswerInvitation(int32_t a, int32_t b, bool accept) override {
+    Rec("IGuildMgr::AnswerInvitation", {Arg(a), Arg(b), Arg(accept ? 1 : 0)});
+  }
+  void AcceptInvitation(int32_t a, int32_t b) override { Rec("IGuildMgr::AcceptInvitation", {Arg(a), Arg(b)}); }
+  // IFriendMgr
+  bool IsKnown(uint32_t playerId) const override { return g_world.knownFriends.count(playerId) != 0; }
+  const std::vector<uint32_t>* GetUnreadContacts() const override {
+    return g_world.unreadListPresent ? &g_world.unreadContacts : nullptr;
+  }
+  // ICollectionMgr
+  bool IsGathering() const override { return g_world.gathering; }
+  void Abandon(int32_t collectionId) override { Rec("ICollectionMgr::Abandon", {Arg(collectionId)}); }
+  uint32_t StartGathering(uint32_t unitId) override {
+    Rec("ICollectionMgr::StartGathering", {Arg(unitId)});
+    return g_world.gatherResult;
+  }
+  void CollectAt(int32_t cellX, int32_t cellY, uint32_t unitId) override {
+    Rec("ICollectionMgr::CollectAt", {Arg(cellX), Arg(cellY), Arg(unitId)});
+  }
+  // IBazaarMgr
+  void OpenStall(uint32_t playerId) override { Rec("IBazaarMgr::OpenStall", {Arg(playerId)}); }
+  // IActivityMgr
+  void Refresh() override { Rec("IActivityMgr::Refresh"); }
+  // IGmNoticeStore
+  bool HasQuestion() const override { return g_world.gmHasQuestion; }
+  void RequestQuestion() override { Rec("IGmNoticeStore::RequestQuestion"); }
+  bool HasNotices() const override { return g_world.gmHasNotices; }
+  // ISettings
+  bool IsExitPending() const override { return g_world.exitPending; }
+  bool IsTaskTraceOn() const override { return g_world.taskTraceOn; }
+  // IBagMgr
+  IBag* GetBag(int32_t bagId) override {
+    if (g_world.bags.find(bagId) == g_world.bags.end()) return nullptr;
+    m_bag.id = bagId;
+    return &m_bag;
+  }
+  IPet* Pet(int32_t index) {
+    if (g_world.petItems.find(index) == g_world.petItems.end()) return nullptr;
+    m_pet.index = index;
+    return &m_pet;
+  }
+
+ private:
+  CPlayerView m_player;
+  CMemberView m_member;
+  CInvitationList m_invitations;
+  CApplicationList m_applications;
+  CBagView m_bag;
+  CPetView m_pet;
+};
+
+CWorldObjects& Objects() {
+  static CWorldObjects objects;
+  return objects;
+}
+
+}  // namespace
+
+SimWorld& World() { return g_world; }
+void ResetWorld() { g_world = SimWorld(); }
+
+// State manager.
+uint8_t CSimStateExt::QueryPermission(int32_t action) const { return g_world.deniedActions.count(action) ? 255 : 0; }
+bool CSimStateExt::CanGoHome() const { return g_world.canGoHome; }
+
+// Hero.
+uint32_t CSimHeroExt::GetStateFlags() const { return g_world.stateFlags; }
+bool CSimHeroExt::IsInOwnHome() const { return g_world.inOwnHome; }
+bool CSimHeroExt::IsInOtherHome() const { return g_world.inOtherHome; }
+bool CSimHeroExt::IsInGuildHome() const { return g_world.inGuildHome; }
+bool CSimHeroExt::IsAtHome() const { return g_world.atHome; }
+bool CSimHeroExt::IsNearHome() const { return g_world.nearHome; }
+bool CSimHeroExt::IsInGuild() const { return g_world.inGuild; }
+bool CSimHeroExt::IsCampRestricted() const { return g_world.campRestricted; }
+bool CSimHeroExt::IsHomeLocked() const { return g_world.homeLocked; }
+bool CSimHeroExt::IsPlacingOnCell() const { return g_world.placingOnCell; }
+bool CSimHeroExt::HasCellFlag(uint32_t flag) const { return g_world.cellFlags.count(flag) != 0; }
+int32_t CSimHeroExt::GetDuelState() const { return g_world.duelState; }
+bool CSimHeroExt::HasPendingAction() const { return g_world.pendingAction; }
+void CSimHeroExt::CancelPendingAction() {
+  Rec("IHero::CancelPendingAction");
+  g_world.pendingAction = false;
+}
+void CSimHeroExt::QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const std::vector<int32_t>& params) {
+  std::vector<std::string> args{Arg(type), Arg(cellX), Arg(cellY)};
+  for (int32_t p : params) args.push_back(Arg(p));
+  Rec("IHero::QueueAction", std::move(args));
+  g_world.pendingAction = true;
+}
+void CSimHeroExt::WalkTo(int32_t cellX, int32_t cellY) { Rec("IHero::WalkTo", {Arg(cellX), Arg(cellY)}); }
+bool CSimHeroExt::IsAutoBattle() const { return g_world.autoBattle; }
+void CSimHeroExt::SetAutoBattle(bool on) {
+  Rec("IHero::SetAutoBattle", {Arg(on ? 1 : 0)});
+  g_world.autoBattle = on;
+}
+IBagMgr* CSimHeroExt::GetBagMgr() { return &Objects(); }
+IPet* CSimHeroExt::GetPet(int32_t index) { return Objects().Pet(index); }
+
+// Requests.
+void CSimRequestExt::RequestWeather() { Rec("RequestWeather"); }
+void CSimRequestExt::RequestVideoChannel(int32_t mode) { Rec("RequestVideoChannel", {Arg(mode)}); }
+void CSimRequestExt::RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) {
+  Rec("RequestDiscard", {Arg(bag), Arg(slot), Arg(amount), Arg(flags)});
+}
+void CSimRequestExt::RequestHomeElementWork(int32_t operation, uint32_t key) {
+  Rec("RequestHomeElementWork", {Arg(operation), Arg(key)});
+}
+
+// Estate.
+void CSimHomeExt::GoHome(uint32_t heroId) { Rec("IHome::GoHome", {Arg(heroId)}); }
+uint32_t CSimHomeExt::GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const {
+  return static_cast<uint32_t>(elementId) * 1000u + slot * 100u + static_cast<uint32_t>(collectionId);
+}
+
+// Core.
+IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return &Objects(); }
+ITeamMgr* CSimCoreExt::GetTeamMgr() { return &Objects(); }
+ITradeMgr* CSimCoreExt::GetTradeMgr() { return &Objects(); }
+IGuildMgr* CSimCoreExt::GetGuildMgr() { return g_world.guildMgrPresent ? &Objects() : nullptr; }
+IFriendMgr* CSimCoreExt::GetFriendMgr() { return &Objects(); }
+ICollectionMgr* CSimCoreExt::GetCollectionMgr() { return &Objects(); }
+IBazaarMgr* CSimCoreExt::GetBazaarMgr() { return &Objects(); }
+IActivityMgr* CSimCoreExt::GetActivityMgr() { return &Objects(); }
+IGmNoticeStore* CSimCoreExt::GetGmNoticeStore() { return g_world.gmStorePresent ? &Objects() : nullptr; }
+ISettings* CSimCoreExt::GetSettings() { return g_world.settingsPresent ? &Objects() : nullptr; }
+void CSimCoreExt::GetLoadProgress(uint32_t* done, uint32_t* total) {
+  if (done) *done = g_world.loadDone;
+  if (total) *total = g_world.loadTotal;
+}
+void CSimCoreExt::AnswerServerQuestion() { Rec("IGameCore::AnswerServerQuestion"); }
+void CSimCoreExt::RefreshDungeons() { Rec("IGameCore::RefreshDungeons"); }
+void CSimCoreExt::SwitchScene() { Rec("IGameCore::SwitchScene"); }
+
+}  // namespace quenby

@@ -1,0 +1,72 @@
+#pragma once
+// The world operations of the core's root interfaces over quenby::World(); CSimGameCore derives
+// from these in place of the bare interfaces.
+
+#include "quenby/GameCore.h"
+#include "quenby/SimWorld.h"
+
+namespace quenby {
+
+class CSimStateExt : public IGameStateMgr {
+ public:
+  uint8_t QueryPermission(int32_t action) const override;
+  bool CanGoHome() const override;
+};
+
+class CSimHeroExt : public IHero {
+ public:
+  uint32_t GetStateFlags() const override;
+  bool IsInOwnHome() const override;
+  bool IsInOtherHome() const override;
+  bool IsInGuildHome() const override;
+  bool IsAtHome() const override;
+  bool IsNearHome() const override;
+  bool IsInGuild() const override;
+  bool IsCampRestricted() const override;
+  bool IsHomeLocked() const override;
+  bool IsPlacingOnCell() const override;
+  bool HasCellFlag(uint32_t flag) const override;
+  int32_t GetDuelState() const override;
+  bool HasPendingAction() const override;
+  void CancelPendingAction() override;
+  void QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const std::vector<int32_t>& params) override;
+  void WalkTo(int32_t cellX, int32_t cellY) override;
+  bool IsAutoBattle() const override;
+  void SetAutoBattle(bool on) override;
+  IBagMgr* GetBagMgr() override;
+  IPet* GetPet(int32_t index) override;
+};
+
+class CSimRequestExt : public IRequestSender {
+ public:
+  void RequestWeather() override;
+  void RequestVideoChannel(int32_t mode) override;
+  void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;
+  void RequestHomeElementWork(int32_t operation, uint32_t key) override;
+};
+
+class CSimHomeExt : public IHome {
+ public:
+  void GoHome(uint32_t heroId) override;
+  uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
+};
+
+class CSimCoreExt : public IGameCore {
+ public:
+  IPlayerMgr* GetPlayerMgr() override;
+  ITeamMgr* GetTeamMgr() override;
+  ITradeMgr* GetTradeMgr() override;
+  IGuildMgr* GetGuildMgr() override;
+  IFriendMgr* GetFriendMgr() override;
+  ICollectionMgr* GetCollectionMgr() override;
+  IBazaarMgr* GetBazaarMgr() override;
+  IActivityMgr* GetActivityMgr() override;
+  IGmNoticeStore* GetGmNoticeStore() override;
+  ISettings* GetSettings() override;
+  void GetLoadProgress(uint32_t* done, uint32_t* total) override;
+  void AnswerServerQuestion() override;
+  void RefreshDungeons() override;
+  void SwitchScene() override;
+};
+
+}  // namespace quenby
