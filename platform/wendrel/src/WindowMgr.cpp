@@ -9,11 +9,20 @@ namespace CEGUI {
 
 namespace {
 
+// A name prefix works as in the older toolkit: it is put in front of every window's full name.
+// CEGUI 0.8 names are local, so renaming the root does it (and lets several copies of one layout
+// live side by side); a prefix CEGUI cannot take in a name is kept in the registry only.
 Window* FinishLoad(Window* root, const String& namePrefix) {
     if (!root) return nullptr;
     auto& registry = wendrel::CWindowRegistry::Instance();
-    if (!namePrefix.empty()) registry.AddPrefixAlias(root->getName(), namePrefix);
-    registry.RegisterTree(root);
+    if (namePrefix.empty()) {
+        registry.RegisterTree(root);
+    } else if (namePrefix.find('/') == String::npos) {
+        root->setName(namePrefix + root->getName());
+        registry.RegisterTree(root);
+    } else {
+        registry.RegisterTreeWithPrefix(root, namePrefix);
+    }
     return root;
 }
 

@@ -76,9 +76,12 @@ void CWindowRegistry::AddPrefixAlias(const CEGUI::String& rootName,
     m_prefixAliases[rootName.c_str()] = WithoutSlash(codePrefix).c_str();
 }
 
-void CWindowRegistry::RegisterTree(CEGUI::Window* root) {
+void CWindowRegistry::RegisterTree(CEGUI::Window* root) { RegisterTreeWithPrefix(root, ""); }
+
+void CWindowRegistry::RegisterTreeWithPrefix(CEGUI::Window* root, const CEGUI::String& extraPrefix) {
     if (!root) return;
     std::vector<CEGUI::String> aliases;
+    if (!extraPrefix.empty()) aliases.push_back(extraPrefix + root->getName());
     const CEGUI::String rootName = root->getName();
     auto alias = m_prefixAliases.find(rootName.c_str());
     if (alias != m_prefixAliases.end())

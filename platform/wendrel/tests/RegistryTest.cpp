@@ -103,7 +103,8 @@ TEST_F(RegistryTest, WidgetsAreAlsoIndexedUnderTheCodesPrefix) {
         <Window type="GameLook/Button" name="Btn1"/>
         <Window type="DefaultWindow" name="Row"><Window type="GameLook/Button" name="Btn2"/></Window>
       </Window></GUILayout>)";
-    CEGUI::Window* root = Load(layout, "FuncbarFrame0/");
+    wendrel::CWindowRegistry::Instance().AddPrefixAlias("FuncBar0Frame", "FuncbarFrame0/");
+    CEGUI::Window* root = Load(layout);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(CEGUI::CWindowMgr::GetWindow("FuncbarFrame0/Btn1"),
               CEGUI::CWindowMgr::GetWindow("FuncBar0Frame/Btn1"));
@@ -120,6 +121,29 @@ TEST_F(RegistryTest, WidgetsAreAlsoIndexedUnderTheCodesPrefix) {
     EXPECT_EQ(CEGUI::CWindowMgr::GetWindow("FuncbarFrame1/Btn1"),
               CEGUI::CWindowMgr::GetWindow("FuncBar1Frame/Btn1"));
     EXPECT_NE(CEGUI::CWindowMgr::GetWindow("FuncbarFrame1/Btn1"), nullptr);
+}
+
+TEST_F(RegistryTest, NamePrefixesSpellEveryNameAsTheOlderToolkitDid) {
+    const char* const gift = R"(<GUILayout version="4">
+      <Window type="DefaultWindow" name="ScripItemFrame">
+        <Window type="GameLook/StaticImage" name="Icon"/>
+      </Window></GUILayout>)";
+    // Two copies of one layout side by side under one parent.
+    CEGUI::Window* first = Load(gift, "GiftItem0");
+    CEGUI::Window* second = Load(gift, "GiftItem1");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->getName(), "GiftItem0ScripItemFrame");
+    EXPECT_EQ(CEGUI::CWindowMgr::GetWindow("GiftItem0ScripItemFrame"), first);
+    EXPECT_EQ(CEGUI::CWindowMgr::GetWindow("GiftItem1ScripItemFrame/Icon")->getParent(), second);
+    EXPECT_NE(CEGUI::CWindowMgr::GetWindow("GiftItem0ScripItemFrame/Icon"),
+              CEGUI::CWindowMgr::GetWindow("GiftItem1ScripItemFrame/Icon"));
+    // A prefix that cannot be part of a CEGUI name still spells the registry's names.
+    CEGUI::Window* third = CEGUI::CWindowMgr::LoadWindowLayoutFromString(gift, "Bar/");
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->getName(), "ScripItemFrame");
+    EXPECT_EQ(CEGUI::CWindowMgr::GetWindow("Bar/ScripItemFrame/Icon")->getParent(), third);
+    CEGUI::CWindowMgr::DestroyWindow(third);
 }
 
 TEST_F(RegistryTest, WindowsCreatedInCodeKeepTheNameTheyWereGiven) {

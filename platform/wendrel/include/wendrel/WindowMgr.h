@@ -11,7 +11,8 @@ class CWindowMgr {
 public:
     // Loads a layout of the "layouts" group (or the group given), maps old names, registers the
     // tree and returns its root. Throws CEGUI::Exception when the file is missing or malformed.
-    // A non-empty name prefix also indexes the descendants under it (as a registry prefix alias).
+    // A non-empty name prefix goes in front of every window's full name, as in the older toolkit:
+    // "GiftItem0" gives "GiftItem0ScripItemFrame/Icon" (the root is renamed to match).
     static Window* LoadWindowLayout(const String& filename, const String& namePrefix = "",
                                     const String& resourceGroup = "");
     // The same from layout text already in memory.

@@ -31,6 +31,10 @@ public:
     // path, plus the aliases above. Auto windows (names starting "__auto_") are skipped with their
     // subtree under that path, but their named descendants are still reached through them.
     void RegisterTree(CEGUI::Window* root);
+    // The same with every name also spelled with extraPrefix in front of the root's name, as the
+    // older toolkit named the windows of a layout loaded with a name prefix
+    // ("GiftItem0" + "ScripItemFrame/Icon").
+    void RegisterTreeWithPrefix(CEGUI::Window* root, const CEGUI::String& extraPrefix);
     // One window under one full name (a later registration of the name wins).
     void Register(const CEGUI::String& name, CEGUI::Window* window);
     void Unregister(CEGUI::Window* window);
