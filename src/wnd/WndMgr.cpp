@@ -10,6 +10,7 @@
 #include "Mgr/GuiHotKeyMgr.h"
 #include "brunnet/Brunnet.h"
 #include "wendrel/PickupCtrl.h"
+#include "wendrel/ToolWindow.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/SoundMgr.h"
 #include "win32/Win32.h"
@@ -630,10 +631,15 @@ void CWndMgr::RepositionForScreenMode(int32_t mode) {
         if (area.d_min.d_x.d_scale != 0 || area.d_min.d_y.d_scale != 0 || area.d_max.d_x.d_scale != 0 ||
             area.d_max.d_y.d_scale != 0)
             continue;
+        auto* tool = dynamic_cast<CEGUI::CToolWindow*>(root);
+        if (tool && tool->IsConglutinatedMainWnd())
+            continue;
         const float ox = area.d_min.d_x.d_offset, oy = area.d_min.d_y.d_offset;
         const float x = nw / 2 + (ox - ow / 2) / (ow / 2) * (nw / 2);
         const float y = nh / 2 + (oy - oh / 2) / (oh / 2) * (nh / 2);
         root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, x), CEGUI::UDim(0, y)));
+        if (tool)
+            tool->SetConglutinationSubWndMoveVec(CEGUI::Vector2f(x - ox, y - oy));
     }
 }
 

@@ -95,4 +95,18 @@ TEST(WndInput, PickupFollowsTheMouseAndARightClickPutsItBack) {
     EXPECT_EQ(slot->GetPickupInfo().kind, 0u);
 }
 
+TEST(WndInput, ScreenModeChangeScalesPixelPlacedWindowsAboutTheCentre) {
+    CTestbed tb;
+    CEGUI::Window* help = tb.Wnd().GetDlg(L"HelpDocFrame", true)->GetRootWindow();
+    CEGUI::Window* tip = tb.Wnd().GetDlg(L"TooltipsFrame", true)->GetRootWindow();
+    help->setArea(CEGUI::URect(CEGUI::UDim(0, 612), CEGUI::UDim(0, 384), CEGUI::UDim(0, 712), CEGUI::UDim(0, 484)));
+    tip->setArea(CEGUI::URect(CEGUI::UDim(0.5f, 0), CEGUI::UDim(0, 10), CEGUI::UDim(0.5f, 100), CEGUI::UDim(0, 60)));
+    tb.Wnd().RepositionForScreenMode(0);  // 1024x768 -> 800x600
+    EXPECT_FLOAT_EQ(help->getXPosition().d_offset, 478.125f);
+    EXPECT_FLOAT_EQ(help->getYPosition().d_offset, 300.f);
+    // Any relative part keeps the window where it is.
+    EXPECT_FLOAT_EQ(tip->getXPosition().d_offset, 0.f);
+    EXPECT_FLOAT_EQ(tip->getYPosition().d_offset, 10.f);
+}
+
 }  // namespace
