@@ -235,3 +235,56 @@ TEST_F(StaticWidgetTest, PicturesAndTextsAreRecognisedAndRead) {
 
 }  // namespace
 }  // namespace wendrel_test
+
+namespace wendrel_test {
+namespace {
+
+using DamagedLayoutTest = ToolkitTest;
+
+// Damaged layout files (cut short, bytes changed) end in the toolkit's exception or load; they
+// never crash and never leave windows behind in the registry.
+TEST_F(DamagedLayoutTest, CutAndFlippedLayoutsFailCleanly) {
+    const std::string good = R"(<GUILayout>
+  <Window Type="DefaultWindow" Name="DmgFrame">
+    <Property Name="UnifiedAreaRect" Value="{{0,0},{0,0},{0,200},{0,100}}" />
+    <Window Type="GameLook/StaticImage" Name="DmgFrame/Icon">
+      <Property Name="Image" Value="set:GameLook image:Glow1" />
+    </Window>
+    <Window Type="GameLook/Button" Name="DmgFrame/Ok"><Property Name="Text" Value="确定"/></Window>
+  </Window>
+</GUILayout>)";
+    uint32_t seed = 12345;
+    auto next = [&seed]() {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    const size_t before = wendrel::CWindowRegistry::Instance().Size();
+    int loaded = 0, refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string text = good;
+        if (round % 3 == 0) {
+            text.resize(next() % text.size());
+        } else {
+            const int flips = 1 + static_cast<int>(next() % 4);
+            for (int f = 0; f < flips; ++f)
+                text[next() % text.size()] = static_cast<char>(next() % 128);
+        }
+        try {
+            CEGUI::Window* root = CEGUI::CWindowMgr::LoadWindowLayoutFromString(
+                CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())));
+            if (root) {
+                ++loaded;
+                CEGUI::CWindowMgr::DestroyWindow(root);
+            }
+        } catch (const CEGUI::Exception&) {
+            ++refused;
+        }
+    }
+    CEGUI::CWindowMgr::CleanDeadPool();
+    EXPECT_GT(refused, 0);
+    EXPECT_EQ(loaded + refused, 300);
+    EXPECT_EQ(wendrel::CWindowRegistry::Instance().Size(), before);
+}
+
+}  // namespace
+}  // namespace wendrel_test
