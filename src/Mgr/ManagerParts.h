@@ -1,9 +1,10 @@
 #pragma once
 // Managers the interface manager creates and drives whose own work comes with their windows: the
-// talk windows, the bubbles, the pop-out chat window, scrolling messages and the head pictures
-// (training scripts: TrainingMgr.h). Each offers the calls the manager makes.
+// talk windows, the bubbles, the pop-out chat window, scrolling messages (head pictures:
+// HeadImgMgr.h, training scripts: TrainingMgr.h). Each offers the calls the manager makes.
 #include <cstdint>
 
+#include "Mgr/HeadImgMgr.h"
 #include "Mgr/TrainingMgr.h"
 #include "win32/Win32.h"
 
@@ -19,15 +20,6 @@ private:
     IMessagePublisher* m_pPublisher = nullptr;
 };
 
-class CHeadImgMgr {
-public:
-    void SetPublisher(IMessagePublisher* publisher) { m_pPublisher = publisher; }
-    void UpdateHeadImages() {}
-    void RenderHeadImages() {}
-
-private:
-    IMessagePublisher* m_pPublisher = nullptr;
-};
 }  // namespace KZ
 
 class CChatBlebMgr {
