@@ -18,7 +18,8 @@
 #include "wendrel/WindowRegistry.h"
 
 namespace wendrel {
-// Registers our widget types and their falagard-free window factories with CEGUI; CSystem does it
-// on start-up, so only code that starts CEGUI by itself needs it. Safe to call again.
+// Registers our widget classes with CEGUI's window factory, under "Wendrel/..." and the
+// "GameLook/..." names layouts use. CSystem does it on start-up, so only code that starts CEGUI by
+// itself needs it. Safe to call again.
 void RegisterWidgetTypes();
 }  // namespace wendrel

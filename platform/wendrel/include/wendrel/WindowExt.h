@@ -35,7 +35,8 @@ public:
     // The window's particle, null when none.
     static const STRU_WINDOW_PARTICLE* GetParticle(const Window* window);
 
-    // Effect frames: the window's effect (CEffectFrame children or its own frames) runs or stops.
+    // The window's effect runs or stops: its "EffectEnabled" property when its look has one (item
+    // slots glow), and the window itself or its CEffectFrame children when they are effect frames.
     static void SetEffectEnabled(Window* window, bool enabled);
     static bool IsEffectEnabled(const Window* window);
     static void SetEffectFrameInterval(Window* window, float seconds);
