@@ -8,7 +8,6 @@
 #include "Recorder.h"
 #include "Testbed.h"
 #include "frames/common/MessageFrame.h"
-#include "frames/common/PlaceholderFrames.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -21,22 +20,30 @@ struct CCountingCallback : IMsgBoxCallback {
     void OnResult(uint32_t answer) override { s_answers.push_back(answer); }
 };
 
+// Askers of the test's own: a plain frame that recognises its answers by tag, and one that answers
+// through callback objects. They need no layout to ask.
+class CPlainAsker : public CBaseDlg {};
+class CCallbackAsker : public CBaseDlgEx {};
+
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CCountingCallback::s_alive = 0;
         CCountingCallback::s_answers.clear();
+        plain.SetPublisher(GetGlobalMsgPublisherPtr());
+        withCallbacks.SetPublisher(GetGlobalMsgPublisherPtr());
         tb.Tick();
     }
-    // Asks through a plain frame (tag) and watches the answers.
+    // Asks through the plain frame (tag) and watches the answers.
     void AskPlain(MsgValue tag, uint8_t buttons, CRecorder& watcher) {
-        CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
-        asker->ShowMsgBoxText(4001, tag, L"问题", buttons);
+        plain.ShowMsgBoxText(4001, tag, L"问题", buttons);
         GetGlobalMsgPublisherPtr()->Subscribe(MSG_MSGBOX_ANSWER, &watcher);
     }
     KZ::CMessageFrame* Box() { return dynamic_cast<KZ::CMessageFrame*>(tb.Wnd().GetDlg(L"MessageFrame", true)); }
 
     CTestbed tb;
+    CPlainAsker plain;
+    CCallbackAsker withCallbacks;
 };
 
 // One player action on a box and the answer it gives.
@@ -90,8 +97,7 @@ TEST_F(MessageBoxTest, RightClicksOnTheButtonsDoNothing) {
 }
 
 TEST_F(MessageBoxTest, CallbackGetsTheAnswerOnceAndIsDeleted) {
-    auto* asker = dynamic_cast<CBaseDlgEx*>(tb.Wnd().GetDlg(L"FuncBar2Frame", true));
-    ASSERT_NE(asker, nullptr);
+    CBaseDlgEx* asker = &withCallbacks;
     for (const char* button : {"MessageFrame/OKButton", "MessageFrame/CancelButton"}) {
         SCOPED_TRACE(button);
         CCountingCallback::s_answers.clear();
@@ -116,7 +122,7 @@ TEST_F(MessageBoxTest, QuestionsAskedWhileOpenWaitAndAreAnsweredInOrder) {
     tb.Sim().SetText(4010, L"第一");
     tb.Sim().SetText(4011, L"第%d");
     CRecorder first, second, third;
-    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    CBaseDlg* asker = &plain;
     asker->ShowMsgBoxNoArgs(4010, 1);
     // The later questions come from frames whose answers we watch through their own subscriptions.
     KZ::CMessageFrame* box = Box();
@@ -145,7 +151,7 @@ TEST_F(MessageBoxTest, QuestionsAskedWhileOpenWaitAndAreAnsweredInOrder) {
 
 TEST_F(MessageBoxTest, AskingThroughAFrameWhileOpenQueuesAndShowsTextWithArguments) {
     tb.Sim().SetText(4020, L"你有%d个%s");
-    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    CBaseDlg* asker = &plain;
     asker->ShowMsgBox(4020, 1, {L"宠物"}, {3}, 3);
     EXPECT_EQ(tb.Window("MessageFrame/Text")->getText(), CEGUI::String((CEGUI::utf8*)u8"你有3个宠物"));
     asker->ShowMsgBox(4020, 2, {L"坐骑"}, {1}, 2);
@@ -157,7 +163,7 @@ TEST_F(MessageBoxTest, AskingThroughAFrameWhileOpenQueuesAndShowsTextWithArgumen
 
 TEST_F(MessageBoxTest, CaptionsReturnWhenTheBoxCloses) {
     KZ::CMessageFrame* box = Box();
-    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    CBaseDlg* asker = &plain;
     asker->ShowMsgBoxNoArgs(4030, 1);
     box->SetButtonTexts(box, L"同意", L"拒绝");
     box->QueueMessage(box, L"下一个", 3, 2, nullptr);
@@ -186,7 +192,7 @@ TEST_F(MessageBoxTest, InputLineAnswersOnEnterAndKeepsItsLimit) {
 }
 
 TEST_F(MessageBoxTest, OkIsCentredWhenCancelIsHidden) {
-    CBaseDlg* asker = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    CBaseDlg* asker = &plain;
     asker->ShowMsgBoxText(4040, 1, L"通知", 2);
     tb.Tick();
     CEGUI::Window* root = tb.Window("MessageFrame");
