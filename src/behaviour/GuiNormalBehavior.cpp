@@ -1,14 +1,479 @@
 #include "behaviour/GuiNormalBehavior.h"
 
+#include <algorithm>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/CursorMgr.h"
+#include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "Mgr/MsgIds.h"
+#include "frames/common/MessageFrame.h"
+#include "moltra/Engine.h"
+#include "quenby/GameCore.h"
+#include "tolvane/MapMgr.h"
+#include "wnd/BaseDlg.h"
+#include "wendrel/WindowExt.h"
+#include "wendrel/WindowMgr.h"
 #include "wnd/WndMgr.h"
+
+namespace {
+constexpr uint32_t kMsgAutoBattleOff = 0x2007FF;
+constexpr uint32_t kMsgTradeRefused = 0x200464;
+constexpr uint32_t kMsgTeamJoinResult = 0x20053D;
+constexpr uint32_t kMsgTeamInvite = 0x2007F2;
+constexpr uint32_t kMsgTeamApply = 0x2007F4;
+constexpr uint32_t kMsgPassOn = 0x2007F6;
+constexpr uint32_t kMsgPassedOn = 0x2009DD;
+constexpr uint32_t kMsgGatherRefused = 0x200978;
+constexpr uint32_t kMsgStallSeen = 0x200BD3;
+constexpr uint32_t kMsgTargetPlayer = 0x200802;
+constexpr uint32_t kResultOk = 0x80000000u;
+constexpr uint32_t kSpaceKey = 57;
+
+IGameCore* Core() { return GetGlobalGameCore(); }
+int32_t SubState() {
+    IGameStateMgr* state = Core()->GetStateMgr();
+    return state ? state->GetSubState() : 0;
+}
+void Hint(uint32_t id) {
+    if (CGuiHintMsgMgr* hints = CGuiMgr::GetInstance()->GetHintMgr())
+        hints->ShowHintNoArgs(id);
+}
+CWndMgr* Wnd() { return CGuiMgr::GetInstance()->GetWndMgr(); }
+int32_t CursorType() {
+    CCursorMgr* cursor = CGuiMgr::GetInstance()->GetCursorMgr();
+    return cursor ? cursor->GetCursorType() : 0;
+}
+bool Allowed(int32_t action) {
+    IGameStateMgr* state = Core()->GetStateMgr();
+    return !state || state->QueryPermission(action) != 255;
+}
+void CancelHeroAction(IHero* hero) {
+    if (hero && hero->HasPendingAction())
+        hero->CancelPendingAction();
+}
+void Send(uint32_t id, uintptr_t w, uintptr_t l) {
+    if (IMessagePublisher* publisher = CGuiMgr::GetInstance()->GetPublisher())
+        publisher->Send(id, w, l, 0, 0);
+}
+}  // namespace
+
+void CGuiNormalBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) { CGuiStateBehavior::Update(mgr, elapsedMs); }
 
 void CGuiNormalBehavior::OnEnter(CGuiMgr* mgr) {
     CGuiStateBehavior::OnEnter(mgr);
-    CWndMgr* wndMgr = mgr->GetWndMgr();
-    if (!wndMgr)
+    CWndMgr* wnd = mgr->GetWndMgr();
+    if (!wnd)
         return;
-    // Bars that are not built yet have no registration and are skipped by ShowFrame.
+    auto show = [wnd](const wchar_t* name) { wnd->ShowFrame(name, true, true); };
+    IHero* hero = Core()->GetHero();
+    if (!hero || (!hero->IsInOwnHome() && !hero->IsInOtherHome()))
+        show(L"HeadFrame");
+    show(L"ChatFaceFrame");
+    CloseFrameByName(L"ChatFaceFrame");
     for (const wchar_t* bar : {L"FuncBar0Frame", L"FuncBar1Frame", L"FuncBar2Frame", L"FuncBar3Frame", L"FastkeyFrame"})
-        wndMgr->ShowFrame(bar, true, true);
+        show(bar);
+    wnd->GetDlg(L"ChooseMsgFrame", true);
+    wnd->GetDlg(L"VideoChatFrame", true);
+    if (SubState() != 0)
+        show(L"TeamHeadFrame");
+    if (hero && hero->GetDuelState() == -1)
+        CloseFrameByName(L"DuelFrame");
+    else
+        show(L"DuelFrame");
+    show(L"SysBlebFrame");
+    show(L"BuffFrame");
+    if (CBaseDlg* friends = wnd->GetDlg(L"FriendFrame", true))
+        if (friends->IsShown())
+            show(L"FriendFrame");
+    if (wnd->GetDlg(L"ChatFrame", true))
+        show(L"ChatFrame");
+    for (const wchar_t* name : {L"ChatInputFrame", L"RollMsgFrame", L"RollHelpMsgFrame"})
+        show(name);
+    CloseFrameByName(L"GuildHeaderFrame");
+    show(L"AdvertiFrame");
+}
+
+void CGuiNormalBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
+    IHero* hero = Core()->GetHero();
+    if (id == kMsgAutoBattleOff && hero)
+        hero->SetAutoBattle(false);
+    const auto w = static_cast<uint32_t>(wParam);
+    CWndMgr* wnd = Wnd();
+    switch (id) {
+    case kMsgTradeRefused:
+        if (w != kResultOk) {
+            Hint(w);
+            CloseFrameByName(L"TradeFrame");
+        }
+        return;
+    case kMsgTeamJoinResult:
+        if (w == kResultOk) {
+            if (wnd)
+                wnd->ShowFrame(L"TeamHeadFrame", true, true);
+        } else {
+            Hint(static_cast<uint32_t>(lParam));
+        }
+        return;
+    case MSG_MSGBOX_ANSWER:
+        OnMsgBoxAnswer(w, static_cast<uint32_t>(lParam));
+        if (IMessagePublisher* publisher = CGuiMgr::GetInstance()->GetPublisher())
+            publisher->Unsubscribe(MSG_MSGBOX_ANSWER, CGuiMgr::GetInstance());
+        return;
+    case kMsgTeamInvite:
+        OnTeamInvite(static_cast<uint32_t>(lParam));
+        return;
+    case kMsgTeamApply: {
+        const auto playerId = static_cast<uint32_t>(lParam);
+        if (hero && hero->IsCampRestricted()) {
+            IPlayerMgr* players = Core()->GetPlayerMgr();
+            IPlayer* player = players ? players->GetPlayer(playerId) : nullptr;
+            IPlayer* self = players ? players->GetPlayer(hero->GetId()) : nullptr;
+            if (player && player->GetCamp() != (self ? self->GetCamp() : 0)) {
+                Hint(21103);
+                return;
+            }
+        }
+        CloseFrameByName(L"TeamFrame");
+        if (SubState() != 0)
+            return;
+        ITeamMgr* teams = Core()->GetTeamMgr();
+        ITeamList* invitations = teams ? teams->GetInvitations() : nullptr;
+        if (invitations && invitations->Contains(playerId))
+            Hint(7);
+        else if (teams)
+            teams->ApplyToTeam(playerId);
+        return;
+    }
+    case kMsgPassOn:
+        Send(kMsgPassedOn, lParam, 0);
+        return;
+    case kMsgGatherRefused:
+        Hint(w);
+        return;
+    case kMsgStallSeen:
+        if (w == kResultOk) {
+            if (wnd)
+                wnd->ShowFrame(L"BazaarSeeFrame", true, true);
+        } else {
+            Hint(w);
+        }
+        return;
+    default:
+        CGuiStateBehavior::OnGameMessage(id, wParam, lParam);
+        return;
+    }
+}
+
+void CGuiNormalBehavior::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
+    if (tag == kTagTeamInvite && answer == MSGBOX_ANSWER_OK) {
+        CloseFrameByName(L"TeamHeadFrame");
+        if (ITeamMgr* teams = Core()->GetTeamMgr())
+            teams->AcceptInvite();
+    } else if (tag == kTagDiscard) {
+        CWndMgr* wnd = Wnd();
+        CEGUI::CPickupCtrl* slot = wnd ? wnd->GetPickupCtrl() : nullptr;
+        (void)slot;
+        if (answer != MSGBOX_ANSWER_OK && wnd)
+            wnd->RestorePickup();
+    }
+}
+
+void CGuiNormalBehavior::AskTeamInvite(CGuiMgr* mgr) {
+    CWndMgr* wnd = mgr->GetWndMgr();
+    if (wnd && wnd->IsFrameVisible(L"MessageFrame", false)) {
+        if (auto* box = dynamic_cast<KZ::CMessageFrame*>(wnd->GetDlg(L"MessageFrame", true))) {
+            std::wstring text;
+            if (CGuiHintMsgMgr* hints = mgr->GetHintMgr())
+                hints->FormatHintNoArgs(text, 41);
+            box->QueueMessage(box, text, 3, kTagTeamInvite, mgr);
+        }
+        return;
+    }
+    IMessagePublisher* publisher = mgr->GetPublisher();
+    if (!publisher)
+        return;
+    publisher->ClearSubscribers(MSG_MSGBOX_ANSWER, 0);
+    publisher->Subscribe(MSG_MSGBOX_ANSWER, mgr);
+    if (CGuiHintMsgMgr* hints = mgr->GetHintMgr())
+        hints->ShowHintNoArgs(41);
+    publisher->Send(MSG_MSGBOX_CONTEXT, 0, kTagTeamInvite, 0, 0);
+}
+
+void CGuiNormalBehavior::OnTeamInvite(uint32_t playerId) {
+    if (SubState() != 0) {
+        if (ITeamMgr* teams = Core()->GetTeamMgr())
+            teams->InviteToTeam(playerId);
+        return;
+    }
+    AskTeamInvite(CGuiMgr::GetInstance());
+    if (ITeamMgr* teams = Core()->GetTeamMgr())
+        if (ITeamList* invitations = teams->GetInvitations())
+            invitations->Add(playerId);
+    CloseFrameByName(L"TeamFrame");
+}
+
+// --- Mouse -----------------------------------------------------------------------------------
+
+namespace {
+bool MousePoint(const CEGUI::EventArgs& args, int32_t* x, int32_t* y, CEGUI::MouseButton* button) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (!mouse)
+        return false;
+    *x = static_cast<int32_t>(mouse->position.d_x);
+    *y = static_cast<int32_t>(mouse->position.d_y);
+    *button = mouse->button;
+    return true;
+}
+}  // namespace
+
+bool CGuiNormalBehavior::OnMouseMove(const CEGUI::EventArgs& args) {
+    int32_t x = 0, y = 0;
+    CEGUI::MouseButton button = CEGUI::NoButton;
+    if (!MousePoint(args, &x, &y, &button))
+        return true;
+    if (m_bySceneDragMode != 1 && m_bySceneDragMode != 2)
+        return CGuiStateBehavior::OnMouseMove(args), true;
+    m_nAreaEndX = x;
+    m_nAreaEndY = y;
+    if (m_bySceneDragMode == 2)
+        CloseFrameByName(L"TooltipsFrame");
+    return true;
+}
+
+bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
+    int32_t x = 0, y = 0;
+    CEGUI::MouseButton button = CEGUI::NoButton;
+    if (!MousePoint(args, &x, &y, &button))
+        return true;
+    IHero* hero = Core()->GetHero();
+    if (SubState() == 69 || (hero && (hero->GetStateFlags() & 0x2000)))
+        return true;
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (CWndMgr* wnd = mgr->GetWndMgr())
+        for (const wchar_t* menu : {L"BlankMenuFrame", L"HomeEleMenuFrame", L"HomeModelMenuFrame", L"PlayerMenuFrame",
+                                    L"TeamMenuFrame", L"HomeVisitorMenuFrame", L"FriendMenuFrame", L"NpcMenuFrame",
+                                    L"HomePilferFrame", L"HomeMenuFrame"})
+            if (wnd->IsFrameVisible(menu, false))
+                CloseFrameByName(menu);
+    IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+
+    if (button == CEGUI::LeftButton) {
+        if (!map)
+            return true;
+        if (m_bySceneDragMode == 1) {
+            m_nAreaStartX = x;
+            m_nAreaStartY = y;
+            m_nAreaEndX = m_nAreaEndY = 0;
+            m_bySceneDragMode = 2;
+            if (CWndMgr* wnd = mgr->GetWndMgr())
+                if (CEGUI::Window* sheet = wnd->GetSheetWindow())
+                    sheet->captureInput();
+            return true;
+        }
+        if (m_bySceneDragMode == 2)
+            return true;
+        const STRU_MAP_OBJECT* object = map->GetObjectAt(x, y);
+        if (object && hero && !(hero->GetStateFlags() & 0x1000)) {
+            switch (object->wKind) {
+            case 1: OnObjectEvent6(mgr, x, y, hero->GetId()); return true;
+            case 2: OnPlayerClicked(mgr, x, y, object->dwId); return true;
+            case 3:
+            case 4: OnUnitClicked(mgr, x, y, object->dwId); return true;
+            default: break;
+            }
+        }
+        if (CursorType() == 9)
+            mgr->SetCursorType(0);
+        WalkHeroTo(x, y);
+        return true;
+    }
+
+    if (button == CEGUI::RightButton) {
+        ClearArea();
+        if (m_bySceneDragMode == 1 || m_bySceneDragMode == 2) {
+            mgr->SetCursorType(0);
+            m_bySceneDragMode = 0;
+            if (CWndMgr* wnd = mgr->GetWndMgr())
+                if (CEGUI::Window* sheet = wnd->GetSheetWindow())
+                    sheet->releaseInput();
+            CloseFrameByName(L"TooltipsFrame");
+            return true;
+        }
+        if (CursorType() == 11 || CursorType() == 9)
+            mgr->SetCursorType(0);
+        if (map && hero && !(hero->GetStateFlags() & 0x1000)) {
+            if (const STRU_MAP_OBJECT* object = map->GetObjectAt(x, y)) {
+                switch (object->wKind) {
+                case 1: OnObjectEvent9(mgr, x, y, hero->GetId()); break;
+                case 2: OnPlayerRightClicked(mgr, x, y, object->dwId); break;
+                case 3:
+                case 4: OnUnitRightClicked(mgr, x, y, object->dwId); break;
+                default: break;
+                }
+            }
+        }
+        const int32_t cursor = CursorType();
+        if (cursor != 0 && cursor != 11 && cursor != 45) {
+            mgr->SetCursorType(0);
+            Send(MSG_STATE_ENTERED, 0, 0);
+        }
+    }
+    return true;
+}
+
+bool CGuiNormalBehavior::OnMouseButtonUp(const CEGUI::EventArgs& args) {
+    int32_t x = 0, y = 0;
+    CEGUI::MouseButton button = CEGUI::NoButton;
+    if (MousePoint(args, &x, &y, &button) && button == CEGUI::LeftButton)
+        FinishAreaDrag(x, y);
+    return CGuiStateBehavior::OnMouseButtonUp(args);
+}
+
+void CGuiNormalBehavior::FinishAreaDrag(int32_t x, int32_t y) {
+    if (m_bySceneDragMode != 2)
+        return;
+    if (x == m_nAreaStartX && y == m_nAreaStartY) {
+        ClearArea();
+        m_bySceneDragMode = 0;
+    } else {
+        m_nAreaEndX = x;
+        m_nAreaEndY = y;
+        m_bySceneDragMode = 3;
+    }
+    CGuiMgr::GetInstance()->SetCursorType(0);
+    if (CWndMgr* wnd = Wnd())
+        if (CEGUI::Window* sheet = wnd->GetSheetWindow())
+            sheet->releaseInput();
+}
+
+bool CGuiNormalBehavior::OnKeyDown(const CEGUI::EventArgs& args) {
+    const auto* key = dynamic_cast<const CEGUI::KeyEventArgs*>(&args);
+    // The space bar only matters while an estate element is being placed; the estate's element
+    // manager is not part of this state's game logic yet, so there is nothing to hand over.
+    (void)key;
+    (void)kSpaceKey;
+    return true;
+}
+
+// --- Acting on scene objects -----------------------------------------------------------------
+
+void CGuiNormalBehavior::OnPlayerClicked(CGuiMgr* mgr, int32_t, int32_t, uint32_t playerId) {
+    IHero* hero = Core()->GetHero();
+    CancelHeroAction(hero);
+    CWndMgr* wnd = mgr->GetWndMgr();
+    const int32_t cursor = CursorType();
+    if (cursor == 9) {
+        IGameStateMgr* state = Core()->GetStateMgr();
+        if (wnd && (!state || state->GetState() != 9))
+            wnd->ShowFrame(L"PlayerMenuFrame", true, true);
+        mgr->SetCursorType(0);
+        return;
+    }
+    if (cursor == 11) {
+        if (hero && hero->IsCampRestricted() && hero->HasCellFlag(2)) {
+            Hint(21102);
+        } else {
+            if (ITradeMgr* trade = Core()->GetTradeMgr())
+                trade->RequestTrade(playerId);
+            if (wnd && wnd->GetDlg(L"FuncBar2Frame", true))
+                if (CEGUI::Window* button = CEGUI::CWindowMgr::GetWindow("FuncBar2Frame/FunctionBtn4"))
+                    CEGUI::CWindowExt::SetAlarm(button, false, 7, false);
+        }
+        mgr->SetCursorType(0);
+        return;
+    }
+    mgr->SetCursorType(0);
+    IPlayerMgr* players = Core()->GetPlayerMgr();
+    IPlayer* player = players ? players->GetPlayer(playerId) : nullptr;
+    if (!player || (player->GetStateFlags() & 0x1E0) != 0x120 || !Core()->GetBazaarMgr())
+        return;
+    int32_t cellX = -1, cellY = -1;
+    const int32_t distance = player->GetStandPlace(&cellX, &cellY);
+    if (cellX == -1 || cellY == -1)
+        return;
+    const int32_t sub = SubState();
+    const int32_t reach = sub == 1 ? 2 : 7;
+    if (distance < reach) {
+        if (!wnd || !wnd->IsFrameVisible(L"BazaarFrame", false))
+            Core()->GetBazaarMgr()->OpenStall(playerId);
+    } else if (sub == 2) {
+        Hint(9008);
+    } else if (hero) {
+        hero->QueueAction(5, static_cast<int16_t>(cellX), static_cast<int16_t>(cellY),
+                          {distance, static_cast<int32_t>(playerId)});
+        hero->WalkTo(cellX, cellY);
+    }
+}
+
+void CGuiNormalBehavior::OnUnitClicked(CGuiMgr*, int32_t, int32_t, uint32_t unitId) {
+    if (CursorType() == 11 || !Allowed(14))
+        return;
+    IHero* hero = Core()->GetHero();
+    CancelHeroAction(hero);
+    if ((unitId >> 28) != 0xE)
+        return;
+    // A resource to collect.
+    if (!hero || hero->IsInOtherHome() || !Allowed(36))
+        return;
+    ICollectionMgr* collection = Core()->GetCollectionMgr();
+    if (!collection)
+        return;
+    const uint32_t result = collection->StartGathering(unitId);
+    if (result != kResultOk) {
+        if (IMessagePublisher* publisher = Core()->GetMsgPublisher())
+            publisher->Send(kMsgGatherRefused, result, 0, 0, 0);
+        return;
+    }
+}
+
+void CGuiNormalBehavior::OnPlayerRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t playerId) {
+    CancelHeroAction(Core()->GetHero());
+    IPlayerMgr* players = Core()->GetPlayerMgr();
+    if (!players || !players->GetPlayer(playerId))
+        return;
+    if (IMessagePublisher* publisher = mgr->GetPublisher())
+        publisher->Send(kMsgTargetPlayer, static_cast<uint32_t>(x) * 65536u + static_cast<uint16_t>(y), playerId, 0, 0);
+}
+
+void CGuiNormalBehavior::OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t) {
+    CWndMgr* wnd = mgr->GetWndMgr();
+    IHero* hero = Core()->GetHero();
+    const wchar_t* name = hero && hero->IsInOtherHome() ? L"HomePilferFrame" : L"NpcMenuFrame";
+    CBaseDlg* menu = wnd ? wnd->GetDlg(name, true) : nullptr;
+    if (!menu || !menu->GetRootWindow())
+        return;
+    CEGUI::Window* root = menu->GetRootWindow();
+    uint32_t width = 0, height = 0;
+    mgr->GetScreenSize(&width, &height);
+    const CEGUI::Sizef size = root->getPixelSize();
+    float left = static_cast<float>(x), top = static_cast<float>(y);
+    if (left + size.d_width > static_cast<float>(width))
+        left = static_cast<float>(width) - size.d_width;
+    if (top + size.d_height > static_cast<float>(height))
+        top = static_cast<float>(height) - size.d_height;
+    root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, left), CEGUI::UDim(0, top)));
+    wnd->ShowFrame(name, true, true);
+}
+
+void CGuiNormalBehavior::WalkHeroTo(int32_t x, int32_t y) {
+    CloseFrameByName(L"TooltipsFrame");
+    IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+    if (!map || !Allowed(1))
+        return;
+    IMapView* view = map->GetView();
+    IHero* hero = Core()->GetHero();
+    if (!view || !hero)
+        return;
+    // The walk target stays inside the view: 32 pixels from the sides, 80 below the top.
+    int32_t width = 0, height = 0;
+    view->GetViewSize(&width, &height);
+    const int32_t px = std::min(std::max(x, 32), std::max(32, width - 32));
+    const int32_t py = std::max(y, 80);
+    int32_t cellX = 0, cellY = 0;
+    view->ScreenToCell(px, py, &cellX, &cellY);
+    hero->WalkTo(cellX, cellY);
+    if (hero->HasPendingAction())
+        hero->CancelPendingAction();
 }

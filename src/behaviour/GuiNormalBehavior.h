@@ -1,9 +1,59 @@
 #pragma once
-// The walking state: on entering it the bars of the screen open.
+// The walking state: on entering it the bars of the screen open; a click on the ground walks the
+// hero, a click on a player or a unit acts on it, and on the estate the mouse drags an area.
+#include <cstdint>
+
 #include "behaviour/GuiStateBehavior.h"
 
 class CGuiNormalBehavior : public CGuiStateBehavior {
 public:
+    // Answer tags of the boxes the manager asks in this state.
+    enum : uint32_t { kTagTeamInvite = 1, kTagDiscard = 2 };
+
     CGuiNormalBehavior() : CGuiStateBehavior(0) {}
+
+    void Update(CGuiMgr* mgr, uint32_t elapsedMs) override;
+    void OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
+    void OnObjectEvent5(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t id) override { OnPlayerClicked(mgr, x, y, id); }
+    void OnObjectEvent7(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t id) override { OnUnitClicked(mgr, x, y, id); }
+    void OnObjectEvent8(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t id) override {
+        OnPlayerRightClicked(mgr, x, y, id);
+    }
+    void OnObjectEvent10(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t id) override {
+        OnUnitRightClicked(mgr, x, y, id);
+    }
     void OnEnter(CGuiMgr* mgr) override;
+    bool OnMouseMove(const CEGUI::EventArgs& args) override;
+    bool OnMouseButtonDown(const CEGUI::EventArgs& args) override;
+    bool OnMouseButtonUp(const CEGUI::EventArgs& args) override;
+    bool OnMouseDoubleClick(const CEGUI::EventArgs&) override { return true; }
+    bool OnKeyDown(const CEGUI::EventArgs& args) override;
+
+    void OnPlayerClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t playerId);
+    void OnUnitClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t unitId);
+    void OnPlayerRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t playerId);
+    void OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t unitId);
+    void WalkHeroTo(int32_t x, int32_t y);
+    void FinishAreaDrag(int32_t x, int32_t y);
+    void OnMsgBoxAnswer(uint32_t tag, uint32_t answer);
+    void OnTeamInvite(uint32_t playerId);
+
+    // The scene drag mode: 0 none, 1 waiting for the first corner, 2 dragging, 3 an area shown.
+    void SetSceneDragMode(uint8_t mode) { m_bySceneDragMode = mode; }
+    uint8_t GetSceneDragMode() const { return m_bySceneDragMode; }
+    void ClearArea() { m_nAreaStartX = m_nAreaStartY = m_nAreaEndX = m_nAreaEndY = 0; }
+    void GetArea(int32_t* sx, int32_t* sy, int32_t* ex, int32_t* ey) const {
+        *sx = m_nAreaStartX;
+        *sy = m_nAreaStartY;
+        *ex = m_nAreaEndX;
+        *ey = m_nAreaEndY;
+    }
+
+private:
+    void AskTeamInvite(CGuiMgr* mgr);
+
+    int32_t m_nAreaStartX = 0, m_nAreaStartY = 0;
+    int32_t m_nAreaEndX = 0, m_nAreaEndY = 0;
+    uint32_t m_dwAreaColour = 0x5011FF11;
+    uint8_t m_bySceneDragMode = 0;
 };

@@ -1,8 +1,15 @@
 #include "wnd/FrameRegistry.h"
 
+#include "frames/bars/CollectionFrame.h"
+#include "frames/bars/FuncBarFrame2.h"
+#include "frames/bars/FuncBarFrames.h"
+#include "frames/common/CommonProgressFrame.h"
+#include "frames/common/FCMFrame.h"
 #include "frames/common/MessageFrame.h"
+#include "frames/common/ProgressFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
     static CFrameRegistry registry;
@@ -35,10 +42,20 @@ bool CFrameRegistry::Has(const wchar_t* name) const {
 }
 
 void RegisterFrameFactories(CFrameRegistry& registry) {
+    // Every name first builds a placeholder; the windows below replace theirs.
+    RegisterPlaceholderFrames(registry);
     // Game-state bars
+    registry.Register(L"FuncBar0Frame", &MakeFrame<KZ::CFuncBarFrame0>);
+    registry.Register(L"FuncBar1Frame", &MakeFrame<KZ::CFuncBarFrame1>);
     registry.Register(L"FuncBar2Frame", &MakeFrame<KZ::CFuncBarFrame2>);
+    registry.Register(L"FuncBar3Frame", &MakeFrame<KZ::CFuncBarFrame3>);
+    registry.Register(L"ClientBarFrame", &MakeFrame<KZ::CClientBarFrame>);
+    registry.Register(L"CollectionFrame", &MakeFrame<KZ::CCollectionFrame>);
     // Common windows
     registry.Register(L"PickupCtrlFrame", &MakeFrame<KZ::CPickupCtrlFrame>);
+    registry.Register(L"CommonProgressFrame", &MakeFrame<KZ::CCommonProgressFrame>);
+    registry.Register(L"ProgressFrame", &MakeFrame<KZ::CProgressFrame>);
+    registry.Register(L"FCMFrame", &MakeFrame<KZ::CFCMFrame>);
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);

@@ -7,7 +7,6 @@
 
 namespace KZ {
 
-class CFuncBarFrame2 : public CBaseDlgEx {};
 class CTooltipsFrame : public CBaseDlg {};
 class CNpcTalkFrame : public CBaseDlg {};
 class CTaskTraceFrame : public CBaseDlg {};
