@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <CEGUI/PropertyHelper.h>
 #include <CEGUI/Window.h>
 
 #include "wendrel/EffectFrame.h"
@@ -120,7 +121,7 @@ void CWindowExt::SetEffectEnabled(Window* window, bool enabled) {
 bool CWindowExt::IsEffectEnabled(const Window* window) {
     if (!window) return false;
     if (window->isPropertyPresent("EffectEnabled"))
-        return window->getProperty("EffectEnabled") == "True";
+        return PropertyHelper<bool>::fromString(window->getProperty("EffectEnabled"));
     const WindowState* st = Find(window);
     return st && st->effectSet && st->effect;
 }
@@ -132,8 +133,7 @@ void CWindowExt::SetEffectFrameInterval(Window* window, float seconds) {
 
 bool CWindowExt::IsRightClickClose(const Window* window) {
     if (!window || !window->isUserStringDefined("RightClickClose")) return false;
-    const String v = window->getUserString("RightClickClose");
-    return v == "True" || v == "true" || v == "1";
+    return PropertyHelper<bool>::fromString(window->getUserString("RightClickClose"));
 }
 
 void CWindowExt::SetRightClickClose(Window* window, bool on) {

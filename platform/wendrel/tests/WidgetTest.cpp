@@ -300,6 +300,27 @@ TEST_F(WidgetTest, EffectFrameCyclesItsImagesWithTheTimePulse) {
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(fx->GetCurrentFrame(), 2u);
     EXPECT_FALSE(fx->IsEffectEnabled());
+
+    // Item slots carry the switch as a property of their look; a slot holding an effect frame
+    // switches both.
+    CEGUI::Window* slot = CEGUI::CWindowMgr::CreateWnd("GameLook/ItemSlot", "PlayerItemFrame/ItemSlot01");
+    Sheet()->addChild(slot);
+    auto* glow = static_cast<CEGUI::CEffectFrame*>(CEGUI::CWindowMgr::CreateWnd("GameLook/EffectFrame", "Glow"));
+    slot->addChild(glow);
+    EXPECT_FALSE(CEGUI::CWindowExt::IsEffectEnabled(slot));
+    CEGUI::CWindowExt::SetEffectEnabled(slot, true);
+    EXPECT_EQ(slot->getProperty("EffectEnabled"), "true");
+    EXPECT_TRUE(CEGUI::CWindowExt::IsEffectEnabled(slot));
+    EXPECT_TRUE(glow->IsEffectEnabled());
+    CEGUI::CWindowExt::SetEffectEnabled(slot, false);
+    EXPECT_FALSE(glow->IsEffectEnabled());
+    CEGUI::CWindowExt::SetEffectFrameInterval(slot, 0.5f);
+    EXPECT_FLOAT_EQ(glow->GetFrameInterval(), 0.5f);
+    // Plain windows keep the switch in the toolkit's own record.
+    CEGUI::CWindowExt::SetEffectEnabled(Sheet(), true);
+    EXPECT_TRUE(CEGUI::CWindowExt::IsEffectEnabled(Sheet()));
+    CEGUI::CWindowExt::SetEffectEnabled(nullptr, true);
+    EXPECT_FALSE(CEGUI::CWindowExt::IsEffectEnabled(nullptr));
 }
 
 TEST_F(WidgetTest, AlarmBlinksAndRestoresTheWindow) {
