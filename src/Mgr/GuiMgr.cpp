@@ -57,8 +57,6 @@ int32_t WorkingSetMegabytes() {
     return static_cast<int32_t>(kilobytes >> 10);
 }
 
-// Ids the manager subscribes; those it does not handle itself go on to the current behaviour.
-constexpr uint32_t kManagerIds[] = {MSG_CHANGE_GUI_STATE, MSG_CHANGE_GUI_SUBSTATE, MSG_GIFT_NOTICE, MSG_ITEM_GAIN};
 }  // namespace
 
 IMessagePublisher* GetGlobalMsgPublisherPtr() { return g_pMsgPublisher; }
@@ -151,9 +149,7 @@ bool CGuiMgr::Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, con
     Log("GuiMgr::CreateMsgPublisher.");
     CreateMsgPublisher("CPublisher", &g_pMsgPublisher);
     m_pPublisher = g_pMsgPublisher;
-    if (m_pPublisher)
-        for (uint32_t id : kManagerIds)
-            m_pPublisher->Subscribe(id, this);
+    SubscribeMessages();
 
     Log("GuiMgr::CreateSoundMgr.");
     m_pSoundMgr = new CSoundMgr;
@@ -600,13 +596,6 @@ float CGuiMgr::MeasureFrameRate() {
     return rate;
 }
 
-LRESULT CGuiMgr::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    (void)window;
-    if (m_pWndMgr && m_pWndMgr->GetSheetFrame() && m_pWndMgr->InjectInput(lParam, message, wParam))
-        return 1;
-    return 0;
-}
-
 void CGuiMgr::Deactivate() {
     m_bActive = false;
     GetGlobalGameCore()->OnDeactivate();
@@ -615,11 +604,6 @@ void CGuiMgr::Deactivate() {
 void CGuiMgr::Activate() {
     m_bActive = true;
     GetGlobalGameCore()->OnActivate();
-}
-
-LRESULT CGuiMgr::RequestQuit(bool confirmed) {
-    (void)confirmed;
-    return 0;
 }
 
 uint32_t CGuiMgr::GetStateType() { return m_pCurBehavior ? m_pCurBehavior->GetStateType() : kLogonStateType; }
@@ -642,38 +626,6 @@ void CGuiMgr::MuteSound(bool mute) {
 }
 
 int32_t CGuiMgr::UpdateBuildSuit(uint32_t, uint32_t, uint32_t, uint32_t) { return 0; }
-
-void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
-    switch (id) {
-    case MSG_CHANGE_GUI_STATE:
-        ChangeGuiState(static_cast<uint32_t>(lParam));
-        return;
-    case MSG_CHANGE_GUI_SUBSTATE:
-        ChangeGuiSubState(static_cast<uint32_t>(lParam));
-        return;
-    default:
-        if (m_pCurBehavior)
-            m_pCurBehavior->OnGameMessage(id, wParam, lParam);
-        return;
-    }
-}
-
-void CGuiMgr::ChangeGuiState(uint32_t stateType) {
-    if (m_pCurBehavior && m_pCurBehavior->GetStateType() == stateType)
-        return;
-    CGuiStateBehavior* next = GetBehaviorForState(stateType);
-    if (!next)
-        return;
-    if (m_pCurBehavior)
-        m_pCurBehavior->OnLeave(this);
-    m_pCurBehavior = next;
-    m_pCurBehavior->OnEnter(this);
-}
-
-void CGuiMgr::ChangeGuiSubState(uint32_t subState) {
-    if (m_pCurBehavior && m_pCurBehavior->GetSubState() != subState)
-        m_pCurBehavior->SetSubState(subState);
-}
 
 void CGuiMgr::OnGuiCursorImage(bool hasImage) {
     if (!m_pCursorMgr)

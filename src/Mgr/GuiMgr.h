@@ -178,6 +178,57 @@ public:
     bool GetDebugSwitch(int index) const { return index >= 0 && index < 4 && m_byDebugSwitch[index] != 0; }
     uint16_t m_wHoverKind = 0xFFFF;
 
+    // Message handling and its routines (GuiMgrMsg.cpp, GuiMgrRoutines.cpp).
+    void SubscribeMessages();
+    void ShowResultHint(uint32_t code);
+    void ClearPickup();
+    void ReturnToLogin(uint32_t mode);
+    void ResetWindowsForMap();
+    void OnMapEntered(MsgValue record);
+    void ShowChooseWorker(uint8_t workerIndex, float x, float y, const wchar_t* text, uint8_t kind, uint8_t param);
+    void AskHomeConfirm();
+    void ShowItemResultHint(MsgValue record);
+    void ShowHomeValueChange(int32_t amount, uint32_t kind);
+    void AddItemChatLines(MsgValue record);
+    void AskFriendConfirm(MsgValue friendId, uint32_t textId, uint32_t tag);
+    void ShowHomeMenuAt(MsgValue point);
+    void RunStartScript(int32_t number);
+    void ApplyFunctionLock(bool lock);
+    void ShowGuideTip(MsgValue itemId, MsgValue hintDef);
+    void SendMsgPair(uint32_t id, uintptr_t first, uintptr_t second);
+    void ClearScrollMessages();
+    uint8_t GetHomeMenuMode() const { return m_byHomeMenuMode; }
+    bool IsRenderRefreshPending() const { return m_bRenderRefresh; }
+    // Window procedure, screen mode and state switching (GuiMgrWndProc.cpp).
+    bool OnCloseRequest();
+    void ClampSizingRect(RECT* rect);
+    void SetScreenMode(int32_t mode);
+    void SyncScreenMode();
+    void StartModeChangeGuard();
+    bool IsModeChangeGuarded();
+    int32_t GetScreenMode() const { return m_nScreenMode; }
+    void SetGuiSubState(uint32_t subState) { ChangeGuiSubState(subState); }
+    void ShiftLoginView();
+    void RefreshSettingFrame();
+    bool IsQuitConfirmed() const { return m_bQuitConfirmed; }
+    bool IsStatisticsShown() const { return m_bShowStatistics; }
+    // Services for windows and behaviours (GuiMgrServices.cpp).
+    void SendMsg(uint32_t id, uint32_t value);
+    void ShowHint(uint32_t textId);
+    void SetAnnouncedCountdown(int32_t seconds) { m_nCountdown = seconds; }
+    const wchar_t* GetReturnFrameName() const;
+    void SetReturnFrameName(const std::wstring& name) { m_strReturnFrame = name; }
+    void UpdateWindowTitle(bool withHero);
+    bool AskDiscardPickedItem();
+    void ShowHomeEleMenu(uint32_t elementId, int32_t x, int32_t y);
+    void ShowBlankMenu(int32_t x, int32_t y);
+    void ResetHover();
+    void SetPickAction(uint32_t pendingObject) {
+        m_byPickPending = 1;
+        m_dwPendingPickObject = pendingObject;
+    }
+    bool IsPickActionPending() const { return m_byPickPending != 0; }
+
 private:
     CGuiMgr();
     ~CGuiMgr() override;
@@ -248,6 +299,28 @@ private:
     float m_fShownRate = 0.f;
     CKZVCREncoder* m_pVcrEncoder = nullptr;
     CKZVCRDecoder* m_pVcrDecoder = nullptr;
+    // Window procedure, message handling and services.
+    struct STRU_WORKER_RETRY {
+        uint8_t workerIndex = 0;
+        int32_t x = 0;
+        int32_t y = 0;
+        std::wstring text;
+        bool hasText = false;
+        uint8_t kind = 0;
+        uint8_t param = 0;
+    };
+    int32_t m_nScreenMode = 0;
+    bool m_bQuitConfirmed = false;
+    bool m_bInDestroy = false;
+    uint8_t m_byReapplySettings = 0;
+    uint8_t m_bySettingsApply = 0;
+    uint32_t m_dwModeGuardDue = 0;
+    uint8_t m_byModeGuardPending = 0;
+    uint8_t m_byHomeMenuMode = 0;
+    uint8_t m_byPickPending = 0;
+    uint32_t m_dwPendingPickObject = 0;
+    uint8_t m_byWorkerParam = 0;
+    STRU_WORKER_RETRY m_workerRetry;
     CKZVCREventFactory* m_pVcrEventFactory = nullptr;
     CVCRModule* m_pVcrModule = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "behaviour/GuiStateBehavior.h"
 
+#include "behaviour/PlaceholderBehaviors.h"
+
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/CursorMgr.h"
@@ -153,26 +155,7 @@ bool CGuiStateBehavior::OnMouseButtonUp(const CEGUI::EventArgs& args) {
     return true;
 }
 
-CGuiStateBehavior* GetBehaviorForState(uint32_t stateType) {
-    // Each state's own behaviour replaces its entry here as it is built.
-    static CGuiNormalBehavior normal;
-    static CGuiStateBehavior battle(1), homeEdit(2), session(3), collection(4), trade(5), work(6),
-        logon(7), bazaar(8), homeInstance(9), pageant(11);
-    switch (stateType) {
-    case 0: return &normal;
-    case 1: return &battle;
-    case 2: return &homeEdit;
-    case 3: return &session;
-    case 4: return &collection;
-    case 5: return &trade;
-    case 6: return &work;
-    case 7: return &logon;
-    case 8: return &bazaar;
-    case 9: return &homeInstance;
-    case 11: return &pageant;
-    default: return nullptr;
-    }
-}
+CGuiStateBehavior* GetBehaviorForState(uint32_t stateType) { return GetStateBehaviorSingleton(stateType); }
 
 void CloseFrameByName(const wchar_t* name) {
     if (CWndMgr* wndMgr = CGuiMgr::GetInstance()->GetWndMgr())

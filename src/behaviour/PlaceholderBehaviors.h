@@ -1,0 +1,75 @@
+#pragma once
+// The game-state behaviours, one object per class built on first use, and the classes of the states
+// whose own behaviour is not written yet: each is the base behaviour with its state type.
+#include <cstdint>
+
+#include "behaviour/GuiStateBehavior.h"
+
+template <typename T>
+class CSingletonObj {
+public:
+    static T* GetInstance() {
+        static T instance;
+        return &instance;
+    }
+};
+
+#if __has_include("behaviour/GuiBattleBehavior.h")
+#include "behaviour/GuiBattleBehavior.h"
+#else
+class CGuiBattleBehavior : public CGuiStateBehavior {
+public:
+    CGuiBattleBehavior() : CGuiStateBehavior(1) {}
+};
+#endif
+
+#if __has_include("behaviour/GuiHomeEditBehavior.h")
+#include "behaviour/GuiHomeEditBehavior.h"
+#else
+class CGuiHomeEditBehavior : public CGuiStateBehavior {
+public:
+    CGuiHomeEditBehavior() : CGuiStateBehavior(2) {}
+};
+#endif
+
+#if __has_include("behaviour/GuiLogonBehavior.h")
+#include "behaviour/GuiLogonBehavior.h"
+#define OMBREL_HAS_LOGON_BEHAVIOR 1
+#else
+class CGuiLogonBehavior : public CGuiStateBehavior {
+public:
+    CGuiLogonBehavior() : CGuiStateBehavior(7) {}
+};
+#endif
+
+class CGuiSessionBehavior : public CGuiStateBehavior {
+public:
+    CGuiSessionBehavior() : CGuiStateBehavior(3) {}
+};
+class CGuiCollectionBehavior : public CGuiStateBehavior {
+public:
+    CGuiCollectionBehavior() : CGuiStateBehavior(4) {}
+};
+class CGuiTradeBehavior : public CGuiStateBehavior {
+public:
+    CGuiTradeBehavior() : CGuiStateBehavior(5) {}
+};
+class CGuiWorkBehavior : public CGuiStateBehavior {
+public:
+    CGuiWorkBehavior() : CGuiStateBehavior(6) {}
+};
+class CGuiBazaarBehavior : public CGuiStateBehavior {
+public:
+    CGuiBazaarBehavior() : CGuiStateBehavior(8) {}
+};
+class CGuiHomeInstanceBehavior : public CGuiStateBehavior {
+public:
+    CGuiHomeInstanceBehavior() : CGuiStateBehavior(9) {}
+};
+class CGuiPageantBehavior : public CGuiStateBehavior {
+public:
+    CGuiPageantBehavior() : CGuiStateBehavior(11) {}
+};
+
+// The behaviour singleton of a state type; null for 10 and types above 11.
+CGuiStateBehavior* GetStateBehaviorSingleton(uint32_t stateType);
