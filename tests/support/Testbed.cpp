@@ -14,6 +14,8 @@
 #include "tolvane/MapMgr.h"
 #include "wendrel/WindowMgr.h"
 #include "win32/Win32.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
 
 namespace fs = std::filesystem;
@@ -26,6 +28,40 @@ std::string AssetsDir() {
     if (const char* src = std::getenv("OMBREL_SOURCE_DIR"))
         return std::string(src) + "/assets";
     throw std::runtime_error("OMBREL_ASSETS is not set");
+}
+
+// Frames of the tests' own, so the window-manager tests do not depend on any real window.
+class CTestFrame : public CBaseDlg {};
+class CTestFrameEx : public CBaseDlgEx {};
+
+std::string TestLayout(const std::string& name, const char* area, bool rightClickClose) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<GUILayout version=\"4\">\n"
+           "  <Window type=\"GameLook/StaticImage\" name=\"" + name + "\">\n"
+           "    <Property name=\"Area\" value=\"" + area + "\"/>\n"
+           "    <UserString name=\"RightClickClose\" value=\"" + (rightClickClose ? "1" : "0") + "\"/>\n"
+           "    <Window type=\"GameLook/StaticText\" name=\"Content\">"
+           "<Property name=\"Area\" value=\"{{0,10},{0,30},{1,-10},{1,-10}}\"/></Window>\n"
+           "    <Window type=\"GameLook/Button\" name=\"HelpButton\">"
+           "<Property name=\"Area\" value=\"{{1,-30},{0,4},{1,-6},{0,24}}\"/>"
+           "<Property name=\"Visible\" value=\"false\"/></Window>\n"
+           "  </Window>\n</GUILayout>\n";
+}
+
+void AddTestFrames() {
+    CFrameRegistry& registry = CFrameRegistry::Instance();
+    registry.Register(L"TestFrameA", &MakeFrame<CTestFrame>);
+    registry.Register(L"TestFrameB", &MakeFrame<CTestFrame>);
+    registry.Register(L"TestFrameC", &MakeFrame<CTestFrameEx>);
+    CTestbed::WriteFile("datafiles/layouts/TestFrameA.layout", TestLayout("TestFrameA", "{{0,200},{0,100},{0,600},{0,460}}", true));
+    CTestbed::WriteFile("datafiles/layouts/TestFrameB.layout", TestLayout("TestFrameB", "{{0,40},{0,120},{0,340},{0,400}}", true));
+    CTestbed::WriteFile("datafiles/layouts/TestFrameC.layout", TestLayout("TestFrameC", "{{0,700},{0,20},{0,900},{0,100}}", false));
+    std::ifstream in("data/cfg/main.xml", std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t end = xml.rfind("</Main>");
+    if (end != std::string::npos) {
+        xml.insert(end, "  <Frame name=\"TestFrameA\"/>\n  <Frame name=\"TestFrameB\"/>\n  <Frame name=\"TestFrameC\"/>\n");
+        CTestbed::WriteFile("data/cfg/main.xml", xml);
+    }
 }
 
 LPARAM PointParam(int x, int y) {
@@ -57,6 +93,7 @@ void CTestbed::Start(const Options& options) {
     brunnet::ClearLog();
     win32::ClearMessageBoxes();
 
+    AddTestFrames();
     if (options.prepare)
         options.prepare(m_gameDir);
     m_hWnd = win32::CreateStandInWindow(options.width, options.height);

@@ -71,3 +71,7 @@ private:
     HWND m_hWnd = nullptr;
     bool m_inited = false;
 };
+
+// Every testbed adds three frames of the tests' own to the registry, main.xml and the layouts:
+// "TestFrameA" and "TestFrameB" (plain, closed by a right click) and "TestFrameC" (with callbacks,
+// not closed by a right click). Each has the widgets "<name>/Content" and "<name>/HelpButton".

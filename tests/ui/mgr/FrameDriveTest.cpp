@@ -153,10 +153,10 @@ TEST(FrameDrive, BuildSuitRequestWithoutItsWindowIsSimplyCleared) {
 TEST(FrameDrive, GameStateMessageSwitchesTheBehaviourAndClosesFrames) {
     CTestbed tb;
     EXPECT_EQ(tb.Mgr().GetStateType(), 7u);
-    tb.Wnd().ShowFrame(L"HelpDocFrame", true, true);
+    tb.Wnd().ShowFrame(L"TestFrameA", true, true);
     tb.Publish(0x2007E9, 0, 0);
     EXPECT_EQ(tb.Mgr().GetStateType(), 0u);
-    EXPECT_FALSE(tb.Shown(L"HelpDocFrame"));  // the state/UI table keeps nothing open
+    EXPECT_FALSE(tb.Shown(L"TestFrameA"));  // the state/UI table keeps nothing open
     EXPECT_TRUE(tb.Shown(L"FuncBar2Frame"));   // the walking state opens its bars
     tb.Publish(0x2007E9, 0, 10);              // no behaviour for 10: the state stays
     EXPECT_EQ(tb.Mgr().GetStateType(), 0u);

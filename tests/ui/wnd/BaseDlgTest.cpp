@@ -14,7 +14,7 @@ namespace {
 
 TEST(BaseDlg, FirstMessageCreatesTheFrameHidden) {
     CTestbed tb;
-    CBaseDlg* tip = tb.Wnd().GetDlg(L"TooltipsFrame", false);
+    CBaseDlg* tip = tb.Wnd().GetDlg(L"TestFrameC", false);
     ASSERT_NE(tip, nullptr);
     EXPECT_FALSE(tip->IsCreated());
     tip->OnMessage(0x200401, 0, 0);
@@ -26,11 +26,11 @@ TEST(BaseDlg, FirstMessageCreatesTheFrameHidden) {
 
 TEST(BaseDlg, ChildLookupAnswersOnlyOwnWidgets) {
     CTestbed tb;
-    CBaseDlg* help = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    CBaseDlg* help = tb.Wnd().GetDlg(L"TestFrameA", true);
     tb.Wnd().GetDlg(L"MessageFrame", true);
-    EXPECT_NE(help->GetChildWindow("HelpDocFrame/Content"), nullptr);
+    EXPECT_NE(help->GetChildWindow("TestFrameA/Content"), nullptr);
     EXPECT_EQ(help->GetChildWindow("MessageFrame/OKButton"), nullptr);
-    EXPECT_EQ(help->GetChildWindow("HelpDocFrame/NoSuchWidget"), nullptr);
+    EXPECT_EQ(help->GetChildWindow("TestFrameA/NoSuchWidget"), nullptr);
     CEGUI::Window* out = nullptr;
     EXPECT_EQ(help->LookupChildWindow(out, L"MessageFrame/OKButton"), nullptr);
     EXPECT_NE(out, nullptr);  // what the toolkit found, though it is not this frame's
@@ -51,7 +51,7 @@ TEST(BaseDlg, ClampToScreenKeepsTheWindowOnScreen) {
         {"wider than the screen", -50, 0, 1100, 100, -76, 0},
     };
     CTestbed tb;
-    CBaseDlg* help = tb.Wnd().GetDlg(L"HelpDocFrame", true);
+    CBaseDlg* help = tb.Wnd().GetDlg(L"TestFrameA", true);
     CEGUI::Window* root = help->GetRootWindow();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -127,7 +127,7 @@ TEST(RootSheet, BareScreenEventsGoToTheBehaviourAndWidgetClicksDoNot) {
     CRecordingBehavior behavior;
     CGuiStateBehavior* old = tb.Mgr().GetCurrentBehavior();
     tb.Mgr().SetCurrentBehavior(&behavior);
-    tb.Wnd().ShowFrame(L"HelpDocFrame", true, true);
+    tb.Wnd().ShowFrame(L"TestFrameA", true, true);
     tb.Tick();
 
     const int beside = behavior.clicks;
@@ -138,7 +138,7 @@ TEST(RootSheet, BareScreenEventsGoToTheBehaviourAndWidgetClicksDoNot) {
     EXPECT_GT(behavior.clicks, beside);
 
     const int before = behavior.clicks;
-    ASSERT_TRUE(tb.Click("HelpDocFrame/Content"));
+    ASSERT_TRUE(tb.Click("TestFrameA/Content"));
     EXPECT_EQ(behavior.clicks, before);
 
     // Without a behaviour the sheet handles nothing.

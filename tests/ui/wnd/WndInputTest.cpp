@@ -52,16 +52,16 @@ TEST(WndInput, WheelNotchesBecomeOneStepEach) {
 
 TEST(WndInput, KeysWhileTheInputMethodComposesNeverReachTheToolkit) {
     CTestbed tb;
-    tb.Wnd().ShowFrame(L"HelpDocFrame", true, false);
+    tb.Wnd().ShowFrame(L"TestFrameA", true, false);
     tb.Mgr().WndProc(nullptr, WM_KEYDOWN, 0xE5, 0);
     EXPECT_TRUE(tb.Wnd().IsImeComposing());
     tb.Key(CEGUI::Key::Escape);
-    EXPECT_TRUE(tb.Shown(L"HelpDocFrame"));
+    EXPECT_TRUE(tb.Shown(L"TestFrameA"));
     // The next ordinary key re-opens the path.
     tb.Mgr().WndProc(nullptr, WM_KEYDOWN, 'A', 0);
     EXPECT_FALSE(tb.Wnd().IsImeComposing());
     tb.Key(CEGUI::Key::Escape);
-    EXPECT_FALSE(tb.Shown(L"HelpDocFrame"));
+    EXPECT_FALSE(tb.Shown(L"TestFrameA"));
 }
 
 TEST(WndInput, PickupFollowsTheMouseAndARightClickPutsItBack) {
@@ -85,10 +85,10 @@ TEST(WndInput, PickupFollowsTheMouseAndARightClickPutsItBack) {
     EXPECT_FLOAT_EQ(pos.d_y.d_offset, 184);
 
     // With a modal window open the right click goes to the toolkit and the item stays.
-    tb.Wnd().ShowFrame(L"HelpDocFrame", true, false);
+    tb.Wnd().ShowFrame(L"TestFrameA", true, false);
     tb.Mgr().WndProc(nullptr, WM_RBUTTONDOWN, 0, At(300, 200));
     EXPECT_TRUE(slot->isVisible());
-    tb.Wnd().ShowFrame(L"HelpDocFrame", false, false);
+    tb.Wnd().ShowFrame(L"TestFrameA", false, false);
     // Without one it puts the item back and the toolkit never sees the click.
     EXPECT_EQ(tb.Mgr().WndProc(nullptr, WM_RBUTTONDOWN, 0, At(300, 200)), 0);
     EXPECT_FALSE(slot->isVisible());
@@ -97,8 +97,8 @@ TEST(WndInput, PickupFollowsTheMouseAndARightClickPutsItBack) {
 
 TEST(WndInput, ScreenModeChangeScalesPixelPlacedWindowsAboutTheCentre) {
     CTestbed tb;
-    CEGUI::Window* help = tb.Wnd().GetDlg(L"HelpDocFrame", true)->GetRootWindow();
-    CEGUI::Window* tip = tb.Wnd().GetDlg(L"TooltipsFrame", true)->GetRootWindow();
+    CEGUI::Window* help = tb.Wnd().GetDlg(L"TestFrameA", true)->GetRootWindow();
+    CEGUI::Window* tip = tb.Wnd().GetDlg(L"TestFrameC", true)->GetRootWindow();
     help->setArea(CEGUI::URect(CEGUI::UDim(0, 612), CEGUI::UDim(0, 384), CEGUI::UDim(0, 712), CEGUI::UDim(0, 484)));
     tip->setArea(CEGUI::URect(CEGUI::UDim(0.5f, 0), CEGUI::UDim(0, 10), CEGUI::UDim(0.5f, 100), CEGUI::UDim(0, 60)));
     tb.Wnd().RepositionForScreenMode(0);  // 1024x768 -> 800x600
