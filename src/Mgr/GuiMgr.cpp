@@ -200,6 +200,7 @@ bool CGuiMgr::Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, con
     m_pWndMgr->ShowFrame(L"NpcTalkFrame", false, true);
     m_pChatMsgDlg = new CChatMsgDlg(gameWindow, instance);
     m_pScrollMsgMgr = new CGuiScrollMsgMgr;
+    m_pScrollMsgMgr->Subscribe(g_pMsgPublisher);
     m_pTrainingMgr = new CTrainingMgr;
     m_pTrainingMgr->SetPublisher(g_pMsgPublisher);
 

@@ -7,6 +7,7 @@
 #include "Mgr/HeadImgMgr.h"
 #include "Mgr/TrainingMgr.h"
 #include "win32/Win32.h"
+#include "wnd/ScrollMsgMgr.h"
 
 class IMessagePublisher;
 
@@ -45,8 +46,4 @@ private:
     HINSTANCE m_hInstance;
 };
 
-class CGuiScrollMsgMgr {
-public:
-    void Update() {}
-};
 
