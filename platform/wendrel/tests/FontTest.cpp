@@ -22,10 +22,22 @@ TEST_F(FontTest, ChineseTextHasGlyphsInTheDefaultAndNamedFonts) {
     EXPECT_GT(fonts.get("ChatFontLarge").getLineSpacing(), fonts.get("ChatFontNormal").getLineSpacing());
 }
 
-TEST_F(FontTest, VerdanaResolvesToTheCjkFont) {
-    CEGUI::Font& verdana = CEGUI::FontManager::getSingleton().createFromFile("Verdana.font");
-    EXPECT_NE(verdana.getGlyphData(0x4E2D), nullptr);  // 中
-    CEGUI::FontManager::getSingleton().destroy(verdana);
+TEST_F(FontTest, FontsNotInTheSchemeLoadOnFirstUse) {
+    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+    ASSERT_FALSE(fonts.isDefined("Verdana"));
+    CEGUI::Font* verdana = wendrel::FindFont("Verdana");
+    ASSERT_NE(verdana, nullptr);
+    EXPECT_NE(verdana->getGlyphData(0x4E2D), nullptr);  // the CJK font stands in for verdana.ttf
+    EXPECT_EQ(wendrel::FindFont("Verdana"), verdana);    // loaded once
+    struct Case {
+        const char* name;
+        bool found;
+    };
+    const std::vector<Case> kCases{{"ChatFontLarge", true}, {"NoSuchFont", false}, {"", false},
+                                   {"../fonts/DefaultFont", false}, {"fonts/DefaultFont", false}};
+    for (const Case& c : kCases) EXPECT_EQ(wendrel::FindFont(c.name) != nullptr, c.found) << c.name;
+    EXPECT_EQ(wendrel::FontOrDefault("NoSuchFont"), &fonts.get("DefaultFont"));
+    fonts.destroy(*verdana);
 }
 
 TEST_F(FontTest, ChineseCaptionRendersGlyphGeometry) {

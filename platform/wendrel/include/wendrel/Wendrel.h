@@ -2,6 +2,7 @@
 // Everything the window code uses of the toolkit.
 #include "sarnith/KZGUIRenderer.h"
 #include "wendrel/EffectFrame.h"
+#include "wendrel/Fonts.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wendrel/OldNames.h"
 #include "wendrel/OldTypes.h"
