@@ -1,6 +1,7 @@
 // ombrel-host: loads libOmbrel.so, starts the manager, drives it for a number of frames and releases
 // it. Headless by default; --screenshot FILE draws with OpenGL into an X window and writes a PNG;
-// --window keeps the window open and feeds it mouse and keys until it is closed.
+// --window keeps the window open and feeds it mouse and keys until it is closed; --story FILE runs a
+// Lua story script (a game file name such as data/lua/Story_1.lua) once the game state is set.
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 
 #include "Mgr/IGuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "skelmor/LuaScriptModule.h"
 
 namespace {
 
@@ -31,12 +33,13 @@ struct Options {
     int width = 1024;
     int height = 768;
     bool window = false;
+    std::string story;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: ombrel-host [--lib PATH] [--game-dir DIR] [--frames N] [--size WxH]\n"
-                 "                   [--screenshot FILE.png] [--window]\n");
+                 "                   [--screenshot FILE.png] [--window] [--story FILE.lua]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -67,6 +70,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
         } else if (arg == "--size") {
             if (!next(value) || std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
                 o.height < 240 || o.width > 8192 || o.height > 8192)
+                return false;
+        } else if (arg == "--story") {
+            if (!next(o.story))
                 return false;
         } else if (arg == "--window") {
             o.window = true;
@@ -293,6 +299,18 @@ int main(int argc, char** argv) {
     const uint32_t frameMs = 16;
     bool running = true;
     for (int frame = 0; running && (options.window || frame < options.frames); ++frame) {
+        if (frame == 1 && !options.story.empty()) {
+            // The script queues its scene on the manager and starts playback; the frames play it.
+            CLuaScriptModule* story = CLuaScriptModule::Create(mgr);
+            if (story) {
+                story->CreateBindings();
+                const bool ok = story->ExecuteFile(options.story.c_str()) == LUA_RESULT_OK;
+                std::printf("ombrel-host: story %s %s\n", options.story.c_str(),
+                            ok ? "started" : story->GetLastError().c_str());
+                story->DestroyBindings();
+                CLuaScriptModule::Destroy(story);
+            }
+        }
         mgr->BeginFrame(static_cast<uint32_t>(frame) * frameMs);
         mgr->InjectTimePulse(frameMs);
         mgr->UpdateFrame(frameMs);

@@ -14,6 +14,7 @@
 #include "brunnet/Brunnet.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "wnd/GuideStep.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -52,6 +53,8 @@ CBaseDlg::~CBaseDlg() {
     for (auto& connection : m_connections)
         connection->disconnect();
     m_connections.clear();
+    delete m_pGuideStep;  // a step still pending when the frame goes
+    m_pGuideStep = nullptr;
 }
 
 void CBaseDlg::OnMessage(uint32_t, MsgValue, MsgValue) {
