@@ -87,6 +87,16 @@ class CSimMgrLogic : public IMgrLogic {
   }
   const wchar_t* GetItemTypeName(uint32_t typeId) const override { return Find(g_world.itemTypes, typeId); }
   bool HasItemDataMgr() const override { return g_world.hasItemDataMgr; }
+  uint32_t GetHeroStateFlags() const override { return g_world.heroStateFlags; }
+  uint32_t GetBattleFlags() const override { return g_world.battleFlags; }
+  bool HeroBattleQuery() const override { return g_world.heroBattleQuery; }
+  bool HeroHasEstate() const override { return g_world.heroHasEstate; }
+  bool HeroStatusFlag() const override { return g_world.heroStatusFlag; }
+  bool IsTaskTraceShown() const override { return g_world.taskTraceShown; }
+  void SetTaskTraceShown(bool shown) override {
+    g_world.taskTraceShown = shown;
+    Sim().Record("Options.SetTaskTraceShown", {Arg(static_cast<int64_t>(shown))});
+  }
   void AddChatRecord(const std::vector<uint8_t>& record) override {
     g_world.chatRecords.push_back(record);
     Sim().Record("Chat.AddChatRecord", {Arg(static_cast<int64_t>(record.size()))});

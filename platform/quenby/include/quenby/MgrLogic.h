@@ -54,6 +54,14 @@ class IMgrLogic {
   virtual int32_t FindItemSlot(uint8_t bagId, uint32_t itemId) const = 0;
   virtual const wchar_t* GetItemTypeName(uint32_t typeId) const = 0;
   virtual bool HasItemDataMgr() const = 0;
+  // Hot keys: the hero's state flags, the battle flags and queries, the tracker setting.
+  virtual uint32_t GetHeroStateFlags() const = 0;
+  virtual uint32_t GetBattleFlags() const = 0;
+  virtual bool HeroBattleQuery() const = 0;
+  virtual bool HeroHasEstate() const = 0;
+  virtual bool HeroStatusFlag() const = 0;
+  virtual bool IsTaskTraceShown() const = 0;
+  virtual void SetTaskTraceShown(bool shown) = 0;
   // Requests and effects, logged by name.
   virtual void AddChatRecord(const std::vector<uint8_t>& record) = 0;
   virtual void ShowWordEffect(int32_t kind, const char* image, int32_t value, int32_t a, int32_t b) = 0;
@@ -99,6 +107,12 @@ struct SimMgrWorld {
   std::map<uint32_t, std::wstring> itemTypes;
   bool hasItemDataMgr = true;
   std::vector<std::vector<uint8_t>> chatRecords;
+  uint32_t heroStateFlags = 0;
+  uint32_t battleFlags = 0;
+  bool heroBattleQuery = false;
+  bool heroHasEstate = false;
+  bool heroStatusFlag = false;
+  bool taskTraceShown = false;
 };
 
 SimMgrWorld& MgrWorld();

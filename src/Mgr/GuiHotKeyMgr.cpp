@@ -1,0 +1,473 @@
+#include "Mgr/GuiHotKeyMgr.h"
+
+#include <cstdio>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/CursorMgr.h"
+#include "Mgr/GuiHintMsgMgr.h"
+#include "Mgr/GuiMgr.h"
+#include "frames/bars/FuncBarFrame2.h"
+#include "frames/bars/FuncBarFrames.h"
+#include "moltra/KeyCodes.h"
+#include "quenby/GameCore.h"
+#include "quenby/MgrLogic.h"
+#include "wendrel/WindowExt.h"
+#include "win32/Win32.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/GuiText.h"
+#include "wnd/WndMgr.h"
+
+bool& BattleHeroCommands() {
+    static bool heroCommands = true;
+    return heroCommands;
+}
+
+namespace {
+
+constexpr uint32_t kStateNormal = 0;
+constexpr uint32_t kStateBattle = 1;
+constexpr uint32_t kStateSession = 3;
+constexpr uint32_t kStateTrade = 5;
+constexpr uint32_t kStateLogin = 7;
+constexpr uint32_t kStateEstate = 9;
+constexpr int32_t kCommandPhase = 6;
+constexpr uint32_t kEscapeAction = 36;
+
+int32_t GameState() {
+    IGameStateMgr* states = GetGlobalGameCore()->GetStateMgr();
+    return states ? states->GetState() : -1;
+}
+
+int32_t GameSubState() {
+    IGameStateMgr* states = GetGlobalGameCore()->GetStateMgr();
+    return states ? states->GetSubState() : -1;
+}
+
+bool IsUsable(CEGUI::Window* window) { return window && window->isEffectiveVisible() && !window->isEffectiveDisabled(); }
+
+CBaseDlg* Fetch(CGuiHotKeyMgr& mgr, const wchar_t* name) {
+    CWndMgr* wnd = mgr.GetWndMgr();
+    return wnd ? wnd->GetDlg(name, true) : nullptr;
+}
+
+// The bar is shown and enabled; the button, by its full path, is enabled.
+bool BarReady(CGuiHotKeyMgr& mgr, const wchar_t* bar, const char* button) {
+    CBaseDlg* frame = Fetch(mgr, bar);
+    if (!frame || !IsUsable(frame->GetRootWindow()))
+        return false;
+    CEGUI::Window* window = LookupGuiWindow(button);
+    return window && !window->isEffectiveDisabled();
+}
+
+// Runs what a click on the button runs, with empty mouse arguments naming argsWindow.
+void Click(const char* button, const char* argsWindow = nullptr) {
+    CEGUI::Window* window = LookupGuiWindow(button);
+    if (!window)
+        return;
+    CEGUI::Window* named = argsWindow ? LookupGuiWindow(argsWindow) : window;
+    CEGUI::MouseEventArgs args(named ? named : window);
+    window->fireEvent(CEGUI::PushButton::EventClicked, args, CEGUI::PushButton::EventNamespace);
+}
+
+void BarButton(CGuiHotKeyMgr& mgr, const wchar_t* bar, const char* button, const char* argsWindow = nullptr) {
+    if (BarReady(mgr, bar, button))
+        Click(button, argsWindow);
+}
+
+void Toggle(CGuiHotKeyMgr& mgr, const wchar_t* name) {
+    if (CWndMgr* wnd = mgr.GetWndMgr())
+        wnd->ToggleFrame(name);
+}
+
+KZ::CFuncBarFrame2* Bar2(CGuiHotKeyMgr& mgr) { return dynamic_cast<KZ::CFuncBarFrame2*>(Fetch(mgr, L"FuncBar2Frame")); }
+KZ::CFuncBarFrame0* Bar0(CGuiHotKeyMgr& mgr) { return dynamic_cast<KZ::CFuncBarFrame0*>(Fetch(mgr, L"FuncBar0Frame")); }
+
+CEGUI::MouseEventArgs EmptyArgs(CBaseDlg* frame) { return CEGUI::MouseEventArgs(frame ? frame->GetRootWindow() : nullptr); }
+
+IBattleKeyBar* VisibleBattleBar(CGuiHotKeyMgr& mgr, const wchar_t* name) {
+    CWndMgr* wnd = mgr.GetWndMgr();
+    if (!wnd || !wnd->HasFrame(name) || !wnd->IsFrameVisible(name, false))
+        return nullptr;
+    return dynamic_cast<IBattleKeyBar*>(wnd->GetDlg(name, true));
+}
+
+bool BattleLocked() { return (GetMgrLogic()->GetBattleFlags() & 0x3C) == 0x14; }
+
+void BattleEscape(CGuiHotKeyMgr& mgr) {
+    if (GameState() != static_cast<int32_t>(kStateBattle) || GameSubState() != kCommandPhase || BattleLocked() ||
+        GetMgrLogic()->HeroBattleQuery())
+        return;
+    CWndMgr* wnd = mgr.GetWndMgr();
+    if (wnd && wnd->HasFrame(L"BattleBarFrame"))
+        if (auto* bar = dynamic_cast<IBattleKeyBar*>(wnd->GetDlg(L"BattleBarFrame", true)))
+            bar->OnEscapeClick();
+}
+
+// The keyboard goes to an edit box.
+bool IsTextInputActive() {
+    CEGUI::System* system = CEGUI::System::getSingletonPtr();
+    if (!system)
+        return false;
+    CEGUI::Window* root = system->getDefaultGUIContext().getRootWindow();
+    CEGUI::Window* active = root ? root->getActiveChild() : nullptr;
+    return active && active->isActive() &&
+           (dynamic_cast<CEGUI::Editbox*>(active) || dynamic_cast<CEGUI::MultiLineEditbox*>(active));
+}
+
+bool InEstateInstance() { return GameState() == static_cast<int32_t>(kStateEstate); }
+
+void Attack(CGuiHotKeyMgr& mgr) {
+    IMgrLogic* logic = GetMgrLogic();
+    if (logic->GetHeroStateFlags() & 0x1000)
+        return;
+    CGuiMgr* gui = CGuiMgr::GetInstance();
+    const int32_t state = GameState();
+    if (state == static_cast<int32_t>(kStateNormal) || state == static_cast<int32_t>(kStateSession)) {
+        gui->SetCursorType(9);
+        logic->Call("Hero.CancelPendingAction");
+        return;
+    }
+    if (state != static_cast<int32_t>(kStateBattle) || GameSubState() != kCommandPhase || BattleLocked())
+        return;
+    gui->SetCursorType(9);
+    CWndMgr* wnd = mgr.GetWndMgr();
+    if (BattleHeroCommands()) {
+        logic->Call("Battle.HeroAttack");
+        if (logic->HeroBattleQuery()) {
+            BattleHeroCommands() = false;
+            if (wnd) {
+                wnd->ShowFrame(L"BattleBarFrame", false, true);
+                wnd->ShowFrame(L"PetBattleBarFrame", true, true);
+            }
+            logic->Call("Battle.Advance");
+        }
+    } else {
+        logic->Call("Battle.PetAttack");
+        if (wnd)
+            wnd->ShowFrame(L"PetBattleBarFrame", false, true);
+        gui->SetCursorType(24);
+        logic->Call("Battle.Advance");
+    }
+}
+
+void EstateKey(CGuiHotKeyMgr& mgr) {
+    IMgrLogic* logic = GetMgrLogic();
+    IHero* hero = GetGlobalGameCore()->GetHero();
+    if ((logic->GetHeroStateFlags() & 0x2000) || !hero || hero->GetLevel() < 10 || InEstateInstance())
+        return;
+    if (GameState() == static_cast<int32_t>(kStateTrade)) {
+        CGuiMgr::GetInstance()->ShowHint(6055);
+        return;
+    }
+    if (logic->HeroStatusFlag())
+        return;
+    if (logic->HeroHasEstate()) {
+        BarButton(mgr, L"FuncBar2Frame", "FuncBar2Frame/HomeButton");
+        return;
+    }
+    static DWORD lastAsk = 0;
+    static bool asked = false;
+    const DWORD now = GetTickCount();
+    if (asked && now - lastAsk < 1000)
+        return;
+    asked = true;
+    lastAsk = now;
+    logic->Call("Home.RequestOwn", hero->GetId());
+    if (CEGUI::Window* bag = LookupGuiWindow("FuncBar2Frame/BagButton"))
+        bag->setEnabled(true);
+}
+
+void BattleOr(CGuiHotKeyMgr& mgr, uint32_t action, void (*other)(CGuiHotKeyMgr&)) {
+    if (GameState() == static_cast<int32_t>(kStateBattle))
+        mgr.DispatchBattleKey(action);
+    else if (other)
+        other(mgr);
+}
+
+void FastkeySlot(CGuiHotKeyMgr& mgr, int slot) {
+    Fetch(mgr, L"FastkeyFrame");
+    char name[32];
+    std::snprintf(name, sizeof name, "FastkeyFrame/Button%d", slot);
+    Click(name);
+}
+
+const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
+    {0, DIK_TAB, 0,
+     [](CGuiHotKeyMgr& m) {
+         if (auto* bar = Bar0(m))
+             bar->OnMapClicked(EmptyArgs(bar));
+     }},
+    {2, DIK_W, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (InEstateInstance())
+             return;
+         Fetch(m, L"HeadFrame");
+         if (auto* bar = Bar2(m))
+             bar->OnInfoClicked(EmptyArgs(bar));
+     }},
+    {3, DIK_F, 1, [](CGuiHotKeyMgr& m) { BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/FriendButton"); }},
+    {4, DIK_N, 1,
+     [](CGuiHotKeyMgr& m) {
+         const int32_t state = GameState();
+         if (state == static_cast<int32_t>(kStateBattle) || state == static_cast<int32_t>(kStateEstate))
+             return;
+         if (auto* bar = Bar2(m))
+             bar->OnGuildClicked(EmptyArgs(bar));
+     }},
+    {5, DIK_Z, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (BarReady(m, L"FuncBar2Frame", "FuncBar2Frame/SysButton"))
+             Toggle(m, L"SettingFrame");
+     }},
+    {7, DIK_Y, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (!InEstateInstance())
+             Toggle(m, L"MagicCardFrame");
+     }},
+    {8, DIK_R, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (InEstateInstance())
+             return;
+         if (GameState() == static_cast<int32_t>(kStateBattle))
+             BattleEscape(m);
+         else
+             BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/ItemButton");
+     }},
+    {9, DIK_V, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (!InEstateInstance())
+             Fetch(m, L"FuncBar1Frame");
+     }},
+    {10, DIK_Q, 1, [](CGuiHotKeyMgr& m) { BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/QuestButton"); }},
+    {14, DIK_T, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (!InEstateInstance())
+             BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/TeamButton");
+     }},
+    {15, DIK_A, 1, &Attack},
+    {16, DIK_MINUS, 1, [](CGuiHotKeyMgr&) { GetMgrLogic()->Call("Shortcut.Dispatch", 2); }},
+    {25, DIK_I, 1, &BattleEscape},
+    {26, DIK_O, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (!InEstateInstance())
+             BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/BazaarButton", "FuncBar2Frame/FunctionBtn5");
+     }},
+    {27, DIK_P, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (!InEstateInstance())
+             BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/FunctionBtn8");
+     }},
+    {28, DIK_H, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (InEstateInstance() || !BarReady(m, L"FuncBar0Frame", "FuncbarFrame0/QuestButton"))
+             return;
+         if (auto* bar = Bar0(m))
+             bar->OnHelpClicked(EmptyArgs(bar));
+     }},
+    {17, DIK_F1, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 1); }},
+    {18, DIK_F2, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 2); }},
+    {19, DIK_F3, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 3); }},
+    {20, DIK_F4, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 4); }},
+    {21, DIK_F5, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 5); }},
+    {22, DIK_F6, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 6); }},
+    {23, DIK_F7, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 7); }},
+    {24, DIK_F8, 0, [](CGuiHotKeyMgr& m) { FastkeySlot(m, 8); }},
+    {11, DIK_F9, 0,
+     [](CGuiHotKeyMgr&) {
+         const int32_t state = GameState();
+         if (state == static_cast<int32_t>(kStateBattle) || state == static_cast<int32_t>(kStateLogin) ||
+             state == static_cast<int32_t>(kStateEstate))
+             return;
+         GetMgrLogic()->Call("PlayerMgr.OnF9");
+         GetMgrLogic()->Call("TaskData.OnF9");
+     }},
+    {12, DIK_F10, 0,
+     [](CGuiHotKeyMgr&) {
+         IGameCore* core = GetGlobalGameCore();
+         if (core->GetStateMgr() && core->GetPlayerMgr() && GameState() != static_cast<int32_t>(kStateBattle))
+             GetMgrLogic()->Call("Core.OnF10");
+     }},
+    {40, DIK_F12, 0, [](CGuiHotKeyMgr& m) { Toggle(m, L"TeamSetFrame"); }},
+    {29, DIK_S, 1, [](CGuiHotKeyMgr&) { GetMgrLogic()->Call("Shortcut.Dispatch", 0); }},
+    {kEscapeAction, DIK_ESCAPE, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (CWndMgr* wnd = m.GetWndMgr())
+             wnd->CloseActiveFrames(false);
+     }},
+    {31, DIK_M, 1,
+     [](CGuiHotKeyMgr& m) {
+         // The weather key tests the weather button (it used to test the help button of H).
+         if (InEstateInstance() || !BarReady(m, L"FuncBar0Frame", "FuncbarFrame0/Weather"))
+             return;
+         if (auto* bar = Bar0(m))
+             bar->OnWeatherClicked(EmptyArgs(bar));
+     }},
+    {32, DIK_J, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (InEstateInstance() || !BarReady(m, L"FuncBar3Frame", "FuncbarFrame3/Btn6"))
+             return;
+         if (auto* bar = dynamic_cast<KZ::CFuncBarFrame3*>(Fetch(m, L"FuncBar3Frame")))
+             bar->OnVideoRoomClicked(EmptyArgs(bar));
+     }},
+    {34, DIK_S, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (InEstateInstance())
+             return;
+         CWndMgr* wnd = m.GetWndMgr();
+         if (!wnd)
+             return;
+         CEGUI::Window* atk = LookupGuiWindow("AutoBattleFrame/AtkButton");
+         if (wnd->HasFrame(L"AutoBattleFrame") && wnd->IsFrameVisible(L"AutoBattleFrame", false) && atk &&
+             !atk->isEffectiveDisabled()) {
+             if (CBaseDlg* frame = wnd->GetDlg(L"AutoBattleFrame", true))
+                 frame->OnClose(CEGUI::EventArgs());
+             return;
+         }
+         CEGUI::Window* autoButton = LookupGuiWindow("BattleBarFrame/AutoButton");
+         if (IBattleKeyBar* bar = VisibleBattleBar(m, L"BattleBarFrame"))
+             if (autoButton && !autoButton->isEffectiveDisabled() &&
+                 IsUsable(wnd->GetDlg(L"BattleBarFrame", true)->GetRootWindow()))
+                 bar->OnAutoClick();
+     }},
+    {35, DIK_K, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (InEstateInstance())
+             return;
+         Fetch(m, L"GuideMapFrame");
+         CEGUI::Window* find = LookupGuiWindow("GuildMapFrame/FindButton");
+         if (find && !find->isEffectiveDisabled())
+             if (CWndMgr* wnd = m.GetWndMgr())
+                 wnd->ShowFrame(L"NpcSearchFrame", true, true);
+     }},
+    {37, DIK_L, 1,
+     [](CGuiHotKeyMgr& m) {
+         IMgrLogic* logic = GetMgrLogic();
+         const bool shown = logic->IsTaskTraceShown();
+         if (CWndMgr* wnd = m.GetWndMgr())
+             wnd->ShowFrame(L"TaskTraceFrame", !shown, true);
+         logic->SetTaskTraceShown(!shown);
+     }},
+    {38, DIK_LMENU, 1, [](CGuiHotKeyMgr& m) { Fetch(m, L"GuideMapFrame"); }},
+    {42, DIK_C, 1,
+     [](CGuiHotKeyMgr& m) {
+         BattleOr(m, 42, [](CGuiHotKeyMgr& mm) {
+             if (!Fetch(mm, L"FuncBar2Frame"))
+                 return;
+             CEGUI::Window* skill = LookupGuiWindow("FuncBar2Frame/SkillButton");
+             if (!skill || skill->isEffectiveDisabled())
+                 return;
+             Toggle(mm, L"PlayerSkillFrame");
+             if (CEGUI::CWindowExt::IsAlarmOn(skill))
+                 CEGUI::CWindowExt::SetAlarm(skill, false, 0, false);
+         });
+     }},
+    {43, DIK_V, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 43, nullptr); }},
+    {44, DIK_E, 1,
+     [](CGuiHotKeyMgr& m) {
+         BattleOr(m, 44, [](CGuiHotKeyMgr& mm) { BarButton(mm, L"FuncBar2Frame", "FuncBar2Frame/BagButton"); });
+     }},
+    {45, DIK_D, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 45, &EstateKey); }},
+    {46, DIK_X, 1,
+     [](CGuiHotKeyMgr& m) {
+         BattleOr(m, 46, [](CGuiHotKeyMgr& mm) {
+             if (!InEstateInstance())
+                 BarButton(mm, L"FuncBar2Frame", "FuncBar2Frame/FunctionBtn4");
+         });
+     }},
+    {47, DIK_G, 1,
+     [](CGuiHotKeyMgr& m) {
+         BattleOr(m, 47, [](CGuiHotKeyMgr& mm) {
+             if (InEstateInstance())
+                 return;
+             Fetch(mm, L"HeadFrame");
+             if (auto* bar = Bar2(mm))
+                 bar->OnPetClicked(EmptyArgs(bar));
+         });
+     }},
+    {48, DIK_B, 1,
+     [](CGuiHotKeyMgr& m) {
+         BattleOr(m, 48, [](CGuiHotKeyMgr& mm) {
+             if (!InEstateInstance() && Fetch(mm, L"CarInfoFrame"))
+                 GetMgrLogic()->Call("Hero.RideOrDismount");
+         });
+     }},
+    {49, DIK_S, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 49, nullptr); }},
+    {50, DIK_I, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 50, nullptr); }},
+};
+
+}  // namespace
+
+const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW>& CGuiHotKeyMgr::Table() { return kTable; }
+
+bool CGuiHotKeyMgr::Init(CWndMgr* wndMgr) {
+    m_pWndMgr = wndMgr;
+    IInputHandler* input = CGuiMgr::GetInstance()->GetInputHandler();
+    for (const STRU_HOTKEY_ROW& row : kTable) {
+        m_handlers[row.action] = row.handler;
+        if (input) {
+            STRU_HOTKEY key{row.scanCode, 0, 0, row.flag, 0};
+            input->RegisterHotKey(row.action, key);
+        }
+    }
+    return true;
+}
+
+void CGuiHotKeyMgr::OnHotKey(uint32_t actionId) {
+    m_dwLastAction = actionId;
+    auto it = m_handlers.find(actionId);
+    if (it == m_handlers.end() || !it->second)
+        return;
+    if (GameState() == static_cast<int32_t>(kStateLogin))
+        return;
+    if (actionId != kEscapeAction && IsTextInputActive())
+        return;
+    it->second(*this);
+}
+
+void CGuiHotKeyMgr::DispatchBattleKey(uint32_t actionId) {
+    if (GameSubState() != kCommandPhase)
+        return;
+    if (BattleHeroCommands()) {
+        if (IBattleKeyBar* bar = VisibleBattleBar(*this, L"BattleBarFrame")) {
+            switch (actionId) {
+            case 42: bar->OnSkillClick(); break;
+            case 43: if (bar->IsStuntUsable()) bar->OnStuntClick(); break;
+            case 44: bar->OnItemClick(); break;
+            case 45: if (bar->IsDefenseUsable()) bar->OnDefenseClick(); break;
+            case 46: if (bar->IsProtectUsable()) bar->OnProtectClick(); break;
+            case 47: bar->OnInvokeClick(); break;
+            case 48: if (bar->IsCatchUsable()) bar->OnCatchClick(); break;
+            case 49: if (bar->IsAutoUsable()) bar->OnAutoClick(); break;
+            case 50: if (bar->IsEscapeUsable()) bar->OnEscapeClick(); break;
+            default: break;
+            }
+            return;
+        }
+        // The bar is hidden: only the pickers that open a window of their own.
+        CWndMgr* wnd = m_pWndMgr;
+        auto* bar = wnd && wnd->HasFrame(L"BattleBarFrame")
+                        ? dynamic_cast<IBattleKeyBar*>(wnd->GetDlg(L"BattleBarFrame", true))
+                        : nullptr;
+        if (!bar)
+            return;
+        if (actionId == 43)
+            bar->OnStuntClick();
+        else if (actionId == 44)
+            bar->OnItemClick();
+        else if (actionId == 47)
+            bar->OnInvokeClick();
+        return;
+    }
+    IBattleKeyBar* pet = VisibleBattleBar(*this, L"PetBattleBarFrame");
+    if (!pet)
+        return;
+    switch (actionId) {
+    case 42: if (pet->IsSkillUsable()) pet->OnSkillClick(); break;
+    case 44: if (pet->IsItemUsable()) pet->OnItemClick(); break;
+    case 45: if (pet->IsDefenseUsable()) pet->OnDefenseClick(); break;
+    case 46: if (pet->IsProtectUsable()) pet->OnProtectClick(); break;
+    case 50: if (pet->IsEscapeUsable()) pet->OnEscapeClick(); break;
+    default: break;
+    }
+}
