@@ -316,6 +316,9 @@ bool CGuiMgr::Release() {
         if (m_pInputHandler)
             m_pInputHandler->RemoveListener(m_pWndMgr);
         m_updateDlgs.clear();  // the frames go with the window manager
+        for (uint32_t type = 0; type <= 11; ++type)
+            if (CGuiStateBehavior* behavior = GetBehaviorForState(type))
+                behavior->ForgetFrames();
         delete m_pWndMgr;
         m_pWndMgr = nullptr;
     }
@@ -488,9 +491,11 @@ void CGuiMgr::OnSecondTick() {
         }
         --m_nCountdown;
     }
+    // The loading window creeps through this list while the world loads, which is in the logon
+    // state: the list runs in every state.
+    RunUpdateDlgs();
     IGameStateMgr* state = GetGlobalGameCore()->GetStateMgr();
     if (!state || state->GetState() != kLogonStateType) {
-        RunUpdateDlgs();
         ShowUnitTooltip();
         if (++m_dwSecondsCounter >= 60) {
             IHero* hero = GetGlobalGameCore()->GetHero();

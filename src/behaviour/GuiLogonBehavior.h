@@ -17,6 +17,11 @@ public:
     void SetSubState(uint32_t subState) override;
     void OnLeave(CGuiMgr* mgr) override;
     bool OnMouseButtonDown(const CEGUI::EventArgs& args) override;
+    void ForgetFrames() override {
+        CGuiStateBehavior::ForgetFrames();
+        m_pIdentifyFrame = nullptr;
+        m_pRoleFrame = nullptr;
+    }
 
     virtual void SetSceneScrolling(bool on) { m_bScrolling = on; }
     virtual bool IsSceneScrolling() const { return m_bScrolling; }

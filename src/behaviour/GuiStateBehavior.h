@@ -50,6 +50,14 @@ public:
     virtual bool OnKeyUp(const CEGUI::EventArgs&) { return true; }
     virtual void OnChatMessage(MsgValue wParam, MsgValue lParam) { (void)wParam; (void)lParam; }
 
+    // The frames die with the window manager: the lists are filled again by the next one.
+    virtual void ForgetFrames() {
+        m_tickList.clear();
+        m_updateList.clear();
+        m_bTickListFilled = false;
+        m_bUpdateListFilled = false;
+    }
+
     const std::vector<CBaseDlg*>& TickList() const { return m_tickList; }
     const std::vector<CBaseDlg*>& UpdateList() const { return m_updateList; }
 

@@ -1,0 +1,290 @@
+// The main function bar: buttons to windows and requests, refusals, notifications and the answers
+// of its confirmation boxes.
+#include <gtest/gtest.h>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/MsgIds.h"
+#include "StubFrames.h"
+#include "frames/bars/FuncBarFrame2.h"
+#include "quenby/SimWorld.h"
+#include "wendrel/WindowExt.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+const std::vector<std::string> kOpened = {"PlayerItemFrame", "PlayerSkillFrame", "TaskInfoFrame", "TeamFrame",
+                                          "TeamListFrame", "FriendFrame", "GuildInfoFrame", "PersonalShopFrame",
+                                          "SettingFrame", "HomeFrame", "PlayerInfoFrame", "PetInfoFrame",
+                                          "TopFrame", "BazaarFrame", "TeamHeadFrame", "ActivityFrame"};
+
+class MainBarTest : public ::testing::Test {
+protected:
+    MainBarTest() : tb(WithStubFrames(kOpened)) {
+        quenby::Sim().State().state = 0;
+        tb.Wnd().ShowFrame(L"FuncBar2Frame", true, true);
+        bar = dynamic_cast<KZ::CFuncBarFrame2*>(tb.Wnd().GetDlg(L"FuncBar2Frame", true));
+        // Box texts come from the string table.
+        for (uint32_t id : {7009u, 7013u, 14u, 21067u, 9062u})
+            quenby::Sim().SetText(id, std::to_wstring(id));
+    }
+    // The player answers the open box.
+    void Answer(uint32_t tag, uint32_t answer) {
+        tb.Wnd().HideFrameByName(L"MessageFrame");
+        tb.Publish(MSG_MSGBOX_ANSWER, tag, answer);
+    }
+    bool Alarm(const std::string& button) {
+        return CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncBar2Frame/" + button));
+    }
+    CTestbed tb;
+    KZ::CFuncBarFrame2* bar = nullptr;
+};
+
+TEST_F(MainBarTest, ButtonsToggleTheirWindows) {
+    ASSERT_NE(bar, nullptr);
+    struct Case {
+        std::string button;
+        std::wstring frame;
+    };
+    const std::vector<Case> kCases{{"BagButton", L"PlayerItemFrame"},   {"SkillButton", L"PlayerSkillFrame"},
+                                   {"QuestButton", L"TaskInfoFrame"},    {"FriendButton", L"FriendFrame"},
+                                   {"ItemButton", L"PersonalShopFrame"}, {"SysButton", L"SettingFrame"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(tb.Click("FuncBar2Frame/" + c.button));
+        EXPECT_TRUE(tb.Shown(c.frame));
+        tb.Click("FuncBar2Frame/" + c.button);
+        EXPECT_FALSE(tb.Shown(c.frame));
+    }
+}
+
+TEST_F(MainBarTest, RightClickActsOnlyOnTheAnyButtonButtons) {
+    struct Case {
+        std::string button;
+        std::wstring frame;
+        bool opens;
+    };
+    const std::vector<Case> kCases{{"BagButton", L"PlayerItemFrame", true},
+                                   {"SkillButton", L"PlayerSkillFrame", true},
+                                   {"FriendButton", L"FriendFrame", false},
+                                   {"SysButton", L"SettingFrame", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.button);
+        tb.RightClick("FuncBar2Frame/" + c.button);
+        EXPECT_EQ(tb.Shown(c.frame), c.opens);
+        tb.Wnd().HideFrameByName(c.frame.c_str());
+    }
+}
+
+TEST_F(MainBarTest, PanelsOpenOneAtATime) {
+    tb.Click("FuncBar2Frame/HomeButton");
+    EXPECT_TRUE(tb.Window("FuncBar2Frame/FunctionBG1")->isVisible());
+    tb.Click("FuncBar2Frame/TradeButton");
+    EXPECT_FALSE(tb.Window("FuncBar2Frame/FunctionBG1")->isVisible());
+    EXPECT_TRUE(tb.Window("FuncBar2Frame/FunctionBG2")->isVisible());
+}
+
+TEST_F(MainBarTest, RefusalsBecomeTexts) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::string button;
+        std::wstring text;
+    };
+    auto& w = quenby::World();
+    const std::vector<Case> kCases{
+        {"busy hero opens no trade panel", [&] { w.stateFlags = 0x1000; }, "TradeButton", L"9113"},
+        {"no guild", [&] { w.inGuild = false; }, "GuildButton", L"21014"},
+        {"go home off a home cell", [&] { w.cellFlags.clear(); }, "BackHomeBtn", L"9054"},
+        {"go home with a locked property", [&] { w.cellFlags = {0x4000}; w.homeLocked = true; }, "BackHomeBtn", L"21053"},
+        {"go home refused by the state", [&] { w.cellFlags = {0x4000}; w.canGoHome = false; }, "BackHomeBtn", L"1079"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::ResetWorld();
+        c.setup();
+        tb.Click("FuncBar2Frame/" + c.button);
+        EXPECT_TRUE(HasHint(tb, c.text));
+    }
+    quenby::ResetWorld();
+    tb.Click("FuncBar2Frame/TradeButton");
+    EXPECT_TRUE(tb.Window("FuncBar2Frame/FunctionBG2")->isVisible());
+}
+
+TEST_F(MainBarTest, GoHomeSendsOncePerSecondAndReenablesTheBag) {
+    quenby::World().cellFlags = {0x4000};
+    tb.Window("FuncBar2Frame/BagButton")->setEnabled(false);
+    tb.Click("FuncBar2Frame/BackHomeBtn");
+    tb.Click("FuncBar2Frame/BackHomeBtn");
+    EXPECT_EQ(quenby::Sim().CountRequests("IHome::GoHome"), 1u);
+    EXPECT_TRUE(tb.Window("FuncBar2Frame/BagButton")->isDisabled() == false);
+    tb.Tick(1000);
+    tb.Click("FuncBar2Frame/BackHomeBtn");
+    EXPECT_EQ(quenby::Sim().CountRequests("IHome::GoHome"), 2u);
+}
+
+TEST_F(MainBarTest, StallDisablesTheBagAndTradeSetsThePickCursor) {
+    tb.Click("FuncBar2Frame/TradeButton");
+    tb.Click("FuncBar2Frame/FunctionBtn5");
+    EXPECT_TRUE(tb.Shown(L"BazaarFrame"));
+    EXPECT_FALSE(tb.Window("FuncBar2Frame/BagButton")->isDisabled() == false);
+    EXPECT_FALSE(tb.Window("FuncBar2Frame/FunctionBG2")->isVisible());
+
+    quenby::World().deniedActions = {43};
+    tb.Click("FuncBar2Frame/TradeButton");
+    tb.Click("FuncBar2Frame/FunctionBtn4");
+    EXPECT_TRUE(HasRequest(tb, "ITradeMgr::RefuseTrade(0,805306585)"));
+}
+
+TEST_F(MainBarTest, TeamInvitationAnswers) {
+    auto& w = quenby::World();
+    struct Case {
+        int32_t subState;
+        uint32_t answer;
+        std::string request;  // empty: none
+        bool teamAlarmAfter;
+    };
+    const std::vector<Case> kCases{{0, MSGBOX_ANSWER_OK, "ITeamMgr::AcceptInviteAt(0)", false},
+                                   {0, MSGBOX_ANSWER_CANCEL, "ITeamMgr::DeclineInviteAt(0)", true},
+                                   // Joined a team meanwhile: the invitation's alarm stops, the guild's stays.
+                                   {1, MSGBOX_ANSWER_OK, "", false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.subState * 10 + static_cast<int>(c.answer));
+        quenby::Sim().ClearRequests();
+        w.invitationIds = {42};
+        w.invitationNames = {L"Ann"};
+        quenby::Sim().State().subState = 0;
+        tb.Publish(0x20052F, 0, reinterpret_cast<uintptr_t>(L"Ann"));
+        tb.Publish(0x200CA7);
+        quenby::Sim().Hero().level = 20;
+        tb.Publish(0x200CA7);
+        ASSERT_TRUE(Alarm("TeamButton"));
+        tb.Click("FuncBar2Frame/TeamButton");
+        quenby::Sim().State().subState = c.subState;
+        Answer(KZ::CFuncBarFrame2::kTagTeamInvite, c.answer);
+        if (c.request.empty()) {
+            EXPECT_EQ(quenby::Sim().CountRequests("ITeamMgr::AcceptInviteAt"), 0u);
+            EXPECT_TRUE(Alarm("GuildButton"));
+        } else {
+            EXPECT_TRUE(HasRequest(tb, c.request));
+        }
+        EXPECT_EQ(Alarm("TeamButton"), c.teamAlarmAfter);
+        bar->ResetContent();
+    }
+}
+
+TEST_F(MainBarTest, BuildingBagNoticeAnswerLeavesTheTeamInvitationAlone) {
+    auto& w = quenby::World();
+    w.invitationIds = {42};
+    w.invitationNames = {L"Ann"};
+    tb.Click("FuncBar2Frame/BuildBagBtn");  // not at home: notice 7009
+    EXPECT_TRUE(HasHint(tb, L"7009"));
+    Answer(KZ::CFuncBarFrame2::kTagBuildBagNotice, MSGBOX_ANSWER_CANCEL);
+    EXPECT_EQ(quenby::Sim().CountRequests("ITeamMgr::DeclineInviteAt"), 0u);
+}
+
+TEST_F(MainBarTest, GuildInvitationsQueueAndAnswer) {
+    auto& w = quenby::World();
+    quenby::Sim().Hero().level = 9;
+    tb.Publish(0x200CA7);
+    EXPECT_FALSE(Alarm("GuildButton"));  // below level 10 the button stays dark
+    quenby::Sim().Hero().level = 12;
+    tb.Publish(0x200CA7);
+    ASSERT_TRUE(Alarm("GuildButton"));
+
+    quenby::SimGuildInvite a, b;
+    a.first.id = 1; a.second.id = 2;
+    b.first.id = 3; b.second.id = 4; b.flag = 0;
+    w.guildInvites = {a, b};
+    tb.Click("FuncBar2Frame/GuildButton");
+    EXPECT_EQ(bar->GuildQueueSize(), 1u);
+    EXPECT_TRUE(Alarm("GuildButton"));  // one more waits
+    Answer(KZ::CFuncBarFrame2::kTagGuildInvite, MSGBOX_ANSWER_OK);
+    EXPECT_TRUE(HasRequest(tb, "IGuildMgr::AcceptInvitation(2,1)"));
+    tb.Click("FuncBar2Frame/GuildButton");
+    Answer(KZ::CFuncBarFrame2::kTagGuildInviteAnswer, MSGBOX_ANSWER_CANCEL);
+    EXPECT_TRUE(HasRequest(tb, "IGuildMgr::AnswerInvitation(4,3,0)"));
+    EXPECT_FALSE(Alarm("GuildButton"));
+    // An answer with the queue empty does nothing.
+    quenby::Sim().ClearRequests();
+    bar->OnMsgBoxAnswer(KZ::CFuncBarFrame2::kTagGuildInvite, MSGBOX_ANSWER_OK);
+    EXPECT_TRUE(tb.Requests().empty());
+
+    quenby::Sim().Hero().level = 9;
+    w.inGuild = false;
+    bar->ResetContent();
+    CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/GuildButton"), true, 7, false);
+    tb.Click("FuncBar2Frame/GuildButton");
+    EXPECT_TRUE(HasHint(tb, L"1002"));
+    EXPECT_TRUE(Alarm("GuildButton"));
+}
+
+TEST_F(MainBarTest, NotificationsTable) {
+    auto& w = quenby::World();
+    STRU_GUILD_NOTICE self;
+    self.firstId = quenby::Sim().Hero().id;
+    wcscpy(self.firstName, L"Me");
+    STRU_GUILD_NOTICE friendNotice;
+    friendNotice.firstId = 77;
+    wcscpy(friendNotice.firstName, L"Bo");
+    struct Rec {
+        int32_t a;
+        int32_t b;
+        uint8_t c;
+    };
+    const Rec noB{5, -1, 1}, noA{-1, 8, 255};
+    struct Case {
+        const char* name;
+        uint32_t id;
+        uintptr_t w;
+        uintptr_t l;
+        std::wstring text;  // empty: nothing shown
+    };
+    const std::vector<Case> kCases{
+        {"guild created", 0x200C9A, 0x80000000u, 0, L"21081"},
+        {"guild result code", 0x200C9A, 1234, 0, L"1234"},
+        {"member left about the hero shows nothing", 0x200CAA, 0, reinterpret_cast<uintptr_t>(&self), L""},
+        {"member left about another", 0x200CAA, 0, reinterpret_cast<uintptr_t>(&friendNotice), L"3001"},
+        {"war notice without b", 0x200E31, 0, reinterpret_cast<uintptr_t>(&noB), L""},
+        {"war notice without a", 0x200E31, 0, reinterpret_cast<uintptr_t>(&noA), L"9086"},
+    };
+    (void)w;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = tb.Hints().size();
+        tb.Publish(c.id, c.w, c.l);
+        const auto hints = tb.Hints();
+        if (c.text.empty()) {
+            EXPECT_EQ(hints.size(), before);
+        } else {
+            ASSERT_GT(hints.size(), before);
+            EXPECT_NE(hints.back().find(c.text), std::wstring::npos);
+        }
+    }
+}
+
+TEST_F(MainBarTest, TradeAndServerQuestionAnswers) {
+    tb.Publish(0x200465);
+    EXPECT_TRUE(Alarm("FunctionBtn4"));
+    bar->OnMsgBoxAnswer(KZ::CFuncBarFrame2::kTagTradeRequest, MSGBOX_ANSWER_OK);
+    EXPECT_TRUE(HasRequest(tb, "ITradeMgr::AcceptTrade(0,0)"));
+    EXPECT_FALSE(Alarm("FunctionBtn4"));
+    quenby::World().pendingTrades = 1;
+    bar->OnMsgBoxAnswer(KZ::CFuncBarFrame2::kTagTradeRequest, MSGBOX_ANSWER_CANCEL);
+    EXPECT_TRUE(Alarm("FunctionBtn4"));
+
+    tb.Publish(0x200812);
+    Answer(KZ::CFuncBarFrame2::kTagServerQuestion, MSGBOX_ANSWER_OK);
+    EXPECT_EQ(quenby::Sim().CountRequests("IGameCore::AnswerServerQuestion"), 1u);
+}
+
+TEST_F(MainBarTest, BattleDisablesTradeAndStallButtons) {
+    tb.Publish(0x20045D);
+    EXPECT_FALSE(tb.Window("FuncBar2Frame/FunctionBtn4")->isDisabled() == false);
+    EXPECT_FALSE(tb.Window("FuncBar2Frame/FunctionBtn5")->isDisabled() == false);
+    quenby::World().invitationIds = {1};
+    tb.Publish(0x20045E);
+    EXPECT_TRUE(tb.Window("FuncBar2Frame/FunctionBtn4")->isDisabled() == false);
+    EXPECT_TRUE(Alarm("TeamButton"));
+}
+
+}  // namespace
