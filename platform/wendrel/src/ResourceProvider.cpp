@@ -7,6 +7,8 @@
 
 #include <CEGUI/Exceptions.h>
 
+#include "dunmere/FileSystem.h"
+
 namespace CEGUI {
 
 namespace {
@@ -59,6 +61,16 @@ std::string CKZFSResourceProvider::Resolve(const String& filename,
 
     const std::string direct = Join(m_gameDir, rel);
     if (IsFile(direct)) return direct;
+
+    // Names in the data were written on a case-blind system; the game's file system matches
+    // them when it shares our game directory.
+    if (m_gameDir == dunmere::GetGameDirectory()) {
+        std::wstring wide;
+        const String relName(reinterpret_cast<const utf8*>(rel.c_str()));
+        for (size_t i = 0; i < relName.length(); ++i) wide += static_cast<wchar_t>(relName[i]);
+        std::string local;
+        if (dunmere::ResolveGamePath(wide, local) && IsFile(local)) return local;
+    }
 
     const auto alias = m_aliases.find(rel);
     if (alias != m_aliases.end()) {

@@ -4,6 +4,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "dunmere/FileSystem.h"
 #include "sarnith/KZGUIRenderer.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wendrel/ResourceProvider.h"
@@ -36,7 +37,7 @@ void MakeParentDirs(const std::string& file) {
 }  // namespace
 
 CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::string& gameDir)
-    : m_renderer(renderer), m_gameDir(gameDir.empty() ? std::string(".") : gameDir) {
+    : m_renderer(renderer), m_gameDir(gameDir.empty() ? dunmere::GetGameDirectory() : gameDir) {
     if (!renderer) CEGUI_THROW(InvalidRequestException("CSystem needs a renderer"));
     if (s_instance || System::getSingletonPtr())
         CEGUI_THROW(InvalidRequestException("the toolkit system exists already"));

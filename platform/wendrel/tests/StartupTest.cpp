@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ToolkitEnv.h"
+#include "dunmere/FileSystem.h"
 
 namespace wendrel_test {
 namespace {
@@ -42,6 +43,17 @@ TEST_F(StartupTest, ResourceGroupsResolveUnderTheGameDirectory) {
             EXPECT_EQ(got.substr(got.size() - want.size()), want) << c.file;
         }
     }
+}
+
+TEST_F(StartupTest, NamesInAnotherCaseAreFoundThroughTheGameFileSystem) {
+    CEGUI::CKZFSResourceProvider* rp = Sys().GetResourceProvider();
+    EXPECT_EQ(rp->Resolve("default.SCHEME", "schemes"), "");  // another game directory: exact only
+    dunmere::SetGameDirectory(AssetsDir());
+    const std::string found = rp->Resolve("default.SCHEME", "schemes");
+    const std::string fontFound = rp->Resolve("DATAFILES/fonts/defaultfont.font", "data");
+    dunmere::SetGameDirectory("");
+    EXPECT_EQ(found, AssetsDir() + "/datafiles/schemes/Default.scheme");
+    EXPECT_EQ(fontFound, AssetsDir() + "/datafiles/fonts/DefaultFont.font");
 }
 
 TEST_F(StartupTest, MissingFilesRaiseTheToolkitErrorAndLayoutsToo) {

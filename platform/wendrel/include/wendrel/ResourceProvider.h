@@ -2,7 +2,8 @@
 // Resource provider rooted at the game directory: a group maps to a directory relative to it
 // ("schemes" -> "datafiles/schemes/"); the group "data" uses file names unchanged. Files a group
 // lacks may come from fallback directories (system fonts) or from aliases (a font the data names
-// but we do not ship).
+// but we do not ship). When the game directory is the game file system's, names that differ only
+// in letter case are matched as it matches them.
 #include <map>
 #include <string>
 #include <vector>

@@ -32,7 +32,7 @@ public:
     // a log that cannot be opened does not stop the start),
     // errors-only logging, default resource groups and their directories, the window registry,
     // our widget types. Loads no scheme: call LoadScheme. Throws CEGUI::Exception on failure.
-    // gameDir empty: the current directory.
+    // gameDir empty: the game file system's directory (the working directory unless set).
     CSystem(CKZGUIRenderer* renderer, const String& logFile = "logs/cegui.log",
             const std::string& gameDir = std::string());
     ~CSystem();
