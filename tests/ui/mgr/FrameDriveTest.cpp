@@ -5,6 +5,7 @@
 #include "Recorder.h"
 #include "Testbed.h"
 #include "brunnet/Brunnet.h"
+#include "moltra/Engine.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
@@ -140,6 +141,28 @@ TEST(FrameDrive, RenderDrawsThroughTheBehaviourAndCountsFramesOnlyWhileAsked) {
     tb.Mgr().TickCounting() = 0;
     tb.Tick();
     EXPECT_EQ(tb.Mgr().GetTickCounter(), 0);
+}
+
+TEST(FrameDrive, StatisticsLineIsDrawnOnlyWhileSwitchedOn) {
+    CTestbed tb;
+    moltra::ClearRenderCalls();
+    tb.Tick();
+    EXPECT_EQ(moltra::CountRenderCalls("DrawText"), 0u);
+    EXPECT_EQ(moltra::CountRenderCalls("DrawBar"), 0u);
+    tb.Mgr().SetShowStatistics(1);
+    tb.Tick();
+    tb.Tick();
+    EXPECT_EQ(moltra::CountRenderCalls("DrawText"), 2u);
+    EXPECT_EQ(moltra::CountRenderCalls("DrawBar"), 2u);
+    const auto calls = moltra::RenderCalls();
+    bool sawLine = false;
+    for (const auto& call : calls)
+        sawLine = sawLine || (call.op == "AttachFont");
+    EXPECT_TRUE(sawLine);
+    tb.Mgr().SetShowStatistics(0);
+    moltra::ClearRenderCalls();
+    tb.Tick();
+    EXPECT_EQ(moltra::CountRenderCalls("DrawText"), 0u);
 }
 
 TEST(FrameDrive, BuildSuitRequestWithoutItsWindowIsSimplyCleared) {
