@@ -27,7 +27,7 @@ std::string AssetsDir() {
         return env;
     if (const char* src = std::getenv("OMBREL_SOURCE_DIR"))
         return std::string(src) + "/assets";
-    throw std::runtime_error("OMBREL_ASSETS is not set");
+    return OMBREL_DEFAULT_ASSETS;
 }
 
 // Frames of the tests' own, so the window-manager tests do not depend on any real window.
