@@ -102,6 +102,63 @@ bool FileExists(const std::wstring& name) {
     return true;
 }
 
+// Where the samples of a wave file lie, read through the file's chunk headers only.
+struct STRU_WAVE_LAYOUT {
+    int channels = 0, bits = 0, rate = 0;
+    uint32_t dataOffset = 0, dataSize = 0;
+};
+
+bool ReadWaveLayout(const std::wstring& name, STRU_WAVE_LAYOUT& layout) {
+    IFileSystem* fs = GetFileSystem();
+    const uint32_t handle = fs ? fs->Open(name.c_str(), L"rb") : 0;
+    if (!handle)
+        return false;
+    bool ok = false, haveFormat = false;
+    uint8_t header[12];
+    if (fs->Read(header, 12, handle) == 12 && std::memcmp(header, "RIFF", 4) == 0 &&
+        std::memcmp(header + 8, "WAVE", 4) == 0) {
+        uint32_t pos = 12;
+        for (int chunks = 0; chunks < 64; ++chunks) {
+            uint8_t chunk[24];
+            if (fs->Seek(handle, static_cast<int32_t>(pos), 0) != 0 || fs->Read(chunk, 8, handle) != 8)
+                break;
+            const uint32_t size = Le32(chunk + 4);
+            if (std::memcmp(chunk, "fmt ", 4) == 0) {
+                if (size < 16 || fs->Read(chunk + 8, 16, handle) != 16 || Le16(chunk + 8) != 1)
+                    break;
+                layout.channels = Le16(chunk + 10);
+                layout.rate = static_cast<int>(Le32(chunk + 12));
+                layout.bits = Le16(chunk + 22);
+                haveFormat = (layout.channels == 1 || layout.channels == 2) && (layout.bits == 8 || layout.bits == 16) &&
+                             layout.rate > 0 && layout.rate <= 384000;
+                if (!haveFormat)
+                    break;
+            } else if (std::memcmp(chunk, "data", 4) == 0) {
+                if (!haveFormat)
+                    break;
+                fs->Seek(handle, 0, 2);
+                const int32_t fileSize = fs->Tell(handle);
+                const uint32_t frame = static_cast<uint32_t>(layout.channels * layout.bits / 8);
+                layout.dataOffset = pos + 8;
+                layout.dataSize = std::min<uint32_t>(size, static_cast<uint32_t>(std::max(fileSize, 0)) - layout.dataOffset);
+                layout.dataSize -= layout.dataSize % frame;
+                ok = true;
+                break;
+            }
+            if (size > 0x7FFFFFF0u - pos)
+                break;
+            pos += 8 + size + (size & 1);
+        }
+    }
+    fs->Close(handle);
+    return ok;
+}
+
+ALenum AlFormat(int channels, int bits) {
+    return channels == 1 ? (bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
+                         : (bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
+}
+
 class CAudioSystem;
 
 class CSound final : public IAudioSound {
@@ -119,8 +176,20 @@ public:
     uint32_t GetMode() const override { return m_mode; }
     uint32_t GetLengthMs() const override { return m_lengthMs; }
 
-    // Reads and decodes the file; the open state follows.
+    // Reads and decodes the file; the open state follows. A stream reads only where its samples
+    // lie: the channels that play it read them from the file as they go.
     void Decode(bool withOutput) {
+        if (m_stream) {
+            if (!ReadWaveLayout(m_file, m_layout)) {
+                m_state = AUDIO_OPEN_ERROR;
+                return;
+            }
+            const uint64_t frames = m_layout.dataSize / static_cast<uint32_t>(m_layout.channels * m_layout.bits / 8);
+            m_lengthMs = static_cast<uint32_t>(frames * 1000 / static_cast<uint64_t>(m_layout.rate));
+            m_streaming = withOutput;
+            m_state = AUDIO_OPEN_READY;
+            return;
+        }
         std::vector<uint8_t> file;
         STRU_PCM pcm;
         if (!ReadGameFile(m_file, file) || !DecodeWave(file, pcm)) {
@@ -130,11 +199,11 @@ public:
         const uint64_t frames = pcm.data.size() / static_cast<size_t>(pcm.channels * pcm.bits / 8);
         m_lengthMs = static_cast<uint32_t>(frames * 1000 / static_cast<uint64_t>(pcm.rate));
         if (withOutput) {
-            ALenum format = pcm.channels == 1 ? (pcm.bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16)
-                                              : (pcm.bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16);
+            const ALenum format = AlFormat(pcm.channels, pcm.bits);
             alGetError();
             alGenBuffers(1, &m_buffer);
             alBufferData(m_buffer, format, pcm.data.data(), static_cast<ALsizei>(pcm.data.size()), pcm.rate);
+            m_loadedBytes = pcm.data.size();
             if (alGetError() != AL_NO_ERROR) {
                 alDeleteBuffers(1, &m_buffer);
                 m_buffer = 0;
@@ -144,6 +213,12 @@ public:
     }
 
     ALuint Buffer() const { return m_buffer; }
+    // Whether channels can play it through the output device.
+    bool Playable() const { return m_buffer != 0 || m_streaming; }
+    bool Streaming() const { return m_streaming; }
+    const STRU_WAVE_LAYOUT& Layout() const { return m_layout; }
+    const std::wstring& File() const { return m_file; }
+    size_t GetLoadedBytes() const override { return m_loadedBytes; }
 
 private:
     std::wstring m_file;
@@ -152,6 +227,9 @@ private:
     int m_state = AUDIO_OPEN_LOADING;
     uint32_t m_lengthMs = 0;
     ALuint m_buffer = 0;
+    bool m_streaming = false;
+    STRU_WAVE_LAYOUT m_layout;
+    size_t m_loadedBytes = 0;
 };
 
 class CGroup final : public IAudioChannelGroup {
@@ -183,8 +261,11 @@ class CChannel final : public IAudioChannel {
 public:
     CChannel(CAudioSystem* system, int index) : m_system(system), m_index(index) {}
     ~CChannel() override {
+        Stop();
         if (m_source)
             alDeleteSources(1, &m_source);
+        if (m_streamBuffers[0])
+            alDeleteBuffers(kStreamBuffers, m_streamBuffers);
     }
 
     int Stop() override {
@@ -192,6 +273,7 @@ public:
             alSourceStop(m_source);
             alSourcei(m_source, AL_BUFFER, 0);
         }
+        CloseStream();
         m_sound = nullptr;
         m_active = false;
         return AUDIO_OK;
@@ -319,7 +401,15 @@ public:
     bool Plays(const IAudioSound* sound) const { return m_sound == sound; }
 
 private:
+    static constexpr int kStreamBuffers = 3;
+    static constexpr uint32_t kStreamChunk = 32 * 1024;
+
     void StartSource();
+    void StartStream();
+    // Fills the buffer from the file; false at the end of the sound (after its loops).
+    bool FillStreamBuffer(ALuint buffer);
+    void RefillStream();
+    void CloseStream();
 
     CAudioSystem* m_system;
     int m_index;
@@ -335,6 +425,12 @@ private:
     AUDIO_VECTOR m_position, m_velocity;
     float m_minDistance = 1.f, m_maxDistance = 10000.f;
     uint64_t m_playedMs = 0;  // device-less playing time
+    // A stream being played: its own file handle and place in the samples.
+    uint32_t m_streamFile = 0;
+    uint32_t m_streamPos = 0;
+    int m_streamLoopsLeft = 0;
+    ALuint m_streamBuffers[kStreamBuffers] = {};
+    std::vector<uint8_t> m_streamScratch;
 };
 
 class CAudioSystem final : public IAudioSystem {
@@ -541,7 +637,7 @@ void CChannel::Begin(CSound* sound, CGroup* master, bool paused) {
     m_user = nullptr;
     m_position = m_velocity = AUDIO_VECTOR{};
     m_playedMs = 0;
-    if (m_system->HasOutput() && sound->Buffer()) {
+    if (m_system->HasOutput() && sound->Playable()) {
         if (!m_source)
             alGenSources(1, &m_source);
         const bool relative = (sound->GetMode() & AUDIO_MODE_3D) == 0;
@@ -556,9 +652,12 @@ void CChannel::Begin(CSound* sound, CGroup* master, bool paused) {
 }
 
 void CChannel::StartSource() {
-    if (!m_source || !m_sound || !m_sound->Buffer())
+    if (!m_source || !m_sound || !m_sound->Playable())
         return;
-    if (!m_sourceStarted) {
+    if (!m_sourceStarted && m_sound->Streaming()) {
+        StartStream();
+        m_sourceStarted = true;
+    } else if (!m_sourceStarted) {
         alSourcei(m_source, AL_BUFFER, 0);
         if (m_loops < 0) {
             alSourcei(m_source, AL_LOOPING, AL_TRUE);
@@ -591,13 +690,21 @@ void CChannel::Poll(uint32_t elapsedMs) {
     if (m_sound->GetOpenState() == AUDIO_OPEN_LOADING)
         return;
     if (m_source && m_sourceStarted) {
+        if (m_streamFile)
+            RefillStream();
         ALint state = AL_STOPPED;
         alGetSourcei(m_source, AL_SOURCE_STATE, &state);
-        if (state == AL_STOPPED)
-            m_active = false;
+        if (state == AL_STOPPED) {
+            ALint queued = 0;
+            alGetSourcei(m_source, AL_BUFFERS_QUEUED, &queued);
+            if (m_streamFile && queued > 0)
+                alSourcePlay(m_source);  // ran dry before the refill: go on
+            else
+                m_active = false;
+        }
         return;
     }
-    if (m_sound->GetOpenState() == AUDIO_OPEN_ERROR || m_sound->Buffer() == 0) {
+    if (m_sound->GetOpenState() == AUDIO_OPEN_ERROR || !m_sound->Playable()) {
         // Device-less (or undecodable) playing runs on the clock: the sound lasts its length.
         if (m_loops < 0)
             return;
@@ -605,6 +712,69 @@ void CChannel::Poll(uint32_t elapsedMs) {
         if (m_playedMs >= static_cast<uint64_t>(m_sound->GetLengthMs()) * static_cast<uint64_t>(m_loops + 1))
             m_active = false;
     }
+}
+
+void CChannel::StartStream() {
+    IFileSystem* fs = GetFileSystem();
+    m_streamFile = fs ? fs->Open(m_sound->File().c_str(), L"rb") : 0;
+    if (!m_streamFile)
+        return;
+    if (!m_streamBuffers[0])
+        alGenBuffers(kStreamBuffers, m_streamBuffers);
+    m_streamPos = 0;
+    m_streamLoopsLeft = m_loops;
+    alSourcei(m_source, AL_BUFFER, 0);
+    alSourcei(m_source, AL_LOOPING, AL_FALSE);
+    for (ALuint buffer : m_streamBuffers) {
+        if (!FillStreamBuffer(buffer))
+            break;
+        alSourceQueueBuffers(m_source, 1, &buffer);
+    }
+    alSourcePlay(m_source);
+}
+
+bool CChannel::FillStreamBuffer(ALuint buffer) {
+    const STRU_WAVE_LAYOUT& layout = m_sound->Layout();
+    IFileSystem* fs = GetFileSystem();
+    if (!fs || !m_streamFile || layout.dataSize == 0)
+        return false;
+    if (m_streamPos >= layout.dataSize) {
+        if (m_streamLoopsLeft == 0)
+            return false;
+        if (m_streamLoopsLeft > 0)
+            --m_streamLoopsLeft;
+        m_streamPos = 0;
+    }
+    const uint32_t want = std::min(kStreamChunk, layout.dataSize - m_streamPos);
+    m_streamScratch.resize(want);
+    if (fs->Seek(m_streamFile, static_cast<int32_t>(layout.dataOffset + m_streamPos), 0) != 0)
+        return false;
+    const uint32_t got = fs->Read(m_streamScratch.data(), want, m_streamFile);
+    if (got == 0)
+        return false;
+    m_streamPos += got;
+    alBufferData(buffer, AlFormat(layout.channels, layout.bits), m_streamScratch.data(), static_cast<ALsizei>(got),
+                 layout.rate);
+    return true;
+}
+
+void CChannel::RefillStream() {
+    ALint processed = 0;
+    alGetSourcei(m_source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(m_source, 1, &buffer);
+        if (FillStreamBuffer(buffer))
+            alSourceQueueBuffers(m_source, 1, &buffer);
+    }
+}
+
+void CChannel::CloseStream() {
+    if (!m_streamFile)
+        return;
+    if (IFileSystem* fs = GetFileSystem())
+        fs->Close(m_streamFile);
+    m_streamFile = 0;
 }
 
 }  // namespace

@@ -99,12 +99,22 @@ TEST_F(SoundPlaybackTest, KindsGoToTheirGroupsAndModes) {
         EXPECT_EQ(c.mode, CSoundMgr::ModeForKind(c.kind));
         EXPECT_EQ(c.stream, CSoundMgr::IsStreamKind(c.kind));
     }
+    ASSERT_TRUE(m_mgr->GetAudioSystem()->HasOutput()) << "OpenAL's null output opened";
     m_mgr->PlaySound(1);
     m_mgr->PlaySound(30);
     const STRU_SOUND_ENTRY* music = m_mgr->FindLoadedSound(1);
     const STRU_SOUND_ENTRY* spatial = m_mgr->FindLoadedSound(30);
     ASSERT_TRUE(music && spatial);
     EXPECT_TRUE(music->pSound->IsStream());
+    m_mgr->Update(16);  // both finish loading
+    EXPECT_EQ(0u, music->pSound->GetLoadedBytes()) << "music is read from its file while it plays";
+    EXPECT_EQ(16000u, spatial->pSound->GetLoadedBytes()) << "2 s of 8 kHz 8-bit samples, held whole";
+    EXPECT_EQ(2000u, music->pSound->GetLengthMs());
+    m_mgr->Update(16);  // the queued plays start
+    EXPECT_EQ(1, PlayingChannels(1));
+    for (int i = 0; i < 20; ++i)
+        m_mgr->Update(16);
+    EXPECT_EQ(1, PlayingChannels(1)) << "the stream keeps playing as its buffers are refilled";
     EXPECT_EQ(m_mgr->GetGroup(2), music->pGroup);
     EXPECT_EQ(m_mgr->GetGroup(3), spatial->pGroup);
     EXPECT_EQ(CSoundMgr::ModeForKind(7), spatial->pSound->GetMode());

@@ -5,6 +5,7 @@
 //
 // Non-blocking opens finish in the next Update: until then the sound reports AUDIO_OPEN_LOADING.
 
+#include <cstddef>
 #include <cstdint>
 
 // Mode bits of CreateSample / CreateStream.
@@ -37,6 +38,9 @@ public:
     virtual uint32_t GetMode() const = 0;
     // Length of the decoded sound in milliseconds (0 while loading or failed).
     virtual uint32_t GetLengthMs() const = 0;
+    // Sample bytes held in memory: a sample holds all of them, a stream none (its channels read the
+    // file as they play).
+    virtual size_t GetLoadedBytes() const = 0;
 
 protected:
     virtual ~IAudioSound() = default;
