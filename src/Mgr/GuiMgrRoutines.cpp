@@ -91,7 +91,8 @@ void CGuiMgr::OnMapEntered(MsgValue recordValue) {
 
 void CGuiMgr::ReturnToLogin(uint32_t mode) {
     if (mode == 1) {
-        RequestQuit(false);
+        // Mode 1 comes from the exit windows once the player chose to quit.
+        RequestQuit(true);
         return;
     }
     IMgrLogic* logic = GetMgrLogic();

@@ -1,0 +1,225 @@
+// The manager's larger routines: confirmations, map entry, item-chat records, the function lock,
+// the estate menu, the discard question and the return to the login screen.
+#include <gtest/gtest.h>
+
+#include <CEGUI/CEGUI.h>
+
+#include <cstring>
+
+#include "Mgr/MgrMsgRecords.h"
+#include "Mgr/MsgIds.h"
+#include "MsgSupport.h"
+#include "Recorder.h"
+#include "wendrel/PickupCtrl.h"
+#include "win32/Win32.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+
+bool Logged(CTestbed& tb, const std::string& op) {
+    for (const std::string& r : tb.Requests())
+        if (r.rfind(op, 0) == 0)
+            return true;
+    return false;
+}
+
+TEST(MsgRoutines, FriendConfirmationAnswersOnlyItsOwnTags) {
+    CTestbed tb;
+    FreshWorld(tb);
+    tb.Sim().SetText(27005, L"%s想加你为好友");
+    quenby::MgrWorld().friends[9] = L"小红";
+    CRecorder box;
+    IMessagePublisher* publisher = GetGlobalMsgPublisherPtr();
+    publisher->Subscribe(MSG_MSGBOX_CONTEXT, &box);
+    const uint32_t friendId = 9;
+    tb.Publish(0x201217, 0, Ptr(&friendId));
+    EXPECT_EQ(tb.Hints(), (std::vector<std::wstring>{L"小红想加你为好友"}));
+    ASSERT_EQ(box.got.size(), 1u);
+    EXPECT_EQ(box.got[0].l, 100u);
+    EXPECT_TRUE(publisher->IsSubscribed(MSG_MSGBOX_ANSWER, &tb.Mgr()));
+
+    // Another asker's tag is not the manager's: it stays subscribed.
+    tb.Publish(MSG_MSGBOX_ANSWER, 3, 2);
+    EXPECT_FALSE(Logged(tb, "Request.FriendAnswer"));
+    EXPECT_TRUE(publisher->IsSubscribed(MSG_MSGBOX_ANSWER, &tb.Mgr()));
+
+    struct Case {
+        uint32_t tag;
+        uint32_t answer;
+        const char* request;
+    };
+    const std::vector<Case> kCases{{100, 2, "Request.FriendAnswer1(2147483648)"},
+                                   {101, 1, "Request.FriendAnswer2(805311423)"}};
+    for (const Case& c : kCases) {
+        tb.Sim().ClearRequests();
+        publisher->Subscribe(MSG_MSGBOX_ANSWER, &tb.Mgr());
+        tb.Publish(MSG_MSGBOX_ANSWER, c.tag, c.answer);
+        EXPECT_EQ(tb.Requests(), (std::vector<std::string>{c.request}));
+        EXPECT_FALSE(publisher->IsSubscribed(MSG_MSGBOX_ANSWER, &tb.Mgr()));
+    }
+    // A null friend pointer asks nothing.
+    box.got.clear();
+    tb.Publish(0x201213, 0, 0);
+    EXPECT_TRUE(box.got.empty());
+    publisher->UnsubscribeAll(&box);
+}
+
+TEST(MsgRoutines, ItemChatRecordsAreReadWithinTheirBounds) {
+    CTestbed tb;
+    FreshWorld(tb);
+    quenby::MgrWorld().itemTypes[501] = L"长剑";
+    auto lines = std::make_unique<STRU_ITEM_CHAT_LINES>();
+    std::memset(lines.get(), 0, sizeof(STRU_ITEM_CHAT_LINES));
+    lines->byGroupCount = 2;
+    lines->groups[0].byCount = 2;
+    lines->groups[0].entries[0].dwItemType = 501;
+    lines->groups[0].entries[1].dwItemType = 999;  // unknown: skipped
+    lines->groups[1].byCount = 1;
+    lines->groups[1].entries[0].dwItemType = 501;
+    tb.Publish(0x20055F, 0, Ptr(lines.get()));
+    EXPECT_EQ(tb.Requests(), (std::vector<std::string>{"Chat.AddItemLine(501)", "Chat.AddItemLine(501)"}));
+
+    struct Case {
+        const char* what;
+        uint8_t groups;
+        uint8_t entries;
+    };
+    const std::vector<Case> kRefused{{"group count past the bound", 9, 1}, {"entry count past the bound", 1, 101}};
+    for (const Case& c : kRefused) {
+        tb.Sim().ClearRequests();
+        lines->byGroupCount = c.groups;
+        lines->groups[0].byCount = c.entries;
+        tb.Publish(0x20055F, 0, Ptr(lines.get()));
+        EXPECT_TRUE(tb.Requests().empty()) << c.what;
+    }
+}
+
+TEST(MsgRoutines, FunctionLockDisablesTheBarsAndLeavesTheTeam) {
+    CTestbed tb;
+    FreshWorld(tb);
+    quenby::MgrWorld().hasTeam = true;
+    tb.Wnd().ShowFrame(L"TeamFrame", true, true);
+    tb.Publish(0x2004E0, 0, 1);
+    EXPECT_TRUE(Logged(tb, "Team.Quit"));
+    EXPECT_FALSE(tb.Shown(L"TeamFrame"));
+    for (const char* name : {"FuncBar2Frame/TeamButton", "FastkeyFrame/Button8", "FuncbarFrame0/MapButton"}) {
+        CEGUI::Window* window = tb.Window(name);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_TRUE(window->isDisabled()) << name;
+    }
+    tb.Wnd().ShowFrame(L"TeamFrame", true, true);
+    tb.Publish(0x2004E0, 0, 0);
+    EXPECT_TRUE(tb.Shown(L"TeamFrame"));
+    EXPECT_FALSE(tb.Window("FuncBar2Frame/TeamButton")->isDisabled());
+}
+
+TEST(MsgRoutines, MapEntryClosesWhatTheKeepListDoesNotHold) {
+    CTestbed tb;
+    FreshWorld(tb);
+    tb.Sim().SetText(10010, L"进入%s");
+    quenby::MgrWorld().currentMapId = 25024;
+    quenby::MgrWorld().mapNames[25024] = L"萝卜田";
+    tb.Wnd().ShowFrame(L"TaskTraceFrame", true, true);
+    tb.Wnd().ShowFrame(L"PlayerInfoFrame", true, true);
+    CRecorder head;
+    GetGlobalMsgPublisherPtr()->Subscribe(0x200800, &head);
+    STRU_MSG_MAP_ENTRY entry{};
+    entry.wMapId = 25024;
+    tb.Publish(0x200803, 0, Ptr(&entry));
+    EXPECT_EQ(tb.Hints(), (std::vector<std::wstring>{L"进入萝卜田"}));
+    EXPECT_TRUE(tb.Shown(L"CarrotInfoFrame"));
+    EXPECT_TRUE(tb.Shown(L"TaskTraceFrame"));
+    EXPECT_FALSE(tb.Shown(L"PlayerInfoFrame"));
+    EXPECT_EQ(head.Count(0x200800), 1u);
+    EXPECT_TRUE(tb.Mgr().IsRenderRefreshPending());
+    GetGlobalMsgPublisherPtr()->UnsubscribeAll(&head);
+}
+
+TEST(MsgRoutines, MapEntryOfTheOwnEstateSetsTheHomeMenuMode) {
+    CTestbed tb;
+    FreshWorld(tb);
+    quenby::MgrWorld().mapKinds[3001] = 3;
+    STRU_MSG_MAP_ENTRY entry{};
+    entry.byKind = 3;
+    entry.wMapId = 3001;
+    entry.dwOwnerId = tb.Sim().Hero().id;
+    entry.dwPlaceId = 0x12345678;
+    tb.Publish(0x200803, 0, Ptr(&entry));
+    EXPECT_EQ(tb.Mgr().GetHomeMenuMode(), 1);
+    entry.dwPlaceId = 0xD0010002;
+    tb.Publish(0x200803, 0, Ptr(&entry));
+    EXPECT_EQ(tb.Mgr().GetHomeMenuMode(), 2);
+}
+
+TEST(MsgRoutines, EstateMenuStaysOnScreen) {
+    CTestbed::Options options;
+    options.width = 800;
+    options.height = 600;
+    CTestbed tb(options);
+    STRU_MSG_POINT point{790, 20};
+    tb.Publish(0xA59, 0, Ptr(&point));
+    EXPECT_EQ(point.x, 650);
+    EXPECT_EQ(point.y, 100);
+    CEGUI::Window* menu = tb.Window("HomeMenuFrame");
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FLOAT_EQ(menu->getPosition().d_x.d_offset, 660.f);
+    EXPECT_FLOAT_EQ(menu->getPosition().d_y.d_offset, 110.f);
+}
+
+TEST(MsgRoutines, DiscardQuestionInsertsTheItemNameAsText) {
+    CTestbed tb;
+    FreshWorld(tb);
+    tb.Sim().SetText(7022, L"确定丢弃%s吗？");
+    quenby::MgrWorld().bagItems[{2, 4}] = STRU_MGR_ITEM{11, 501, 1, true, L"%s%d%n剑"};
+    CEGUI::STRU_PICKUP_INFO info;
+    info.container = 2;
+    info.index = 4;
+    info.kind = 1;
+    tb.Wnd().GetPickupCtrl()->SetPickupInfo(info);
+    EXPECT_TRUE(tb.Mgr().AskDiscardPickedItem());
+    EXPECT_EQ(tb.Hints(), (std::vector<std::wstring>{L"确定丢弃%s%d%n剑吗？"}));
+    EXPECT_TRUE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, &tb.Mgr()));
+
+    quenby::MgrWorld().bagItems[{2, 4}].discardable = false;
+    tb.Sim().SetText(7005, L"不能丢弃");
+    tb.Mgr().GetHintMgr()->ClearShown();
+    EXPECT_TRUE(tb.Mgr().AskDiscardPickedItem());
+    EXPECT_EQ(tb.Hints(), (std::vector<std::wstring>{L"不能丢弃"}));
+
+    // The slot is empty: the pickup is dropped.
+    quenby::MgrWorld().bagItems.clear();
+    EXPECT_FALSE(tb.Mgr().AskDiscardPickedItem());
+    EXPECT_EQ(tb.Wnd().GetPickupCtrl()->GetPickupInfo().kind, 0u);
+}
+
+TEST(MsgRoutines, ReturnToLoginResetsAndQuitAsksTheHost) {
+    CTestbed tb;
+    FreshWorld(tb);
+    tb.Sim().SetText(9028, L"已返回登录");
+    tb.Mgr().SetCountdown(60);
+    tb.Wnd().ShowFrame(L"PlayerInfoFrame", true, true);
+    tb.Publish(0x200403, 0);
+    EXPECT_EQ(tb.Mgr().GetCountdown(), 0);
+    EXPECT_FALSE(tb.Shown(L"PlayerInfoFrame"));
+    EXPECT_TRUE(tb.Shown(L"LoginFrame"));
+    EXPECT_EQ(tb.Hints(), (std::vector<std::wstring>{L"已返回登录"}));
+
+    // A refused map change is reported and the return goes on.
+    tb.Mgr().GetHintMgr()->ClearShown();
+    quenby::MgrWorld().currentMapId = 5;
+    quenby::MgrWorld().changeMapFails = true;
+    win32::ClearMessageBoxes();
+    tb.Publish(0x200403, 2);
+    ASSERT_EQ(win32::MessageBoxes().size(), 1u);
+    EXPECT_EQ(win32::MessageBoxes()[0].text, L"切换地图失败");
+    EXPECT_EQ(win32::MessageBoxes()[0].caption, L"提示");
+
+    tb.Publish(0x200403, 1);
+    EXPECT_TRUE(tb.Mgr().IsQuitConfirmed());
+    const auto posted = win32::Posted(tb.Mgr().GetGameWindow());
+    ASSERT_FALSE(posted.empty());
+    EXPECT_EQ(posted.back().msg, WM_CLOSE);
+}
+
+}  // namespace
