@@ -137,7 +137,10 @@ TEST(HintRoute, RegionLinesAreAdvancedByTheFrameDrive) {
     EXPECT_EQ(hints->RegionB().ActiveLines().size(), 1u);
     for (int i = 0; i < 300; ++i)
         tb.Tick(16);  // about 5 s: the 2 s line of region B has faded away
-    EXPECT_EQ(hints->RegionA().ActiveLines().size(), 1u);
+    bool lineKept = false;
+    for (const STRU_SCREEN_MSG_ITEM* line : hints->RegionA().ActiveLines())
+        lineKept |= std::wstring(line->szText) == L"行";
+    EXPECT_TRUE(lineKept);
     EXPECT_TRUE(hints->RegionB().ActiveLines().empty());
     tb.Publish(0x200811);
     EXPECT_TRUE(hints->RegionA().ActiveLines().empty());
