@@ -11,6 +11,7 @@
 #include "moltra/Engine.h"
 #include "public/Trevalle/Basefun.h"
 #include "quenby/GameCore.h"
+#include "tolvane/MapMgr.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuideStep.h"
 #include "wnd/WndMgr.h"
@@ -43,6 +44,27 @@ public:
         const wchar_t* name = hero ? hero->GetName() : nullptr;
         return name ? std::wstring(name) : std::wstring();
     }
+    bool GetViewPosition(int32_t* x, int32_t* y) override {
+        *x = *y = 0;
+        IMapView* view = View();
+        if (!view)
+            return false;
+        view->GetPosition(x, y);
+        return true;
+    }
+    void SetViewPosition(int32_t x, int32_t y) override {
+        IMapMgr* maps = GetGlobalMapMgr();
+        IMap* map = maps ? maps->GetCurMap() : nullptr;
+        if (IMapView* view = View())
+            view->SetPosition(x, y);
+        if (map)
+            map->MoveCamera(x, y);
+    }
+    void CellToScreen(int32_t cx, int32_t cy, int32_t* sx, int32_t* sy) override {
+        *sx = *sy = 0;
+        if (IMapView* view = View())
+            view->CellToScreen(cx, cy, sx, sy);
+    }
     void SetHudHidden(bool hidden) override { m_mgr->SetHudHidden(hidden); }
     void CloseFramesForScript() override {
         if (CWndMgr* wnd = m_mgr->GetWndMgr())
@@ -62,6 +84,12 @@ public:
     }
 
 private:
+    static IMapView* View() {
+        IMapMgr* maps = GetGlobalMapMgr();
+        IMap* map = maps ? maps->GetCurMap() : nullptr;
+        return map ? map->GetView() : nullptr;
+    }
+
     CGuiMgr* m_mgr;
 };
 

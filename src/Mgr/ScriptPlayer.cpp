@@ -564,8 +564,8 @@ bool CScriptPlayer::StepPan(uint32_t e) {
         return true;
     m_flags.inputLock = true;
     int32_t x = 0, y = 0;
-    m_world->GetViewPosition(&x, &y);
-    if (x < 0 || y < 0) {
+    // No map view, or a view gone negative: every pan stops.
+    if (!m_world->GetViewPosition(&x, &y) || x < 0 || y < 0) {
         m_pans.clear();
         m_panDx = m_panDy = 0;
         return false;
@@ -591,7 +591,22 @@ bool CScriptPlayer::StepPan(uint32_t e) {
         else
             y = static_cast<int32_t>(y + sign * (static_cast<double>(e) * speed / 1000.0 * (r + 1)));
     }
+    const int32_t wantX = x, wantY = y;
     m_world->SetViewPosition(x, y);
+    // A view that does not follow (clamped at the map's edge) would hold the pan for good.
+    int32_t gotX = 0, gotY = 0;
+    m_world->GetViewPosition(&gotX, &gotY);
+    if (gotX != wantX || gotY != wantY) {
+        if ((m_panStall += e) >= kMaxWaitMs) {
+            LogText("GuiMgr - camera pan given up: the view does not move");
+            ++m_givenUp;
+            m_pans.clear();
+            m_panDx = m_panDy = m_panStartX = m_panStartY = 0;
+            m_panStall = 0;
+        }
+        return true;
+    }
+    m_panStall = 0;
     if (std::abs(x - m_panStartX) >= std::abs(m_panDx) && std::abs(y - m_panStartY) >= std::abs(m_panDy)) {
         m_panStartX = m_panStartY = 0;
         m_pans.erase(m_pans.begin());

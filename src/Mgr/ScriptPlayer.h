@@ -237,6 +237,7 @@ private:
     STRU_BARS m_bars;
     STRU_BOX m_box;
     int32_t m_panDx = 0, m_panDy = 0, m_panStartX = 0, m_panStartY = 0;
+    uint32_t m_panStall = 0;
     STRU_DIALOGUE_STATE m_dialogue;
     STRU_SHOW m_show;
     uintptr_t m_screenTexture = 0;

@@ -257,6 +257,55 @@ TEST_F(ScriptPlayerTest, PictureShowSkipJumpsThroughItsPhases) {
     EXPECT_FALSE(m_mode);
 }
 
+// A map view whose position moves where it is told, unless it is stuck.
+class CViewWorld : public CFakeWorld {
+public:
+    int32_t x = 100, y = 100;
+    bool stuck = false;
+    bool GetViewPosition(int32_t* px, int32_t* py) override {
+        *px = x;
+        *py = y;
+        return true;
+    }
+    void SetViewPosition(int32_t nx, int32_t ny) override {
+        if (!stuck) {
+            x = nx;
+            y = ny;
+        }
+    }
+    void CellToScreen(int32_t cx, int32_t cy, int32_t* sx, int32_t* sy) override {
+        *sx = cx * 10;
+        *sy = cy * 10;
+    }
+};
+
+TEST(ScriptEffects, CameraPanBringsTheCellToTheCentreOrGivesUpOnAStuckView) {
+    struct Case {
+        bool stuck;
+        int32_t endX, endY;
+        uint32_t givenUp;
+    };
+    const std::vector<Case> kCases = {{false, 100 + 500, 100 + 400, 0}, {true, 100, 100, 1}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.stuck);
+        bool mode = false, pause = false, done = false, lock = false;
+        CViewWorld world;
+        world.stuck = c.stuck;
+        CScriptPlayer player(&world, nullptr, STRU_SCRIPT_FLAGS{mode, pause, done, lock});
+        // Cell (100, 80) is at screen (1000, 800); on 800 x 600 the offset is that less half the
+        // screen less the view's position: (500, 400).
+        player.FocusMapCell(100, 100, 80, 0);
+        player.SortScriptLists();
+        int updates = 0;
+        while (mode && updates++ < 2000)
+            player.Step(100);
+        EXPECT_FALSE(mode);
+        EXPECT_EQ(c.endX, world.x);
+        EXPECT_EQ(c.endY, world.y);
+        EXPECT_EQ(c.givenUp, player.GivenUpCount());
+    }
+}
+
 TEST(ScriptEffects, LetterboxOnAWideScreenScalesItsBands) {
     STRU_RENDER_PARAM param{0, nullptr, 1024, 768, 32, 2, 1, 1};
     ASSERT_TRUE(CreateRenderer(&param));
