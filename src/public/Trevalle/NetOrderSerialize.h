@@ -14,25 +14,7 @@ public:
 
     int GetPos() override;
     void Seek(int32_t nOffset, int nOrigin) override;
-    int Serialize(GUID& guid) override;
-    int Serialize(std::wstring& str) override;
-    int Serialize(std::string& str) override;
-    int Serialize(void* pBuf, uint16_t* pCount, uint16_t nCapacity) override;
-    int Serialize(wchar_t* pBuf, uint16_t nSize) override;
-    int Serialize(char* pBuf, uint16_t nSize) override;
-    int SerializeULong(uint32_t& v) override;
-    int SerializeLong(int32_t& v) override;
-    int Serialize(double& v) override;
-    int Serialize(float& v) override;
-    int Serialize(uint64_t& v) override;
-    int Serialize(int64_t& v) override;
-    int Serialize(unsigned int& v) override;
-    int Serialize(int& v) override;
-    int Serialize(unsigned short& v) override;
-    int Serialize(short& v) override;
-    int Serialize(unsigned char& v) override;
-    int Serialize(char& v) override;
-    int Serialize(bool& v) override;
+    ISERIALIZE_FIELD_OVERRIDES
     int GetLength() override;
     int GetBufferSize() override;
 
@@ -42,9 +24,9 @@ public:
 private:
     void Require(uint64_t nBytes) const;
     void Advance(uint32_t n);
-    int Move16(uint16_t& v);
-    int Move32(uint32_t& v);
-    int Move64(uint64_t& v);
+    // 16-, 32- or 64-bit word, byte-swapped when net order is on.
+    template <typename T>
+    int MoveWord(T& v);
     int Move8(uint8_t& v);
     uint16_t MovePrefix(uint16_t nStoreValue);
 
