@@ -6,15 +6,15 @@
 #include <cwchar>
 
 namespace {
-uint16_t Swap16(uint16_t v)
+uint16_t Swap(uint16_t v)
 {
     return static_cast<uint16_t>((v >> 8) | (v << 8));
 }
-uint32_t Swap32(uint32_t v)
+uint32_t Swap(uint32_t v)
 {
     return __builtin_bswap32(v);
 }
-uint64_t Swap64(uint64_t v)
+uint64_t Swap(uint64_t v)
 {
     return __builtin_bswap64(v);
 }
@@ -61,52 +61,21 @@ int CNetOrderSerialize::Move8(uint8_t& v)
     return 1;
 }
 
-int CNetOrderSerialize::Move16(uint16_t& v)
+template <typename T>
+int CNetOrderSerialize::MoveWord(T& v)
 {
-    Require(2);
+    Require(sizeof(T));
     uint8_t* p = m_pBuffer + m_nPos;
     if (IsStoring()) {
-        uint16_t w = m_nNetOrder ? Swap16(v) : v;
-        std::memcpy(p, &w, 2);
+        T w = m_nNetOrder ? Swap(v) : v;
+        std::memcpy(p, &w, sizeof(T));
     } else {
-        uint16_t w;
-        std::memcpy(&w, p, 2);
-        v = m_nNetOrder ? Swap16(w) : w;
+        T w;
+        std::memcpy(&w, p, sizeof(T));
+        v = m_nNetOrder ? Swap(w) : w;
     }
-    Advance(2);
-    return 2;
-}
-
-int CNetOrderSerialize::Move32(uint32_t& v)
-{
-    Require(4);
-    uint8_t* p = m_pBuffer + m_nPos;
-    if (IsStoring()) {
-        uint32_t w = m_nNetOrder ? Swap32(v) : v;
-        std::memcpy(p, &w, 4);
-    } else {
-        uint32_t w;
-        std::memcpy(&w, p, 4);
-        v = m_nNetOrder ? Swap32(w) : w;
-    }
-    Advance(4);
-    return 4;
-}
-
-int CNetOrderSerialize::Move64(uint64_t& v)
-{
-    Require(8);
-    uint8_t* p = m_pBuffer + m_nPos;
-    if (IsStoring()) {
-        uint64_t w = m_nNetOrder ? Swap64(v) : v;
-        std::memcpy(p, &w, 8);
-    } else {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        v = m_nNetOrder ? Swap64(w) : w;
-    }
-    Advance(8);
-    return 8;
+    Advance(sizeof(T));
+    return sizeof(T);
 }
 
 // Length prefixes are host (little-endian) order whatever the flag says.
@@ -295,19 +264,19 @@ int CNetOrderSerialize::Serialize(char* pBuf, uint16_t nSize)
 
 int CNetOrderSerialize::SerializeULong(uint32_t& v)
 {
-    return Move32(v);
+    return MoveWord(v);
 }
 
 int CNetOrderSerialize::SerializeLong(int32_t& v)
 {
-    return Move32(reinterpret_cast<uint32_t&>(v));
+    return MoveWord(reinterpret_cast<uint32_t&>(v));
 }
 
 int CNetOrderSerialize::Serialize(double& v)
 {
     uint64_t bits;
     std::memcpy(&bits, &v, 8);
-    int n = Move64(bits);
+    int n = MoveWord(bits);
     if (IsLoading()) {
         std::memcpy(&v, &bits, 8);
     }
@@ -318,7 +287,7 @@ int CNetOrderSerialize::Serialize(float& v)
 {
     uint32_t bits;
     std::memcpy(&bits, &v, 4);
-    int n = Move32(bits);
+    int n = MoveWord(bits);
     if (IsLoading()) {
         std::memcpy(&v, &bits, 4);
     }
@@ -327,32 +296,32 @@ int CNetOrderSerialize::Serialize(float& v)
 
 int CNetOrderSerialize::Serialize(uint64_t& v)
 {
-    return Move64(v);
+    return MoveWord(v);
 }
 
 int CNetOrderSerialize::Serialize(int64_t& v)
 {
-    return Move64(reinterpret_cast<uint64_t&>(v));
+    return MoveWord(reinterpret_cast<uint64_t&>(v));
 }
 
 int CNetOrderSerialize::Serialize(unsigned int& v)
 {
-    return Move32(v);
+    return MoveWord(v);
 }
 
 int CNetOrderSerialize::Serialize(int& v)
 {
-    return Move32(reinterpret_cast<uint32_t&>(v));
+    return MoveWord(reinterpret_cast<uint32_t&>(v));
 }
 
 int CNetOrderSerialize::Serialize(unsigned short& v)
 {
-    return Move16(v);
+    return MoveWord(v);
 }
 
 int CNetOrderSerialize::Serialize(short& v)
 {
-    return Move16(reinterpret_cast<uint16_t&>(v));
+    return MoveWord(reinterpret_cast<uint16_t&>(v));
 }
 
 int CNetOrderSerialize::Serialize(unsigned char& v)
