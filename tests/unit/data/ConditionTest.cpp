@@ -29,15 +29,6 @@ public:
     }
 };
 
-KZ::ICondition* Simple(uint32_t code, int8_t cmp, int64_t ref)
-{
-    KZ::ICondition* c = CreateCondition(0);
-    c->SetCode(code);
-    c->SetCompare(cmp);
-    c->SetValues(ref);
-    return c;
-}
-
 struct Owned {
     explicit Owned(KZ::ICondition* c) : p(c) {}
     ~Owned() { p->Release(); }

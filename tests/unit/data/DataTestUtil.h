@@ -1,8 +1,9 @@
 #pragma once
-// Round trips through the buffer serializer for the data record tests.
+// Round trips through the buffer serializer and small builders for the data record tests.
 #include <cstdint>
 #include <vector>
 
+#include "data/Condition.h"
 #include "public/Trevalle/NetOrderSerialize.h"
 
 namespace datatest {
@@ -40,6 +41,16 @@ int Load(R& rec, std::vector<uint8_t> bytes, int version)
 inline std::vector<uint8_t> Le32(uint32_t v)
 {
     return {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+}
+
+// A plain condition: the value under `code` compared with `ref` by `cmp`. The caller owns it.
+inline KZ::ICondition* Simple(uint32_t code, int8_t cmp, int64_t ref)
+{
+    KZ::ICondition* c = CreateCondition(0);
+    c->SetCode(code);
+    c->SetCompare(cmp);
+    c->SetValues(ref);
+    return c;
 }
 
 } // namespace datatest

@@ -16,15 +16,6 @@ using namespace datatest;
 
 namespace {
 
-KZ::ICondition* Simple(uint32_t code, int8_t cmp, int64_t ref)
-{
-    KZ::ICondition* c = CreateCondition(0);
-    c->SetCode(code);
-    c->SetCompare(cmp);
-    c->SetValues(ref);
-    return c;
-}
-
 void FillNpc(STRU_NPC_INFO& npc)
 {
     for (int i = 0; i < 75; ++i)
