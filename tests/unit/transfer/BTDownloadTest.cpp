@@ -1,6 +1,7 @@
 #include "public/Trevalle/Transfer/BTDownload.h"
 
 #include "TestHttpServer.h"
+#include "TransferTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +20,9 @@
 #include <libtorrent/torrent_info.hpp>
 
 namespace fs = std::filesystem;
+using namespace transfertest;
 
 namespace {
-
-std::string Payload(size_t size)
-{
-    std::string s(size, '\0');
-    uint32_t seed = 99;
-    for (size_t i = 0; i < size; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        s[i] = char(seed >> 24);
-    }
-    return s;
-}
-
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& data)
-{
-    std::ofstream(p, std::ios::binary).write(data.data(), std::streamsize(data.size()));
-}
-
-std::wstring Wide(const std::string& s)
-{
-    return std::wstring(s.begin(), s.end());
-}
 
 // Settings that keep a session on 127.0.0.1 with nothing sent elsewhere.
 lt::settings_pack LoopbackSettings()
@@ -87,7 +60,7 @@ protected:
         fs::create_directories(dir / "seed");
         fs::create_directories(dir / "get");
         fs::create_directories(dir / "state");
-        payload = Payload(1 << 20);
+        payload = Payload(1 << 20, 99);
         WriteFile(dir / "seed" / "payload.bin", payload);
     }
     void TearDown() override { fs::remove_all(dir); }

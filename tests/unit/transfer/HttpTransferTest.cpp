@@ -1,6 +1,7 @@
 #include "public/Trevalle/Transfer/HttpTransfer.h"
 
 #include "TestHttpServer.h"
+#include "TransferTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -14,40 +15,11 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using namespace transfertest;
 
 namespace {
 
 const char kHost[] = "files.example";
-
-std::string Payload(size_t size, uint32_t seed = 7)
-{
-    std::string s(size, '\0');
-    for (size_t i = 0; i < size; ++i) {
-        seed = seed * 1664525u + 1013904223u;
-        s[i] = char(seed >> 24);
-    }
-    return s;
-}
-
-std::optional<std::string> ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& data)
-{
-    std::ofstream(p, std::ios::binary).write(data.data(), std::streamsize(data.size()));
-}
-
-std::wstring Wide(const std::string& s)
-{
-    return std::wstring(s.begin(), s.end());
-}
 
 // Polls as a window would each frame until the state is final or a generous
 // deadline passes (a hang shows as a failure, not a stuck run).
