@@ -237,21 +237,15 @@ TiXmlElement* CXmlCursor::AddChildElement(const char* tag)
 
 TiXmlElement* CXmlCursor::InsertElementAfter(const char* tag, TiXmlElement* sibling)
 {
-    if (m_pCurrent == nullptr || m_pCurrent->Parent() == nullptr || tag == nullptr) {
-        return nullptr;
-    }
-    TiXmlNode* parent = m_pCurrent->Parent();
-    if (sibling == nullptr || sibling->Parent() != parent) {
-        m_pCurrent = nullptr;
-        return nullptr;
-    }
-    TiXmlElement temp(tag);
-    TiXmlNode* added = parent->InsertAfterChild(sibling, temp);
-    m_pCurrent = added ? added->ToElement() : nullptr;
-    return m_pCurrent;
+    return InsertElementBeside(tag, sibling, true);
 }
 
 TiXmlElement* CXmlCursor::InsertElementBefore(const char* tag, TiXmlElement* sibling)
+{
+    return InsertElementBeside(tag, sibling, false);
+}
+
+TiXmlElement* CXmlCursor::InsertElementBeside(const char* tag, TiXmlElement* sibling, bool bAfter)
 {
     if (m_pCurrent == nullptr || m_pCurrent->Parent() == nullptr || tag == nullptr) {
         return nullptr;
@@ -262,7 +256,7 @@ TiXmlElement* CXmlCursor::InsertElementBefore(const char* tag, TiXmlElement* sib
         return nullptr;
     }
     TiXmlElement temp(tag);
-    TiXmlNode* added = parent->InsertBeforeChild(sibling, temp);
+    TiXmlNode* added = bAfter ? parent->InsertAfterChild(sibling, temp) : parent->InsertBeforeChild(sibling, temp);
     m_pCurrent = added ? added->ToElement() : nullptr;
     return m_pCurrent;
 }

@@ -54,6 +54,8 @@ public:
 
 private:
     TiXmlElement* SearchById(TiXmlElement* first, int id);
+    // A new element next to `sibling`, which must share the current element's parent.
+    TiXmlElement* InsertElementBeside(const char* tag, TiXmlElement* sibling, bool bAfter);
 
     TiXmlDocument* m_pDoc = nullptr;
     TiXmlElement* m_pCurrent = nullptr;
