@@ -61,37 +61,28 @@ bool DeleteObject(HBITMAP bitmap) {
     return bitmap != nullptr;
 }
 
-HBITMAP SelectObject(HDC dc, HBITMAP bitmap) {
-    auto* mem = dynamic_cast<CMemoryDC*>(dc);
-    if (!mem) return nullptr;
-    HBITMAP old = mem->bitmap;
-    mem->bitmap = bitmap;
-    return old;
+namespace {
+
+// Replaces one setting of a memory device context and returns the old one;
+// any other context keeps nothing and gives `none`.
+template <typename T>
+T Exchange(HDC dc, T CMemoryDC::*field, T value, T none) {
+  auto* mem = dynamic_cast<CMemoryDC*>(dc);
+  if (!mem) return none;
+  T old = mem->*field;
+  mem->*field = value;
+  return old;
 }
 
-HFONT SelectObject(HDC dc, HFONT font) {
-    auto* mem = dynamic_cast<CMemoryDC*>(dc);
-    if (!mem) return nullptr;
-    HFONT old = mem->font;
-    mem->font = font;
-    return old;
-}
+}  // namespace
 
-uint32_t SetTextColor(HDC dc, uint32_t colour) {
-    auto* mem = dynamic_cast<CMemoryDC*>(dc);
-    if (!mem) return 0;
-    uint32_t old = mem->textColour;
-    mem->textColour = colour;
-    return old;
-}
+HBITMAP SelectObject(HDC dc, HBITMAP bitmap) { return Exchange(dc, &CMemoryDC::bitmap, bitmap, HBITMAP{}); }
 
-uint32_t SetBkColor(HDC dc, uint32_t colour) {
-    auto* mem = dynamic_cast<CMemoryDC*>(dc);
-    if (!mem) return 0;
-    uint32_t old = mem->backColour;
-    mem->backColour = colour;
-    return old;
-}
+HFONT SelectObject(HDC dc, HFONT font) { return Exchange(dc, &CMemoryDC::font, font, HFONT{}); }
+
+uint32_t SetTextColor(HDC dc, uint32_t colour) { return Exchange(dc, &CMemoryDC::textColour, colour, 0u); }
+
+uint32_t SetBkColor(HDC dc, uint32_t colour) { return Exchange(dc, &CMemoryDC::backColour, colour, 0u); }
 
 int SetDIBitsToDevice(HDC dc, int x, int y, uint32_t w, uint32_t h, int xSrc, int ySrc, uint32_t startScan,
                       uint32_t lines, const void* bits, const BITMAPINFO* info, uint32_t) {
