@@ -197,6 +197,7 @@ public:
     void ShowGuideTip(MsgValue itemId, MsgValue hintDef);
     void SendMsgPair(uint32_t id, uintptr_t first, uintptr_t second);
     void ClearScrollMessages();
+    CGuiScrollMsgMgr* GetScrollMsgMgr() const { return m_pScrollMsgMgr; }
     uint8_t GetHomeMenuMode() const { return m_byHomeMenuMode; }
     bool IsRenderRefreshPending() const { return m_bRenderRefresh; }
     // Window procedure, screen mode and state switching (GuiMgrWndProc.cpp).

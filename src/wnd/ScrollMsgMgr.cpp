@@ -245,8 +245,14 @@ void CGuiScrollMsgMgr::Update() {
             it = m_running.erase(it);
             continue;
         }
-        if (secondTick && msg->m_bParked)
+        if (secondTick && msg->m_bParked) {
             ++msg->m_nParkedSeconds;
+            if (msg->m_nParkedSeconds >= msg->m_nInterval) {
+                msg->m_nX = GetStartX();
+                msg->m_bParked = false;
+                msg->PlaceWindow(m_pCover);
+            }
+        }
         if (stepTick && !msg->m_bParked) {
             msg->m_nX -= speed;
             msg->PlaceWindow(m_pCover);
@@ -254,11 +260,6 @@ void CGuiScrollMsgMgr::Update() {
                 msg->m_bParked = true;
                 msg->m_nParkedSeconds = 0;
             }
-        }
-        if (msg->m_bParked && msg->m_nParkedSeconds >= msg->m_nInterval) {
-            msg->m_nX = GetStartX();
-            msg->m_bParked = false;
-            msg->PlaceWindow(m_pCover);
         }
         ++it;
     }
