@@ -13,6 +13,7 @@
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "wnd/BaseDlg.h"
+#include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
 #include "wendrel/WindowMgr.h"
 #include "wnd/WndMgr.h"
@@ -174,9 +175,19 @@ void CGuiNormalBehavior::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
     } else if (tag == kTagDiscard) {
         CWndMgr* wnd = Wnd();
         CEGUI::CPickupCtrl* slot = wnd ? wnd->GetPickupCtrl() : nullptr;
-        (void)slot;
-        if (answer != MSGBOX_ANSWER_OK && wnd)
+        if (!slot)
+            return;
+        if (answer != MSGBOX_ANSWER_OK) {
             wnd->RestorePickup();
+            slot->SetPickupInfo(CEGUI::STRU_PICKUP_INFO{});
+            return;
+        }
+        const CEGUI::STRU_PICKUP_INFO& info = slot->GetPickupInfo();
+        if (info.index == -1)
+            return;
+        if (IRequestSender* sender = Core()->GetRequestSender())
+            sender->RequestDiscard(static_cast<uint8_t>(info.container), static_cast<uint8_t>(info.index),
+                                   static_cast<uint32_t>(info.count), 0);
     }
 }
 

@@ -1,0 +1,261 @@
+// The walking state: windows on entering, the message table and the routing of clicks on the bare
+// screen to walks, players, units and the area drag.
+#include <gtest/gtest.h>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/CursorMgr.h"
+#include "Mgr/MsgIds.h"
+#include "Recorder.h"
+#include "StubFrames.h"
+#include "behaviour/GuiNormalBehavior.h"
+#include "quenby/SimWorld.h"
+#include "tolvane/MapMgr.h"
+#include "wendrel/PickupCtrl.h"
+#include "win32/Win32.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+const std::vector<std::string> kOpened = {"HeadFrame",    "TeamHeadFrame", "TradeFrame",   "TeamFrame",
+                                          "BazaarSeeFrame", "BazaarFrame", "PlayerMenuFrame", "NpcMenuFrame",
+                                          "SysBlebFrame", "BuffFrame",     "FastkeyFrame", "ChatInputFrame"};
+constexpr uint32_t kPlayer = 501;
+constexpr uint32_t kResource = 0xE0000007;
+
+class NormalBehaviorTest : public ::testing::Test {
+protected:
+    NormalBehaviorTest() : tb(WithStubFrames(kOpened)) {
+        quenby::Sim().State().state = 0;
+        GetGlobalMapMgr()->ChangeMap(555, 0);
+        GetGlobalMapMgr()->GetCurMap()->GetView()->SetViewSize(1024, 768);
+        tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
+        normal = dynamic_cast<CGuiNormalBehavior*>(tb.Mgr().GetCurrentBehavior());
+        tolvane::PlaceObject({2, kPlayer, 0, 0}, 100, 200, 140, 260);
+        tolvane::PlaceObject({3, kResource, 0, 0}, 300, 200, 340, 260);
+        quenby::Sim().ClearRequests();
+        if (GetGlobalMsgPublisherPtr())
+            GetGlobalMsgPublisherPtr()->Subscribe(0x200802, &recorder);
+    }
+    ~NormalBehaviorTest() override {
+        if (GetGlobalMsgPublisherPtr())
+            GetGlobalMsgPublisherPtr()->UnsubscribeAll(&recorder);
+        tolvane::ClearObjects();
+    }
+    static LPARAM At(int x, int y) { return static_cast<LPARAM>((y & 0xFFFF) << 16 | (x & 0xFFFF)); }
+    void Press(int x, int y, bool right = false) {
+        tb.MoveMouse(x, y);
+        tb.Mgr().WndProc(nullptr, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, 0, At(x, y));
+    }
+    void Release(int x, int y, bool right = false) {
+        tb.MoveMouse(x, y);
+        tb.Mgr().WndProc(nullptr, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, At(x, y));
+    }
+    void ClickAt(int x, int y, bool right = false) {
+        Press(x, y, right);
+        Release(x, y, right);
+    }
+    CTestbed tb;
+    CGuiNormalBehavior* normal = nullptr;
+    CRecorder recorder;
+};
+
+TEST_F(NormalBehaviorTest, EnteringShowsTheBars) {
+    ASSERT_NE(normal, nullptr);
+    for (const wchar_t* frame : {L"FuncBar0Frame", L"FuncBar1Frame", L"FuncBar2Frame", L"FuncBar3Frame",
+                                 L"HeadFrame", L"BuffFrame", L"SysBlebFrame", L"FastkeyFrame", L"ChatInputFrame"})
+        EXPECT_TRUE(tb.Shown(frame)) << std::string(frame, frame + wcslen(frame));
+    EXPECT_FALSE(tb.Shown(L"TeamHeadFrame"));  // no team in sub-state 0
+}
+
+TEST_F(NormalBehaviorTest, MessageTable) {
+    struct Case {
+        const char* name;
+        int32_t subState;
+        uint32_t id;
+        uintptr_t w;
+        uintptr_t l;
+        std::wstring hint;       // shown, or empty
+        std::wstring shownFrame; // shown after, or empty
+        std::string request;     // logged after, or empty
+    };
+    const std::vector<Case> kCases{
+        {"trade refused", 0, 0x200464, 1234, 0, L"1234", L"", ""},
+        {"team joined", 0, 0x20053D, 0x80000000u, 0, L"", L"TeamHeadFrame", ""},
+        {"team join refused", 0, 0x20053D, 1, 4321, L"4321", L"", ""},
+        {"application", 0, 0x2007F4, 0, 77, L"", L"", "ITeamMgr::ApplyToTeam(77)"},
+        {"gathering refused", 0, 0x200978, 555, 0, L"555", L"", ""},
+        {"stall seen", 0, 0x200BD3, 0x80000000u, 0, L"", L"BazaarSeeFrame", ""},
+        {"stall refused", 0, 0x200BD3, 66, 0, L"66", L"", ""},
+        {"auto battle off", 0, 0x2007FF, 0, 0, L"", L"", "IHero::SetAutoBattle(0)"},
+        {"invitation while in a team", 1, 0x2007F2, 0, 88, L"", L"", "ITeamMgr::InviteToTeam(88)"},
+        {"invitation asks", 0, 0x2007F2, 0, 89, L"", L"", "ITeamList::Add(89)"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::Sim().ClearRequests();
+        quenby::Sim().State().subState = c.subState;
+        const size_t before = tb.Hints().size();
+        tb.Publish(c.id, c.w, c.l);
+        if (!c.hint.empty()) {
+            ASSERT_GT(tb.Hints().size(), before);
+            EXPECT_EQ(tb.Hints().back(), c.hint);
+        }
+        if (!c.shownFrame.empty()) {
+            EXPECT_TRUE(tb.Shown(c.shownFrame));
+        }
+        if (!c.request.empty()) {
+            EXPECT_TRUE(HasRequest(tb, c.request));
+        }
+    }
+}
+
+TEST_F(NormalBehaviorTest, ApplicationRefusals) {
+    quenby::World().invitationIds = {77};
+    tb.Publish(0x2007F4, 0, 77);
+    EXPECT_EQ(tb.Hints().back(), L"7");
+    quenby::World().campRestricted = true;
+    quenby::World().players[78].camp = 2;
+    tb.Publish(0x2007F4, 0, 78);
+    EXPECT_EQ(tb.Hints().back(), L"21103");
+    EXPECT_EQ(quenby::Sim().CountRequests("ITeamMgr::ApplyToTeam"), 0u);
+}
+
+TEST_F(NormalBehaviorTest, InvitationAnswerAcceptsOnlyOnOk) {
+    tb.Publish(0x2007F2, 0, 89);
+    tb.Wnd().HideFrameByName(L"MessageFrame");
+    tb.Publish(MSG_MSGBOX_ANSWER, CGuiNormalBehavior::kTagTeamInvite, MSGBOX_ANSWER_CANCEL);
+    EXPECT_EQ(quenby::Sim().CountRequests("ITeamMgr::AcceptInvite"), 0u);
+    tb.Publish(0x2007F2, 0, 89);
+    tb.Wnd().HideFrameByName(L"MessageFrame");
+    tb.Publish(MSG_MSGBOX_ANSWER, CGuiNormalBehavior::kTagTeamInvite, MSGBOX_ANSWER_OK);
+    EXPECT_EQ(quenby::Sim().CountRequests("ITeamMgr::AcceptInvite"), 1u);
+}
+
+TEST_F(NormalBehaviorTest, GroundClicksWalk) {
+    struct Case {
+        const char* name;
+        int x, y;
+        bool denied;
+        std::string request;  // empty: no walk
+    };
+    const std::vector<Case> kCases{{"plain ground", 400, 400, false, "IHero::WalkTo(12,12)"},
+                                   {"near the left edge keeps 32 pixels in", 5, 400, false, "IHero::WalkTo(1,12)"},
+                                   {"near the top keeps 80 pixels down", 400, 10, false, "IHero::WalkTo(12,2)"},
+                                   {"walking not allowed", 400, 400, true, ""}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::Sim().ClearRequests();
+        quenby::World().deniedActions.clear();
+        if (c.denied)
+            quenby::World().deniedActions.insert(1);
+        ClickAt(c.x, c.y);
+        if (c.request.empty())
+            EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo"), 0u);
+        else
+            EXPECT_TRUE(HasRequest(tb, c.request));
+    }
+}
+
+TEST_F(NormalBehaviorTest, PlayerClicksVisitStallsOrTrade) {
+    struct Case {
+        const char* name;
+        int32_t subState;
+        int32_t distance;
+        int32_t cursor;
+        std::string request;
+        std::wstring hint;
+    };
+    const std::vector<Case> kCases{
+        {"near stall opens", 1, 1, 0, "IBazaarMgr::OpenStall(501)", L""},
+        {"far stall in sub-state 1 walks", 1, 3, 0, "IHero::QueueAction(5,4,6,3,501)", L""},
+        {"sub-state 0 reaches further", 0, 6, 0, "IBazaarMgr::OpenStall(501)", L""},
+        {"sub-state 2 refuses the walk", 2, 9, 0, "", L"9008"},
+        {"trade pick asks the player", 0, 1, 11, "ITradeMgr::RequestTrade(501)", L""},
+    };
+    int x = 105;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::Sim().ClearRequests();
+        quenby::Sim().State().subState = c.subState;
+        quenby::World().players[kPlayer] = quenby::SimPlayer{0x120, 0, c.distance, 4, 6};
+        tb.Mgr().GetCursorMgr()->SetCursorType(c.cursor);
+        x = x == 105 ? 135 : 105;  // two presses at one point would make a double click
+        ClickAt(x, 230);
+        if (!c.request.empty()) {
+            EXPECT_TRUE(HasRequest(tb, c.request)) << ::testing::PrintToString(tb.Requests());
+        }
+        if (!c.hint.empty()) {
+            EXPECT_EQ(tb.Hints().back(), c.hint);
+        }
+        EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo") > 0, c.request.rfind("IHero::QueueAction", 0) == 0);
+    }
+}
+
+TEST_F(NormalBehaviorTest, RightClicksTargetPlayersAndOpenUnitMenus) {
+    quenby::World().players[kPlayer] = quenby::SimPlayer{};
+    ClickAt(120, 230, true);
+    ASSERT_EQ(recorder.Count(0x200802), 1u);
+    EXPECT_EQ(recorder.got.back().w, 120u * 65536u + 230u);
+    EXPECT_EQ(recorder.got.back().l, kPlayer);
+    ClickAt(320, 230, true);
+    EXPECT_TRUE(tb.Shown(L"NpcMenuFrame"));
+    // The next press on the bare screen closes the menu.
+    Press(450, 100, true);
+    EXPECT_FALSE(tb.Shown(L"NpcMenuFrame"));
+}
+
+TEST_F(NormalBehaviorTest, ResourceClicksGatherOrShowTheRefusal) {
+    quenby::World().gatherResult = 1234;
+    ClickAt(320, 230);
+    EXPECT_TRUE(HasRequest(tb, "ICollectionMgr::StartGathering(3758096391)"));
+    EXPECT_EQ(tb.Hints().back(), L"1234");
+    quenby::Sim().ClearRequests();
+    quenby::World().inOtherHome = true;
+    ClickAt(320, 230);
+    EXPECT_EQ(quenby::Sim().CountRequests("ICollectionMgr::StartGathering"), 0u);
+}
+
+TEST_F(NormalBehaviorTest, AreaDrag) {
+    int32_t sx, sy, ex, ey;
+    normal->SetSceneDragMode(1);
+    Press(500, 500);
+    EXPECT_EQ(normal->GetSceneDragMode(), 2);
+    Release(500, 500);  // unmoved: no area
+    EXPECT_EQ(normal->GetSceneDragMode(), 0);
+    normal->GetArea(&sx, &sy, &ex, &ey);
+    EXPECT_EQ(sx + sy + ex + ey, 0);
+
+    normal->SetSceneDragMode(1);
+    Press(450, 450);
+    tb.MoveMouse(560, 540);
+    Release(560, 540);
+    EXPECT_EQ(normal->GetSceneDragMode(), 3);
+    normal->GetArea(&sx, &sy, &ex, &ey);
+    EXPECT_EQ(ex, 560);
+    EXPECT_EQ(ey, 540);
+
+    normal->SetSceneDragMode(1);
+    Press(400, 400);
+    Press(300, 300, true);  // a right press cancels the drag
+    EXPECT_EQ(normal->GetSceneDragMode(), 0);
+    EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo"), 0u);
+}
+
+TEST_F(NormalBehaviorTest, DiscardAnswerSendsOrPutsBack) {
+    CEGUI::CPickupCtrl* slot = tb.Wnd().GetPickupCtrl();
+    ASSERT_NE(slot, nullptr);
+    CEGUI::STRU_PICKUP_INFO info;
+    info.container = 2;
+    info.index = 4;
+    info.count = 3;
+    info.kind = 1;
+    slot->SetPickupInfo(info);
+    normal->OnMsgBoxAnswer(CGuiNormalBehavior::kTagDiscard, MSGBOX_ANSWER_OK);
+    EXPECT_TRUE(HasRequest(tb, "RequestDiscard(2,4,3,0)"));
+    normal->OnMsgBoxAnswer(CGuiNormalBehavior::kTagDiscard, MSGBOX_ANSWER_CANCEL);
+    EXPECT_EQ(slot->GetPickupInfo().kind, 0u);
+    normal->OnMsgBoxAnswer(CGuiNormalBehavior::kTagDiscard, MSGBOX_ANSWER_OK);  // nothing held
+    EXPECT_EQ(quenby::Sim().CountRequests("RequestDiscard"), 1u);
+}
+
+}  // namespace
