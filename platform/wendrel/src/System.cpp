@@ -65,10 +65,7 @@ CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::str
         System::create(renderer->GetCeguiRenderer(), m_provider, nullptr, nullptr, nullptr, "",
                        String(reinterpret_cast<const utf8*>(logPath.c_str())));
     } catch (...) {
-        delete m_provider;
-        m_provider = nullptr;
-        delete m_logger;
-        m_logger = nullptr;
+        DeleteOwned();
         throw;
     }
     s_instance = this;
@@ -77,10 +74,7 @@ CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::str
     } catch (...) {
         // Leave nothing half-started: a later attempt must be able to create the system again.
         System::destroy();
-        delete m_provider;
-        m_provider = nullptr;
-        delete m_logger;
-        m_logger = nullptr;
+        DeleteOwned();
         s_instance = nullptr;
         throw;
     }
@@ -117,11 +111,15 @@ CSystem::~CSystem() {
     CWindowExt::Clear();
     CImagesetMgr::Clear();
     System::destroy();
+    DeleteOwned();
+    s_instance = nullptr;
+}
+
+void CSystem::DeleteOwned() {
     delete m_provider;
     m_provider = nullptr;
     delete m_logger;
     m_logger = nullptr;
-    s_instance = nullptr;
 }
 
 CSystem& CSystem::GetSingleton() {

@@ -92,6 +92,8 @@ public:
 
 private:
     void Configure();
+    // The provider and logger; only once the toolkit system is gone or never made.
+    void DeleteOwned();
 
     CKZGUIRenderer* m_renderer = nullptr;
     CKZFSResourceProvider* m_provider = nullptr;
