@@ -94,12 +94,14 @@ private:
 };
 
 struct STRU_SCRIPT_SLOT {
+    const CGuiMgr* owner = nullptr;
     std::unique_ptr<CGameScriptWorld> world;
     std::unique_ptr<CScriptPlayer> player;
 };
+// Never destroyed: the manager itself is released at exit and may still free its handles then.
 STRU_SCRIPT_SLOT& Slot() {
-    static STRU_SCRIPT_SLOT slot;
-    return slot;
+    static STRU_SCRIPT_SLOT* slot = new STRU_SCRIPT_SLOT;
+    return *slot;
 }
 
 std::wstring AnsiText(const char* text) { return text ? GbkToWide(text) : std::wstring(); }
@@ -108,7 +110,8 @@ std::wstring AnsiText(const char* text) { return text ? GbkToWide(text) : std::w
 
 CScriptPlayer& CGuiMgr::ScriptPlayer() {
     STRU_SCRIPT_SLOT& slot = Slot();
-    if (!slot.player) {
+    if (!slot.player || slot.owner != this) {
+        slot.owner = this;  // the player works on this manager's flags
         slot.world = std::make_unique<CGameScriptWorld>(this);
         slot.player = std::make_unique<CScriptPlayer>(
             slot.world.get(), GetRenderer(),
