@@ -148,40 +148,48 @@ void SetListItem(const std::wstring& text, CEGUI::ListboxTextItem* item, uint32_
     }
 }
 
-void GrowListItemPool(size_t count, std::vector<CSelectListBoxItem_ManualDelete*>& pool)
+namespace {
+
+// Items are made once and reused across refills of a list or tree.
+template <typename T>
+void GrowPool(size_t count, std::vector<T*>& pool)
 {
     if (pool.size() >= count) {
         return;
     }
     pool.reserve(count);
     while (pool.size() < count) {
-        pool.push_back(new CSelectListBoxItem_ManualDelete());
+        pool.push_back(new T());
     }
+}
+
+template <typename T>
+void DeletePool(std::vector<T*>& pool)
+{
+    for (T* item : pool) {
+        delete item;
+    }
+    pool.clear();
+}
+
+} // namespace
+
+void GrowListItemPool(size_t count, std::vector<CSelectListBoxItem_ManualDelete*>& pool)
+{
+    GrowPool(count, pool);
 }
 
 void ClearListItemPool(std::vector<CSelectListBoxItem_ManualDelete*>& pool)
 {
-    for (auto* item : pool) {
-        delete item;
-    }
-    pool.clear();
+    DeletePool(pool);
 }
 
 void GrowTreeItemPool(size_t count, std::vector<CTreeTextItem_ManualDelete*>& pool)
 {
-    if (pool.size() >= count) {
-        return;
-    }
-    pool.reserve(count);
-    while (pool.size() < count) {
-        pool.push_back(new CTreeTextItem_ManualDelete());
-    }
+    GrowPool(count, pool);
 }
 
 void DeleteTreeTextItems(std::vector<CTreeTextItem_ManualDelete*>& pool)
 {
-    for (auto* item : pool) {
-        delete item;
-    }
-    pool.clear();
+    DeletePool(pool);
 }
