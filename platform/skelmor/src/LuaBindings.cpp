@@ -6,6 +6,7 @@ extern "C" {
 }
 
 #include <cstdint>
+#include <exception>
 
 #include "Mgr/ILuaScript.h"
 #include "skelmor/LuaScriptModule.h"
@@ -40,13 +41,30 @@ void CheckArgs(lua_State* L, const char* signature) {
   }
 }
 
-#define BINDING(name, signature, call) \
-  int Lua_##name(lua_State* L) {       \
-    CheckArgs(L, signature);           \
-    ILuaScript* host = Target(L);      \
-    if (host)                          \
-      host->call;                      \
-    return 0;                          \
+// Runs one host operation. A C++ exception may not cross Lua's C frames: it becomes the message
+// on the stack and the caller raises it as a Lua error once the call's objects are gone.
+template <typename Call>
+bool CallHost(lua_State* L, Call call) {
+  ILuaScript* host = Target(L);
+  if (!host)
+    return true;
+  try {
+    call(host);
+    return true;
+  } catch (const std::exception& e) {
+    lua_pushstring(L, e.what());
+  } catch (...) {
+    lua_pushstring(L, "the host operation failed");
+  }
+  return false;
+}
+
+#define BINDING(name, signature, call)                                      \
+  int Lua_##name(lua_State* L) {                                            \
+    CheckArgs(L, signature);                                                \
+    if (!CallHost(L, [L](ILuaScript* host) { host->call; })) \
+      return lua_error(L);                                                  \
+    return 0;                                                               \
   }
 
 BINDING(StartGuide, "nnsnnnnsnnns", StartGuide(U8(L, 1), U8(L, 2), W(L, 3), I32(L, 4), I32(L, 5), I32(L, 6), I32(L, 7), W(L, 8),

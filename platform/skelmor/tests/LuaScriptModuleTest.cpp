@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,7 +36,12 @@ public:
         if (nested)
             nested->ExecuteString(nestedText);
     }
-    void NotifyGameScript() override { Add(L"NotifyGameScript()"); }
+    void NotifyGameScript() override {
+        Add(L"NotifyGameScript()");
+        if (throwOnNotify)
+            throw std::runtime_error("window toolkit refused");
+    }
+    bool throwOnNotify = false;
     void FocusMapCell(uint16_t s, int32_t x, int32_t y, uint32_t due) override {
         Add(L"FocusMapCell(" + N(s) + L"," + N(x) + L"," + N(y) + L"," + N(due) + L")");
     }
@@ -147,6 +153,11 @@ TEST_F(LuaScriptModuleTest, FailingScriptsAreReportedAndTheModuleStaysUsable) {
         ASSERT_FALSE(m_host.calls.empty());
         EXPECT_EQ(0u, m_host.calls.back().rfind(L"SetScriptError(", 0)) << "the host is told";
     }
+    m_host.throwOnNotify = true;
+    EXPECT_EQ(LUA_RESULT_ERROR, m_module->ExecuteString("NotifyGameScript() SortScriptLists()"));
+    EXPECT_NE(std::string::npos, m_module->GetLastError().find("window toolkit refused"))
+        << "a host exception ends the script as a Lua error";
+    m_host.throwOnNotify = false;
     m_host.calls.clear();
     EXPECT_EQ(LUA_RESULT_OK, m_module->ExecuteString("NotifyGameScript()"));
     EXPECT_EQ(std::vector<std::wstring>{L"NotifyGameScript()"}, m_host.calls);
