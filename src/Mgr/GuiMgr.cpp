@@ -491,11 +491,9 @@ void CGuiMgr::OnSecondTick() {
         }
         --m_nCountdown;
     }
-    // The loading window creeps through this list while the world loads, which is in the logon
-    // state: the list runs in every state.
-    RunUpdateDlgs();
     IGameStateMgr* state = GetGlobalGameCore()->GetStateMgr();
     if (!state || state->GetState() != kLogonStateType) {
+        RunUpdateDlgs();
         ShowUnitTooltip();
         if (++m_dwSecondsCounter >= 60) {
             IHero* hero = GetGlobalGameCore()->GetHero();

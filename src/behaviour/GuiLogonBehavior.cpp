@@ -26,7 +26,26 @@ void CGuiLogonBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
     }
     if (m_bScrolling)
         ScrollLoginScene();
+    CreepLoadingBar(mgr, elapsedMs);
     CGuiStateBehavior::Update(mgr, elapsedMs);
+}
+
+void CGuiLogonBehavior::CreepLoadingBar(CGuiMgr* mgr, uint32_t elapsedMs) {
+    // The manager runs its once-per-second list only outside the logon state, yet the world loads
+    // in this state: the loading window's creep is driven from here while it is listed.
+    IGameStateMgr* state = GetGlobalGameCore()->GetStateMgr();
+    if (!state || state->GetState() != static_cast<int32_t>(kLogonStateType)) {
+        m_dwCreepMs = 0;
+        return;
+    }
+    m_dwCreepMs += elapsedMs;
+    if (m_dwCreepMs < 1000)
+        return;
+    m_dwCreepMs -= 1000;
+    CWndMgr* wnd = mgr->GetWndMgr();
+    CBaseDlg* progress = wnd ? wnd->GetDlg(L"ProgressFrame", false) : nullptr;
+    if (progress && mgr->HasUpdateDlg(progress) && progress->OnUpdate())
+        mgr->RemoveUpdateDlg(progress);
 }
 
 void CGuiLogonBehavior::ScrollLoginScene() {

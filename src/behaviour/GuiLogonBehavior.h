@@ -19,6 +19,7 @@ public:
     bool OnMouseButtonDown(const CEGUI::EventArgs& args) override;
     void ForgetFrames() override {
         CGuiStateBehavior::ForgetFrames();
+        m_dwCreepMs = 0;
         m_pIdentifyFrame = nullptr;
         m_pRoleFrame = nullptr;
     }
@@ -33,6 +34,8 @@ public:
     uint32_t GetSelectedRole() const { return m_dwSelectedRole; }
 
 private:
+    void CreepLoadingBar(CGuiMgr* mgr, uint32_t elapsedMs);
+
     CBaseDlg* m_pIdentifyFrame = nullptr;
     CBaseDlg* m_pRoleFrame = nullptr;
     bool m_bScrolling = false;
@@ -40,4 +43,5 @@ private:
     int32_t m_nScrollStartY = 0;
     bool m_bScrollDone = false;
     uint32_t m_dwSelectedRole = 0;
+    uint32_t m_dwCreepMs = 0;
 };
