@@ -36,6 +36,17 @@ inline std::string WideToAnsi(const std::wstring& s) { return WideToGbk(s); }
 int WideToUtf8(const wchar_t* text, char** pOut);
 
 // --- Text ---------------------------------------------------------------
+// Characters ahead of the terminator within the first nMax; nMax when the
+// buffer holds no terminator there.
+template <typename C>
+size_t BoundedLength(const C* text, size_t nMax)
+{
+    size_t n = 0;
+    while (n < nMax && text[n] != C(0)) {
+        ++n;
+    }
+    return n;
+}
 std::wstring TrimString(const std::wstring& str, const std::wstring& set);
 std::string TrimStringA(const std::string& str, const std::string& set);
 // In-place replacement meant for a replacement of the pattern's length; a

@@ -175,10 +175,7 @@ int CFileSerialize::Serialize(wchar_t* pBuf, uint16_t nSize)
         return 0;
     }
     if (IsStoring()) {
-        size_t len = 0;
-        while (len < nSize && pBuf[len] != L'\0') {
-            ++len;
-        }
+        size_t len = BoundedLength(pBuf, nSize);
         if (len >= nSize) {
             throw -1;
         }
@@ -214,10 +211,7 @@ int CFileSerialize::Serialize(char* pBuf, uint16_t nSize)
         return 0;
     }
     if (IsStoring()) {
-        size_t len = 0;
-        while (len < nSize && pBuf[len] != '\0') {
-            ++len;
-        }
+        size_t len = BoundedLength(pBuf, nSize);
         if (len >= nSize) {
             throw -1;
         }

@@ -208,10 +208,7 @@ int CKZFSSerialize::Serialize(wchar_t* pBuf, uint16_t nSize)
         throw std::invalid_argument("CKZFSSerialize::Serialize(wchar_t*) - error buffer length.");
     }
     if (IsStoring()) {
-        size_t len = 0;
-        while (len < nSize && pBuf[len] != L'\0') {
-            ++len;
-        }
+        size_t len = BoundedLength(pBuf, nSize);
         std::u16string units = WideToUtf16(pBuf, len);
         if (units.size() * 2 > 0xFFFF) {
             throw std::length_error("CKZFSSerialize::Serialize(wchar_t*) - error buffer length.");
@@ -249,10 +246,7 @@ int CKZFSSerialize::Serialize(char* pBuf, uint16_t nSize)
         throw std::invalid_argument("CKZFSSerialize::Serialize(char*) - error buffer length.");
     }
     if (IsStoring()) {
-        size_t len = 0;
-        while (len < nSize && pBuf[len] != '\0') {
-            ++len;
-        }
+        size_t len = BoundedLength(pBuf, nSize);
         uint16_t count = static_cast<uint16_t>(len);
         int n = Move(&count, 2);
         if (count != 0) {

@@ -201,10 +201,7 @@ int CNetOrderSerialize::Serialize(wchar_t* pBuf, uint16_t nSize)
         throw -1;
     }
     if (IsStoring()) {
-        size_t len = 0;
-        while (len < nSize && pBuf[len] != L'\0') {
-            ++len;
-        }
+        size_t len = BoundedLength(pBuf, nSize);
         if (len >= nSize) {
             throw -1;
         }
@@ -237,10 +234,7 @@ int CNetOrderSerialize::Serialize(char* pBuf, uint16_t nSize)
         throw -1;
     }
     if (IsStoring()) {
-        size_t len = 0;
-        while (len < nSize && pBuf[len] != '\0') {
-            ++len;
-        }
+        size_t len = BoundedLength(pBuf, nSize);
         if (len >= nSize) {
             throw -1;
         }
