@@ -28,48 +28,36 @@ bool SameGuid(const GUID& a, const GUID& b) {
     return std::memcmp(x, y, 16) == 0;
 }
 
+// A new object of Impl, as the interface the caller asked for; null when memory runs out.
+template <typename Impl, typename Iface>
+void* Make() {
+    auto* p = new (std::nothrow) Impl();
+    return p ? static_cast<Iface*>(p) : nullptr;
+}
+
+struct Kind {
+    uint32_t id;
+    const GUID* iid;
+    void* (*make)();
+};
+
+const Kind kKinds[] = {
+    {kIdSurface565, &IID_ISurface, Make<CSurface565, ISurface>},
+    {kIdAlphaSurface, &IID_IAlphaSurface, Make<CAlphaSurface, ISurfaceEx>},
+    {kIdRleSprite, &IID_IRleSprite, Make<CRleSpriteSurface, ISurfaceEx>},
+    {kIdGlyphFont, &IID_IGlyphFont, Make<CGdiGlyphFont, IGlyphFont>},
+    {kIdCanvas, &IID_ICanvas, Make<CCanvas, ICanvas>},
+    {kIdScreenPresenter, &IID_IScreenPresenter, Make<CScreenPresenter, IScreenPresenter>},
+};
+
 }  // namespace
 }  // namespace pictel
 
 extern "C" void* CreateInterface(const pictel::GUID* iid, uint32_t id) {
     using namespace pictel;
     if (!iid) return nullptr;
-    const GUID* expected = nullptr;
-    switch (id) {
-    case kIdSurface565: expected = &IID_ISurface; break;
-    case kIdAlphaSurface: expected = &IID_IAlphaSurface; break;
-    case kIdRleSprite: expected = &IID_IRleSprite; break;
-    case kIdGlyphFont: expected = &IID_IGlyphFont; break;
-    case kIdCanvas: expected = &IID_ICanvas; break;
-    case kIdScreenPresenter: expected = &IID_IScreenPresenter; break;
-    default: return nullptr;
-    }
-    if (!SameGuid(*iid, *expected)) return nullptr;
-    switch (id) {
-    case kIdSurface565: {
-        auto* s = new (std::nothrow) CSurface565();
-        return s ? static_cast<ISurface*>(s) : nullptr;
-    }
-    case kIdAlphaSurface: {
-        auto* s = new (std::nothrow) CAlphaSurface();
-        return s ? static_cast<ISurfaceEx*>(s) : nullptr;
-    }
-    case kIdRleSprite: {
-        auto* s = new (std::nothrow) CRleSpriteSurface();
-        return s ? static_cast<ISurfaceEx*>(s) : nullptr;
-    }
-    case kIdGlyphFont: {
-        auto* f = new (std::nothrow) CGdiGlyphFont();
-        return f ? static_cast<IGlyphFont*>(f) : nullptr;
-    }
-    case kIdCanvas: {
-        auto* c = new (std::nothrow) CCanvas();
-        return c ? static_cast<ICanvas*>(c) : nullptr;
-    }
-    case kIdScreenPresenter: {
-        auto* p = new (std::nothrow) CScreenPresenter();
-        return p ? static_cast<IScreenPresenter*>(p) : nullptr;
-    }
+    for (const Kind& kind : kKinds) {
+        if (kind.id == id) return SameGuid(*iid, *kind.iid) ? kind.make() : nullptr;
     }
     return nullptr;
 }
