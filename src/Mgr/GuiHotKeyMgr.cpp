@@ -66,8 +66,17 @@ void Click(const char* button, const char* argsWindow = nullptr) {
     if (!window)
         return;
     CEGUI::Window* named = argsWindow ? LookupGuiWindow(argsWindow) : window;
+    // What a left click fires on a button: its click and, on push buttons, the pushed event.
     CEGUI::MouseEventArgs args(named ? named : window);
-    window->fireEvent(CEGUI::PushButton::EventClicked, args, CEGUI::PushButton::EventNamespace);
+    args.button = CEGUI::LeftButton;
+    args.clickCount = 1;
+    args.sysKeys = 0;
+    args.wheelChange = 0.f;
+    window->fireEvent(CEGUI::Window::EventMouseClick, args, CEGUI::Window::EventNamespace);
+    if (dynamic_cast<CEGUI::PushButton*>(window)) {
+        CEGUI::WindowEventArgs pushed(named ? named : window);
+        window->fireEvent(CEGUI::PushButton::EventClicked, pushed, CEGUI::PushButton::EventNamespace);
+    }
 }
 
 void BarButton(CGuiHotKeyMgr& mgr, const wchar_t* bar, const char* button, const char* argsWindow = nullptr) {
@@ -83,7 +92,14 @@ void Toggle(CGuiHotKeyMgr& mgr, const wchar_t* name) {
 KZ::CFuncBarFrame2* Bar2(CGuiHotKeyMgr& mgr) { return dynamic_cast<KZ::CFuncBarFrame2*>(Fetch(mgr, L"FuncBar2Frame")); }
 KZ::CFuncBarFrame0* Bar0(CGuiHotKeyMgr& mgr) { return dynamic_cast<KZ::CFuncBarFrame0*>(Fetch(mgr, L"FuncBar0Frame")); }
 
-CEGUI::MouseEventArgs EmptyArgs(CBaseDlg* frame) { return CEGUI::MouseEventArgs(frame ? frame->GetRootWindow() : nullptr); }
+CEGUI::MouseEventArgs EmptyArgs(CBaseDlg* frame) {
+    CEGUI::MouseEventArgs args(frame ? frame->GetRootWindow() : nullptr);
+    args.button = CEGUI::LeftButton;
+    args.clickCount = 1;
+    args.sysKeys = 0;
+    args.wheelChange = 0.f;
+    return args;
+}
 
 IBattleKeyBar* VisibleBattleBar(CGuiHotKeyMgr& mgr, const wchar_t* name) {
     CWndMgr* wnd = mgr.GetWndMgr();
