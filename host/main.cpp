@@ -21,6 +21,7 @@
 
 #include "Mgr/IGuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "ferrow/MessagePublisher.h"
 #include "skelmor/LuaScriptModule.h"
 
 namespace {
@@ -294,8 +295,18 @@ int main(int argc, char** argv) {
     }
     std::printf("ombrel-host: publisher %s\n", getPublisher() ? "ready" : "missing");
 
-    // The game switches to the walking state and the demo opens its windows.
-    mgr->QueueMsg(MSG_CHANGE_GUI_STATE, 0, 0);
+    // The log-on of the game logic: login screen, loading with its progress, in the world, then
+    // the walking state, whose entering opens the bars.
+    struct LogonStep {
+        int frame;
+        uint32_t id;
+        uintptr_t wParam;
+        uintptr_t lParam;
+    };
+    const LogonStep kLogon[] = {{0, MSG_CHANGE_GUI_SUBSTATE, 0, 60}, {2, MSG_CHANGE_GUI_SUBSTATE, 0, 61},
+                                {3, 0x200415, 40, 100},             {4, 0x200415, 100, 100},
+                                {5, MSG_CHANGE_GUI_SUBSTATE, 0, 62}, {6, MSG_CHANGE_GUI_STATE, 0, 0}};
+    auto* publisher = static_cast<IMessagePublisher*>(getPublisher());
     const uint32_t frameMs = 16;
     bool running = true;
     for (int frame = 0; running && (options.window || frame < options.frames); ++frame) {
@@ -311,6 +322,9 @@ int main(int argc, char** argv) {
                 CLuaScriptModule::Destroy(story);
             }
         }
+        for (const LogonStep& step : kLogon)
+            if (step.frame == frame && publisher)
+                publisher->Send(step.id, step.wParam, step.lParam, 0, 0);
         mgr->BeginFrame(static_cast<uint32_t>(frame) * frameMs);
         mgr->InjectTimePulse(frameMs);
         mgr->UpdateFrame(frameMs);
