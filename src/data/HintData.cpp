@@ -1,5 +1,7 @@
 #include "data/HintData.h"
 
+#include "data/IdList.h"
+
 #include <cwchar>
 #include <utility>
 
@@ -106,23 +108,12 @@ STRU_HINT_DIALOG* STRU_HINT_DIALOGS::GetDialog(uint16_t index)
 
 STRU_HINT_DIALOG* STRU_HINT_DIALOGS::FindDialog(uint16_t id)
 {
-    for (STRU_HINT_DIALOG& d : dialogs) {
-        if (d.id == id)
-            return &d;
-    }
-    return nullptr;
+    return idlist::Find(dialogs, id);
 }
 
 bool STRU_HINT_DIALOGS::AddDialog(STRU_HINT_DIALOG dialog)
 {
-    if (STRU_HINT_DIALOG* existing = FindDialog(dialog.id)) {
-        *existing = dialog;
-        return true;
-    }
-    dialogs.push_back(dialog);
-    if (dialog.id > highestId)
-        highestId = dialog.id;
-    return true;
+    return idlist::Put(dialogs, highestId, dialog);
 }
 
 bool STRU_HINT_DIALOGS::RemoveDialog(uint16_t id)
@@ -140,40 +131,17 @@ bool STRU_HINT_DIALOGS::RemoveDialog(uint16_t id)
 
 bool STRU_HINT_DIALOGS::RemoveDialogAt(uint16_t index)
 {
-    if (index >= dialogs.size())
-        return false;
-    if (dialogs[index].id == highestId)
-        --highestId;
-    dialogs.erase(dialogs.begin() + index);
-    return true;
+    return idlist::RemoveAt(dialogs, highestId, index);
 }
 
 bool STRU_HINT_DIALOGS::SwapDialogs(uint16_t idA, uint16_t idB)
 {
-    STRU_HINT_DIALOG* a = nullptr;
-    STRU_HINT_DIALOG* b = nullptr;
-    for (STRU_HINT_DIALOG& d : dialogs) {
-        if (d.id == idA)
-            a = &d;
-        if (d.id == idB)
-            b = &d;
-    }
-    if (!a || !b)
-        return false;
-    STRU_HINT_DIALOG tmp(*a);
-    *a = *b;
-    *b = tmp;
-    return true;
+    return idlist::Swap(dialogs, idA, idB);
 }
 
 bool STRU_HINT_DIALOGS::SwapDialogsAt(uint16_t indexA, uint16_t indexB)
 {
-    if (indexA >= dialogs.size() || indexB >= dialogs.size())
-        return false;
-    STRU_HINT_DIALOG tmp(dialogs[indexA]);
-    dialogs[indexA] = dialogs[indexB];
-    dialogs[indexB] = tmp;
-    return true;
+    return idlist::SwapAt(dialogs, indexA, indexB);
 }
 
 void STRU_HINT_DIALOGS::Clear()

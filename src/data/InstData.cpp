@@ -1,5 +1,7 @@
 #include "data/InstData.h"
 
+#include "data/IdList.h"
+
 #include <cwchar>
 #include <utility>
 
@@ -241,23 +243,12 @@ STRU_INST_TRIGGERS& STRU_INST_TRIGGERS::operator=(const STRU_INST_TRIGGERS& o)
 
 bool STRU_INST_TRIGGERS::SetTrigger(const STRU_INST_TRIGGER& trigger)
 {
-    if (STRU_INST_TRIGGER* existing = FindTrigger(trigger.id)) {
-        *existing = trigger;
-        return true;
-    }
-    triggers.push_back(trigger);
-    if (trigger.id > maxId)
-        maxId = trigger.id;
-    return true;
+    return idlist::Put(triggers, maxId, trigger);
 }
 
 STRU_INST_TRIGGER* STRU_INST_TRIGGERS::FindTrigger(uint16_t id)
 {
-    for (STRU_INST_TRIGGER& t : triggers) {
-        if (t.id == id)
-            return &t;
-    }
-    return nullptr;
+    return idlist::Find(triggers, id);
 }
 
 bool STRU_INST_TRIGGERS::RemoveTrigger(uint16_t id)
@@ -275,40 +266,17 @@ bool STRU_INST_TRIGGERS::RemoveTrigger(uint16_t id)
 
 bool STRU_INST_TRIGGERS::RemoveTriggerAt(uint16_t index)
 {
-    if (index >= triggers.size())
-        return false;
-    if (triggers[index].id == maxId)
-        --maxId;
-    triggers.erase(triggers.begin() + index);
-    return true;
+    return idlist::RemoveAt(triggers, maxId, index);
 }
 
 bool STRU_INST_TRIGGERS::SwapTriggers(uint16_t idA, uint16_t idB)
 {
-    STRU_INST_TRIGGER* a = nullptr;
-    STRU_INST_TRIGGER* b = nullptr;
-    for (STRU_INST_TRIGGER& t : triggers) {
-        if (t.id == idA)
-            a = &t;
-        if (t.id == idB)
-            b = &t;
-    }
-    if (!a || !b)
-        return false;
-    STRU_INST_TRIGGER tmp(*a);
-    *a = *b;
-    *b = tmp;
-    return true;
+    return idlist::Swap(triggers, idA, idB);
 }
 
 bool STRU_INST_TRIGGERS::SwapTriggersAt(uint16_t indexA, uint16_t indexB)
 {
-    if (indexA >= triggers.size() || indexB >= triggers.size())
-        return false;
-    STRU_INST_TRIGGER tmp(triggers[indexA]);
-    triggers[indexA] = triggers[indexB];
-    triggers[indexB] = tmp;
-    return true;
+    return idlist::SwapAt(triggers, indexA, indexB);
 }
 
 void STRU_INST_TRIGGERS::Clear()
