@@ -302,157 +302,142 @@ void ReadQuest(const TiXmlElement* el, CTaskData& q)
         q.SetEvents(new CGameEventSet());
 }
 
+// Loads a source file, checks its root element and hands each child of the
+// given name to `read`; any error comes back as "path: what".
+template <typename ReadOne>
+bool ForEachSourceElement(const std::string& path, const char* rootName, const char* childName, std::string& error,
+                          ReadOne read)
+{
+    TiXmlDocument doc;
+    if (!LoadDoc(doc, path, error))
+        return false;
+    try {
+        const TiXmlElement* root = doc.RootElement();
+        if (!root || std::strcmp(root->Value(), rootName) != 0)
+            Bad(root, std::string("the root element is <") + rootName + ">");
+        for (const TiXmlElement* el = root->FirstChildElement(childName); el; el = el->NextSiblingElement(childName))
+            read(el);
+    } catch (const std::exception& e) {
+        error = path + ": " + e.what();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool ReadQuestSource(const std::string& path, std::vector<SourceQuest>& out, std::string& error)
 {
-    TiXmlDocument doc;
-    if (!LoadDoc(doc, path, error))
-        return false;
-    try {
-        const TiXmlElement* root = doc.RootElement();
-        if (!root || std::strcmp(root->Value(), "tasks") != 0)
-            Bad(root, "the root element is <tasks>");
-        for (const TiXmlElement* el = root->FirstChildElement("task"); el; el = el->NextSiblingElement("task")) {
-            SourceQuest q;
-            q.record = std::make_unique<CTaskData>();
-            ReadQuest(el, *q.record);
-            q.daily = Num(el, "daily") != 0;
-            q.guild = Num(el, "guild") != 0;
-            q.available = Num(el, "available", 1) != 0;
-            out.push_back(std::move(q));
-        }
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
-    return true;
+    return ForEachSourceElement(path, "tasks", "task", error, [&](const TiXmlElement* el) {
+        SourceQuest q;
+        q.record = std::make_unique<CTaskData>();
+        ReadQuest(el, *q.record);
+        q.daily = Num(el, "daily") != 0;
+        q.guild = Num(el, "guild") != 0;
+        q.available = Num(el, "available", 1) != 0;
+        out.push_back(std::move(q));
+    });
 }
 
 bool ReadNpcSource(const std::string& path, std::vector<SourceNpc>& out, std::string& error)
 {
-    TiXmlDocument doc;
-    if (!LoadDoc(doc, path, error))
-        return false;
-    try {
-        const TiXmlElement* root = doc.RootElement();
-        if (!root || std::strcmp(root->Value(), "npcs") != 0)
-            Bad(root, "the root element is <npcs>");
-        for (const TiXmlElement* el = root->FirstChildElement("npc"); el; el = el->NextSiblingElement("npc")) {
-            SourceNpc n;
-            n.record = std::make_unique<STRU_NPC_INFO>();
-            STRU_NPC_INFO& npc = *n.record;
-            npc.wW1 = static_cast<uint16_t>(UNum(el, "id"));
-            if (npc.wW1 == 0)
-                Bad(el, "an NPC needs an id");
-            npc.cC1 = static_cast<int8_t>(Num(el, "kind"));
-            npc.byC4 = static_cast<uint8_t>(UNum(el, "flag"));
-            n.flag = npc.byC4;
-            npc.nN5 = static_cast<int32_t>(Num(el, "scale", 100));
-            CopyTo(npc.szName1, 21, Wide(el, "name"), el);
-            CopyTo(npc.szName2, 21, Wide(el, "title"), el);
-            CopyTo(npc.szText2, 41, Wide(el, "greeting"), el);
-            for (const TiXmlElement* c = el->FirstChildElement(); c; c = c->NextSiblingElement()) {
-                const std::string tag = c->Value();
-                if (tag == "text")
-                    CopyTo(npc.szText1, 513, Text(c), c);
-                else if (tag == "combat") {
-                    int i = 0;
-                    for (const TiXmlElement* v = c->FirstChildElement("v"); v && i < 75; v = v->NextSiblingElement("v"))
-                        npc.nCombat[i++] = static_cast<int32_t>(Num(v, "value"));
-                } else if (tag == "article") {
-                    STRU_NPC_BASE_SELLITEM_INFO a;
-                    a.dwValue1 = static_cast<uint32_t>(UNum(c, "id"));
-                    a.dwValue2 = static_cast<uint32_t>(UNum(c, "price"));
-                    if (!npc.goods.AddArticle(static_cast<uint8_t>(UNum(c, "group")), a))
-                        Bad(c, "an NPC sells from at most 4 groups");
-                } else if (tag == "teleport") {
-                    auto* t = new STRU_NPC_TRANS_INFO();
-                    t->dwValues[0] = static_cast<uint32_t>(UNum(c, "map"));
-                    t->dwValues[1] = static_cast<uint32_t>(UNum(c, "point"));
-                    t->dwValues[2] = static_cast<uint32_t>(UNum(c, "cost"));
-                    ReadChildren(c, &t->condition);
-                    if (!npc.AddTeleport(t)) {
-                        delete t;
-                        Bad(c, "the same teleport twice");
-                    }
-                } else if (tag == "skill") {
-                    STRU_NPC_SKILL_BASE_INFO s;
-                    s.dwValue1 = static_cast<uint32_t>(UNum(c, "id"));
-                    s.nValue2 = static_cast<int32_t>(Num(c, "level"));
-                    npc.AddSkill(s);
-                } else if (tag == "show") {
-                    npc.pFirstCondition = static_cast<KZ::CComplexCondition*>(CreateCondition(1));
-                    ReadChildren(c, npc.pFirstCondition);
-                } else if (tag == "events") {
-                    ReadEvents(c, npc.events);
+    return ForEachSourceElement(path, "npcs", "npc", error, [&](const TiXmlElement* el) {
+        SourceNpc n;
+        n.record = std::make_unique<STRU_NPC_INFO>();
+        STRU_NPC_INFO& npc = *n.record;
+        npc.wW1 = static_cast<uint16_t>(UNum(el, "id"));
+        if (npc.wW1 == 0)
+            Bad(el, "an NPC needs an id");
+        npc.cC1 = static_cast<int8_t>(Num(el, "kind"));
+        npc.byC4 = static_cast<uint8_t>(UNum(el, "flag"));
+        n.flag = npc.byC4;
+        npc.nN5 = static_cast<int32_t>(Num(el, "scale", 100));
+        CopyTo(npc.szName1, 21, Wide(el, "name"), el);
+        CopyTo(npc.szName2, 21, Wide(el, "title"), el);
+        CopyTo(npc.szText2, 41, Wide(el, "greeting"), el);
+        for (const TiXmlElement* c = el->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            const std::string tag = c->Value();
+            if (tag == "text")
+                CopyTo(npc.szText1, 513, Text(c), c);
+            else if (tag == "combat") {
+                int i = 0;
+                for (const TiXmlElement* v = c->FirstChildElement("v"); v && i < 75; v = v->NextSiblingElement("v"))
+                    npc.nCombat[i++] = static_cast<int32_t>(Num(v, "value"));
+            } else if (tag == "article") {
+                STRU_NPC_BASE_SELLITEM_INFO a;
+                a.dwValue1 = static_cast<uint32_t>(UNum(c, "id"));
+                a.dwValue2 = static_cast<uint32_t>(UNum(c, "price"));
+                if (!npc.goods.AddArticle(static_cast<uint8_t>(UNum(c, "group")), a))
+                    Bad(c, "an NPC sells from at most 4 groups");
+            } else if (tag == "teleport") {
+                auto* t = new STRU_NPC_TRANS_INFO();
+                t->dwValues[0] = static_cast<uint32_t>(UNum(c, "map"));
+                t->dwValues[1] = static_cast<uint32_t>(UNum(c, "point"));
+                t->dwValues[2] = static_cast<uint32_t>(UNum(c, "cost"));
+                ReadChildren(c, &t->condition);
+                if (!npc.AddTeleport(t)) {
+                    delete t;
+                    Bad(c, "the same teleport twice");
                 }
+            } else if (tag == "skill") {
+                STRU_NPC_SKILL_BASE_INFO s;
+                s.dwValue1 = static_cast<uint32_t>(UNum(c, "id"));
+                s.nValue2 = static_cast<int32_t>(Num(c, "level"));
+                npc.AddSkill(s);
+            } else if (tag == "show") {
+                npc.pFirstCondition = static_cast<KZ::CComplexCondition*>(CreateCondition(1));
+                ReadChildren(c, npc.pFirstCondition);
+            } else if (tag == "events") {
+                ReadEvents(c, npc.events);
             }
-            out.push_back(std::move(n));
         }
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
-    return true;
+        out.push_back(std::move(n));
+    });
 }
 
 bool ReadInstSource(const std::string& path, std::vector<std::unique_ptr<STRU_INST_INFO>>& out, std::string& error)
 {
-    TiXmlDocument doc;
-    if (!LoadDoc(doc, path, error))
-        return false;
-    try {
-        const TiXmlElement* root = doc.RootElement();
-        if (!root || std::strcmp(root->Value(), "instances") != 0)
-            Bad(root, "the root element is <instances>");
-        for (const TiXmlElement* el = root->FirstChildElement("instance"); el;
-             el = el->NextSiblingElement("instance")) {
-            auto inst = std::make_unique<STRU_INST_INFO>();
-            inst->instanceId = static_cast<uint16_t>(UNum(el, "id"));
-            CopyTo(inst->name, 41, Wide(el, "name"), el);
-            inst->levelLimit = static_cast<uint8_t>(UNum(el, "levelLimit"));
-            inst->progressTotal = static_cast<uint8_t>(UNum(el, "progressTotal"));
-            inst->showProgress = static_cast<int32_t>(Num(el, "showProgress"));
-            inst->attribA = static_cast<uint8_t>(UNum(el, "players", 255));
-            for (const TiXmlElement* c = el->FirstChildElement(); c; c = c->NextSiblingElement()) {
-                const std::string tag = c->Value();
-                if (tag == "text") {
-                    inst->text = Text(c);
-                } else if (tag == "enter") {
-                    STRU_ENTER_POINT p;
-                    p.value1 = static_cast<uint32_t>(UNum(c, "map"));
-                    p.value2 = static_cast<uint32_t>(UNum(c, "point"));
-                    inst->enterPoints.push_back(p);
-                } else if (tag == "userCond") {
-                    STRU_USER_COND u;
-                    u.value = static_cast<uint32_t>(UNum(c, "value"));
-                    CopyTo(u.text, 41, Wide(c, "name"), c);
-                    inst->userConds1.push_back(u);
-                } else if (tag == "trigger") {
-                    STRU_INST_TRIGGER t;
-                    t.id = static_cast<uint16_t>(UNum(c, "id"));
-                    CopyTo(t.name, 41, Wide(c, "name"), c);
-                    ReadChildren(c, t.condition);
-                    for (const TiXmlElement* a = c->FirstChildElement("action"); a; a = a->NextSiblingElement("action"))
-                        t.actions.push_back(ReadAction(a));
-                    for (const TiXmlElement* w = c->FirstChildElement("care"); w; w = w->NextSiblingElement("care")) {
-                        STRU_CARE_EVENT_INFO ev;
-                        ev.cKind = static_cast<int8_t>(Num(w, "kind"));
-                        ev.nValue1 = static_cast<int32_t>(Num(w, "a"));
-                        ev.nValue2 = static_cast<int32_t>(Num(w, "b"));
-                        t.careEvents.push_back(ev);
-                    }
-                    if (inst->triggers.FindTrigger(t.id))
-                        Bad(c, "trigger id used twice");
-                    inst->triggers.SetTrigger(t);
+    return ForEachSourceElement(path, "instances", "instance", error, [&](const TiXmlElement* el) {
+        auto inst = std::make_unique<STRU_INST_INFO>();
+        inst->instanceId = static_cast<uint16_t>(UNum(el, "id"));
+        CopyTo(inst->name, 41, Wide(el, "name"), el);
+        inst->levelLimit = static_cast<uint8_t>(UNum(el, "levelLimit"));
+        inst->progressTotal = static_cast<uint8_t>(UNum(el, "progressTotal"));
+        inst->showProgress = static_cast<int32_t>(Num(el, "showProgress"));
+        inst->attribA = static_cast<uint8_t>(UNum(el, "players", 255));
+        for (const TiXmlElement* c = el->FirstChildElement(); c; c = c->NextSiblingElement()) {
+            const std::string tag = c->Value();
+            if (tag == "text") {
+                inst->text = Text(c);
+            } else if (tag == "enter") {
+                STRU_ENTER_POINT p;
+                p.value1 = static_cast<uint32_t>(UNum(c, "map"));
+                p.value2 = static_cast<uint32_t>(UNum(c, "point"));
+                inst->enterPoints.push_back(p);
+            } else if (tag == "userCond") {
+                STRU_USER_COND u;
+                u.value = static_cast<uint32_t>(UNum(c, "value"));
+                CopyTo(u.text, 41, Wide(c, "name"), c);
+                inst->userConds1.push_back(u);
+            } else if (tag == "trigger") {
+                STRU_INST_TRIGGER t;
+                t.id = static_cast<uint16_t>(UNum(c, "id"));
+                CopyTo(t.name, 41, Wide(c, "name"), c);
+                ReadChildren(c, t.condition);
+                for (const TiXmlElement* a = c->FirstChildElement("action"); a; a = a->NextSiblingElement("action"))
+                    t.actions.push_back(ReadAction(a));
+                for (const TiXmlElement* w = c->FirstChildElement("care"); w; w = w->NextSiblingElement("care")) {
+                    STRU_CARE_EVENT_INFO ev;
+                    ev.cKind = static_cast<int8_t>(Num(w, "kind"));
+                    ev.nValue1 = static_cast<int32_t>(Num(w, "a"));
+                    ev.nValue2 = static_cast<int32_t>(Num(w, "b"));
+                    t.careEvents.push_back(ev);
                 }
+                if (inst->triggers.FindTrigger(t.id))
+                    Bad(c, "trigger id used twice");
+                inst->triggers.SetTrigger(t);
             }
-            out.push_back(std::move(inst));
         }
-    } catch (const std::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
-    return true;
+        out.push_back(std::move(inst));
+    });
 }
