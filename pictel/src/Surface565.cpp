@@ -17,6 +17,20 @@
 
 namespace pictel {
 
+namespace {
+
+// Cuts a source rectangle to the source's size. Negative source offsets move the
+// destination instead of reading before the source. False when nothing is left.
+bool CutToSource(const SurfaceDesc& src, int64_t& x, int64_t& y, int64_t& w, int64_t& h, int64_t& sx, int64_t& sy) {
+    if (sx < 0) { w += sx; x -= sx; sx = 0; }
+    if (sy < 0) { h += sy; y -= sy; sy = 0; }
+    w = std::min<int64_t>(w, src.width - sx);
+    h = std::min<int64_t>(h, src.height - sy);
+    return w > 0 && h > 0 && x <= INT32_MAX && y <= INT32_MAX;
+}
+
+}  // namespace
+
 CSurface565::CSurface565() = default;
 
 CSurface565::~CSurface565() { DestroyDesc(); }
@@ -246,12 +260,7 @@ int CSurface565::BlitRect(int x, int y, int w, int h, ISurface* src, int sx, int
     if (!s || !s->bits) return 0;
     if (w < 1 || h < 1) return 1;
     int64_t cx = x, cy = y, cw = w, ch = h, csx = sx, csy = sy;
-    // Negative source offsets move the destination instead of reading before the source.
-    if (csx < 0) { cw += csx; cx -= csx; csx = 0; }
-    if (csy < 0) { ch += csy; cy -= csy; csy = 0; }
-    cw = std::min<int64_t>(cw, s->width - csx);
-    ch = std::min<int64_t>(ch, s->height - csy);
-    if (cw <= 0 || ch <= 0 || cx > INT32_MAX || cy > INT32_MAX) return 1;
+    if (!CutToSource(*s, cx, cy, cw, ch, csx, csy)) return 1;
     SurfaceDesc cut = *s;
     cut.x = cut.y = 0;
     cut.width = static_cast<int32_t>(cw);
@@ -278,11 +287,7 @@ int CSurface565::BlitRectEx(int x, int y, int w, int h, ISurfaceEx* src, int sx,
     if (w < 1 || h < 1) return 1;
     SurfaceDescEx* s = alpha->DescEx();
     int64_t cx = x, cy = y, cw = w, ch = h, csx = sx, csy = sy;
-    if (csx < 0) { cw += csx; cx -= csx; csx = 0; }
-    if (csy < 0) { ch += csy; cy -= csy; csy = 0; }
-    cw = std::min<int64_t>(cw, s->width - csx);
-    ch = std::min<int64_t>(ch, s->height - csy);
-    if (cw <= 0 || ch <= 0 || cx > INT32_MAX || cy > INT32_MAX) return 1;
+    if (!CutToSource(*s, cx, cy, cw, ch, csx, csy)) return 1;
     SurfaceDescEx cut = *s;
     cut.x = cut.y = 0;
     cut.width = static_cast<int32_t>(cw);
