@@ -107,6 +107,7 @@ bool CGuiMgr::LoadPackPaths() {
 
 bool CGuiMgr::Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, const wchar_t* hostText, int32_t width,
                    int32_t height) {
+    ResetSessionState();
     if (!LoadPackPaths())
         return false;
     CIniFile system;

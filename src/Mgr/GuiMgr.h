@@ -212,6 +212,8 @@ public:
     void ShiftLoginView();
     void RefreshSettingFrame();
     bool IsQuitConfirmed() const { return m_bQuitConfirmed; }
+    // A new session starts in the login scene with no quit asked.
+    void ResetSessionState();
     bool IsStatisticsShown() const { return m_bShowStatistics; }
     // Services for windows and behaviours (GuiMgrServices.cpp).
     void SendMsg(uint32_t id, uint32_t value);

@@ -301,3 +301,15 @@ void CGuiMgr::ChangeGuiSubState(uint32_t subState) {
     if (m_pCurBehavior && m_pCurBehavior->GetSubState() != subState)
         m_pCurBehavior->SetSubState(subState);
 }
+
+void CGuiMgr::ResetSessionState() {
+    m_bQuitConfirmed = false;
+    m_bInDestroy = false;
+    m_nScreenMode = 0;
+    m_byModeGuardPending = 0;
+    m_byHomeMenuMode = 0;
+    m_byPickPending = 0;
+    m_dwPendingPickObject = 0;
+    if (CGuiStateBehavior* logon = GetStateBehaviorSingleton(kLogonStateType))
+        m_pCurBehavior = logon;
+}
