@@ -29,6 +29,7 @@ constexpr uint32_t kMsgPassedOn = 0x2009DD;
 constexpr uint32_t kMsgGatherRefused = 0x200978;
 constexpr uint32_t kMsgStallSeen = 0x200BD3;
 constexpr uint32_t kMsgTargetPlayer = 0x200802;
+constexpr uint32_t kMsgNpcInteract = 0x2008B1;
 constexpr uint32_t kResultOk = 0x80000000u;
 constexpr uint32_t kSpaceKey = 57;
 
@@ -60,7 +61,25 @@ void Send(uint32_t id, uintptr_t w, uintptr_t l) {
 }
 }  // namespace
 
-void CGuiNormalBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) { CGuiStateBehavior::Update(mgr, elapsedMs); }
+void CGuiNormalBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
+    CGuiStateBehavior::Update(mgr, elapsedMs);
+    CWndMgr* wnd = mgr->GetWndMgr();
+    if (!wnd)
+        return;
+    // The frames are looked up once; the per-frame path only walks the pointers.
+    if (!m_bExtraFramesFetched) {
+        m_bExtraFramesFetched = true;
+        const wchar_t* const names[] = {L"RollMsgFrame", L"RollHelpMsgFrame", L"PlayDramaFrame", L"LookFrame"};
+        for (size_t i = 0; i < 4; ++i)
+            m_pShownUpdates[i] = wnd->GetDlg(names[i], false);
+        m_pAdvertiFrame = wnd->GetDlg(L"AdvertiFrame", false);
+    }
+    for (CBaseDlg* frame : m_pShownUpdates)
+        if (frame && frame->IsShown())
+            frame->OnUpdate();
+    if (m_pAdvertiFrame)
+        m_pAdvertiFrame->OnUpdate();
+}
 
 void CGuiNormalBehavior::OnEnter(CGuiMgr* mgr) {
     CGuiStateBehavior::OnEnter(mgr);
@@ -423,18 +442,64 @@ void CGuiNormalBehavior::OnUnitClicked(CGuiMgr*, int32_t, int32_t, uint32_t unit
         return;
     IHero* hero = Core()->GetHero();
     CancelHeroAction(hero);
-    if ((unitId >> 28) != 0xE)
+    ITaskDataMgr* units = Core()->GetTaskHost() ? Core()->GetTaskHost()->GetTaskDataMgr() : nullptr;
+    if (!hero || !units)
         return;
-    // A resource to collect.
-    if (!hero || hero->IsInOtherHome() || !Allowed(36))
+    const int32_t sub = SubState();
+    const int32_t reach = sub == 1 ? 2 : 7;
+    switch (unitId >> 28) {
+    case 0xE: {
+        // A resource to collect.
+        if (hero->IsInOtherHome() || !Allowed(36) || !units->IsUnitActive(unitId))
+            return;
+        ICollectionMgr* collection = Core()->GetCollectionMgr();
+        if (!collection)
+            return;
+        const uint32_t result = collection->StartGathering(unitId);
+        if (result != kResultOk) {
+            if (IMessagePublisher* publisher = Core()->GetMsgPublisher())
+                publisher->Send(kMsgGatherRefused, result, 0, 0, 0);
+            return;
+        }
+        int32_t cellX = -1, cellY = -1;
+        if (!units->GetUnitCell(unitId, &cellX, &cellY) || cellX == -1 || cellY == -1)
+            return;
+        int32_t heroX = 0, heroY = 0;
+        hero->GetPosition(&heroX, &heroY);
+        if (heroX / MAP_CELL_SIZE == cellX && heroY / MAP_CELL_SIZE == cellY) {
+            collection->CollectAt(cellX, cellY, unitId);
+        } else {
+            hero->QueueAction(6, static_cast<int16_t>(cellX), static_cast<int16_t>(cellY),
+                              {static_cast<int32_t>(unitId)});
+            hero->WalkTo(cellX, cellY);
+        }
         return;
-    ICollectionMgr* collection = Core()->GetCollectionMgr();
-    if (!collection)
+    }
+    case 0xF: {
+        // A non-player unit: only the kinds that talk (kind digit 2) are acted on here.
+        if ((unitId & 0xFFFF) / 10000 != 2 || !units->IsUnitActive(unitId))
+            return;
+        int32_t cellX = 0, cellY = 0;
+        if (!units->GetUnitCell(unitId, &cellX, &cellY))
+            return;
+        int32_t standX = -1, standY = -1;
+        const int32_t distance = units->GetStandPlace(cellX, cellY, &standX, &standY);
+        if (standX == -1 || standY == -1)
+            return;
+        if (distance < reach && hero->IsReadyToAct()) {
+            const int16_t cell[2] = {static_cast<int16_t>(cellX), static_cast<int16_t>(cellY)};
+            if (IMessagePublisher* publisher = Core()->GetMsgPublisher())
+                publisher->Send(kMsgNpcInteract, unitId, reinterpret_cast<uintptr_t>(cell), 0, 0);
+        } else if (sub == 2) {
+            Hint(9008);
+        } else {
+            hero->QueueAction(4, static_cast<int16_t>(standX), static_cast<int16_t>(standY),
+                              {distance, static_cast<int32_t>(unitId), cellX, cellY});
+            hero->WalkTo(standX, standY);
+        }
         return;
-    const uint32_t result = collection->StartGathering(unitId);
-    if (result != kResultOk) {
-        if (IMessagePublisher* publisher = Core()->GetMsgPublisher())
-            publisher->Send(kMsgGatherRefused, result, 0, 0, 0);
+    }
+    default:
         return;
     }
 }
@@ -448,7 +513,10 @@ void CGuiNormalBehavior::OnPlayerRightClicked(CGuiMgr* mgr, int32_t x, int32_t y
         publisher->Send(kMsgTargetPlayer, static_cast<uint32_t>(x) * 65536u + static_cast<uint16_t>(y), playerId, 0, 0);
 }
 
-void CGuiNormalBehavior::OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t) {
+void CGuiNormalBehavior::OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t unitId) {
+    ITaskDataMgr* units = Core()->GetTaskHost() ? Core()->GetTaskHost()->GetTaskDataMgr() : nullptr;
+    if (!units || !units->HasUnitMenu(unitId))
+        return;
     CWndMgr* wnd = mgr->GetWndMgr();
     IHero* hero = Core()->GetHero();
     const wchar_t* name = hero && hero->IsInOtherHome() ? L"HomePilferFrame" : L"NpcMenuFrame";

@@ -23,6 +23,13 @@ public:
         OnUnitRightClicked(mgr, x, y, id);
     }
     void OnEnter(CGuiMgr* mgr) override;
+    void ForgetFrames() override {
+        CGuiStateBehavior::ForgetFrames();
+        m_bExtraFramesFetched = false;
+        for (CBaseDlg*& frame : m_pShownUpdates)
+            frame = nullptr;
+        m_pAdvertiFrame = nullptr;
+    }
     bool OnMouseMove(const CEGUI::EventArgs& args) override;
     bool OnMouseButtonDown(const CEGUI::EventArgs& args) override;
     bool OnMouseButtonUp(const CEGUI::EventArgs& args) override;
@@ -56,4 +63,8 @@ private:
     int32_t m_nAreaEndX = 0, m_nAreaEndY = 0;
     uint32_t m_dwAreaColour = 0x5011FF11;
     uint8_t m_bySceneDragMode = 0;
+    // Frames updated every frame in this state besides the base lists.
+    bool m_bExtraFramesFetched = false;
+    CBaseDlg* m_pShownUpdates[4] = {};
+    CBaseDlg* m_pAdvertiFrame = nullptr;
 };

@@ -18,7 +18,7 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimHeroExt,
                            public CSimRequestExt,
                            public CSimHomeExt,
-                           public ITaskDataMgr,
+                           public CSimTaskDataExt,
                            public ITaskMgr {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}

@@ -245,6 +245,7 @@ void CSimHeroExt::QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const 
   g_world.pendingAction = true;
 }
 void CSimHeroExt::WalkTo(int32_t cellX, int32_t cellY) { Rec("IHero::WalkTo", {Arg(cellX), Arg(cellY)}); }
+bool CSimHeroExt::IsReadyToAct() const { return g_world.readyToAct; }
 bool CSimHeroExt::IsAutoBattle() const { return g_world.autoBattle; }
 void CSimHeroExt::SetAutoBattle(bool on) {
   Rec("IHero::SetAutoBattle", {Arg(on ? 1 : 0)});
@@ -252,6 +253,34 @@ void CSimHeroExt::SetAutoBattle(bool on) {
 }
 IBagMgr* CSimHeroExt::GetBagMgr() { return &Objects(); }
 IPet* CSimHeroExt::GetPet(int32_t index) { return Objects().Pet(index); }
+
+// Scene units.
+bool CSimTaskDataExt::IsUnitActive(uint32_t unitId) const {
+  auto it = g_world.units.find(unitId);
+  return it != g_world.units.end() && it->second.active;
+}
+bool CSimTaskDataExt::GetUnitCell(uint32_t unitId, int32_t* cellX, int32_t* cellY) const {
+  auto it = g_world.units.find(unitId);
+  if (it == g_world.units.end()) return false;
+  if (cellX) *cellX = it->second.cellX;
+  if (cellY) *cellY = it->second.cellY;
+  return true;
+}
+bool CSimTaskDataExt::HasUnitMenu(uint32_t unitId) const {
+  auto it = g_world.units.find(unitId);
+  return it != g_world.units.end() && it->second.menu;
+}
+int32_t CSimTaskDataExt::GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const {
+  for (const auto& [id, unit] : g_world.units) {
+    if (unit.cellX != cellX || unit.cellY != cellY) continue;
+    if (standX) *standX = unit.standX;
+    if (standY) *standY = unit.standY;
+    return unit.distance;
+  }
+  if (standX) *standX = -1;
+  if (standY) *standY = -1;
+  return -1;
+}
 
 // Requests.
 void CSimRequestExt::RequestWeather() { Rec("RequestWeather"); }

@@ -31,10 +31,19 @@ class CSimHeroExt : public IHero {
   void CancelPendingAction() override;
   void QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const std::vector<int32_t>& params) override;
   void WalkTo(int32_t cellX, int32_t cellY) override;
+  bool IsReadyToAct() const override;
   bool IsAutoBattle() const override;
   void SetAutoBattle(bool on) override;
   IBagMgr* GetBagMgr() override;
   IPet* GetPet(int32_t index) override;
+};
+
+class CSimTaskDataExt : public ITaskDataMgr {
+ public:
+  bool IsUnitActive(uint32_t unitId) const override;
+  bool GetUnitCell(uint32_t unitId, int32_t* cellX, int32_t* cellY) const override;
+  bool HasUnitMenu(uint32_t unitId) const override;
+  int32_t GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const override;
 };
 
 class CSimRequestExt : public IRequestSender {

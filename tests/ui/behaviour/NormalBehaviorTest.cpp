@@ -21,6 +21,8 @@ const std::vector<std::string> kOpened = {"HeadFrame",    "TeamHeadFrame", "Trad
                                           "SysBlebFrame", "BuffFrame",     "FastkeyFrame", "ChatInputFrame"};
 constexpr uint32_t kPlayer = 501;
 constexpr uint32_t kResource = 0xE0000007;
+constexpr uint32_t kNpc = 0xF0004E21;       // kind digit 2: a unit that talks
+constexpr uint32_t kOtherUnit = 0xF0007531;  // kind digit 3
 
 class NormalBehaviorTest : public ::testing::Test {
 protected:
@@ -32,9 +34,15 @@ protected:
         normal = dynamic_cast<CGuiNormalBehavior*>(tb.Mgr().GetCurrentBehavior());
         tolvane::PlaceObject({2, kPlayer, 0, 0}, 100, 200, 140, 260);
         tolvane::PlaceObject({3, kResource, 0, 0}, 300, 200, 340, 260);
+        tolvane::PlaceObject({4, kNpc, 0, 0}, 500, 100, 560, 160);
+        tolvane::PlaceObject({4, kOtherUnit, 0, 0}, 600, 100, 660, 160);
+        quenby::World().units[kResource] = quenby::SimUnit{true, true, 9, 9, 1, 9, 8};
+        quenby::World().units[kOtherUnit] = quenby::SimUnit{true, true, 30, 30, 1, 30, 29};
         quenby::Sim().ClearRequests();
-        if (GetGlobalMsgPublisherPtr())
+        if (GetGlobalMsgPublisherPtr()) {
             GetGlobalMsgPublisherPtr()->Subscribe(0x200802, &recorder);
+            GetGlobalMsgPublisherPtr()->Subscribe(0x2008B1, &recorder);
+        }
     }
     ~NormalBehaviorTest() override {
         if (GetGlobalMsgPublisherPtr())
@@ -209,10 +217,55 @@ TEST_F(NormalBehaviorTest, ResourceClicksGatherOrShowTheRefusal) {
     ClickAt(320, 230);
     EXPECT_TRUE(HasRequest(tb, "ICollectionMgr::StartGathering(3758096391)"));
     EXPECT_EQ(tb.Hints().back(), L"1234");
+    // Accepted: the hero walks to the resource and collects on arrival.
+    quenby::World().gatherResult = 0x80000000u;
+    quenby::Sim().ClearRequests();
+    ClickAt(330, 250);
+    EXPECT_TRUE(HasRequest(tb, "IHero::QueueAction(6,9,9,-536870905)")) << ::testing::PrintToString(tb.Requests());
     quenby::Sim().ClearRequests();
     quenby::World().inOtherHome = true;
     ClickAt(320, 230);
     EXPECT_EQ(quenby::Sim().CountRequests("ICollectionMgr::StartGathering"), 0u);
+}
+
+TEST_F(NormalBehaviorTest, UnitClicksTalkOrWalk) {
+    struct Case {
+        const char* name;
+        int32_t subState;
+        int32_t distance;
+        bool ready;
+        size_t talks;
+        std::string request;
+        std::wstring hint;
+    };
+    const std::vector<Case> kCases{
+        {"near and ready talks", 0, 3, true, 1, "", L""},
+        {"near but not ready walks", 0, 3, false, 0, "IHero::QueueAction(4,20,19,3,-268415455,20,20)", L""},
+        {"far in sub-state 1 walks", 1, 3, true, 0, "IHero::WalkTo(20,19)", L""},
+        {"far in sub-state 2 is refused", 2, 9, true, 0, "", L"9008"},
+    };
+    int x = 510;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::Sim().ClearRequests();
+        recorder.got.clear();
+        quenby::Sim().State().subState = c.subState;
+        quenby::World().readyToAct = c.ready;
+        quenby::World().units[kNpc] = quenby::SimUnit{true, true, 20, 20, c.distance, 20, 19};
+        x = x == 510 ? 540 : 510;
+        ClickAt(x, 130);
+        EXPECT_EQ(recorder.Count(0x2008B1), c.talks);
+        if (!c.request.empty()) {
+            EXPECT_TRUE(HasRequest(tb, c.request)) << ::testing::PrintToString(tb.Requests());
+        }
+        if (!c.hint.empty()) {
+            EXPECT_EQ(tb.Hints().back(), c.hint);
+        }
+    }
+    // Other kinds of unit are not acted on, and the click does not become a walk.
+    quenby::Sim().ClearRequests();
+    ClickAt(630, 130);
+    EXPECT_TRUE(tb.Requests().empty()) << ::testing::PrintToString(tb.Requests());
 }
 
 TEST_F(NormalBehaviorTest, AreaDrag) {

@@ -116,6 +116,8 @@ class IHero {
   virtual void CancelPendingAction() = 0;
   virtual void QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const std::vector<int32_t>& params) = 0;
   virtual void WalkTo(int32_t cellX, int32_t cellY) = 0;
+  // Whether the hero can act on a target he stands next to now.
+  virtual bool IsReadyToAct() const = 0;
   virtual bool IsAutoBattle() const = 0;
   virtual void SetAutoBattle(bool on) = 0;
   virtual IBagMgr* GetBagMgr() = 0;
@@ -156,6 +158,12 @@ class ITaskDataMgr {
   // Units that may speak a timed chatter line.
   virtual const std::vector<uint32_t>& GetChatterUnitIds() const = 0;
   virtual const STRU_TASK_UNIT_RECORD* FindUnitRecord(uint32_t unitId) const = 0;
+  // Scene units: whether one is there and can be acted on, its cell, whether it has a menu.
+  virtual bool IsUnitActive(uint32_t unitId) const = 0;
+  virtual bool GetUnitCell(uint32_t unitId, int32_t* cellX, int32_t* cellY) const = 0;
+  virtual bool HasUnitMenu(uint32_t unitId) const = 0;
+  // Distance from the hero to a cell and the cell to stand on (-1: none).
+  virtual int32_t GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const = 0;
 
  protected:
   virtual ~ITaskDataMgr() = default;

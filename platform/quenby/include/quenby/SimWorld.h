@@ -19,6 +19,14 @@ struct SimPlayer {
   int32_t standX = 0, standY = 0;
 };
 
+struct SimUnit {
+  bool active = true;
+  bool menu = true;
+  int32_t cellX = 0, cellY = 0;
+  int32_t distance = 1;
+  int32_t standX = 0, standY = 0;
+};
+
 struct SimGuildMember {
   std::wstring name;
   bool chief = false;
@@ -45,6 +53,9 @@ struct SimWorld {
   // State manager.
   std::set<int32_t> deniedActions;
   bool canGoHome = true;
+  bool readyToAct = true;
+  // Scene units by id.
+  std::map<uint32_t, SimUnit> units;
   // Players by id.
   std::map<uint32_t, SimPlayer> players;
   // Team: invitations (inviter ids and names), the hero's team's applications.
