@@ -19,6 +19,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include "GameMessageScript.h"
 #include "Mgr/IGuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "ferrow/MessagePublisher.h"
@@ -35,12 +36,13 @@ struct Options {
     int height = 768;
     bool window = false;
     std::string story;
+    std::string messages;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: ombrel-host [--lib PATH] [--game-dir DIR] [--frames N] [--size WxH]\n"
-                 "                   [--screenshot FILE.png] [--window] [--story FILE.lua]\n");
+                 "                   [--screenshot FILE.png] [--window] [--story FILE.lua] [--messages FILE]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -74,6 +76,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
         } else if (arg == "--story") {
             if (!next(o.story))
+                return false;
+        } else if (arg == "--messages") {
+            if (!next(o.messages))
                 return false;
         } else if (arg == "--window") {
             o.window = true;
@@ -307,6 +312,10 @@ int main(int argc, char** argv) {
                                 {3, 0x200415, 40, 100},             {4, 0x200415, 100, 100},
                                 {5, MSG_CHANGE_GUI_SUBSTATE, 0, 62}, {6, MSG_CHANGE_GUI_STATE, 0, 0}};
     auto* publisher = static_cast<IMessagePublisher*>(getPublisher());
+    // Scripted game messages: hints and scrolling notices for the screenshot.
+    CGameMessageScript messages;
+    if (!options.messages.empty() && !messages.Load(options.messages))
+        std::fprintf(stderr, "ombrel-host: cannot read %s\n", options.messages.c_str());
     const uint32_t frameMs = 16;
     bool running = true;
     for (int frame = 0; running && (options.window || frame < options.frames); ++frame) {
@@ -325,6 +334,7 @@ int main(int argc, char** argv) {
         for (const LogonStep& step : kLogon)
             if (step.frame == frame && publisher)
                 publisher->Send(step.id, step.wParam, step.lParam, 0, 0);
+        messages.SendDue(frame, publisher);
         mgr->BeginFrame(static_cast<uint32_t>(frame) * frameMs);
         mgr->InjectTimePulse(frameMs);
         mgr->UpdateFrame(frameMs);

@@ -48,6 +48,10 @@ int CGuiStateBehavior::Render(CGuiMgr* mgr) {
         if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
             heads->RenderHeadImages();
     }
+    if (CGuiHintMsgMgr* hints = mgr->GetHintMgr()) {
+        hints->RegionA().Render(renderer);
+        hints->RegionB().Render(renderer);
+    }
     mgr->DrawDebugInfo();
     mgr->DrawScriptEffects();
     if (renderer)

@@ -1,0 +1,139 @@
+#include "GameMessageScript.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "Mgr/MsgIds.h"
+#include "ferrow/MessagePublisher.h"
+#include "wnd/ScrollMsgMgr.h"
+
+struct CGameMessageScript::Step {
+    int frame = 0;
+    uint32_t id = 0;
+    uintptr_t wParam = 0;
+    uintptr_t lParam = 0;
+    std::wstring text;                          // lparam points here for text lines
+    std::unique_ptr<STRU_ROLL_MSG_LIST> roll;   // lparam points here for notices
+};
+
+namespace {
+
+std::wstring FromUtf8(const std::string& in) {
+    std::wstring out;
+    for (size_t i = 0; i < in.size();) {
+        const unsigned char c = static_cast<unsigned char>(in[i]);
+        uint32_t cp = c;
+        int extra = 0;
+        if (c >= 0xF0) {
+            cp = c & 0x07;
+            extra = 3;
+        } else if (c >= 0xE0) {
+            cp = c & 0x0F;
+            extra = 2;
+        } else if (c >= 0xC0) {
+            cp = c & 0x1F;
+            extra = 1;
+        }
+        ++i;
+        for (int k = 0; k < extra && i < in.size(); ++k, ++i)
+            cp = (cp << 6) | (static_cast<unsigned char>(in[i]) & 0x3F);
+        out.push_back(static_cast<wchar_t>(cp));
+    }
+    return out;
+}
+
+bool ParseNumber(const std::string& text, uint64_t& out) {
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    out = std::strtoull(text.c_str(), &end, 0);
+    return end && *end == '\0';
+}
+
+}  // namespace
+
+CGameMessageScript::CGameMessageScript() = default;
+CGameMessageScript::~CGameMessageScript() = default;
+
+bool CGameMessageScript::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        std::string frame, id, a, b;
+        fields >> frame >> id >> a;
+        std::getline(fields >> std::ws, b);
+        auto step = std::make_unique<Step>();
+        uint64_t value = 0;
+        if (!ParseNumber(frame, value) || value > 1000000) {
+            std::fprintf(stderr, "ombrel-host: %s:%d: bad frame\n", path.c_str(), number);
+            continue;
+        }
+        step->frame = static_cast<int>(value);
+        if (id == "roll") {
+            // FRAME roll ID MINUTES TEXT
+            std::istringstream rest(b);
+            std::string minutes, text;
+            rest >> minutes;
+            std::getline(rest >> std::ws, text);
+            uint64_t rollId = 0, interval = 0;
+            if (!ParseNumber(a, rollId) || !ParseNumber(minutes, interval) || interval > 1440) {
+                std::fprintf(stderr, "ombrel-host: %s:%d: bad notice\n", path.c_str(), number);
+                continue;
+            }
+            step->roll = std::make_unique<STRU_ROLL_MSG_LIST>();
+            std::memset(step->roll.get(), 0, sizeof(STRU_ROLL_MSG_LIST));
+            step->roll->dwKind = 0x80000000u;
+            step->roll->byCount = 1;
+            STRU_ROLL_MSG_RECORD& record = step->roll->records[0];
+            record.dwId = static_cast<uint32_t>(rollId);
+            const int32_t now = static_cast<int32_t>(std::time(nullptr));
+            record.nStartTime = now - 1;
+            record.nEndTime = now + 3600;
+            record.nInterval = static_cast<int32_t>(interval);
+            const std::wstring wide = FromUtf8(text).substr(0, 51);
+            std::wmemcpy(record.szText, wide.data(), wide.size());
+            step->id = MSG_SCROLL_MSG_LIST;
+            step->lParam = reinterpret_cast<uintptr_t>(step->roll.get());
+        } else {
+            uint64_t msgId = 0, w = 0, l = 0;
+            if (!ParseNumber(id, msgId) || msgId > 0xFFFFFFFFu || !ParseNumber(a, w) || w > 0xFFFFFFFFu) {
+                std::fprintf(stderr, "ombrel-host: %s:%d: bad message\n", path.c_str(), number);
+                continue;
+            }
+            step->id = static_cast<uint32_t>(msgId);
+            step->wParam = static_cast<uintptr_t>(w);
+            if (b.rfind("text:", 0) == 0) {
+                step->text = FromUtf8(b.substr(5));
+            } else if (!ParseNumber(b, l) || l > 0xFFFFFFFFu) {
+                std::fprintf(stderr, "ombrel-host: %s:%d: bad lparam\n", path.c_str(), number);
+                continue;
+            } else {
+                step->lParam = static_cast<uintptr_t>(l);
+            }
+        }
+        m_steps.push_back(std::move(step));
+    }
+    for (auto& step : m_steps)
+        if (!step->text.empty())
+            step->lParam = reinterpret_cast<uintptr_t>(step->text.c_str());
+    return true;
+}
+
+void CGameMessageScript::SendDue(int frame, IMessagePublisher* publisher) {
+    if (!publisher)
+        return;
+    for (const auto& step : m_steps)
+        if (step->frame == frame)
+            publisher->Send(step->id, step->wParam, step->lParam, 0, 0);
+}

@@ -1,0 +1,26 @@
+#pragma once
+// A scripted list of game messages for the demo host, read from a text file. Each line:
+//   FRAME ID WPARAM LPARAM          numbers (decimal or 0x hex)
+//   FRAME ID WPARAM text:TEXT       lparam points to the UTF-8 TEXT as a wide string
+//   FRAME roll ID MINUTES TEXT      a scrolling notice running for an hour from now
+// Lines starting with '#' and empty lines are skipped; a malformed line is reported and skipped.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IMessagePublisher;
+
+class CGameMessageScript {
+public:
+    CGameMessageScript();
+    ~CGameMessageScript();
+    bool Load(const std::string& path);
+    // Sends every message scheduled for this frame.
+    void SendDue(int frame, IMessagePublisher* publisher);
+    size_t Count() const { return m_steps.size(); }
+
+private:
+    struct Step;
+    std::vector<std::unique_ptr<Step>> m_steps;
+};
