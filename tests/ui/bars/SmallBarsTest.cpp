@@ -6,6 +6,7 @@
 #include "StubFrames.h"
 #include "frames/bars/CollectionFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
+#include "frames/bars/FuncBarFrames.h"
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/FCMFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
@@ -13,6 +14,7 @@
 #include "quenby/SimWorld.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
+#include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -246,6 +248,34 @@ TEST_F(SmallBarsTest, PlayTimeReminders) {
         tb.Publish(c.id, 0, c.minutes);
         EXPECT_EQ(tb.Shown(L"FCMFrame"), c.window);
     }
+}
+
+TEST_F(SmallBarsTest, PlayTimeReminderWhileMinimisedGoesToASystemBox) {
+    quenby::Sim().SetText(9014, std::wstring(45, L'x'));
+    tb.Wnd().GetDlg(L"FCMFrame", true);
+    win32::SetIconic(tb.Mgr().GetGameWindow(), true);
+    tb.Publish(0x20080F, 0, 300);
+    win32::SetIconic(tb.Mgr().GetGameWindow(), false);
+    EXPECT_FALSE(tb.Shown(L"FCMFrame"));
+    ASSERT_FALSE(win32::MessageBoxes().empty());
+    EXPECT_EQ(win32::MessageBoxes().back().caption, L"防沉迷系统");
+    EXPECT_EQ(win32::MessageBoxes().back().text,
+              std::wstring(20, L'x') + L"\n" + std::wstring(20, L'x') + L"\n" + std::wstring(5, L'x'));
+}
+
+TEST_F(SmallBarsTest, ActivitiesBarCarriesItsEffectAndTheArenaSwitch) {
+    tb.Wnd().ShowFrame(L"FuncBar3Frame", true, true);
+    const CEGUI::STRU_WINDOW_PARTICLE* particle = CEGUI::CWindowExt::GetParticle(tb.Window("FuncbarFrame3/Btn4"));
+    ASSERT_NE(particle, nullptr);
+    EXPECT_EQ(particle->script, "data/particle/scene/ty_jm05.pscript");
+    auto* bar = dynamic_cast<KZ::CFuncBarFrame3*>(tb.Wnd().GetDlg(L"FuncBar3Frame", false));
+    ASSERT_NE(bar, nullptr);
+    bar->EnableArenaButton(false);
+    tb.Click("FuncbarFrame3/Btn7");
+    EXPECT_FALSE(tb.Shown(L"ArenaCenterFrame"));
+    bar->EnableArenaButton(true);
+    tb.Click("FuncbarFrame3/Btn7");
+    EXPECT_TRUE(tb.Shown(L"ArenaCenterFrame"));
 }
 
 TEST_F(SmallBarsTest, PickupCarryPutBackAndCancel) {
