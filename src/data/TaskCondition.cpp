@@ -176,8 +176,8 @@ CTaskSucceedCondition& CTaskSucceedCondition::operator=(const CTaskSucceedCondit
     m_nNumber = other.m_nNumber;
     m_byA = other.m_byA;
     m_byB = other.m_byB;
-    for (const STRU_SUCCEED_CON_DESC& d : other.m_descs)
-        m_descs.push_back(d);
+    // Assignment replaces the descriptions; appending onto existing ones would leave a != b.
+    m_descs = other.m_descs;
     m_wPackKind = other.m_wPackKind;
     m_wPackVersion = other.m_wPackVersion;
     return *this;

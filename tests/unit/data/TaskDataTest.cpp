@@ -348,6 +348,15 @@ TEST(TaskRules, LayoutsModesAndCopies)
     EXPECT_FALSE(two.GetDescription(3).bHasText);
     EXPECT_EQ(two.GetDescriptionCount(), 2);
 
+    STRU_SUCCEED_CON_DESC text;
+    text.bHasText = true;
+    text.text = L"击败三只野狼";
+    CTaskSucceedCondition assigned;
+    assigned.AddDescription(text);
+    assigned = two;
+    EXPECT_EQ(assigned.GetDescriptionCount(), 2);
+    EXPECT_TRUE(assigned == two);
+
     CTaskTrigger source(true, 1);
     CTaskTrigger copy(source);
     EXPECT_FALSE(copy == source); // a copied trigger has pack kind 0
