@@ -254,6 +254,16 @@ void CSimHeroExt::SetAutoBattle(bool on) {
 IBagMgr* CSimHeroExt::GetBagMgr() { return &Objects(); }
 IPet* CSimHeroExt::GetPet(int32_t index) { return Objects().Pet(index); }
 
+// Game data.
+const STRU_WEATHER_RECORD* CSimGameDataExt::GetWeatherRecord(uint8_t weatherId) const {
+  auto it = g_world.weather.find(weatherId);
+  if (it == g_world.weather.end()) return nullptr;
+  m_weather.pszImage = it->second.first.c_str();
+  m_weather.pszText = it->second.second.c_str();
+  return &m_weather;
+}
+bool CSimGameDataExt::IsGuideMapAllowed(uint32_t mapId) const { return g_world.mapsWithoutGuide.count(mapId) == 0; }
+
 // Scene units.
 bool CSimTaskDataExt::IsUnitActive(uint32_t unitId) const {
   auto it = g_world.units.find(unitId);

@@ -38,6 +38,15 @@ class CSimHeroExt : public IHero {
   IPet* GetPet(int32_t index) override;
 };
 
+class CSimGameDataExt : public IGameDataMgr {
+ public:
+  const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
+  bool IsGuideMapAllowed(uint32_t mapId) const override;
+
+ private:
+  mutable STRU_WEATHER_RECORD m_weather{};
+};
+
 class CSimTaskDataExt : public ITaskDataMgr {
  public:
   bool IsUnitActive(uint32_t unitId) const override;

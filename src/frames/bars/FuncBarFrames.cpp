@@ -4,6 +4,8 @@
 #include "frames/bars/FuncBarFrame2.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
+#include "tolvane/MapMgr.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -73,9 +75,19 @@ void CFuncBarFrame0::ResetContent() {
 }
 
 void CFuncBarFrame0::ClampToScreen() {
-    // The game data has no weather records yet: without a record the icon stays hidden.
-    if (m_pWeather)
+    if (!m_pWeather)
+        return;
+    IGameDataMgr* data = Core()->GetGameDataMgr();
+    const STRU_WEATHER_RECORD* record = data ? data->GetWeatherRecord(m_byWeather) : nullptr;
+    if (!record) {
         m_pWeather->setVisible(false);
+        return;
+    }
+    m_pWeather->setVisible(true);
+    // An image the imagesets lack leaves the icon as it was rather than failing the message.
+    const CEGUI::String image = ToGuiString(record->pszImage ? record->pszImage : L"");
+    if (CEGUI::ImageManager::getSingleton().isDefined(image))
+        m_pWeather->setProperty("Image", image);
 }
 
 void CFuncBarFrame0::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
@@ -132,6 +144,11 @@ bool CFuncBarFrame0::OnMapClicked(const CEGUI::EventArgs& args) {
         m_pWndMgr->ShowFrame(L"GuideMapFrame", true, false);
         return false;
     }
+    IMapMgr* maps = GetGlobalMapMgr();
+    IMap* map = maps ? maps->GetCurMap() : nullptr;
+    IGameDataMgr* data = Core()->GetGameDataMgr();
+    if (data && !data->IsGuideMapAllowed(map ? map->GetMapId() : 0))
+        return false;
     m_pWndMgr->ToggleFrame(L"GuideMapFrame");
     OnGuideTargetClicked(GetChildWindow("FuncbarFrame0/Button4"));
     return true;
@@ -188,7 +205,13 @@ bool CFuncBarFrame0::OnSearchClicked(const CEGUI::EventArgs&) {
     return true;
 }
 
-bool CFuncBarFrame0::OnWeatherHover(const CEGUI::EventArgs&) { return true; }
+bool CFuncBarFrame0::OnWeatherHover(const CEGUI::EventArgs&) {
+    IGameDataMgr* data = Core()->GetGameDataMgr();
+    const STRU_WEATHER_RECORD* record = data ? data->GetWeatherRecord(m_byWeather) : nullptr;
+    if (record && m_pWeather)
+        m_pWeather->setTooltipText(ToGuiString(record->pszText ? record->pszText : L""));
+    return true;
+}
 
 // --- Bar 1 -----------------------------------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/ProgressFrame.h"
 #include "quenby/SimWorld.h"
+#include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
 #include "win32/Win32.h"
@@ -92,6 +93,33 @@ TEST_F(SmallBarsTest, GmNoticesFlashOrOpen) {
     urgent.value = -1;
     tb.Publish(0x200EF3, 0, reinterpret_cast<uintptr_t>(&urgent));
     EXPECT_TRUE(tb.Shown(L"GMNotifyFrame"));
+}
+
+TEST_F(SmallBarsTest, WeatherIconAndGuideMapByGameData) {
+    tb.Wnd().ShowFrame(L"FuncBar0Frame", true, true);
+    CEGUI::Window* icon = tb.Window("FuncbarFrame0/Weather");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FALSE(icon->isVisible());  // no weather until the first report
+    quenby::World().weather[3] = {L"GameLook/VertSliderBody1", L"晴"};
+    quenby::World().weather[4] = {L"NoSuchSet/NoImage", L"雨"};
+    tb.Publish(0x201080, 3, 0);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(icon->getProperty("Image"), "GameLook/VertSliderBody1");
+    tb.Publish(0x201080, 4, 0);  // an unknown image keeps the old one
+    EXPECT_EQ(icon->getProperty("Image"), "GameLook/VertSliderBody1");
+    tb.Publish(0x201080, 9, 0);
+    EXPECT_FALSE(icon->isVisible());
+
+    GetGlobalMapMgr()->ChangeMap(555, 0);
+    quenby::World().mapsWithoutGuide = {555};
+    tb.Click("FuncbarFrame0/Button4");
+    EXPECT_FALSE(tb.Shown(L"GuideMapFrame"));
+    quenby::World().mapsWithoutGuide.clear();
+    tb.Click("FuncbarFrame0/Button4");
+    EXPECT_TRUE(tb.Shown(L"GuideMapFrame"));
+    // The weather answer closes an open guide map.
+    tb.Publish(0x201081, 0, 0);
+    EXPECT_FALSE(tb.Shown(L"GuideMapFrame"));
 }
 
 TEST_F(SmallBarsTest, VideoBarHidesInBattle) {

@@ -73,10 +73,19 @@ class IStringTable {
   virtual ~IStringTable() = default;
 };
 
+struct STRU_WEATHER_RECORD {
+  const wchar_t* pszImage;
+  const wchar_t* pszText;
+};
+
 class IGameDataMgr {
  public:
   // The frame's numeric id announced with the shown/hidden messages; 255: none.
   virtual uint8_t GetFrameId(const wchar_t* frameName) const = 0;
+  // The weather record of an id (image name and tooltip text), or null.
+  virtual const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const = 0;
+  // Whether the guide map may open on a map.
+  virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;

@@ -82,6 +82,9 @@ struct SimWorld {
   bool gmStorePresent = true;
   bool gmHasNotices = false;
   bool gmHasQuestion = false;
+  // Game data: weather records by id (image, text) and maps without a guide map.
+  std::map<uint8_t, std::pair<std::wstring, std::wstring>> weather;
+  std::set<uint32_t> mapsWithoutGuide;
   // Loading.
   uint32_t loadDone = 0, loadTotal = 100;
   // Settings.
