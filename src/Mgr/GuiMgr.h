@@ -35,6 +35,9 @@ class CTalkWndMgr;
 class CHeadImgMgr;
 }  // namespace KZ
 
+// Whether the hero's bag holds an item of kind 54 (five pages of twenty slots).
+bool HeroBagHasKind54Item();
+
 // The global publisher of the library (null before Init and after Release).
 IMessagePublisher* GetGlobalMsgPublisherPtr();
 

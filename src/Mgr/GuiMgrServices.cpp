@@ -141,3 +141,16 @@ void CGuiMgr::ShowBlankMenu(int32_t x, int32_t y) {
 }
 
 void CGuiMgr::ResetHover() { m_wHoverKind = 0xFFFF; }
+
+bool HeroBagHasKind54Item() {
+    // Five pages of twenty slots of the bag (container 2). The pages start at 0, 20, 40, 60 and 80;
+    // the list once read 0, 20, 40, 70, 60, which scanned slots 60 to 89 twice and never 90 to 99.
+    IMgrLogic* logic = GetMgrLogic();
+    for (int32_t page = 0; page < 5; ++page)
+        for (int32_t slot = page * 20; slot < page * 20 + 20; ++slot) {
+            STRU_MGR_ITEM item;
+            if (logic->GetBagItem(2, slot, &item) && item.kind == 54)
+                return true;
+        }
+    return false;
+}

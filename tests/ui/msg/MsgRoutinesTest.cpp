@@ -222,4 +222,20 @@ TEST(MsgRoutines, ReturnToLoginResetsAndQuitAsksTheHost) {
     EXPECT_EQ(posted.back().msg, WM_CLOSE);
 }
 
+TEST(MsgRoutines, Kind54ItemsAreFoundOnEveryBagPage) {
+    CTestbed tb;
+    struct Case {
+        int32_t slot;
+        int32_t kind;
+        bool found;
+    };
+    const std::vector<Case> kCases{{0, 54, true}, {59, 54, true}, {95, 54, true}, {99, 54, true}, {100, 54, false},
+                                   {95, 53, false}};
+    for (const Case& c : kCases) {
+        FreshWorld(tb);
+        quenby::MgrWorld().bagItems[{2, c.slot}] = STRU_MGR_ITEM{1, 1, c.kind, true, L"x"};
+        EXPECT_EQ(HeroBagHasKind54Item(), c.found) << c.slot;
+    }
+}
+
 }  // namespace
