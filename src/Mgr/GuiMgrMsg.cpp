@@ -12,6 +12,7 @@
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "quenby/MgrLogic.h"
+#include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuiText.h"
@@ -113,8 +114,11 @@ void CGuiMgr::ShowResultHint(uint32_t code) {
 }
 
 void CGuiMgr::ClearPickup() {
-    if (m_pWndMgr)
-        m_pWndMgr->RestorePickup();
+    if (!m_pWndMgr)
+        return;
+    m_pWndMgr->RestorePickup();
+    if (CEGUI::CPickupCtrl* pickup = m_pWndMgr->GetPickupCtrl())
+        pickup->SetPickupInfo(CEGUI::STRU_PICKUP_INFO());
 }
 
 namespace {

@@ -238,4 +238,36 @@ TEST(MsgRoutines, Kind54ItemsAreFoundOnEveryBagPage) {
     }
 }
 
+TEST(MsgRoutines, WindowTitleNamesMapHeroProfessionAndLevel) {
+    CTestbed tb;
+    FreshWorld(tb);
+    tb.Mgr().SetWindowCaption(L"游戏");
+    HWND window = tb.Mgr().GetGameWindow();
+    tb.Mgr().UpdateWindowTitle(false);
+    EXPECT_EQ(win32::WindowText(window), L"游戏");
+    quenby::MgrWorld().mapNames[quenby::MgrWorld().currentMapId] = L"长安";
+    quenby::MgrWorld().hasSkillMgr = true;
+    tb.Sim().Hero().name = L"阿甲";
+    tb.Sim().Hero().level = 12;
+    tb.Publish(0x200595);
+    EXPECT_EQ(win32::WindowText(window), L"游戏 长安 阿甲 无职业 12级");
+    quenby::MgrWorld().profession = L"剑客";
+    tb.Publish(0x20042C);  // not subscribed: the title stays
+    EXPECT_EQ(win32::WindowText(window), L"游戏 长安 阿甲 无职业 12级");
+    tb.Mgr().OnMessage(0x20042C, 0, 0);  // handled when delivered to the manager
+    EXPECT_EQ(win32::WindowText(window), L"游戏 长安 阿甲 剑客 12级");
+}
+
+TEST(MsgRoutines, PickupIsDroppedByItsMessages) {
+    CTestbed tb;
+    for (uint32_t id : {0x200423u, 0x200424u, 0x200FBCu}) {
+        CEGUI::STRU_PICKUP_INFO info;
+        info.kind = 2;
+        info.container = 2;
+        tb.Wnd().GetPickupCtrl()->SetPickupInfo(info);
+        tb.Publish(id);
+        EXPECT_EQ(tb.Wnd().GetPickupCtrl()->GetPickupInfo().kind, 0u) << std::hex << id;
+    }
+}
+
 }  // namespace
