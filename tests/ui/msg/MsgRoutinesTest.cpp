@@ -11,6 +11,7 @@
 #include "MsgSupport.h"
 #include "Recorder.h"
 #include "wendrel/PickupCtrl.h"
+#include "wendrel/WindowExt.h"
 #include "win32/Win32.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
@@ -268,6 +269,18 @@ TEST(MsgRoutines, PickupIsDroppedByItsMessages) {
         tb.Publish(id);
         EXPECT_EQ(tb.Wnd().GetPickupCtrl()->GetPickupInfo().kind, 0u) << std::hex << id;
     }
+}
+
+TEST(MsgRoutines, ItemFlashMarksTheSlotWithinItsPage) {
+    CTestbed tb;
+    FreshWorld(tb);
+    quenby::MgrWorld().bagItems[{2, 25}] = STRU_MGR_ITEM{900, 1, 1, true, L"药"};
+    tb.Publish(0x200B7C, 900, 0);
+    EXPECT_TRUE(tb.Shown(L"PlayerItemFrame"));
+    CEGUI::Window* slot = tb.Window("PlayerItemFrame/ItemSlot05");
+    ASSERT_NE(slot, nullptr);
+    EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(slot));
+    EXPECT_FALSE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("PlayerItemFrame/ItemSlot06")));
 }
 
 }  // namespace
