@@ -23,6 +23,7 @@
 #include "tolvane/MapMgr.h"
 #include "vrenn/VCRModule.h"
 #include "wnd/BaseDlg.h"
+#include "wnd/FrameRegistryTable.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -472,7 +473,9 @@ void CGuiMgr::UpdateFrame(uint32_t elapsedMs) {
     }
     if (m_bBuildSuitRequest) {
         m_bBuildSuitRequest = false;
-        if (m_pWndMgr && m_pWndMgr->GetDlg(L"BuildSuitFrame", true))
+        // Only the estate's own build-suit window is opened; a stand-in frame under the name is not.
+        CBaseDlg* dlg = m_pWndMgr ? m_pWndMgr->GetDlg(L"BuildSuitFrame", true) : nullptr;
+        if (dlg && !dynamic_cast<KZ::CPlaceholderFrame*>(dlg))
             m_pWndMgr->ShowFrame(L"BuildSuitFrame", true, true);
     }
 }

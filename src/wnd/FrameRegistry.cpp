@@ -25,6 +25,8 @@ void CFrameRegistry::EnsureBuilt() {
 }
 
 void CFrameRegistry::Register(const wchar_t* name, PFN_FrameFactory factory) {
+    // The built-in list goes in first, so a registration made before any frame exists still wins.
+    EnsureBuilt();
     if (name && *name && factory)
         m_factories[name] = factory;
 }

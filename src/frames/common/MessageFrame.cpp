@@ -1,5 +1,6 @@
 #include "frames/common/MessageFrame.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <CEGUI/CEGUI.h>
@@ -21,12 +22,14 @@ bool IsLeftButton(const CEGUI::EventArgs& args) {
     return !mouse || mouse->button == CEGUI::LeftButton;
 }
 
-// The extent of the laid-out text; a control without the extent properties keeps its own size.
+// The extent of the laid-out text: the wrapping width of the text control, and the height of its lines.
+// A short line still gets the full width, or the buttons would fall outside a box sized to it.
 CEGUI::Sizef TextExtent(CEGUI::Window* text) {
     CEGUI::Sizef extent = text->getPixelSize();
     try {
         if (text->isPropertyPresent("HorzExtent"))
-            extent.d_width = CEGUI::PropertyHelper<float>::fromString(text->getProperty("HorzExtent"));
+            extent.d_width = std::max(extent.d_width,
+                                      CEGUI::PropertyHelper<float>::fromString(text->getProperty("HorzExtent")));
         if (text->isPropertyPresent("VertExtent"))
             extent.d_height = CEGUI::PropertyHelper<float>::fromString(text->getProperty("VertExtent"));
     } catch (const CEGUI::Exception&) {
