@@ -78,20 +78,27 @@ bool CFuncBarFrame2::Create(const wchar_t* layoutName) {
         {"FuncBar2Frame/FriendButton", &CFuncBarFrame2::OnFriendClicked},
         {"FuncBar2Frame/GuildButton", &CFuncBarFrame2::OnGuildClicked},
         {"FuncBar2Frame/InfoButton", &CFuncBarFrame2::OnInfoMenuClicked},
-        {"FuncBar2Frame/FunctionBtn6", &CFuncBarFrame2::OnInfoClicked},
-        {"FuncBar2Frame/FunctionBtn7", &CFuncBarFrame2::OnPetClicked},
-        {"FuncBar2Frame/FunctionBtn8", &CFuncBarFrame2::OnTopClicked},
         {"FuncBar2Frame/FunctionBtn10", &CFuncBarFrame2::OnActivityClicked},
-        {"FuncBar2Frame/FunctionBtn11", &CFuncBarFrame2::OnAchievementClicked},
         {"FuncBar2Frame/FunctionBtn12", &CFuncBarFrame2::OnTeamSetupClicked},
         {"FuncBar2Frame/FunctionBtn13", &CFuncBarFrame2::OnMountClicked},
-        {"FuncBar2Frame/FunctionBtn9", &CFuncBarFrame2::OnMagicCardClicked},
         {"FuncBar2Frame/ItemButton", &CFuncBarFrame2::OnPersonalShopClicked},
         {"FuncBar2Frame/SysButton", &CFuncBarFrame2::OnSystemClicked}};
     for (const auto& [path, handler] : clicks)
         if (CEGUI::Window* button = GetChildWindow(path))
             AddConnection(button->subscribeEvent(CEGUI::Window::EventMouseClick,
                                                  CEGUI::Event::Subscriber(handler, this)));
+    // Buttons of the info panel that only open or close a window.
+    const std::pair<const char*, const wchar_t*> toggles[] = {
+        {"FuncBar2Frame/FunctionBtn6", L"PlayerInfoFrame"}, {"FuncBar2Frame/FunctionBtn7", L"PetInfoFrame"},
+        {"FuncBar2Frame/FunctionBtn8", L"TopFrame"},        {"FuncBar2Frame/FunctionBtn9", L"MagicCardFrame"},
+        {"FuncBar2Frame/FunctionBtn11", L"AchievementFrame"}};
+    for (const auto& [path, frame] : toggles)
+        if (CEGUI::Window* button = GetChildWindow(path))
+            AddConnection(button->subscribeEvent(
+                CEGUI::Window::EventMouseClick,
+                CEGUI::Event::Subscriber([this, name = frame](const CEGUI::EventArgs& args) {
+                    return OnPanelToggleClicked(args, name);
+                })));
     for (Button panel : {kPanelHome, kPanelTrade, kPanelInfo})
         if (W(panel))
             AddConnection(W(panel)->subscribeEvent(
@@ -455,35 +462,11 @@ bool CFuncBarFrame2::OnStallClicked(const CEGUI::EventArgs& args) {
     return true;
 }
 
-bool CFuncBarFrame2::OnInfoClicked(const CEGUI::EventArgs& args) {
+bool CFuncBarFrame2::OnPanelToggleClicked(const CEGUI::EventArgs& args, const wchar_t* frame) {
     if (!IsLeftButton(args))
         return false;
     HidePanelOf(args);
-    Toggle(L"PlayerInfoFrame");
-    return true;
-}
-
-bool CFuncBarFrame2::OnPetClicked(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    HidePanelOf(args);
-    Toggle(L"PetInfoFrame");
-    return true;
-}
-
-bool CFuncBarFrame2::OnTopClicked(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    HidePanelOf(args);
-    Toggle(L"TopFrame");
-    return true;
-}
-
-bool CFuncBarFrame2::OnMagicCardClicked(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    HidePanelOf(args);
-    Toggle(L"MagicCardFrame");
+    Toggle(frame);
     return true;
 }
 
@@ -495,14 +478,6 @@ bool CFuncBarFrame2::OnActivityClicked(const CEGUI::EventArgs& args) {
         if (IActivityMgr* activities = Core()->GetActivityMgr())
             activities->Refresh();
     Toggle(L"ActivityFrame");
-    return true;
-}
-
-bool CFuncBarFrame2::OnAchievementClicked(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    HidePanelOf(args);
-    Toggle(L"AchievementFrame");
     return true;
 }
 

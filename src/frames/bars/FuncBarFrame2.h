@@ -61,12 +61,11 @@ public:
     bool OnBuildBagClicked(const CEGUI::EventArgs& args);
     bool OnPlayerTradeClicked(const CEGUI::EventArgs& args);
     bool OnStallClicked(const CEGUI::EventArgs& args);
-    bool OnInfoClicked(const CEGUI::EventArgs& args);
-    bool OnPetClicked(const CEGUI::EventArgs& args);
-    bool OnTopClicked(const CEGUI::EventArgs& args);
-    bool OnMagicCardClicked(const CEGUI::EventArgs& args);
+    bool OnPanelToggleClicked(const CEGUI::EventArgs& args, const wchar_t* frame);
+    // The hot keys press these two buttons.
+    bool OnInfoClicked(const CEGUI::EventArgs& args) { return OnPanelToggleClicked(args, L"PlayerInfoFrame"); }
+    bool OnPetClicked(const CEGUI::EventArgs& args) { return OnPanelToggleClicked(args, L"PetInfoFrame"); }
     bool OnActivityClicked(const CEGUI::EventArgs& args);
-    bool OnAchievementClicked(const CEGUI::EventArgs& args);
     bool OnTeamSetupClicked(const CEGUI::EventArgs& args);
     bool OnMountClicked(const CEGUI::EventArgs& args);
     bool OnMainButtonDown(const CEGUI::EventArgs& args);
