@@ -27,6 +27,12 @@
 #include "wnd/WndMgr.h"
 
 namespace {
+// Deletes an owned manager and clears its pointer, so a second Release finds nothing to free.
+template <typename T>
+void FreeOwned(T*& owned) {
+    delete owned;
+    owned = nullptr;
+}
 IMessagePublisher* g_pMsgPublisher = nullptr;
 CGuiMgr* g_pGuiMgr = nullptr;
 
@@ -306,13 +312,10 @@ bool CGuiMgr::Release() {
     m_hDebugFont = 0;
     m_hStatisticsBar = 0;
     Log("==>delete bleb manager.");
-    delete m_pChatBlebMgr;
-    m_pChatBlebMgr = nullptr;
-    delete m_pFriendBlebMgr;
-    m_pFriendBlebMgr = nullptr;
+    FreeOwned(m_pChatBlebMgr);
+    FreeOwned(m_pFriendBlebMgr);
     Log("==>delete hint message manager.");
-    delete m_pHintMgr;
-    m_pHintMgr = nullptr;
+    FreeOwned(m_pHintMgr);
     Log("==>delete window manager.");
     if (m_pWndMgr) {
         if (m_pInputHandler)
@@ -321,40 +324,30 @@ bool CGuiMgr::Release() {
         for (uint32_t type = 0; type <= 11; ++type)
             if (CGuiStateBehavior* behavior = GetBehaviorForState(type))
                 behavior->ForgetFrames();
-        delete m_pWndMgr;
-        m_pWndMgr = nullptr;
+        FreeOwned(m_pWndMgr);
     }
     Log("==>delete cursor manager.");
-    delete m_pCursorMgr;
-    m_pCursorMgr = nullptr;
+    FreeOwned(m_pCursorMgr);
     Log("==>delete chat message dialog.");
-    delete m_pChatMsgDlg;
-    m_pChatMsgDlg = nullptr;
+    FreeOwned(m_pChatMsgDlg);
     Log("==>delete state manager.");
-    delete m_pStateMgr;
-    m_pStateMgr = nullptr;
+    FreeOwned(m_pStateMgr);
     Log("==>delete talk window manager.");
-    delete m_pTalkWndMgr;
-    m_pTalkWndMgr = nullptr;
+    FreeOwned(m_pTalkWndMgr);
     Log("==>delete hotkey manager.");
-    delete m_pHotKeyMgr;
-    m_pHotKeyMgr = nullptr;
+    FreeOwned(m_pHotKeyMgr);
     Log("==>delete ScrollMsg manager.");
-    delete m_pScrollMsgMgr;
-    m_pScrollMsgMgr = nullptr;
-    delete m_pTrainingMgr;
-    m_pTrainingMgr = nullptr;
+    FreeOwned(m_pScrollMsgMgr);
+    FreeOwned(m_pTrainingMgr);
     Log("==>clear map.");
     if (IMapMgr* maps = GetGlobalMapMgr())
         maps->Clear();
     Log("==>release core obj.");
     GetGlobalGameCore()->ReleaseObjects();
     Log("==>delete sound manager.");
-    delete m_pSoundMgr;
-    m_pSoundMgr = nullptr;
+    FreeOwned(m_pSoundMgr);
     Log("==>release HeadImgMgr handler.");
-    delete m_pHeadImgMgr;
-    m_pHeadImgMgr = nullptr;
+    FreeOwned(m_pHeadImgMgr);
     Log("==>release input handler.");
     ReleaseInputHandler(m_pInputHandler);
     m_pInputHandler = nullptr;
@@ -371,14 +364,10 @@ bool CGuiMgr::Release() {
     // The game core keeps the module pointer; it must not outlive it.
     if (m_pVcrModule)
         GetGlobalGameCore()->SetVCRModule(nullptr);
-    delete m_pVcrDecoder;
-    m_pVcrDecoder = nullptr;
-    delete m_pVcrEncoder;
-    m_pVcrEncoder = nullptr;
-    delete m_pVcrEventFactory;
-    m_pVcrEventFactory = nullptr;
-    delete m_pVcrModule;
-    m_pVcrModule = nullptr;
+    FreeOwned(m_pVcrDecoder);
+    FreeOwned(m_pVcrEncoder);
+    FreeOwned(m_pVcrEventFactory);
+    FreeOwned(m_pVcrModule);
     m_msgQueue.clear();
     m_bInited = false;
     return true;
