@@ -494,7 +494,8 @@ int CAlphaSurface::LoadFile(const char* path) {
                     const auto xi = static_cast<int32_t>(x), yi = static_cast<int32_t>(i);
                     RGBQUAD c = img.GetPixelColor(xi, yi, true);
                     colour[row + x] = Rgb565(c.rgbRed, c.rgbGreen, c.rgbBlue);
-                    alpha[row + x] = img.IsTransparent(xi, yi) ? img.AlphaGet(xi, yi) : 255;
+                    // A colour key clears a pixel; otherwise the alpha plane, when there is one, holds.
+                    alpha[row + x] = img.IsTransparent(xi, yi) ? 0 : img.AlphaIsValid() ? img.AlphaGet(xi, yi) : 255;
                 }
             }
             return Commit(static_cast<int>(w), static_cast<int>(h), colour, alpha);

@@ -2,6 +2,7 @@
 // summed and largest pixel difference; a redraw of dirty rectangles equals a full redraw.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "DemoScene.h"
@@ -112,6 +113,51 @@ TEST(ImageContainer, PngLoadsThroughTheContainer) {
     ASSERT_EQ(a->LoadFile(path.c_str()), 1);
     EXPECT_EQ(a->GetAlphaRow(5)[5], 255) << "an image without transparency is opaque";
     EXPECT_EQ(Px(a.get(), 5, 5), Px(s.get(), 5, 5));
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// A 32-bit TGA read through the container keeps every pixel's alpha, as the canvas's own reader does.
+TEST(ImageContainer, TgaKeepsItsAlphaThroughTheContainer) {
+#ifndef PICTEL_HAVE_XIMAGE
+    GTEST_SKIP() << "built without the image container";
+#else
+    const std::string path = std::string(PICTEL_ASSETS) + "/glow.tga";
+    std::vector<uint8_t> tga;
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), tga));
+    Ptr<CAlphaSurface> own(new CAlphaSurface());
+    ASSERT_EQ(own->LoadTga(tga.data(), tga.size()), 1);
+    Ptr<CAlphaSurface> viaFile(new CAlphaSurface());
+    ASSERT_EQ(viaFile->LoadFile(path.c_str()), 1);
+    ASSERT_EQ(viaFile->GetWidth(), own->GetWidth());
+    ASSERT_EQ(viaFile->GetHeight(), own->GetHeight());
+    int partial = 0;
+    for (int y = 0; y < own->GetHeight(); ++y)
+        for (int x = 0; x < own->GetWidth(); ++x) {
+            const uint8_t want = own->GetAlphaRow(y)[x];
+            EXPECT_EQ(viaFile->GetAlphaRow(y)[x], want) << x << "," << y;
+            partial += want != 0 && want != 255;
+        }
+    EXPECT_GT(partial, 0) << "the sample must hold see-through pixels between clear and opaque";
+
+    // What the canvas writes comes back the same way.
+    Ptr<CAlphaSurface> s(new CAlphaSurface());
+    ASSERT_EQ(s->Create(2, 1), 1);
+    s->SetPixel(0, 0, 0xFFFF);
+    s->GetAlphaRow(0)[0] = 200;
+    s->SetPixel(1, 0, 0xF800);
+    s->GetAlphaRow(0)[1] = 9;
+    const std::string out = TempPath("container-out.tga");
+    ASSERT_EQ(s->SaveTga32(out.c_str()), 1);
+    Ptr<CAlphaSurface> back(new CAlphaSurface());
+    ASSERT_EQ(back->LoadFile(out.c_str()), 1);
+    std::remove(out.c_str());
+    EXPECT_EQ(back->GetAlphaRow(0)[0], 200);
+    EXPECT_EQ(back->GetAlphaRow(0)[1], 9);
+    EXPECT_EQ(Px(back.get(), 0, 0), 0xFFFF);
 #endif
 }
 

@@ -161,6 +161,69 @@ TEST(XImageCodecs, GifLoadsWithItsTransparentIndex)
     EXPECT_TRUE(img.IsTransparent());
 }
 
+// 32-bit files written by other tools: every pixel's own alpha comes back, whatever the
+// row order, packing or alpha-bits field of the header says.
+TEST(XImageCodecs, ThirtyTwoBitFilesKeepTheirAlpha)
+{
+    // A 3 x 2 TGA header: type, width, height, descriptor (alpha bits, top-down flag).
+    auto tga = [](uint8_t type, uint8_t desc, const std::vector<uint8_t>& data) {
+        std::vector<uint8_t> f{0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 32, desc};
+        f.insert(f.end(), data.begin(), data.end());
+        return f;
+    };
+    // Pixels as B G R A, rows as seen (top first): alphas 0 10 128 / 255 254 77.
+    const std::vector<uint8_t> top{1, 2, 3, 0, 4, 5, 6, 10, 7, 8, 9, 128};
+    const std::vector<uint8_t> bottom{10, 11, 12, 255, 13, 14, 15, 254, 16, 17, 18, 77};
+    auto rows = [](const std::vector<uint8_t>& first, const std::vector<uint8_t>& second) {
+        std::vector<uint8_t> v = first;
+        v.insert(v.end(), second.begin(), second.end());
+        return v;
+    };
+    // Run-length: the bottom row as a raw packet of three, the top as a raw one and a run of two.
+    const std::vector<uint8_t> rle{0x02, 10, 11, 12, 255, 13, 14, 15, 254, 16, 17, 18, 77,
+                                   0x00, 1,  2,  3,  0,   0x81, 9, 9, 9, 10};
+    const uint8_t kRleTop[3] = {0, 10, 10};
+    // A 32-bit BMP (bottom-up, no compression) with the same pixels.
+    std::vector<uint8_t> bmp{'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0,
+                             1, 0, 32, 0, 0, 0, 0, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const std::vector<uint8_t> bmpPixels = rows(bottom, top);
+    bmp.insert(bmp.end(), bmpPixels.begin(), bmpPixels.end());
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> file;
+        uint32_t type;
+        const uint8_t* topAlpha; // differs from the plain rows for the run
+    };
+    const uint8_t kTop[3] = {0, 10, 128};
+    const std::vector<Case> kCases{
+        {"raw, bottom-up, 8 alpha bits", tga(2, 8, rows(bottom, top)), CXIMAGE_FORMAT_TGA, kTop},
+        {"raw, top-down", tga(2, 0x28, rows(top, bottom)), CXIMAGE_FORMAT_TGA, kTop},
+        {"raw, alpha bits left at 0", tga(2, 0, rows(bottom, top)), CXIMAGE_FORMAT_TGA, kTop},
+        {"run-length", tga(10, 8, rle), CXIMAGE_FORMAT_TGA, kRleTop},
+        {"bmp", bmp, CXIMAGE_FORMAT_BMP, kTop},
+    };
+    const uint8_t kBottom[3] = {255, 254, 77};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t asked : {c.type, uint32_t{CXIMAGE_FORMAT_UNKNOWN}}) {
+            CxImage img;
+            ASSERT_TRUE(img.Decode(c.file.data(), uint32_t(c.file.size()), asked)) << img.GetLastError();
+            ASSERT_EQ(img.GetWidth(), 3u);
+            ASSERT_EQ(img.GetHeight(), 2u);
+            ASSERT_TRUE(img.AlphaIsValid());
+            for (uint32_t x = 0; x < 3; ++x) {
+                EXPECT_EQ(SeenAlpha(img, x, 0), c.topAlpha[x]) << x;
+                EXPECT_EQ(SeenAlpha(img, x, 1), kBottom[x]) << x;
+                EXPECT_EQ(img.GetPixelColor(int32_t(x), 1, true).rgbReserved, c.topAlpha[x]) << x;
+            }
+            EXPECT_EQ(Packed(Seen(img, 2, 1)), 0x121110u);
+            EXPECT_TRUE(img.IsTransparent(0, 1));
+            EXPECT_FALSE(img.IsTransparent(1, 1));
+        }
+    }
+}
+
 TEST(XImageCodecs, LoadsFromFilesByNameAndDetectsTheFormat)
 {
     TempDir dir;
