@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -28,6 +29,14 @@ std::string Join(const std::string& dir, const std::string& name) {
     return WithSlash(dir) + name;
 }
 
+bool IsFontFileName(const std::string& name) {
+    const size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return false;
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == "ttf" || ext == "ttc" || ext == "otf";
+}
+
 }  // namespace
 
 CKZFSResourceProvider::CKZFSResourceProvider(const std::string& gameDir)
@@ -46,6 +55,12 @@ void CKZFSResourceProvider::AddFallbackDirectory(const String& group,
 void CKZFSResourceProvider::AddFileAlias(const std::string& relativePath,
                                          const std::string& target) {
     m_aliases[relativePath] = target;
+}
+
+void CKZFSResourceProvider::SetMissingFontFile(const std::string& relativeDir,
+                                               const std::string& target) {
+    m_fontDir = WithSlash(relativeDir);
+    m_missingFont = target;
 }
 
 std::string CKZFSResourceProvider::Resolve(const String& filename,
@@ -87,6 +102,13 @@ std::string CKZFSResourceProvider::Resolve(const String& filename,
             const std::string candidate = dir + base;
             if (IsFile(candidate)) return candidate;
         }
+    }
+    // Only names inside the font folder itself: "../" must not reach past it.
+    if (!m_missingFont.empty() && rel.size() > m_fontDir.size() &&
+        rel.compare(0, m_fontDir.size(), m_fontDir) == 0 &&
+        rel.find("..", m_fontDir.size()) == std::string::npos && IsFontFileName(rel)) {
+        const std::string target = Join(m_gameDir, m_missingFont);
+        if (IsFile(target)) return target;
     }
     return std::string();
 }

@@ -57,9 +57,11 @@ CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::str
 
     m_provider = new CKZFSResourceProvider(m_gameDir);
     // The provider reads datafiles/... under the game directory; the CJK font comes from the
-    // system when we do not ship it, and the renderer's "verdana.ttf" is answered with it.
+    // system when we do not ship it, and the font files the data names ("verdana.ttf",
+    // "mnjcy.ttf") are answered with it.
     m_provider->AddFallbackDirectory("fonts", kCjkFontDir);
     m_provider->AddFileAlias("datafiles/fonts/verdana.ttf", kCjkFontFile);
+    m_provider->SetMissingFontFile("datafiles/fonts", kCjkFontFile);
 
     try {
         System::create(renderer->GetCeguiRenderer(), m_provider, nullptr, nullptr, nullptr, "",

@@ -26,6 +26,16 @@ TEST_F(StartupTest, ResourceGroupsResolveUnderTheGameDirectory) {
         // The renderer's default font name is answered with the CJK font.
         {"verdana.ttf", "fonts", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
         {"datafiles/fonts/verdana.ttf", "data", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        // Any other font file the data names in the font folder falls back to it too; other
+        // missing files there, and font names outside the folder, still fail.
+        {"mnjcy.ttf", "fonts", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        {"datafiles/fonts/mnjcy.ttf", "data", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        {"datafiles/fonts/Other.OTF", "data", "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"},
+        {"NoSuch.font", "fonts", ""},
+        {"datafiles/fonts/mnjcy.ttf.bak", "data", ""},
+        {"datafiles/fonts/", "data", ""},
+        {"datafiles/fonts/../mnjcy.ttf", "data", ""},
+        {"datafiles/imagesets/mnjcy.ttf", "data", ""},
         // "data" uses names unchanged, relative to the game directory.
         {"datafiles/imagesets/GameLook.png", "data", "/datafiles/imagesets/GameLook.png"},
         {"NoSuch.scheme", "schemes", ""},

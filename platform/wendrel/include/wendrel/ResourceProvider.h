@@ -21,6 +21,9 @@ public:
     void AddFallbackDirectory(const String& group, const std::string& absoluteDir);
     // A file name (as resolved against the game directory) answered with another file.
     void AddFileAlias(const std::string& relativePath, const std::string& target);
+    // Any font file (.ttf, .ttc, .otf) asked for under the folder (relative to the game directory)
+    // and found nowhere else is answered with this one: the data names fonts we do not ship.
+    void SetMissingFontFile(const std::string& relativeDir, const std::string& target);
 
     // Full path the provider would read for the file, empty when no candidate exists.
     std::string Resolve(const String& filename, const String& resourceGroup) const;
@@ -35,6 +38,8 @@ private:
     std::string m_gameDir;
     std::map<std::string, std::vector<std::string>> m_fallbacks;
     std::map<std::string, std::string> m_aliases;
+    std::string m_fontDir;
+    std::string m_missingFont;
 };
 
 }  // namespace CEGUI
