@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "wendrel/ImagesetMgr.h"
 #include "wendrel/OldNames.h"
@@ -98,9 +99,21 @@ CEGUI::Colour GetStaticTextColour(CEGUI::Window* window) {
     return CEGUI::Colour(wendrel::GetStaticTextColour(window));
 }
 
-int LoadEmotionImagesets(const std::function<const STRU_EMOTION_FACE*(int)>& getFace) {
+namespace {
+EmotionFaceSource& FaceSource() {
+    static EmotionFaceSource source;
+    return source;
+}
+}  // namespace
+
+void SetEmotionFaceSource(EmotionFaceSource source) { FaceSource() = std::move(source); }
+
+const EmotionFaceSource& GetEmotionFaceSource() { return FaceSource(); }
+
+int LoadEmotionImagesets(const std::function<const STRU_EMOTION_FACE*(int)>& getFace,
+                         const std::function<void(int index, const std::string& error)>& onError) {
     int made = 0;
-    auto load = [&](int index) {
+    auto loadOne = [&](int index) {
         const STRU_EMOTION_FACE* face = getFace ? getFace(index) : nullptr;
         if (!face || face->imageset.empty())
             return;  // a face the game does not have is skipped, not dereferenced
@@ -110,6 +123,17 @@ int LoadEmotionImagesets(const std::function<const STRU_EMOTION_FACE*(int)>& get
         CEGUI::CImagesetMgr::CreateImagesetFromImageFile(set, ToGuiString(face->file), kGroup);
         CEGUI::CImagesetMgr::SetAutoScalingEnabled(set, false);
         ++made;
+    };
+    auto load = [&](int index) {
+        if (!onError) {
+            loadOne(index);
+            return;
+        }
+        try {
+            loadOne(index);
+        } catch (const CEGUI::Exception& e) {
+            onError(index, e.getMessage().c_str());
+        }
     };
     for (int i = 0; i <= 59; ++i)
         load(i);

@@ -31,4 +31,12 @@ struct STRU_EMOTION_FACE {
     std::wstring imageset;
 };
 // Faces 0-59 and 200-209: an imageset for each face that has none yet. Returns how many were made.
-int LoadEmotionImagesets(const std::function<const STRU_EMOTION_FACE*(int)>& getFace);
+// With onError, a face whose image cannot be loaded is reported there and the rest still load;
+// without it the toolkit's error reaches the caller.
+int LoadEmotionImagesets(const std::function<const STRU_EMOTION_FACE*(int)>& getFace,
+                         const std::function<void(int index, const std::string& error)>& onError = {});
+// Where CWndMgr::Init takes the emotion faces from: the game logic registers it before start-up.
+// Without one no emotion imageset is made.
+using EmotionFaceSource = std::function<const STRU_EMOTION_FACE*(int)>;
+void SetEmotionFaceSource(EmotionFaceSource source);
+const EmotionFaceSource& GetEmotionFaceSource();

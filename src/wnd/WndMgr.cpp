@@ -22,6 +22,7 @@
 #include "wnd/BaseDlg.h"
 #include "wnd/GuiText.h"
 #include "wnd/SheetFrame.h"
+#include "wnd/WndImages.h"
 
 namespace {
 // The toolkit renderer and system belong to the window manager but are process-wide.
@@ -219,6 +220,14 @@ bool CWndMgr::Init() {
     CEGUI::MouseCursor& cursor = g_pGuiSystem->GetGUIContext().getMouseCursor();
     cursor.subscribeEvent(CEGUI::MouseCursor::EventImageChanged,
                           CEGUI::Event::Subscriber(&CWndMgr::OnCursorImageChanged, this));
+
+    // Emotion faces become imagesets last. A face whose image file is missing or unreadable is
+    // logged and skipped: chat then shows it without the picture, start-up goes on.
+    if (const EmotionFaceSource& faces = GetEmotionFaceSource()) {
+        LoadEmotionImagesets(faces, [](int index, const std::string& error) {
+            Log("GuiMgr - emotion face %d has no imageset: %s", index, error.c_str());
+        });
+    }
     return true;
 }
 

@@ -86,4 +86,31 @@ TEST(WndImages, EmotionImagesetsAreMadeOnceForTheFacesTheGameHas) {
     EXPECT_EQ(0, LoadEmotionImagesets(faces)) << "a second run makes nothing";
 }
 
+TEST(WndImages, StartUpMakesTheEmotionImagesetsAndSkipsFacesWithoutAFile) {
+    CTestbed::Options options;
+    options.init = false;
+    CTestbed tb(options);
+    STRU_EMOTION_FACE good{L"pictel/scene.png", L"Emotion3"};
+    STRU_EMOTION_FACE missing{L"pictel/no-such-face.png", L"Emotion201"};
+    STRU_EMOTION_FACE late{L"pictel/scene.png", L"Emotion209"};
+    SetEmotionFaceSource([&](int index) -> const STRU_EMOTION_FACE* {
+        switch (index) {
+            case 3: return &good;
+            case 201: return &missing;
+            case 209: return &late;
+            default: return nullptr;
+        }
+    });
+    const bool inited = tb.Init();
+    SetEmotionFaceSource({});
+    ASSERT_TRUE(inited) << "a missing face file does not stop start-up";
+    EXPECT_TRUE(CEGUI::CImagesetMgr::IsImagesetPresent("Emotion3"));
+    EXPECT_TRUE(CEGUI::CImagesetMgr::IsImagesetPresent("Emotion209")) << "faces after the bad one still load";
+    EXPECT_FALSE(CEGUI::CImagesetMgr::IsImagesetPresent("Emotion201"));
+    bool logged = false;
+    for (const std::string& line : tb.LogLines())
+        logged = logged || line.find("emotion face 201") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 }  // namespace
