@@ -201,11 +201,11 @@ void CTestHttpServer::Serve(int fd)
     std::string extra;
     if (status == 200 && reply.honourRange) {
         if (auto it = req.headers.find("range"); it != req.headers.end() && it->second.rfind("bytes=", 0) == 0) {
-            const std::string spec = it->second.substr(6);
-            const size_t dash = spec.find('-');
+            const std::string rangeText = it->second.substr(6);
+            const size_t dash = rangeText.find('-');
             const size_t total = body.size();
-            size_t first = std::stoul(spec.substr(0, dash));
-            size_t last = dash + 1 < spec.size() ? std::stoul(spec.substr(dash + 1)) : total - 1;
+            size_t first = std::stoul(rangeText.substr(0, dash));
+            size_t last = dash + 1 < rangeText.size() ? std::stoul(rangeText.substr(dash + 1)) : total - 1;
             last = std::min(last, total == 0 ? 0 : total - 1);
             if (first >= total) {
                 status = 416;
