@@ -19,7 +19,9 @@
 #include "sarnith/KZGUIRenderer.h"
 #include "wendrel/System.h"
 #include "wendrel/WindowMgr.h"
+#include "moltra/Engine.h"
 #include "wnd/BaseDlg.h"
+#include "wnd/EngineTextSink.h"
 #include "wnd/GuiText.h"
 #include "wnd/SheetFrame.h"
 #include "wnd/WndImages.h"
@@ -28,6 +30,8 @@ namespace {
 // The toolkit renderer and system belong to the window manager but are process-wide.
 CEGUI::CKZGUIRenderer* g_pGuiRenderer = nullptr;
 CEGUI::CSystem* g_pGuiSystem = nullptr;
+// Draws the engine's texts when the toolkit draws with OpenGL; null otherwise.
+CEngineTextSink* g_pEngineTextSink = nullptr;
 
 // Window messages of the host window.
 constexpr uint32_t kWmActivate = 0x0006;
@@ -126,6 +130,9 @@ CWndMgr::~CWndMgr() {
     m_frames.clear();
     m_visible.clear();
     m_modalStack.clear();
+    SetRenderTextSink(nullptr);
+    delete g_pEngineTextSink;  // its fonts and buffer belong to the toolkit
+    g_pEngineTextSink = nullptr;
     delete g_pGuiSystem;
     g_pGuiSystem = nullptr;
     delete g_pGuiRenderer;
@@ -157,6 +164,10 @@ bool CWndMgr::Init() {
         g_pGuiSystem = new CEGUI::CSystem(g_pGuiRenderer, "logs/cegui.log");
         m_bToolkitStarted = true;
         g_pGuiSystem->SetScreenRect(CEGUI::Rectf(0, 0, g_pGuiRenderer->GetWidth(), g_pGuiRenderer->GetHeight()));
+        if (g_pGuiRenderer->GetKind() == CEGUI::EGuiRendererKind::OpenGL && !g_pEngineTextSink) {
+            g_pEngineTextSink = new CEngineTextSink(g_pGuiRenderer->GetCeguiRenderer());
+            SetRenderTextSink(g_pEngineTextSink);
+        }
         g_pGuiSystem->LoadScheme("Default.scheme");
         g_pGuiSystem->SetDefaultTooltip("GameLook/Tooltip");
         g_pGuiSystem->SetSingleClickTimeout(3.0);

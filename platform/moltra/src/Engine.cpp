@@ -131,6 +131,11 @@ class CHeadlessRenderer final : public IRenderer {
                 int flags) override {
     Draw("DrawText", Num(font) + "," + Num(x) + "," + Num(y) + "," + Hex(argb) + "," + Num(shadow) + "," +
                          Hex(shadowArgb) + "," + Num(flags));
+    if (!m_textSink) return;
+    const HandleInfo* h = Find(font);
+    if (!h || h->text.empty()) return;
+    const std::string& path = h->fontPath.empty() ? m_defaultFont : h->fontPath;
+    m_textSink->OnDrawText(h->text.c_str(), path.c_str(), FontSize(*h), x, y, argb, shadow, shadowArgb, flags);
   }
   void DrawBar(RENDER_HANDLE bar, int x, int y, int width, int height, uint32_t argb) override {
     Draw("DrawBar", Num(bar) + "," + Num(x) + "," + Num(y) + "," + Num(width) + "," + Num(height) + "," + Hex(argb));
@@ -189,6 +194,8 @@ class CHeadlessRenderer final : public IRenderer {
     m_handles.erase(target);
   }
   void SetWindowTarget(RENDER_HANDLE target) override { Rec("SetWindowTarget", Num(target)); }
+
+  IRenderTextSink* m_textSink = nullptr;
 
   // The test side.
   std::vector<moltra::RenderCall> calls;
@@ -347,6 +354,7 @@ struct EngineState {
   bool failRenderer = false;
   bool failInput = false;
   STRU_RENDER_PARAM lastParam{};
+  IRenderTextSink* textSink = nullptr;
 };
 
 EngineState& E() {
@@ -361,7 +369,13 @@ bool CreateRenderer(STRU_RENDER_PARAM* param) {
   if (E().renderer) return true;  // one renderer per process
   E().lastParam = *param;
   E().renderer = std::make_unique<CHeadlessRenderer>(*param);
+  E().renderer->m_textSink = E().textSink;
   return true;
+}
+
+void SetRenderTextSink(IRenderTextSink* sink) {
+  E().textSink = sink;
+  if (E().renderer) E().renderer->m_textSink = sink;
 }
 
 IRenderer* GetRenderer() { return E().renderer.get(); }
@@ -445,6 +459,7 @@ void Reset() {
   E().failRenderer = false;
   E().failInput = false;
   E().lastParam = STRU_RENDER_PARAM{};
+  E().textSink = nullptr;
 }
 
 }  // namespace moltra

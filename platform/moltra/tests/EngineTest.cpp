@@ -112,6 +112,81 @@ TEST_F(EngineTest, DrawCallsAreRecordedAndCountedPerFrame) {
   r->GetStatistics(nullptr);
 }
 
+// Records what a host drawing the texts would get.
+struct RecordingTextSink final : IRenderTextSink {
+  struct Text {
+    std::wstring text;
+    std::string font;
+    int size, x, y;
+    uint32_t argb;
+    int shadow;
+    uint32_t shadowArgb;
+  };
+  std::vector<Text> texts;
+  void OnDrawText(const wchar_t* text, const char* fontPath, int pixelSize, int x, int y, uint32_t argb, int shadow,
+                  uint32_t shadowArgb, int) override {
+    texts.push_back({text, fontPath, pixelSize, x, y, argb, shadow, shadowArgb});
+  }
+};
+
+TEST_F(EngineTest, ATextSinkGetsEachDrawnTextWhileTheRecordStaysTheSame) {
+  RecordingTextSink sink;
+  SetRenderTextSink(&sink);  // before the renderer exists: it is picked up on creation
+  STRU_RENDER_PARAM p = Param(800, 600);
+  ASSERT_TRUE(CreateRenderer(&p));
+  IRenderer* r = GetRenderer();
+  r->SetDefaultFontPath("fonts/default.ttf");
+  RENDER_HANDLE loaded = r->CreateHandle(RENDER_HANDLE_FONT);
+  ASSERT_TRUE(r->LoadFont(loaded, "fonts/line.ttf", 14));
+  r->AttachFont(loaded, L"\u4efb\u52a1 done");
+  RENDER_HANDLE plain = r->CreateHandle(RENDER_HANDLE_FONT);
+  r->AttachFont(plain, L"x");
+  RENDER_HANDLE empty = r->CreateHandle(RENDER_HANDLE_FONT);
+  moltra::ClearRenderCalls();
+
+  r->DrawText(loaded, 12, 340, 0xC0FFEE00, 1, 0x80000000, 0);
+  r->DrawText(plain, -5, 7, 0xFF00FF00, 0, 0, 0);
+  r->DrawText(empty, 1, 1, 0xFFFFFFFF, 0, 0, 0);  // nothing to draw
+  r->DrawText(9999, 1, 1, 0xFFFFFFFF, 0, 0, 0);   // no such handle
+  ASSERT_EQ(sink.texts.size(), 2u);
+  EXPECT_EQ(sink.texts[0].text, L"\u4efb\u52a1 done");
+  EXPECT_EQ(sink.texts[0].font, "fonts/line.ttf");
+  EXPECT_EQ(sink.texts[0].size, 14);
+  EXPECT_EQ(sink.texts[0].x, 12);
+  EXPECT_EQ(sink.texts[0].y, 340);
+  EXPECT_EQ(sink.texts[0].argb, 0xC0FFEE00u);
+  EXPECT_EQ(sink.texts[0].shadow, 1);
+  EXPECT_EQ(sink.texts[0].shadowArgb, 0x80000000u);
+  EXPECT_EQ(sink.texts[1].text, L"x");
+  EXPECT_EQ(sink.texts[1].font, "fonts/default.ttf") << "a font never loaded draws with the default";
+  EXPECT_EQ(sink.texts[1].size, 12);
+  EXPECT_EQ(sink.texts[1].x, -5);
+  EXPECT_EQ(sink.texts[1].argb, 0xFF00FF00u);
+  EXPECT_EQ(moltra::CountRenderCalls("DrawText"), 4u) << "every call is still recorded";
+  EXPECT_EQ(moltra::RenderCalls()[0].args, std::to_string(loaded) + ",12,340,c0ffee00,1,80000000,0");
+
+  // Removed, and across renderer re-creation.
+  SetRenderTextSink(nullptr);
+  r->DrawText(loaded, 0, 0, 0xFFFFFFFF, 0, 0, 0);
+  EXPECT_EQ(sink.texts.size(), 2u);
+  SetRenderTextSink(&sink);
+  ReleaseRenderer();
+  ASSERT_TRUE(CreateRenderer(&p));
+  r = GetRenderer();
+  RENDER_HANDLE again = r->CreateHandle(RENDER_HANDLE_FONT);
+  r->AttachFont(again, L"again");
+  r->DrawText(again, 3, 4, 0xFF0000FF, 0, 0, 0);
+  ASSERT_EQ(sink.texts.size(), 3u);
+  EXPECT_EQ(sink.texts[2].text, L"again");
+  moltra::Reset();
+  ASSERT_TRUE(CreateRenderer(&p));
+  r = GetRenderer();
+  RENDER_HANDLE after = r->CreateHandle(RENDER_HANDLE_FONT);
+  r->AttachFont(after, L"after reset");
+  r->DrawText(after, 0, 0, 0xFFFFFFFF, 0, 0, 0);
+  EXPECT_EQ(sink.texts.size(), 3u) << "a reset removes the sink";
+}
+
 TEST_F(EngineTest, TheCallRecordStaysBounded) {
   STRU_RENDER_PARAM p = Param(800, 600);
   ASSERT_TRUE(CreateRenderer(&p));

@@ -18,6 +18,10 @@ bool CreateRenderer(STRU_RENDER_PARAM* param);
 IRenderer* GetRenderer();
 void ReleaseRenderer();
 
+// Hands every drawn text to the sink as well as recording it; null removes it. The sink outlives
+// renderer re-creation and must stay alive until removed.
+void SetRenderTextSink(IRenderTextSink* sink);
+
 // Creates the one input handler for the game window; null on failure.
 IInputHandler* CreateInputHandler(HINSTANCE instance, HWND window);
 IInputHandler* GetInputHandler();

@@ -46,6 +46,17 @@ class ITexture {
   virtual ~ITexture() = default;
 };
 
+// Receives the text the renderer is asked to draw, for a host that can put it on screen. The text
+// and font path are only valid during the call. Position is the top-left of the line in pixels.
+class IRenderTextSink {
+ public:
+  virtual void OnDrawText(const wchar_t* text, const char* fontPath, int pixelSize, int x, int y, uint32_t argb,
+                          int shadow, uint32_t shadowArgb, int flags) = 0;
+
+ protected:
+  virtual ~IRenderTextSink() = default;
+};
+
 class IRenderer {
  public:
   // Screen (back buffer) size in pixels.
