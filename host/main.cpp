@@ -20,6 +20,7 @@
 #include <png.h>
 
 #include "GameMessageScript.h"
+#include "Gallery.h"
 #include "Mgr/IGuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "ferrow/MessagePublisher.h"
@@ -37,12 +38,14 @@ struct Options {
     bool window = false;
     std::string story;
     std::string messages;
+    std::string gallery;
 };
 
 void Usage() {
     std::fprintf(stderr,
                  "usage: ombrel-host [--lib PATH] [--game-dir DIR] [--frames N] [--size WxH]\n"
-                 "                   [--screenshot FILE.png] [--window] [--story FILE.lua] [--messages FILE]\n");
+                 "                   [--screenshot FILE.png] [--window] [--story FILE.lua] [--messages FILE]\n"
+                 "                   [--gallery DIR]\n");
 }
 
 bool ParseArgs(int argc, char** argv, Options& o) {
@@ -79,6 +82,9 @@ bool ParseArgs(int argc, char** argv, Options& o) {
                 return false;
         } else if (arg == "--messages") {
             if (!next(o.messages))
+                return false;
+        } else if (arg == "--gallery") {
+            if (!next(o.gallery))
                 return false;
         } else if (arg == "--window") {
             o.window = true;
@@ -267,6 +273,8 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    if (!options.gallery.empty())
+        return RunGallery(options.gallery, options.gameDir);
     if (options.library.empty())
         options.library = DefaultLibrary(argv[0]);
     if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {

@@ -1,6 +1,7 @@
 #include "frames/common/MessageFrame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include <CEGUI/CEGUI.h>
@@ -81,6 +82,8 @@ void CMessageFrame::FitRootToText(float extraHeight) {
     if (!m_pText || !m_pRootWnd)
         return;
     const CEGUI::Sizef extent = TextExtent(m_pText);
+    // The text control keeps to its lines, or it would reach past the bottom of a box sized to them.
+    m_pText->setHeight(CEGUI::UDim(0, std::ceil(extent.d_height)));
     CEGUI::URect area = m_pText->getArea();
     area.d_max.d_x = area.d_min.d_x + CEGUI::UDim(0, extent.d_width + 40.f);
     area.d_max.d_y = area.d_min.d_y + CEGUI::UDim(0, extent.d_height + extraHeight);

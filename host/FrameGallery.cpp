@@ -1,0 +1,166 @@
+#include "FrameGallery.h"
+
+#include <functional>
+#include <map>
+#include <typeinfo>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/GuiMgr.h"
+#include "frames/bars/CollectionFrame.h"
+#include "frames/common/CommonProgressFrame.h"
+#include "frames/common/PickupCtrlFrame.h"
+#include "frames/common/PlaceholderFrames.h"
+#include "frames/common/ProgressFrame.h"
+#include "quenby/Sim.h"
+#include "quenby/SimWorld.h"
+#include "wnd/FrameRegistryTable.h"
+#include "wnd/GuiText.h"
+#include "wnd/WndMgr.h"
+
+namespace KZ {
+namespace {
+
+// The frame classes that stand in for windows not written yet (they load the generic layout).
+bool IsPlaceholder(const CBaseDlg& frame) {
+    return typeid(frame) == typeid(CPlaceholderFrame) || typeid(frame) == typeid(CStudyGuildSkill);
+}
+
+void SetWidgetText(CWndMgr& wnd, const wchar_t* frameName, const char* path, const std::wstring& text) {
+    if (CBaseDlg* frame = wnd.GetDlg(frameName, true))
+        if (CEGUI::Window* widget = frame->GetChildWindow(path))
+            widget->setText(ToGuiString(text));
+}
+
+void Publish(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
+    if (IMessagePublisher* publisher = GetGlobalMsgPublisherPtr())
+        publisher->Send(id, wParam, lParam, 0, 0);
+}
+
+// The string table id of the demo question; the simulation's table starts empty.
+constexpr uint32_t kDemoQuestion = 4001;
+
+// A demo scenario opens its window the way the game does, with data a player would see. Frames
+// without one are simply shown.
+using Scenario = std::function<void(CWndMgr& wnd)>;
+
+const std::map<std::wstring, Scenario>& Scenarios() {
+    static const std::map<std::wstring, Scenario> kScenarios{
+        {L"FuncBar0Frame",
+         [](CWndMgr& wnd) {
+             wnd.ShowFrame(L"FuncBar0Frame", true, true);
+             Publish(0x201080, 3, 0);  // the weather of the map: rain
+         }},
+        {L"CollectionFrame",
+         [](CWndMgr& wnd) {
+             if (auto* bar = dynamic_cast<CCollectionFrame*>(wnd.GetDlg(L"CollectionFrame", true))) {
+                 bar->m_nKind = 1;  // wood cutting
+                 bar->m_nDuration = 10;
+                 bar->m_nCollectionId = 9;
+             }
+             wnd.ShowFrame(L"CollectionFrame", true, true);
+         }},
+        {L"PickupCtrlFrame",
+         [](CWndMgr& wnd) {
+             auto* frame = dynamic_cast<CPickupCtrlFrame*>(wnd.GetDlg(L"PickupCtrlFrame", true));
+             if (!frame)
+                 return;
+             quenby::World().bags[2][5] = STRU_ITEM_ICON{L"icons.png", 0, 0, 32, 32};
+             CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().setPosition(
+                 CEGUI::Vector2f(200.f, 200.f));
+             CPickupCtrlFrame::STRU_ITEM_REQUEST request;
+             request.kind = 1;
+             request.index = 5;
+             frame->PickupItem(request, 2);
+             wnd.ShowFrame(L"PickupCtrlFrame", true, true);
+         }},
+        {L"CommonProgressFrame",
+         [](CWndMgr& wnd) {
+             if (auto* frame = dynamic_cast<CCommonProgressFrame*>(wnd.GetDlg(L"CommonProgressFrame", true)))
+                 frame->SetTotal(120);
+             wnd.ShowFrame(L"CommonProgressFrame", true, false);
+             Publish(0x200811, 30, 0);  // 30 of 120 seconds left
+         }},
+        {L"ProgressFrame",
+         [](CWndMgr& wnd) {
+             wnd.ShowFrame(L"ProgressFrame", true, false);
+             if (auto* frame = dynamic_cast<CProgressFrame*>(wnd.GetDlg(L"ProgressFrame", true)))
+                 frame->SetLoadProgress(60, 100);
+         }},
+        {L"FCMFrame",
+         [](CWndMgr& wnd) {
+             wnd.GetDlg(L"FCMFrame", true);
+             Publish(0x20080F, 0, 300);  // five hours of play
+         }},
+        {L"MessageFrame",
+         [](CWndMgr& wnd) {
+             // A question with both buttons, asked by the main bar with a text of the string table.
+             quenby::Sim().SetText(kDemoQuestion, L"确定要把这件装备出售给商人吗？出售后无法找回。");
+             if (CBaseDlg* asker = wnd.GetDlg(L"FuncBar2Frame", true))
+                 asker->ShowMsgBoxNoArgs(kDemoQuestion, 1);
+         }},
+        {L"TooltipsFrame",
+         [](CWndMgr& wnd) {
+             SetWidgetText(wnd, L"TooltipsFrame", "TooltipsFrame/Text", L"铁剑\n攻击 +12");
+             wnd.ShowFrame(L"TooltipsFrame", true, true);
+         }},
+        {L"NpcTalkFrame",
+         [](CWndMgr& wnd) {
+             SetWidgetText(wnd, L"NpcTalkFrame", "NpcTalkFrame/Text", L"年轻人，村外的树林里最近不太平，\n你愿意帮我去看看吗？");
+             wnd.ShowFrame(L"NpcTalkFrame", true, true);
+         }},
+        {L"HelpDocFrame",
+         [](CWndMgr& wnd) {
+             if (auto* help = dynamic_cast<CHelpDocFrame*>(wnd.GetDlg(L"HelpDocFrame", true)))
+                 help->OpenTopic(1);
+             SetWidgetText(wnd, L"HelpDocFrame", "HelpDocFrame/Content", L"按住鼠标右键拖动可以转动视角。");
+             wnd.ShowFrame(L"HelpDocFrame", true, true);
+         }},
+    };
+    return kScenarios;
+}
+
+}  // namespace
+
+std::vector<STRU_GALLERY_FRAME> ListGalleryFrames(CGuiMgr& mgr) {
+    std::vector<STRU_GALLERY_FRAME> frames;
+    CWndMgr* wnd = mgr.GetWndMgr();
+    size_t count = 0;
+    const wchar_t* const* names = RegisteredFrameNames(&count);
+    for (size_t i = 0; i < count; ++i) {
+        CBaseDlg* frame = wnd ? wnd->GetDlg(names[i], false) : nullptr;
+        frames.push_back({names[i], frame && !IsPlaceholder(*frame)});
+    }
+    return frames;
+}
+
+void PrepareGallery(CGuiMgr&) {
+    quenby::CGameSim& sim = quenby::Sim();
+    sim.State().state = 0;  // walking in the world
+    sim.Hero().name = L"云游侠客";
+    sim.Hero().level = 35;
+    sim.Hero().money = 123456;
+}
+
+bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {
+    CWndMgr* wnd = mgr.GetWndMgr();
+    if (!wnd)
+        return false;
+    // One window at a time.
+    std::vector<std::wstring> open;
+    for (const auto& [frameName, frame] : wnd->Frames())
+        if (frame && frame->IsCreated() && frame->IsShown())
+            open.push_back(frameName);
+    for (const std::wstring& frameName : open)
+        wnd->HideFrameByName(frameName.c_str());
+
+    const auto& scenarios = Scenarios();
+    const auto it = scenarios.find(name);
+    if (it != scenarios.end())
+        it->second(*wnd);
+    else
+        wnd->ShowFrame(name.c_str(), true, true);
+    return wnd->IsFrameVisible(name.c_str(), false);
+}
+
+}  // namespace KZ

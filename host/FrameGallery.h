@@ -1,0 +1,27 @@
+#pragma once
+// The windows of the gallery: every registered frame whose own window is written, opened one at a
+// time with the data of its demo scenario. Shared by `ombrel-host --gallery` (pictures) and the
+// geometry test (NullRenderer), so both look at the same windows with the same data.
+#include <string>
+#include <vector>
+
+class CGuiMgr;
+
+namespace KZ {
+
+struct STRU_GALLERY_FRAME {
+    std::wstring name;
+    bool built = false;  // false: a placeholder frame stands in for the window
+};
+
+// Every registered frame name in registration order. Builds the frame objects (not their layouts).
+std::vector<STRU_GALLERY_FRAME> ListGalleryFrames(CGuiMgr& mgr);
+
+// The game state behind every demo scenario; once after Init.
+void PrepareGallery(CGuiMgr& mgr);
+
+// Closes every open frame, then opens the named frame with the data of its demo scenario and runs a
+// few frames. False when the frame does not end up shown.
+bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name);
+
+}  // namespace KZ
