@@ -492,6 +492,7 @@ void CGuiMgr::OnSecondTick() {
     if (!state || state->GetState() != kLogonStateType) {
         RunUpdateDlgs();
         ShowUnitTooltip();
+        ShowMapAddress();
         if (++m_dwSecondsCounter >= 60) {
             IHero* hero = GetGlobalGameCore()->GetHero();
             if (hero && m_pHintMgr &&
