@@ -172,6 +172,49 @@ TEST(ScreenMode, SwitchingModesRePlacesTheWindows) {
     EXPECT_NEAR(loose->getYPosition().d_offset, 120.f, 0.01f);
 }
 
+TEST(ScreenMode, AMaximiseAfterA1024StartMovesNothing) {
+    CDesktop desktop(1920, 1080);
+    CTestbed tb(Sized(1024, 768));
+    EnterWorld(tb);
+    CEGUI::Window* loose = tb.Wnd().GetDlg(L"TestFrameB", true)->GetRootWindow();
+    tb.Mgr().WndProc(tb.Mgr().GetGameWindow(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    tb.Tick();
+    EXPECT_EQ(tb.Mgr().GetScreenMode(), 1);
+    EXPECT_FLOAT_EQ(loose->getXPosition().d_offset, 40.f);
+    EXPECT_FLOAT_EQ(loose->getYPosition().d_offset, 120.f);
+    ExpectBarsAtEdges(tb, 1024, 768);
+}
+
+// The built windows that place themselves by their layouts lie on the screen in both modes and
+// after each switch.
+TEST(ScreenMode, BuiltWindowsLieOnTheScreenInBothModes) {
+    const wchar_t* const kWindows[] = {L"ClientBarFrame", L"CollectionFrame", L"CommonProgressFrame",
+                                       L"ProgressFrame",  L"FCMFrame",        L"HelpDocFrame",
+                                       L"NpcTalkFrame"};
+    CDesktop desktop(1920, 1080);
+    for (const int start : {800, 1024}) {
+        CTestbed tb(start == 800 ? Sized(800, 600) : Sized(1024, 768));
+        EnterWorld(tb);
+        HWND window = tb.Mgr().GetGameWindow();
+        for (const WPARAM command : {WPARAM(0), WPARAM(SC_MAXIMIZE), WPARAM(SC_RESTORE), WPARAM(SC_MAXIMIZE)}) {
+            if (command)
+                tb.Mgr().WndProc(window, WM_SYSCOMMAND, command, 0);
+            uint32_t w = 0, h = 0;
+            tb.Mgr().GetScreenSize(&w, &h);
+            for (const wchar_t* name : kWindows) {
+                SCOPED_TRACE(testing::Message() << FromWide(name) << " on " << w << "x" << h << " from " << start);
+                tb.Wnd().ShowFrame(name, true, true);
+                ASSERT_TRUE(tb.Shown(name));
+                const CEGUI::Rectf rect = RectOf(tb, name);
+                EXPECT_GE(rect.left(), 0.f);
+                EXPECT_GE(rect.top(), 0.f);
+                EXPECT_LE(rect.right(), static_cast<float>(w));
+                EXPECT_LE(rect.bottom(), static_cast<float>(h));
+            }
+        }
+    }
+}
+
 TEST(ScreenMode, TheMapViewTakesTheNewSizeOnASwitchAndOnReturnToLogin) {
     CDesktop desktop(1920, 1080);
     CTestbed tb(Sized(800, 600));
