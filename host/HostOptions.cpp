@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -76,8 +77,20 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string&) { return o.help = true; }},
 };
 
+std::vector<HostOptionRow>& AddedOptions() {
+    static std::vector<HostOptionRow> rows;
+    return rows;
+}
+
 const OptionRow* FindOption(const std::string& name) {
     for (const OptionRow& row : kOptions)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+const HostOptionRow* FindAddedOption(const std::string& name) {
+    for (const HostOptionRow& row : AddedOptions())
         if (name == row.name)
             return &row;
     return nullptr;
@@ -117,10 +130,33 @@ std::string ParentDir(const std::string& path) {
 
 }  // namespace
 
+bool AddHostOption(const HostOptionRow& row) {
+    if (!row.name || !row.help || FindOption(row.name) || FindAddedOption(row.name))
+        return false;
+    AddedOptions().push_back(row);
+    return true;
+}
+
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const OptionRow* row = FindOption(arg);
+        if (const HostOptionRow* added = row ? nullptr : FindAddedOption(arg)) {
+            std::string value = "1";
+            if (added->value) {
+                if (i + 1 >= argc) {
+                    *error = "option " + arg + " needs a value " + added->value;
+                    return false;
+                }
+                value = argv[++i];
+            }
+            if (added->check && !added->check(value)) {
+                *error = "bad value '" + value + "' for " + arg + " (" + added->help + ")";
+                return false;
+            }
+            options.extra[arg] = value;
+            continue;
+        }
         if (!row) {
             *error = "unknown option '" + arg + "'";
             return false;
@@ -189,9 +225,13 @@ void PrintHostUsage(std::FILE* out) {
     std::fprintf(out, "usage: ombrel-host [options]\n"
                       "Starts libOmbrel in a game folder, logs on through the simulated game logic, runs a number\n"
                       "of frames and releases it; headless unless --screenshot or --window is given.\n\n");
-    for (const OptionRow& row : kOptions) {
-        const std::string head = std::string(row.name) + (row.value ? std::string(" ") + row.value : "");
-        std::fprintf(out, "  %-22s %s\n", head.c_str(), row.help);
-    }
+    auto print = [out](const char* name, const char* value, const char* help) {
+        const std::string head = std::string(name) + (value ? std::string(" ") + value : "");
+        std::fprintf(out, "  %-22s %s\n", head.c_str(), help);
+    };
+    for (const OptionRow& row : kOptions)
+        print(row.name, row.value, row.help);
+    for (const HostOptionRow& row : AddedOptions())
+        print(row.name, row.value, row.help);
     std::fprintf(out, "\nExit status: 0 done, 1 start-up or run failed, 2 bad command line.\n");
 }

@@ -2,6 +2,7 @@
 // The demo host's command line: one table of options, each with its value's form, its limits and
 // the step that checks and stores it. A new option is one more row of the table in HostOptions.cpp.
 #include <cstdio>
+#include <map>
 #include <string>
 
 struct HostOptions {
@@ -15,7 +16,20 @@ struct HostOptions {
     int height = 768;
     bool window = false;
     bool help = false;
+    // Values of the options that other host features add (AddHostOption), by option name.
+    std::map<std::string, std::string> extra;
 };
+
+// An option added by another feature of the host from its own source file, before main runs:
+//   static const bool kAdded = AddHostOption({"--gallery", "DIR", "write ... (limits)", &CheckDir});
+// Its value, once the check accepts it, is in HostOptions::extra under the option's name.
+struct HostOptionRow {
+    const char* name;
+    const char* value;  // null: a switch without a value (stored as "1")
+    const char* help;   // with the value's limits
+    bool (*check)(const std::string& value);  // null: any value
+};
+bool AddHostOption(const HostOptionRow& row);
 
 // Reads argv into the options. False with a message naming the bad argument in *error.
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string* error);

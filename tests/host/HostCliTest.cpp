@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "HostOptions.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -185,6 +187,35 @@ TEST_F(HostCliTest, MessagesFileIsReadFromTheStartingFolder) {
     const HostRun run = RunHost({"--game-dir", game, "--frames", "10", "--messages", "msgs.txt"}, root + "/work");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_FALSE(Has(run, "msgs.txt")) << run.output;
+}
+
+// Another feature of the host adds its option from its own file; the table parses and lists it.
+TEST(HostOptions, AnAddedOptionIsParsedCheckedAndListed) {
+    ASSERT_TRUE(AddHostOption({"--gallery", "DIR", "write one picture per window into DIR (must not be empty)",
+                               [](const std::string& value) { return !value.empty(); }}));
+    EXPECT_FALSE(AddHostOption({"--frames", "N", "a second --frames", nullptr}));
+    std::vector<std::string> words{"ombrel-host", "--gallery", "shots", "--frames", "7"};
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    HostOptions options;
+    std::string error;
+    ASSERT_TRUE(ParseHostOptions(static_cast<int>(argv.size()), argv.data(), options, &error)) << error;
+    EXPECT_EQ(options.extra["--gallery"], "shots");
+    EXPECT_EQ(options.frames, 7);
+    words = {"ombrel-host", "--gallery", ""};
+    argv.clear();
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    EXPECT_FALSE(ParseHostOptions(static_cast<int>(argv.size()), argv.data(), options, &error));
+    EXPECT_NE(error.find("--gallery"), std::string::npos);
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* out = open_memstream(&text, &size);
+    PrintHostUsage(out);
+    std::fclose(out);
+    EXPECT_NE(std::string(text, size).find("--gallery DIR"), std::string::npos);
+    std::free(text);
 }
 
 }  // namespace
