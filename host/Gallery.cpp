@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FrameGallery.h"
+#include "HostOptions.h"
 #include "Mgr/GuiMgr.h"
 
 // X11 after the library's headers: its macros (None, Bool, Status) would clash with theirs.
@@ -28,6 +29,9 @@ struct Mode {
     int height;
 };
 const Mode kModes[] = {{800, 600}, {1024, 768}};
+
+const bool kGalleryOption = AddHostOption(
+    {"--gallery", "DIR", "write a PNG of every built window in 800x600 and 1024x768, and DIR/index.html", nullptr});
 
 // A GL context on an X window as large as the largest mode; the toolkit draws each mode into the
 // lower left corner of its back buffer (GL's origin), which is what is read back. One window for

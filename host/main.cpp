@@ -1,7 +1,7 @@
 // ombrel-host: loads libOmbrel.so, starts the manager, drives it for a number of frames and releases
 // it. Headless by default; --screenshot FILE draws with OpenGL into an X window and writes a PNG;
 // --window keeps the window open and feeds it mouse and keys until it is closed; --story FILE runs a
-// Lua story script (a game file name such as data/lua/Story_1.lua) once the game state is set.
+// Lua story script once the game state is set. --help lists the options (HostOptions.cpp).
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -21,79 +21,13 @@
 
 #include "GameMessageScript.h"
 #include "Gallery.h"
+#include "HostOptions.h"
 #include "Mgr/IGuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "ferrow/MessagePublisher.h"
 #include "skelmor/LuaScriptModule.h"
 
 namespace {
-
-struct Options {
-    std::string library;
-    std::string gameDir;
-    std::string screenshot;
-    int frames = 120;
-    int width = 1024;
-    int height = 768;
-    bool window = false;
-    std::string story;
-    std::string messages;
-    std::string gallery;
-};
-
-void Usage() {
-    std::fprintf(stderr,
-                 "usage: ombrel-host [--lib PATH] [--game-dir DIR] [--frames N] [--size WxH]\n"
-                 "                   [--screenshot FILE.png] [--window] [--story FILE.lua] [--messages FILE]\n"
-                 "                   [--gallery DIR]\n");
-}
-
-bool ParseArgs(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        auto next = [&](std::string& out) {
-            if (i + 1 >= argc)
-                return false;
-            out = argv[++i];
-            return true;
-        };
-        std::string value;
-        if (arg == "--lib") {
-            if (!next(o.library))
-                return false;
-        } else if (arg == "--game-dir") {
-            if (!next(o.gameDir))
-                return false;
-        } else if (arg == "--screenshot") {
-            if (!next(o.screenshot))
-                return false;
-        } else if (arg == "--frames") {
-            if (!next(value))
-                return false;
-            o.frames = std::atoi(value.c_str());
-            if (o.frames < 1 || o.frames > 1000000)
-                return false;
-        } else if (arg == "--size") {
-            if (!next(value) || std::sscanf(value.c_str(), "%dx%d", &o.width, &o.height) != 2 || o.width < 320 ||
-                o.height < 240 || o.width > 8192 || o.height > 8192)
-                return false;
-        } else if (arg == "--story") {
-            if (!next(o.story))
-                return false;
-        } else if (arg == "--messages") {
-            if (!next(o.messages))
-                return false;
-        } else if (arg == "--gallery") {
-            if (!next(o.gallery))
-                return false;
-        } else if (arg == "--window") {
-            o.window = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
 
 // The library next to this program unless told otherwise.
 std::string DefaultLibrary(const char* argv0) {
@@ -265,20 +199,123 @@ struct GlWindow {
     }
 };
 
+// Prints the library's step log as it grows, so that start-up, log-on and shutdown read in order
+// with the host's own lines.
+class CLogFollower {
+public:
+    explicit CLogFollower(std::string path) : m_path(std::move(path)) {
+        // A game folder used before keeps its old log: only what this run adds is shown.
+        if (FILE* old = std::fopen(m_path.c_str(), "rb")) {
+            std::fseek(old, 0, SEEK_END);
+            m_offset = std::ftell(old);
+            std::fclose(old);
+        }
+    }
+    ~CLogFollower() {
+        if (m_file)
+            std::fclose(m_file);
+    }
+    void Print(FILE* out) {
+        if (!m_file) {
+            m_file = std::fopen(m_path.c_str(), "rb");
+            if (!m_file)
+                return;
+            std::fseek(m_file, m_offset > 0 ? m_offset : 0, SEEK_SET);
+        }
+        char line[1024];
+        std::clearerr(m_file);
+        while (std::fgets(line, sizeof line, m_file))
+            std::fputs(line, out);
+        std::fflush(out);
+    }
+
+private:
+    std::string m_path;
+    FILE* m_file = nullptr;
+    long m_offset = 0;
+};
+
+// Why Init may fail before the library logs anything: its two configuration files.
+void ReportMissingConfig() {
+    for (const char* file : {"config.ini", "System.ini"})
+        if (access(file, R_OK) != 0)
+            std::fprintf(stderr, "ombrel-host: %s is missing from the game folder\n", file);
+}
+
+// Reads the story script; its size is bounded like any file the host takes.
+bool ReadStory(const std::string& path, std::string* text) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    constexpr size_t kMaxStoryBytes = 4u << 20;
+    text->clear();
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && text->size() <= kMaxStoryBytes)
+        text->append(buffer, n);
+    const bool ok = !std::ferror(file) && text->size() <= kMaxStoryBytes;
+    std::fclose(file);
+    return ok;
+}
+
+const char* StateName(uint32_t state) {
+    switch (state) {
+    case 0: return "walking";
+    case 1: return "battle";
+    case 2: return "estate editing";
+    case 3: return "session";
+    case 4: return "collection";
+    case 5: return "trade";
+    case 6: return "work";
+    case 7: return "login";
+    case 8: return "bazaar";
+    case 9: return "estate instance";
+    case 11: return "pageant";
+    default: return "other";
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    if (!ParseArgs(argc, argv, options)) {
-        Usage();
+    HostOptions options;
+    std::string error;
+    if (!ParseHostOptions(argc, argv, options, &error)) {
+        std::fprintf(stderr, "ombrel-host: %s\n", error.c_str());
+        std::fprintf(stderr, "ombrel-host: --help lists the options\n");
         return 2;
     }
-    if (!options.gallery.empty())
-        return RunGallery(options.gallery, options.gameDir);
+    if (options.help) {
+        PrintHostUsage(stdout);
+        return 0;
+    }
+    char cwd[4096];
+    if (!getcwd(cwd, sizeof cwd)) {
+        std::fprintf(stderr, "ombrel-host: cannot read the current folder\n");
+        return 1;
+    }
+    if (!ResolveHostPaths(options, cwd, &error)) {
+        std::fprintf(stderr, "ombrel-host: %s\n", error.c_str());
+        return 2;
+    }
+    if (const auto gallery = options.extra.find("--gallery"); gallery != options.extra.end())
+        return RunGallery(gallery->second, options.gameDir);
     if (options.library.empty())
         options.library = DefaultLibrary(argv[0]);
-    if (!options.gameDir.empty() && chdir(options.gameDir.c_str()) != 0) {
-        std::fprintf(stderr, "ombrel-host: cannot enter %s\n", options.gameDir.c_str());
+    // Scripted game messages: hints and scrolling notices. Read before anything starts, so that a
+    // bad file stops the host at once.
+    CGameMessageScript messages;
+    if (!options.messages.empty() && !messages.Load(options.messages)) {
+        std::fprintf(stderr, "ombrel-host: --messages %s: cannot read the file\n", options.messages.c_str());
+        return 2;
+    }
+    std::string storyText;
+    if (!options.story.empty() && !ReadStory(options.story, &storyText)) {
+        std::fprintf(stderr, "ombrel-host: --story %s: cannot read the file\n", options.story.c_str());
+        return 2;
+    }
+    if (chdir(options.gameDir.c_str()) != 0) {
+        std::fprintf(stderr, "ombrel-host: --game-dir %s: cannot enter the folder\n", options.gameDir.c_str());
         return 1;
     }
     const bool draw = !options.screenshot.empty() || options.window;
@@ -291,7 +328,7 @@ int main(int argc, char** argv) {
 
     void* lib = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!lib) {
-        std::fprintf(stderr, "ombrel-host: %s\n", dlerror());
+        std::fprintf(stderr, "ombrel-host: --lib: %s\n", dlerror());
         return 1;
     }
     auto getMgr = reinterpret_cast<PFN_GetGlobalGuiMgr>(dlsym(lib, "GetGlobalGuiMgr"));
@@ -300,12 +337,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ombrel-host: libOmbrel exports are missing\n");
         return 1;
     }
+    CLogFollower log("logs/ombrel.log");
+    std::printf("ombrel-host: starting in %s at %dx%d\n", options.gameDir.c_str(), options.width, options.height);
+    std::fflush(stdout);
     IGuiMgr* mgr = getMgr();
     if (!mgr->Init(nullptr, nullptr, nullptr, L"ombrel-host", options.width, options.height)) {
+        // The library's log names the step and the file that failed.
+        log.Print(stderr);
+        ReportMissingConfig();
         std::fprintf(stderr, "ombrel-host: Init failed\n");
         mgr->Release();
         return 1;
     }
+    log.Print(stdout);
     std::printf("ombrel-host: publisher %s\n", getPublisher() ? "ready" : "missing");
 
     // The log-on of the game logic: login screen, loading with its progress, in the world, then
@@ -315,15 +359,18 @@ int main(int argc, char** argv) {
         uint32_t id;
         uintptr_t wParam;
         uintptr_t lParam;
+        const char* what;
     };
-    const LogonStep kLogon[] = {{0, MSG_CHANGE_GUI_SUBSTATE, 0, 60}, {2, MSG_CHANGE_GUI_SUBSTATE, 0, 61},
-                                {3, 0x200415, 40, 100},             {4, 0x200415, 100, 100},
-                                {5, MSG_CHANGE_GUI_SUBSTATE, 0, 62}, {6, MSG_CHANGE_GUI_STATE, 0, 0}};
+    const LogonStep kLogon[] = {{0, MSG_CHANGE_GUI_SUBSTATE, 0, 60, "log-on: login screen"},
+                                {2, MSG_CHANGE_GUI_SUBSTATE, 0, 61, "log-on: loading the world"},
+                                {3, 0x200415, 40, 100, nullptr},
+                                {4, 0x200415, 100, 100, nullptr},
+                                {5, MSG_CHANGE_GUI_SUBSTATE, 0, 62, "log-on: in the world"},
+                                {6, MSG_CHANGE_GUI_STATE, 0, 0, nullptr}};
     auto* publisher = static_cast<IMessagePublisher*>(getPublisher());
-    // Scripted game messages: hints and scrolling notices for the screenshot.
-    CGameMessageScript messages;
-    if (!options.messages.empty() && !messages.Load(options.messages))
-        std::fprintf(stderr, "ombrel-host: cannot read %s\n", options.messages.c_str());
+    int exitCode = 0;
+    uint32_t shownState = mgr->GetStateType();
+    std::printf("ombrel-host: game state %u (%s)\n", shownState, StateName(shownState));
     const uint32_t frameMs = 16;
     bool running = true;
     for (int frame = 0; running && (options.window || frame < options.frames); ++frame) {
@@ -332,16 +379,28 @@ int main(int argc, char** argv) {
             CLuaScriptModule* story = CLuaScriptModule::Create(mgr);
             if (story) {
                 story->CreateBindings();
-                const bool ok = story->ExecuteFile(options.story.c_str()) == LUA_RESULT_OK;
-                std::printf("ombrel-host: story %s %s\n", options.story.c_str(),
-                            ok ? "started" : story->GetLastError().c_str());
+                const bool ok = story->ExecuteString(storyText) == LUA_RESULT_OK;
+                if (ok) {
+                    std::printf("ombrel-host: story %s started\n", options.story.c_str());
+                } else {
+                    std::fprintf(stderr, "ombrel-host: --story %s: %s\n", options.story.c_str(),
+                                 story->GetLastError().c_str());
+                    exitCode = 1;
+                }
                 story->DestroyBindings();
                 CLuaScriptModule::Destroy(story);
+            } else {
+                std::fprintf(stderr, "ombrel-host: --story: no Lua in this build\n");
+                exitCode = 1;
             }
         }
-        for (const LogonStep& step : kLogon)
-            if (step.frame == frame && publisher)
+        for (const LogonStep& step : kLogon) {
+            if (step.frame == frame && publisher) {
+                if (step.what)
+                    std::printf("ombrel-host: %s\n", step.what);
                 publisher->Send(step.id, step.wParam, step.lParam, 0, 0);
+            }
+        }
         messages.SendDue(frame, publisher);
         mgr->BeginFrame(static_cast<uint32_t>(frame) * frameMs);
         mgr->InjectTimePulse(frameMs);
@@ -353,6 +412,11 @@ int main(int argc, char** argv) {
         }
         mgr->RenderFrame();
         mgr->EndFrame();
+        log.Print(stdout);
+        if (const uint32_t state = mgr->GetStateType(); state != shownState) {
+            shownState = state;
+            std::printf("ombrel-host: game state %u (%s)\n", state, StateName(state));
+        }
         if (draw) {
             if (!options.window && frame + 1 == options.frames && !options.screenshot.empty()) {
                 std::vector<unsigned char> pixels(static_cast<size_t>(options.width) * static_cast<size_t>(options.height) * 4);
@@ -372,7 +436,9 @@ int main(int argc, char** argv) {
                 glReadBuffer(GL_BACK);
                 glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
                 if (!WritePng(options.screenshot, options.width, options.height, pixels)) {
-                    std::fprintf(stderr, "ombrel-host: cannot write %s\n", options.screenshot.c_str());
+                    std::fprintf(stderr, "ombrel-host: --screenshot %s: cannot write the file\n",
+                                 options.screenshot.c_str());
+                    exitCode = 1;
                     running = false;
                 } else {
                     std::printf("ombrel-host: wrote %s\n", options.screenshot.c_str());
@@ -384,14 +450,9 @@ int main(int argc, char** argv) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));
         }
     }
+    std::printf("ombrel-host: releasing after %s\n", options.window ? "the window closed" : "the frames");
     mgr->Release();
-    std::printf("ombrel-host: released after %s\n", options.window ? "the window closed" : "the frames");
-    // The step log of start-up and shutdown.
-    if (FILE* log = std::fopen("logs/ombrel.log", "r")) {
-        char line[1024];
-        while (std::fgets(line, sizeof line, log))
-            std::fputs(line, stdout);
-        std::fclose(log);
-    }
-    return 0;
+    log.Print(stdout);
+    std::printf("ombrel-host: released\n");
+    return exitCode;
 }

@@ -184,9 +184,13 @@ bool CGuiMgr::Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, con
     {
         CStopwatch watch;
         m_pWndMgr = new CWndMgr;
-        if (!m_pWndMgr->Init())
-            Log("GuiMgr - WndMgr Init failed.");
+        const bool started = m_pWndMgr->Init();
         Log("GuiMgr -- WndMgr Init %d(ms)", watch.ElapsedMs());
+        // Without the toolkit no window can exist: the start-up has failed.
+        if (!started) {
+            Log("GuiMgr - WndMgr Init failed.");
+            return false;
+        }
     }
 
     Log("GuiMgr::CreateHotKeyMgr");
@@ -488,6 +492,7 @@ void CGuiMgr::OnSecondTick() {
     if (!state || state->GetState() != kLogonStateType) {
         RunUpdateDlgs();
         ShowUnitTooltip();
+        ShowMapAddress();
         if (++m_dwSecondsCounter >= 60) {
             IHero* hero = GetGlobalGameCore()->GetHero();
             if (hero && m_pHintMgr &&

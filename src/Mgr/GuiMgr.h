@@ -213,6 +213,10 @@ public:
     int32_t GetScreenMode() const { return m_nScreenMode; }
     void SetGuiSubState(uint32_t subState) { ChangeGuiSubState(subState); }
     void ShiftLoginView();
+    // The current map's view takes the screen size; replace: it is moved to its position again.
+    void FitMapViewToScreen(bool replace);
+    // The map name and the hero's cell on the map corner bar (once a second).
+    void ShowMapAddress();
     void RefreshSettingFrame();
     bool IsQuitConfirmed() const { return m_bQuitConfirmed; }
     // A new session starts in the login scene with no quit asked.

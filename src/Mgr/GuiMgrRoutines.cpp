@@ -126,6 +126,7 @@ void CGuiMgr::ReturnToLogin(uint32_t mode) {
     if (static_cast<uint32_t>(mapId) != logic->GetCurrentMapId() && !logic->ChangeMap(static_cast<uint32_t>(mapId)))
         MessageBoxW(nullptr, L"切换地图失败", L"提示", MB_OK);
     m_bRenderRefresh = true;
+    FitMapViewToScreen(true);
     ClearUpdateDlgs();
     if (m_pWndMgr && m_pWndMgr->HasFrame(L"SpeUIEffectFrame"))
         m_pWndMgr->GetDlg(L"SpeUIEffectFrame", false);

@@ -4,10 +4,12 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "Mgr/SoundMgr.h"
+#include "behaviour/GuiLogonBehavior.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
 #include "brunnet/Brunnet.h"
 #include "moltra/Engine.h"
+#include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
@@ -111,6 +113,12 @@ LRESULT CGuiMgr::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             if (command == SC_RESTORE && GetStateType() == kLogonStateType && m_nScreenMode == 0)
                 SetMaximizedStyle(window, false);
             return 0;
+        }
+        // The login camera scroll is sized for the screen it started on: no mode change meanwhile.
+        if (GetStateType() == kLogonStateType) {
+            const auto* logon = dynamic_cast<const CGuiLogonBehavior*>(m_pCurBehavior);
+            if (logon && logon->IsSceneScrolling())
+                return 0;
         }
         SetScreenMode(command == SC_MAXIMIZE ? 1 : 0);
         if (m_pWndMgr && m_pWndMgr->IsFrameVisible(L"LoginBreakFrame", true))
@@ -249,6 +257,7 @@ void CGuiMgr::SetScreenMode(int32_t mode) {
     }
     if (changed && m_pWndMgr)
         m_pWndMgr->RepositionForScreenMode(mode);
+    FitMapViewToScreen(false);
     GetGlobalGameCore()->SetScreenSize(static_cast<int32_t>(m_dwScreenWidth), static_cast<int32_t>(m_dwScreenHeight));
     FitWorkArea(m_hGameWnd, mode);
     if (m_pWndMgr && m_pWndMgr->HasFrame(L"CreateRoleFrame"))
@@ -273,7 +282,26 @@ void CGuiMgr::SyncScreenMode() {
 }
 
 void CGuiMgr::ShiftLoginView() {
-    // The login camera belongs to the logon behaviour and the map; nothing to move without them.
+    // The login camera ends its scroll at a point that depends on the screen width.
+    const auto* logon = dynamic_cast<const CGuiLogonBehavior*>(m_pCurBehavior);
+    if (!logon || logon->IsSceneScrolling() || !logon->IsSceneScrollDone())
+        return;
+    IMapMgr* maps = GetGlobalMapMgr();
+    IMap* map = maps ? maps->GetCurMap() : nullptr;
+    IMapView* view = map ? map->GetView() : nullptr;
+    if (!view)
+        return;
+    int32_t x = 0, y = 0;
+    view->GetPosition(&x, &y);
+    IRenderer* renderer = GetRenderer();
+    if (renderer && renderer->GetScreenWidth() <= 800) {
+        x += 100;
+        y += 450;
+    } else {
+        y += 282;
+    }
+    view->SetPosition(x, y);
+    map->MoveCamera(x, y);
 }
 
 void CGuiMgr::RefreshSettingFrame() {

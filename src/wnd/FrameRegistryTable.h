@@ -9,7 +9,11 @@
 class CFrameRegistry;
 
 namespace KZ {
-class CPlaceholderFrame : public CBaseDlg {};
+class CPlaceholderFrame : public CBaseDlg {
+public:
+    // The stand-ins of the heads-up windows stay off the main screen (PlaceholderFrame.cpp).
+    void Show() override;
+};
 // "GuildAcademeFrame" builds the guild skill study window.
 class CStudyGuildSkill : public CBaseDlg {};
 }  // namespace KZ

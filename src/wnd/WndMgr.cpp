@@ -163,6 +163,8 @@ bool CWndMgr::Init() {
                                                    static_cast<float>(height));
         g_pGuiSystem = new CEGUI::CSystem(g_pGuiRenderer, "logs/cegui.log");
         m_bToolkitStarted = true;
+        // The manager takes its screen mode and size from the renderer the host created.
+        mgr->SyncScreenMode();
         g_pGuiSystem->SetScreenRect(CEGUI::Rectf(0, 0, g_pGuiRenderer->GetWidth(), g_pGuiRenderer->GetHeight()));
         if (g_pGuiRenderer->GetKind() == CEGUI::EGuiRendererKind::OpenGL && !g_pEngineTextSink) {
             g_pEngineTextSink = new CEngineTextSink(g_pGuiRenderer->GetCeguiRenderer());

@@ -2,8 +2,12 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -24,6 +28,38 @@ constexpr int kChannelCount = 32;
 constexpr uint32_t kMaxSoundFileBytes = 64u << 20;
 // A finite loop count queues the buffer this many times at most.
 constexpr int kMaxQueuedLoops = 64;
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+// Whether the machine has anything to play sound on: a sound server's socket or an ALSA playback
+// device. Without one, OpenAL's back ends would only report errors on the console.
+bool HasSoundOutput() {
+    if (std::getenv("PULSE_SERVER"))
+        return true;
+    std::string runtime;
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); dir && *dir)
+        runtime = dir;
+    else
+        runtime = "/run/user/" + std::to_string(getuid());
+    if (PathExists(runtime + "/pulse/native") || PathExists(runtime + "/pipewire-0"))
+        return true;
+    DIR* snd = opendir("/dev/snd");
+    if (!snd)
+        return false;
+    bool playback = false;
+    while (dirent* entry = readdir(snd)) {
+        const std::string name = entry->d_name;
+        if (name.rfind("pcmC", 0) == 0 && !name.empty() && name.back() == 'p') {
+            playback = true;
+            break;
+        }
+    }
+    closedir(snd);
+    return playback;
+}
 
 uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 uint32_t Le32(const uint8_t* p) {
@@ -437,6 +473,9 @@ class CAudioSystem final : public IAudioSystem {
 public:
     CAudioSystem() {
         if (!g_audioSilent) {
+            // No output on this machine: OpenAL's silent output, unless the user chose a back end.
+            if (!HasSoundOutput())
+                setenv("ALSOFT_DRIVERS", "null", 0);
             m_device = alcOpenDevice(nullptr);
             if (m_device) {
                 m_context = alcCreateContext(m_device, nullptr);

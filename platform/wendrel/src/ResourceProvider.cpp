@@ -117,6 +117,7 @@ void CKZFSResourceProvider::loadRawDataContainer(const String& filename, RawData
                                                  const String& resourceGroup) {
     if (filename.empty())
         CEGUI_THROW(InvalidRequestException("Filename supplied for data loading must be valid"));
+    m_lastFile = filename;
     const std::string path = Resolve(filename, resourceGroup);
     if (path.empty())
         CEGUI_THROW(FileIOException("no file '" + filename + "' in resource group '" +

@@ -138,7 +138,15 @@ GUIContext& CSystem::GetGUIContext() const {
 }
 
 void CSystem::LoadScheme(const String& schemeFile) {
-    SchemeManager::getSingleton().createFromFile(schemeFile);
+    try {
+        SchemeManager::getSingleton().createFromFile(schemeFile);
+    } catch (const Exception& e) {
+        // The XML parser reads from memory and cannot say which of the scheme's files is bad.
+        const String& last = m_provider->GetLastFile();
+        if (last.empty() || e.getMessage().find(last) != String::npos)
+            throw;
+        CEGUI_THROW(FileIOException("'" + last + "': " + e.getMessage()));
+    }
     // Without an explicit default CEGUI takes the alphabetically first font.
     FontManager& fonts = FontManager::getSingleton();
     if (fonts.isDefined("DefaultFont")) GetGUIContext().setDefaultFont(&fonts.get("DefaultFont"));

@@ -36,8 +36,13 @@ Window* CWindowMgr::LoadWindowLayout(const String& filename, const String& nameP
         resourceGroup.empty() ? WindowManager::getDefaultResourceGroup() : resourceGroup);
     const std::string text(reinterpret_cast<const char*>(raw.getDataPtr()), raw.getSize());
     System::getSingleton().getResourceProvider()->unloadRawDataContainer(raw);
-    return LoadWindowLayoutFromString(String(reinterpret_cast<const utf8*>(text.c_str())),
-                                      namePrefix);
+    try {
+        return LoadWindowLayoutFromString(String(reinterpret_cast<const utf8*>(text.c_str())),
+                                          namePrefix);
+    } catch (const Exception& e) {
+        // The text was parsed from memory: say which file it came from.
+        CEGUI_THROW(FileIOException("layout '" + filename + "': " + e.getMessage()));
+    }
 }
 
 Window* CWindowMgr::LoadWindowLayoutFromString(const String& xml, const String& namePrefix) {

@@ -168,7 +168,8 @@ TEST(GuiMgrLifecycle, BadMainXmlLeavesWindowsUnavailableButDoesNotCrash) {
         CTestbed::Options options;
         options.prepare = [&](const std::string&) { CTestbed::WriteFile("data/cfg/main.xml", text); };
         CTestbed tb(options);
-        EXPECT_TRUE(tb.Inited());  // the manager goes on without windows
+        // Without its windows the interface cannot run: start-up fails and says why.
+        EXPECT_FALSE(tb.Inited());
         EXPECT_NE(LineIndex(tb.LogLines(), "main.xml"), -1);
         EXPECT_EQ(tb.Wnd().GetDlg(L"MessageFrame", true), nullptr);
         tb.Tick();

@@ -28,6 +28,8 @@ public:
     // Full path the provider would read for the file, empty when no candidate exists.
     std::string Resolve(const String& filename, const String& resourceGroup) const;
     const std::string& GetGameDir() const { return m_gameDir; }
+    // The file of the last load: the one being parsed when a parse fails.
+    const String& GetLastFile() const { return m_lastFile; }
 
     void loadRawDataContainer(const String& filename, RawDataContainer& output,
                               const String& resourceGroup) override;
@@ -40,6 +42,7 @@ private:
     std::map<std::string, std::string> m_aliases;
     std::string m_fontDir;
     std::string m_missingFont;
+    String m_lastFile;
 };
 
 }  // namespace CEGUI
