@@ -2,6 +2,7 @@
 // input, hides the interface, draws its effects, and gives everything back at its end.
 #include <gtest/gtest.h>
 
+#include "Mgr/CursorMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "Mgr/ScriptPlayer.h"
@@ -49,6 +50,11 @@ TEST(StoryScript, ThePlayerClicksTheStoryToItsEnd) {
     for (const wchar_t* bar : kBars)
         EXPECT_FALSE(tb.Shown(bar));
     EXPECT_TRUE(mgr.IsInputLocked());
+
+    // Moving over the scene hovers nothing meanwhile.
+    tb.Mgr().SetCursorType(3);
+    tb.MoveMouse(500, 320);
+    EXPECT_EQ(tb.Mgr().GetCursorMgr()->GetCursorType(), 3);
 
     // Without clicks the dialogue waits for good.
     for (int i = 0; i < 400; ++i)
