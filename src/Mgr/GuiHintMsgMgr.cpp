@@ -111,11 +111,7 @@ std::wstring CGuiHintMsgMgr::Template(uint32_t textId, const STRU_HINT_TEXT_INFO
     const STRU_HINT_TEXT_INFO* info = GetMessageInfo(textId);
     if (record)
         *record = info;
-    if (info)
-        return info->pszTemplate ? std::wstring(info->pszTemplate) : std::wstring();
-    // Plain texts of the string table serve as templates of region-A lines.
-    const wchar_t* text = m_pTable ? m_pTable->GetText(textId) : nullptr;
-    return text ? std::wstring(text) : std::wstring();
+    return info && info->pszTemplate ? std::wstring(info->pszTemplate) : std::wstring();
 }
 
 std::wstring CGuiHintMsgMgr::BuildHintText(uint32_t textId, const std::vector<int32_t>& numbers,
@@ -155,7 +151,8 @@ void CGuiHintMsgMgr::AddChatLine(const std::wstring& text, uint32_t value) {
     Note(ERoute::Chat, text.substr(0, 117), value);
 }
 
-void CGuiHintMsgMgr::ShowHintText(const std::wstring& text, const STRU_HINT_TEXT_INFO& record) {
+void CGuiHintMsgMgr::ShowHintText(const std::wstring& text, const STRU_HINT_TEXT_INFO& record,
+                                  KZ::PFN_MsgBoxSetup setup, int32_t setupArg) {
     if (record.byInRegionA)
         AddRegionText(false, text, 0);
     if (record.byInRegionB)
@@ -163,7 +160,7 @@ void CGuiHintMsgMgr::ShowHintText(const std::wstring& text, const STRU_HINT_TEXT
     if (record.byInChat)
         AddChatLine(text, record.dwParam);
     if (record.byMsgBoxKind)
-        ShowMsgBoxText(0, text, ButtonMask(record.byMsgBoxKind));
+        ShowMsgBoxText(0, text, ButtonMask(record.byMsgBoxKind), setup, setupArg);
 }
 
 bool CGuiHintMsgMgr::ShowSpecialHint(uint32_t textId) {
@@ -189,7 +186,8 @@ void CGuiHintMsgMgr::ShowUnknownHint(uint32_t textId) {
 }
 
 bool CGuiHintMsgMgr::ShowFilled(uint32_t textId, const std::vector<int64_t>& numbers, bool unsignedNumbers,
-                                const std::vector<std::wstring>& strings, bool passwordIds) {
+                                const std::vector<std::wstring>& strings, bool passwordIds,
+                                KZ::PFN_MsgBoxSetup setup, int32_t setupArg) {
     if (passwordIds && (textId == kPasswordIdA || textId == kPasswordIdB)) {
         if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())
             wnd->ShowFrame(L"PasswordErrorFrame", true, false);
@@ -199,16 +197,11 @@ bool CGuiHintMsgMgr::ShowFilled(uint32_t textId, const std::vector<int64_t>& num
         return true;
     const STRU_HINT_TEXT_INFO* record = GetMessageInfo(textId);
     if (!record) {
-        const wchar_t* plain = m_pTable ? m_pTable->GetText(textId) : nullptr;
-        if (!plain) {
-            ShowUnknownHint(textId);
-            return true;
-        }
-        AddRegionText(false, FillTemplate(plain, numbers, unsignedNumbers, strings), 0);
+        ShowUnknownHint(textId);
         return true;
     }
     const std::wstring tmpl = record->pszTemplate ? std::wstring(record->pszTemplate) : std::wstring();
-    ShowHintText(FillTemplate(tmpl, numbers, unsignedNumbers, strings), *record);
+    ShowHintText(FillTemplate(tmpl, numbers, unsignedNumbers, strings), *record, setup, setupArg);
     return true;
 }
 
@@ -253,11 +246,13 @@ bool CGuiHintMsgMgr::ShowHintRec(const STRU_HINT_REQUEST& request) {
     std::vector<int64_t> numbers;
     for (uint32_t n : request.numbers)
         numbers.push_back(static_cast<int32_t>(n));
-    return ShowFilled(static_cast<uint32_t>(request.textId), numbers, false, request.strings, false);
+    return ShowFilled(static_cast<uint32_t>(request.textId), numbers, false, request.strings, false, request.setup,
+                      request.setupArg);
 }
 
 bool CGuiHintMsgMgr::ShowHintRecU(const STRU_HINT_REQUEST& request) {
-    return ShowFilled(static_cast<uint32_t>(request.textId), Widen(request.numbers), true, request.strings, false);
+    return ShowFilled(static_cast<uint32_t>(request.textId), Widen(request.numbers), true, request.strings, false,
+                      request.setup, request.setupArg);
 }
 
 void CGuiHintMsgMgr::FormatHint(const std::vector<std::wstring>& strings, const std::vector<int32_t>& numbers,
@@ -291,7 +286,8 @@ void CGuiHintMsgMgr::FormatHintId22002(std::wstring& out) {
     out = BuildHintText(22002, m_numbers, m_strings);
 }
 
-void CGuiHintMsgMgr::ShowMsgBoxText(int32_t, const std::wstring& text, uint8_t buttons) {
+void CGuiHintMsgMgr::ShowMsgBoxText(int32_t, const std::wstring& text, uint8_t buttons, KZ::PFN_MsgBoxSetup setup,
+                                    int32_t setupArg) {
     Note(ERoute::MsgBox, text, buttons);
     CWndMgr* wndMgr = CGuiMgr::GetInstance()->GetWndMgr();
     if (!wndMgr)
@@ -303,7 +299,7 @@ void CGuiHintMsgMgr::ShowMsgBoxText(int32_t, const std::wstring& text, uint8_t b
         if (!box)
             return;
     }
-    box->ShowMessage(0, buttons, box, text, nullptr);
+    box->ShowMessage(setupArg, buttons, box, text, setup);
     wndMgr->ShowFrame(L"MessageFrame", true, false);
 }
 

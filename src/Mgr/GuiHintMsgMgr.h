@@ -12,6 +12,10 @@ class IStringTable;
 class IMessageResponder;
 struct STRU_HINT_TEXT_INFO;
 struct STRU_HINT_REQUEST;
+namespace KZ {
+class CMessageFrame;
+using PFN_MsgBoxSetup = void (*)(CMessageFrame* frame, int32_t arg);
+}  // namespace KZ
 
 // The chat record handed to the game core for a hint's chat line (1116 bytes on the wire).
 struct STRU_HINT_MSG_ITEM {
@@ -85,7 +89,8 @@ public:
     // A confirmation box of the manager's own with the shared lists; the answer goes to asker.
     bool ShowMsgBox(IMessageResponder* asker, uint32_t textId, uintptr_t callback);
     // Fills and shows the message box with a ready text (modal).
-    void ShowMsgBoxText(int32_t textId, const std::wstring& text, uint8_t buttons);
+    void ShowMsgBoxText(int32_t textId, const std::wstring& text, uint8_t buttons,
+                        KZ::PFN_MsgBoxSetup setup = nullptr, int32_t setupArg = 0);
     // A chat record's text with its coloured links in region A.
     void AddChatMsg(const STRU_HINT_MSG_ITEM& record);
     void ClearRegions();
@@ -108,8 +113,10 @@ public:
 private:
     std::wstring Template(uint32_t textId, const STRU_HINT_TEXT_INFO** record) const;
     bool ShowFilled(uint32_t textId, const std::vector<int64_t>& numbers, bool unsignedNumbers,
-                    const std::vector<std::wstring>& strings, bool passwordIds);
-    void ShowHintText(const std::wstring& text, const STRU_HINT_TEXT_INFO& record);
+                    const std::vector<std::wstring>& strings, bool passwordIds,
+                    KZ::PFN_MsgBoxSetup setup = nullptr, int32_t setupArg = 0);
+    void ShowHintText(const std::wstring& text, const STRU_HINT_TEXT_INFO& record,
+                      KZ::PFN_MsgBoxSetup setup = nullptr, int32_t setupArg = 0);
     void AddRegionText(bool regionB, const std::wstring& text, uint32_t colour);
     void AddChatLine(const std::wstring& text, uint32_t value);
     void Note(ERoute route, const std::wstring& text, uint32_t value);

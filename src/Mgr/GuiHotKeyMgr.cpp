@@ -150,18 +150,28 @@ void Attack(CGuiHotKeyMgr& mgr) {
     CWndMgr* wnd = mgr.GetWndMgr();
     if (BattleHeroCommands()) {
         logic->Call("Battle.HeroAttack");
-        if (logic->HeroBattleQuery()) {
+        if (logic->BattlePetTest() || logic->HeroBattleQuery()) {
+            // The turn passes to the pet.
             BattleHeroCommands() = false;
             if (wnd) {
                 wnd->ShowFrame(L"BattleBarFrame", false, true);
+                if (wnd->HasFrame(L"PetBattleBarFrame"))
+                    if (auto* bar = dynamic_cast<IBattleKeyBar*>(wnd->GetDlg(L"PetBattleBarFrame", true)))
+                        bar->SetCommandState(logic->GetHeroCurrentPet(), logic->GetBattlePetCommand());
                 wnd->ShowFrame(L"PetBattleBarFrame", true, true);
             }
             logic->Call("Battle.Advance");
         }
     } else {
-        logic->Call("Battle.PetAttack");
-        if (wnd)
-            wnd->ShowFrame(L"PetBattleBarFrame", false, true);
+        if (logic->HeroBattleQuery()) {
+            logic->Call("Battle.PetAttack");
+            if (wnd)
+                wnd->ShowFrame(L"PetBattleBarFrame", logic->GetBattlePetCommand() != 2, true);
+        } else {
+            logic->Call("Battle.ClearPetCommand");
+            if (wnd)
+                wnd->ShowFrame(L"PetBattleBarFrame", false, true);
+        }
         gui->SetCursorType(24);
         logic->Call("Battle.Advance");
     }

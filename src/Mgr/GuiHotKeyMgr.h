@@ -30,6 +30,11 @@ public:
     virtual bool IsCatchUsable() const { return true; }
     virtual bool IsAutoUsable() const { return true; }
     virtual bool IsEscapeUsable() const { return true; }
+    // The pet bar: the pet that takes the turn and its command state.
+    virtual void SetCommandState(uint32_t petId, int32_t state) {
+        (void)petId;
+        (void)state;
+    }
 };
 
 // The battle bars' shared flag: the hero (not the pet) gives its command.

@@ -1,4 +1,5 @@
 #include "Mgr/GuiMgr.h"
+#include "Mgr/GameWildcardSource.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -247,6 +248,7 @@ bool CGuiMgr::LoadConfig() {
         MessageBoxW(nullptr, L"初始化失败", L"提示", MB_OK);
         return false;
     }
+    InstallGameWildcardSource(true);
 
     uint8_t on1 = 0, on2 = 0;
     float volume1 = 0.f, volume2 = 0.f;
@@ -294,6 +296,7 @@ bool CGuiMgr::LoadConfig() {
 }
 
 bool CGuiMgr::Release() {
+    InstallGameWildcardSource(false);
     Log("==>Close Corlith.");
     for (int index : {0, 3, 1, 2}) {
         if (m_pMedia[index]) {
@@ -459,11 +462,12 @@ void CGuiMgr::UpdateFrame(uint32_t elapsedMs) {
         MessageBoxW(nullptr, m_strScriptError.c_str(), L"error", MB_OK);
         m_strScriptError.clear();
         m_bScriptMode = false;
+        // A locked input after an ended scene would leave every key and click dead.
+        m_bInputLock = false;
+        SetHudHidden(false);
     }
-    if (m_bScriptMode) {
-        RunScriptStep(elapsedMs);
-        return;  // the script presentation step owns the rest of this update
-    }
+    if (m_bScriptMode && RunScriptStep(elapsedMs))
+        return;
     if (m_bBuildSuitRequest) {
         m_bBuildSuitRequest = false;
         // Only the estate's own build-suit window is opened; a stand-in frame under the name is not.

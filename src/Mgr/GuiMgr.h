@@ -81,11 +81,13 @@ public:
     // The playback of the script lists and effects (one per manager).
     CScriptPlayer& ScriptPlayer();
     // One playback step; UpdateFrame runs it while the script mode is set.
-    void RunScriptStep(uint32_t elapsedMs);
+    // True when the step ends this update (the rest of it waits for a later one).
+    bool RunScriptStep(uint32_t elapsedMs);
     void SetHudHidden(bool hidden);
     const std::wstring& GetScriptError() const { return m_strScriptError; }
     bool IsScriptMode() const { return m_bScriptMode; }
     bool IsScriptPaused() const { return m_bScriptPause; }
+    void ClearChatBubbles();
 
     // IGuiMgr
     bool Init(HINSTANCE instance, HMODULE mediaModule, HWND gameWindow, const wchar_t* hostText, int32_t width,
@@ -166,6 +168,8 @@ public:
     const std::wstring& GetHostText() const { return m_strHostText; }
     const wchar_t* GetWindowCaption() const { return m_szBaseCaption; }
     bool IsInterfaceVisible() const { return m_bShowInterface; }
+    uint8_t GetInterfaceMarker() const { return m_byInterfaceMarker; }
+    void SetInterfaceMarker(uint8_t marker) { m_byInterfaceMarker = marker; }
     bool IsInputLocked() const { return m_bInputLock; }
     void SetCountdown(int32_t seconds) { m_nCountdown = seconds; }
     int32_t GetCountdown() const { return m_nCountdown; }
@@ -186,6 +190,8 @@ public:
     void ShowResultHint(uint32_t code);
     void ClearPickup();
     void ReturnToLogin(uint32_t mode);
+    // One step of the interface's special effects ("SpeUIEffectFrame"), when the frame exists.
+    void AdvanceSpecialEffects();
     void ResetWindowsForMap();
     void OnMapEntered(MsgValue record);
     void ShowChooseWorker(uint8_t workerIndex, float x, float y, const wchar_t* text, uint8_t kind, uint8_t param);
@@ -290,6 +296,7 @@ private:
     HMODULE m_hMediaModule = nullptr;
     bool m_bShowStatistics = false;
     bool m_bShowInterface = true;
+    uint8_t m_byInterfaceMarker = 0;
     wchar_t m_szBaseCaption[261] = {};
     bool m_bRequestCountdown = false;
     int32_t m_nRequestCountdown = 0;

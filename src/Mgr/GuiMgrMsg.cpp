@@ -11,6 +11,7 @@
 #include "Mgr/MgrMsgTables.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "frames/common/PlaceholderFrames.h"
 #include "quenby/MgrLogic.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
@@ -93,6 +94,13 @@ bool Contains(const T& table, uint32_t id) {
 }
 
 int32_t AbsValue(int32_t v) { return v < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(v)) : v; }
+
+// The game state's sub-state (the team and battle phases), not the behaviour's copy of it.
+int32_t GameSubState() {
+    IGameCore* core = GetGlobalGameCore();
+    IGameStateMgr* states = core ? core->GetStateMgr() : nullptr;
+    return states ? states->GetSubState() : 0;
+}
 
 }  // namespace
 
@@ -256,10 +264,14 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
     case 0xA99:
     case 0x200A66:
         ShowResultHint(w);
-        // The bag's reopen flag and the guide map's remembered map belong to those windows;
-        // until they are built the bag stays as it is and the map is only fetched.
+        if (m_pWndMgr && m_pWndMgr->HasFrame(L"PlayerItemFrame")) {
+            auto* bag = dynamic_cast<KZ::CPlayerItemFrame*>(m_pWndMgr->GetDlg(L"PlayerItemFrame", false));
+            if (bag && bag->GetReopenFlag() && (id != 0xA99 || !logic->IsOwnEstateElementBusy()))
+                m_pWndMgr->ShowFrame(L"PlayerItemFrame", true, true);
+        }
         if (id == 0xA99)
-            fetch(L"GuideMapFrame");
+            if (auto* map = dynamic_cast<KZ::CGuideMapFrame*>(fetch(L"GuideMapFrame")))
+                map->SetMapId(0);
         return;
     case 0xA9D:
     case 0xA9F:
@@ -399,7 +411,7 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
     }
     case 0x200535:
     case 0x200546: {
-        if (!m_pCurBehavior || m_pCurBehavior->GetSubState() == 0)
+        if (GameSubState() == 0)
             return;
         uint8_t key = 255, value = 0, byte32 = 0;
         if (!logic->GetTeam(&key, &value) || key == 255)
@@ -415,7 +427,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         return;
     }
     case 0x200556: {
-        if (!m_pCurBehavior || m_pCurBehavior->GetSubState() == 0 || m_pCurBehavior->GetSubState() == 1 || !lParam)
+        const int32_t subState = GameSubState();
+        if (subState == 0 || subState == 1 || !lParam)
             return;
         const uint8_t b = *reinterpret_cast<const uint8_t*>(lParam);
         if (b == (w & 0xFF))
@@ -424,8 +437,9 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
             hint.Show(73);
             return;
         }
-        const wchar_t* text = logic->GetGameDataText(b);
-        hint.Show(72, {}, {text ? text : L""});
+        // Without the record of b there is nothing to name.
+        if (const wchar_t* text = logic->GetGameDataText(b))
+            hint.Show(72, {}, {text});
         return;
     }
     case 0x20059E:

@@ -13,10 +13,12 @@
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/common/MessageFrame.h"
+#include "frames/common/SpeUIEffectFrame.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/IniFile.h"
 #include "quenby/MgrLogic.h"
 #include "skelmor/LuaScriptModule.h"
+#include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuiText.h"
@@ -40,9 +42,10 @@ bool InList(const wchar_t* const* begin, const wchar_t* const* end, const std::w
     return std::any_of(begin, end, [&](const wchar_t* n) { return name == n; });
 }
 
+// The chat input takes typing only while its input flag is set; placing an estate worker clears it.
 void SetInputFlag(bool on) {
-    if (CEGUI::Window* edit = LookupGuiWindow("ChatInputFrame/Edit"))
-        edit->setWantsMultiClickEvents(on);
+    if (auto* edit = dynamic_cast<CEGUI::Editbox*>(LookupGuiWindow("ChatInputFrame/Edit")))
+        edit->setReadOnly(!on);
 }
 
 }  // namespace
@@ -93,6 +96,7 @@ void CGuiMgr::ReturnToLogin(uint32_t mode) {
     if (mode == 1) {
         // Mode 1 comes from the exit windows once the player chose to quit.
         RequestQuit(true);
+        AdvanceSpecialEffects();
         return;
     }
     IMgrLogic* logic = GetMgrLogic();
@@ -108,6 +112,8 @@ void CGuiMgr::ReturnToLogin(uint32_t mode) {
     m_nCountdown = 0;
     m_byPickPending = 0;
     m_dwPendingPickObject = 0;
+    m_byInterfaceMarker = 0;
+    CGuiStateBehavior::LastChatSpeaker() = -1;
     ClearScrollMessages();
     ClearScriptEffects();
     if (m_pWndMgr) {
@@ -128,8 +134,14 @@ void CGuiMgr::ReturnToLogin(uint32_t mode) {
     m_bRenderRefresh = true;
     FitMapViewToScreen(true);
     ClearUpdateDlgs();
-    if (m_pWndMgr && m_pWndMgr->HasFrame(L"SpeUIEffectFrame"))
-        m_pWndMgr->GetDlg(L"SpeUIEffectFrame", false);
+    AdvanceSpecialEffects();
+}
+
+void CGuiMgr::AdvanceSpecialEffects() {
+    if (!m_pWndMgr || !m_pWndMgr->HasFrame(L"SpeUIEffectFrame"))
+        return;
+    if (auto* effects = dynamic_cast<KZ::CSpeUIEffectFrame*>(m_pWndMgr->GetDlg(L"SpeUIEffectFrame", false)))
+        effects->AdvanceEffects();
 }
 
 void CGuiMgr::ResetWindowsForMap() {
@@ -184,12 +196,24 @@ void CGuiMgr::ShowChooseWorker(uint8_t workerIndex, float x, float y, const wcha
     STRU_MGR_ITEM item;
     if (!logic->GetBagItem(param, workerIndex, &item))
         return;
-    if (kind <= 2)
-        logic->Call(kind == 0 ? "Home.MarkWorkerCell" : "Home.PlaceWorker", item.id);
+    if (kind == 0) {
+        logic->Call("Home.MarkWorkerCell", item.id);
+    } else if (kind <= 2) {
+        if (logic->IsHomeWorkerReady()) {
+            logic->Call("Home.PlaceWorker", item.id);
+        } else {
+            // The template or the new element is still loading: the same call runs again later.
+            QueueMsg(0x2005FA, 1, 0);
+            m_workerRetry.workerIndex = workerIndex;
+            m_workerRetry.x = static_cast<int32_t>(x);
+            m_workerRetry.y = static_cast<int32_t>(y);
+            m_workerRetry.hasText = text != nullptr;
+            m_workerRetry.text = text ? text : L"";
+            m_workerRetry.kind = kind;
+            m_workerRetry.param = param;
+        }
+    }
     SetInputFlag(false);
-    (void)x;
-    (void)y;
-    (void)text;
 }
 
 void CGuiMgr::AskHomeConfirm() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "Mgr/GuiMgr.h"
+#include "Mgr/ManagerParts.h"
 #include "Mgr/ScriptPlayer.h"
 #include "brunnet/Brunnet.h"
 #include "moltra/Engine.h"
@@ -31,6 +32,8 @@ const wchar_t* const kHudFrames[] = {
 class CGameScriptWorld : public IScriptWorld {
 public:
     explicit CGameScriptWorld(CGuiMgr* mgr) : m_mgr(mgr) {}
+
+    void ClearChatBubbles() override { m_mgr->ClearChatBubbles(); }
 
     void GetHeroCell(int32_t* x, int32_t* y) override {
         *x = *y = 0;
@@ -121,7 +124,12 @@ CScriptPlayer& CGuiMgr::ScriptPlayer() {
     return *slot.player;
 }
 
-void CGuiMgr::RunScriptStep(uint32_t elapsedMs) { ScriptPlayer().Step(elapsedMs); }
+bool CGuiMgr::RunScriptStep(uint32_t elapsedMs) { return ScriptPlayer().Step(elapsedMs); }
+
+void CGuiMgr::ClearChatBubbles() {
+    if (m_pChatBlebMgr)
+        m_pChatBlebMgr->ClearAll();
+}
 
 void CGuiMgr::SetHudHidden(bool hidden) {
     if (!m_pWndMgr)

@@ -252,13 +252,13 @@ bool CScriptPlayer::ListsEmpty() const {
            m_actions.items.empty() && m_sceneObjects.items.empty() && m_heroBubbles.items.empty();
 }
 
-void CScriptPlayer::Step(uint32_t e) {
+bool CScriptPlayer::Step(uint32_t e) {
     const float progress = m_world->HeroProgress();
     if (progress > 0.f && progress < 1.f)
-        return;
+        return true;
     if (progress == 1.f) {
         m_world->SendProgressRequest(3);
-        return;
+        return true;
     }
     m_flags.inputLock = true;
     if (m_flags.pause) {
@@ -274,7 +274,7 @@ void CScriptPlayer::Step(uint32_t e) {
     StepFade(e);
     StepBars(e);
     if (!StepPan(e))
-        return;
+        return true;
     StepLetterbox(e);
     StepDialogue(e);
     StepPicture(e);
@@ -343,7 +343,7 @@ void CScriptPlayer::Step(uint32_t e) {
                              !(m_fade.phase == 5 && m_fade.fadeOut == kForever);
     if (ListsEmpty() && effectsIdle && !boxPending && !fadePending && m_routes.empty()) {
         if (!EndOfPlayback(e))
-            return;
+            return true;
     }
 
     FireList(m_actions, [&](const STRU_ACTION& r) {
@@ -354,6 +354,7 @@ void CScriptPlayer::Step(uint32_t e) {
         m_world->HeroMove(r.a, r.b, r.c, r.d, r.kind);
         return true;
     });
+    return false;
 }
 
 bool CScriptPlayer::EndOfPlayback(uint32_t e) {

@@ -81,7 +81,8 @@ public:
     void AddByteKeyedEvent(uint8_t routeKey, uint32_t due);
 
     // Playback.
-    void Step(uint32_t elapsedMs);
+    // True when the step ends the manager's update here.
+    bool Step(uint32_t elapsedMs);
     void SkipScriptStep();
     void ClearScriptEffects();
     void DrawScreenTexture();

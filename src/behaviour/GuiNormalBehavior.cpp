@@ -281,6 +281,12 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
     if (SubState() == 69 || (hero && (hero->GetStateFlags() & 0x2000)))
         return true;
     CGuiMgr* mgr = CGuiMgr::GetInstance();
+    // A story scene waits for the player: the press only lets the script go on.
+    if (button == CEGUI::LeftButton && mgr->IsInputLocked()) {
+        mgr->ClearChatBubbles();
+        mgr->SkipScriptStep();
+        return true;
+    }
     if (CWndMgr* wnd = mgr->GetWndMgr())
         for (const wchar_t* menu : {L"BlankMenuFrame", L"HomeEleMenuFrame", L"HomeModelMenuFrame", L"PlayerMenuFrame",
                                     L"TeamMenuFrame", L"HomeVisitorMenuFrame", L"FriendMenuFrame", L"NpcMenuFrame",

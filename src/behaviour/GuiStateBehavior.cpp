@@ -144,6 +144,8 @@ void CGuiStateBehavior::OnEnter(CGuiMgr* mgr) {
 void CGuiStateBehavior::OnLeave(CGuiMgr* mgr) { CloseFramesNotKept(mgr, 0x40); }
 
 bool CGuiStateBehavior::OnMouseMove(const CEGUI::EventArgs&) {
+    if (CGuiMgr::GetInstance()->IsInputLocked())
+        return true;  // a story scene waits for the player's click: the scene is not hovered
     if (!IsActionCursorActive())
         CancelCurrentOperation();
     return true;

@@ -32,6 +32,11 @@ public:
     virtual void OnObjectEvent8(CGuiMgr*, int32_t, int32_t, uint32_t) {}
     virtual void OnObjectEvent9(CGuiMgr*, int32_t, int32_t, uint32_t) {}
     virtual void OnObjectEvent10(CGuiMgr*, int32_t, int32_t, uint32_t) {}
+    // The player whose chat line the behaviours showed last; -1 none.
+    static int32_t& LastChatSpeaker() {
+        static int32_t speaker = -1;
+        return speaker;
+    }
     virtual uint32_t GetStateType() const { return m_dwStateType; }
     virtual uint32_t GetSubState() const { return m_dwSubState; }
     virtual void SetSubState(uint32_t subState) { m_dwSubState = subState; }

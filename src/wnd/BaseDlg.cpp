@@ -321,42 +321,58 @@ bool CBaseDlg::OnRootMouseButtonDown(const CEGUI::EventArgs& args) {
 
 // --- confirmation boxes ---------------------------------------------------------------------
 
-void CBaseDlg::PostMsgBox(int32_t textId, MsgValue tag, const std::wstring& text, uint8_t buttons) {
-    if (!m_pWndMgr)
-        return;
-    if (m_pWndMgr->IsFrameVisible(L"MessageFrame", false)) {
-        if (auto* box = dynamic_cast<KZ::CMessageFrame*>(m_pWndMgr->GetDlg(L"MessageFrame", true)))
-            box->QueueMessage(box, text, buttons, tag, this);
-        return;
-    }
-    if (m_pHintMgr)
-        m_pHintMgr->ShowMsgBoxText(textId, text, buttons);
-    if (m_pPublisher) {
-        m_pPublisher->ClearSubscribers(MSG_MSGBOX_ANSWER, 0);
-        m_pPublisher->Subscribe(MSG_MSGBOX_ANSWER, this);
-        m_pPublisher->Send(MSG_MSGBOX_CONTEXT, 0, tag, 0, 0);
-    }
+bool CBaseDlg::QueueMsgBox(MsgValue tag, const std::wstring& text, uint8_t buttons) {
+    if (!m_pWndMgr || !m_pWndMgr->IsFrameVisible(L"MessageFrame", false))
+        return false;
+    if (auto* box = dynamic_cast<KZ::CMessageFrame*>(m_pWndMgr->GetDlg(L"MessageFrame", true)))
+        box->QueueMessage(box, text, buttons, tag, this);
+    return true;
 }
 
+void CBaseDlg::AskMsgBoxAnswer(MsgValue tag) {
+    if (!m_pPublisher)
+        return;
+    m_pPublisher->ClearSubscribers(MSG_MSGBOX_ANSWER, 0);
+    m_pPublisher->Subscribe(MSG_MSGBOX_ANSWER, this);
+    m_pPublisher->Send(MSG_MSGBOX_CONTEXT, 0, tag, 0, 0);
+}
+
+// A box up: the question waits in its list with the caller's buttons. Otherwise the hint record of
+// the text decides what is shown (routes, buttons, whether a box opens at all).
 void CBaseDlg::ShowMsgBox(int32_t textId, MsgValue tag, const std::vector<std::wstring>& strings,
                           const std::vector<uint32_t>& numbers, uint8_t buttons) {
     std::wstring text;
-    if (m_pHintMgr)
+    if (m_pHintMgr && m_pWndMgr && m_pWndMgr->IsFrameVisible(L"MessageFrame", false))
         m_pHintMgr->FormatHintU(strings, numbers, text, textId);
-    PostMsgBox(textId, tag, text, buttons);
+    if (QueueMsgBox(tag, text, buttons))
+        return;
+    if (m_pHintMgr)
+        m_pHintMgr->ShowHintU(static_cast<uint32_t>(textId), numbers, strings);
+    AskMsgBoxAnswer(tag);
 }
 
 void CBaseDlg::ShowMsgBoxRec(const STRU_HINT_REQUEST& request, MsgValue tag, uint8_t buttons) {
     std::wstring text;
-    if (m_pHintMgr) {
-        std::vector<int32_t> signedNumbers(request.numbers.begin(), request.numbers.end());
+    if (m_pHintMgr && m_pWndMgr && m_pWndMgr->IsFrameVisible(L"MessageFrame", false)) {
+        const std::vector<int32_t> signedNumbers(request.numbers.begin(), request.numbers.end());
         m_pHintMgr->FormatHint(request.strings, signedNumbers, text, request.textId);
     }
-    PostMsgBox(request.textId, tag, text, buttons);
+    if (QueueMsgBox(tag, text, buttons))
+        return;
+    if (m_pHintMgr)
+        m_pHintMgr->ShowHintRec(request);
+    AskMsgBoxAnswer(tag);
 }
 
 void CBaseDlg::ShowMsgBoxRecU(const STRU_HINT_REQUEST& request, MsgValue tag, uint8_t buttons) {
-    ShowMsgBox(request.textId, tag, request.strings, request.numbers, buttons);
+    std::wstring text;
+    if (m_pHintMgr && m_pWndMgr && m_pWndMgr->IsFrameVisible(L"MessageFrame", false))
+        m_pHintMgr->FormatHintU(request.strings, request.numbers, text, request.textId);
+    if (QueueMsgBox(tag, text, buttons))
+        return;
+    if (m_pHintMgr)
+        m_pHintMgr->ShowHintRecU(request);
+    AskMsgBoxAnswer(tag);
 }
 
 void CBaseDlg::ShowMsgBoxNoArgs(int32_t textId, MsgValue tag) { ShowMsgBox(textId, tag, {}, {}, 3); }

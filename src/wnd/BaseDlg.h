@@ -33,11 +33,19 @@ public:
     virtual void OnResult(uint32_t answer) = 0;
 };
 
+namespace KZ {
+class CMessageFrame;
+// Called by the message box after it was filled for the request that carries it (captions, input length).
+using PFN_MsgBoxSetup = void (*)(CMessageFrame* frame, int32_t arg);
+}  // namespace KZ
+
 // A request for a text of the hint table with its arguments; built on the stack by the caller.
 struct STRU_HINT_REQUEST {
     int32_t textId = 0;
     std::vector<uint32_t> numbers;
     std::vector<std::wstring> strings;
+    KZ::PFN_MsgBoxSetup setup = nullptr;
+    int32_t setupArg = 0;
 };
 
 class CBaseDlg : public IMessageResponder {
@@ -116,7 +124,10 @@ protected:
     // Closes the frame the way CWndMgr::ShowFrame hides it; shared by OnClose and derived closes.
     void CloseThroughModalStack();
     void SendFrameAnnouncement(uint32_t id);
-    void PostMsgBox(int32_t textId, MsgValue tag, const std::wstring& text, uint8_t buttons);
+    // The waiting path of a confirmation box: true when a box is up and the text joined its list.
+    bool QueueMsgBox(MsgValue tag, const std::wstring& text, uint8_t buttons);
+    // The answer exchange of a box that the hint manager opened for this frame.
+    void AskMsgBoxAnswer(MsgValue tag);
 
     bool OnRootMouseMove(const CEGUI::EventArgs& args);
     bool OnRootKeyDown(const CEGUI::EventArgs& args);

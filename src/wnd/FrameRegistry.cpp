@@ -9,6 +9,7 @@
 #include "frames/common/ProgressFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/common/SpeUIEffectFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
@@ -58,6 +59,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"CommonProgressFrame", &MakeFrame<KZ::CCommonProgressFrame>);
     registry.Register(L"ProgressFrame", &MakeFrame<KZ::CProgressFrame>);
     registry.Register(L"FCMFrame", &MakeFrame<KZ::CFCMFrame>);
+    registry.Register(L"SpeUIEffectFrame", &MakeFrame<KZ::CSpeUIEffectFrame>);
+    registry.Register(L"PlayerItemFrame", &MakeFrame<KZ::CPlayerItemFrame>);
+    registry.Register(L"GuideMapFrame", &MakeFrame<KZ::CGuideMapFrame>);
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);

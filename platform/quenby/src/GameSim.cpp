@@ -239,6 +239,11 @@ void CGameSim::Reset() {
 }
 
 void CGameSim::SetText(uint32_t id, const std::wstring& text) { m_texts[id] = text; }
+void CGameSim::SetHintText(uint32_t id, const std::wstring& text) {
+  SimHint hint;
+  hint.text = text;
+  SetHint(id, hint);
+}
 void CGameSim::SetHint(uint32_t id, const SimHint& hint) {
   m_hints[id] = hint;
   m_hintViews.erase(id);

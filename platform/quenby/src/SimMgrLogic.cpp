@@ -107,6 +107,22 @@ class CSimMgrLogic : public IMgrLogic {
                                      Arg(static_cast<int64_t>(b))});
   }
   void Call(const char* operation, int64_t arg) override { Sim().Record(operation ? operation : "", {Arg(arg)}); }
+  bool GetHeroLooks(bool* female, uint8_t* race) const override {
+    if (female) *female = g_world.heroFemale;
+    if (race) *race = g_world.heroRace;
+    return true;
+  }
+  bool GetQuest(uint32_t questId, STRU_MGR_QUEST* out) const override {
+    auto it = g_world.quests.find(questId);
+    if (it == g_world.quests.end()) return false;
+    if (out) *out = it->second;
+    return true;
+  }
+  const wchar_t* GetNpcName(uint32_t npcId) const override { return Find(g_world.npcNames, npcId); }
+  bool IsHomeWorkerReady() const override { return g_world.homeWorkerReady; }
+  bool BattlePetTest() const override { return g_world.battlePetTest; }
+  int32_t GetBattlePetCommand() const override { return g_world.battlePetCommand; }
+  uint32_t GetHeroCurrentPet() const override { return g_world.heroCurrentPet; }
 };
 
 }  // namespace

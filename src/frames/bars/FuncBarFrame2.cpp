@@ -310,10 +310,8 @@ bool CFuncBarFrame2::OnGuildClicked(const CEGUI::EventArgs& args) {
             STRU_HINT_REQUEST request;
             request.textId = 21067;
             request.strings = {second.name, first.name};
+            request.setup = &CFuncBarFrame2::SetInviteButtons;
             ShowMsgBoxRec(request, flag ? kTagGuildInvite : kTagGuildInviteAnswer, 3);
-            if (m_pWndMgr)
-                if (auto* box = dynamic_cast<CMessageFrame*>(m_pWndMgr->GetDlg(L"MessageFrame", false)))
-                    box->SetButtonTexts(box, L"同意", L"拒绝");
             guilds->MarkInvitationShown(second.id, flag);
         }
         SetAlarm(W(kGuild), guilds->GetWaitingInvitations() >= 1);
@@ -328,6 +326,11 @@ bool CFuncBarFrame2::OnGuildClicked(const CEGUI::EventArgs& args) {
         Toggle(L"GuildInfoFrame");
     }
     return true;
+}
+
+void CFuncBarFrame2::SetInviteButtons(CMessageFrame* box, int32_t) {
+    if (box)
+        box->SetButtonTexts(box, L"同意", L"拒绝");
 }
 
 bool CFuncBarFrame2::OnPersonalShopClicked(const CEGUI::EventArgs&) {

@@ -53,6 +53,8 @@ public:
     bool OnTeamClicked(const CEGUI::EventArgs& args);
     bool OnFriendClicked(const CEGUI::EventArgs& args);
     bool OnGuildClicked(const CEGUI::EventArgs& args);
+    // The guild invitation's captions, set by the message box when it shows the invitation.
+    static void SetInviteButtons(KZ::CMessageFrame* box, int32_t arg);
     bool OnPersonalShopClicked(const CEGUI::EventArgs& args);
     bool OnSystemClicked(const CEGUI::EventArgs& args);
     bool OnHomeClicked(const CEGUI::EventArgs& args);

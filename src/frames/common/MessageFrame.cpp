@@ -128,7 +128,6 @@ void CMessageFrame::QueueMessage(CMessageFrame*, const std::wstring& text, uint8
     info.text = text;
     info.responder = responder;
     m_waiting.push_back(std::move(info));
-    m_dwOkAnswer = 0;
 }
 
 void CMessageFrame::SetInputMaxLength(int32_t length) {

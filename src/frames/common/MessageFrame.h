@@ -12,9 +12,6 @@
 
 namespace KZ {
 
-class CMessageFrame;
-using PFN_MsgBoxSetup = void (*)(CMessageFrame* frame, int32_t arg);
-
 struct STRU_MSGBOX_INFO {
     uint8_t kind = 1;
     uint8_t buttons = 0;

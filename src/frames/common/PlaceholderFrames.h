@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "wnd/BaseDlg.h"
+#include "wnd/FrameRegistryTable.h"
 
 namespace KZ {
 
@@ -19,6 +20,27 @@ public:
 
 private:
     uint16_t m_wTopic = 0;
+};
+
+// The bag and the guide map are not written yet; these keep the state the manager reads of them.
+class CPlayerItemFrame : public CPlaceholderFrame {
+public:
+    // Set while the bag was closed for an estate action and is to open again with its result.
+    uint8_t GetReopenFlag() const { return m_byReopen; }
+    void SetReopenFlag(uint8_t flag) { m_byReopen = flag; }
+
+private:
+    uint8_t m_byReopen = 0;
+};
+
+class CGuideMapFrame : public CPlaceholderFrame {
+public:
+    // The map the guide map laid out last; 0 makes it lay the current map out again.
+    uint32_t GetMapId() const { return m_dwMapId; }
+    void SetMapId(uint32_t mapId) { m_dwMapId = mapId; }
+
+private:
+    uint32_t m_dwMapId = 0;
 };
 
 }  // namespace KZ

@@ -23,9 +23,14 @@ protected:
         quenby::Sim().State().state = 0;
         tb.Wnd().ShowFrame(L"FuncBar2Frame", true, true);
         bar = dynamic_cast<KZ::CFuncBarFrame2*>(tb.Wnd().GetDlg(L"FuncBar2Frame", true));
-        // Box texts come from the string table.
-        for (uint32_t id : {7009u, 7013u, 14u, 21067u, 9062u})
-            quenby::Sim().SetText(id, std::to_wstring(id));
+        // Box texts come from the hint records, which open the message box.
+        for (uint32_t id : {7009u, 7013u, 14u, 21067u, 9062u}) {
+            quenby::SimHint box;
+            box.inRegionA = 0;
+            box.msgBoxKind = id == 21067 || id == 9062 ? 2 : 1;
+            box.text = std::to_wstring(id);
+            quenby::Sim().SetHint(id, box);
+        }
     }
     // The player answers the open box.
     void Answer(uint32_t tag, uint32_t answer) {
@@ -216,6 +221,48 @@ TEST_F(MainBarTest, GuildInvitationsQueueAndAnswer) {
     tb.Click("FuncBar2Frame/GuildButton");
     EXPECT_TRUE(HasHint(tb, L"1002"));
     EXPECT_TRUE(Alarm("GuildButton"));
+}
+
+TEST_F(MainBarTest, GuildInvitationLabelsOnlyItsOwnBox) {
+    auto& w = quenby::World();
+    quenby::Sim().Hero().level = 12;
+    w.inGuild = false;
+    quenby::SimGuildInvite a, b;
+    a.first.id = 1; a.second.id = 2;
+    b.first.id = 3; b.second.id = 4;
+    const CEGUI::String agree((CEGUI::utf8*)u8"同意"), ok((CEGUI::utf8*)u8"确定");
+
+    // A box is open (modal, so the invitation comes the way the bar's key does): it waits behind
+    // the box and leaves its captions alone.
+    tb.Click("FuncBar2Frame/BuildBagBtn");
+    ASSERT_TRUE(tb.Shown(L"MessageFrame"));
+    w.guildInvites = {a, b};
+    CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/GuildButton"), true, 7, false);
+    CEGUI::MouseEventArgs left(tb.Window("FuncBar2Frame/GuildButton"));
+    left.button = CEGUI::LeftButton;
+    bar->OnGuildClicked(left);
+    EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), ok);
+    tb.Click("MessageFrame/OKButton");  // the notice is answered, the invitation shows
+    EXPECT_TRUE(tb.Shown(L"MessageFrame"));
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_FALSE(tb.Shown(L"MessageFrame"));
+
+    // No box open: the invitation's own box carries its captions, until it closes.
+    tb.Click("FuncBar2Frame/GuildButton");
+    ASSERT_TRUE(tb.Shown(L"MessageFrame"));
+    EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), agree);
+    EXPECT_EQ(tb.Window("MessageFrame/CancelButton")->getText(), CEGUI::String((CEGUI::utf8*)u8"拒绝"));
+    tb.Click("MessageFrame/CancelButton");
+    EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), ok);
+}
+
+TEST_F(MainBarTest, TheBarsNoticeOpensOnlyWhatItsHintRecordSays) {
+    quenby::SimHint line;
+    line.text = L"不在家";
+    quenby::Sim().SetHint(7009, line);  // a screen line, no box
+    tb.Click("FuncBar2Frame/BuildBagBtn");
+    EXPECT_FALSE(tb.Shown(L"MessageFrame"));
+    EXPECT_TRUE(HasHint(tb, L"不在家"));
 }
 
 TEST_F(MainBarTest, NotificationsTable) {

@@ -279,7 +279,7 @@ TEST_F(SmallBarsTest, PlayTimeReminders) {
 }
 
 TEST_F(SmallBarsTest, PlayTimeReminderWhileMinimisedGoesToASystemBox) {
-    quenby::Sim().SetText(9014, std::wstring(45, L'x'));
+    quenby::Sim().SetHintText(9014, std::wstring(45, L'x'));
     tb.Wnd().GetDlg(L"FCMFrame", true);
     win32::SetIconic(tb.Mgr().GetGameWindow(), true);
     tb.Publish(0x20080F, 0, 300);

@@ -101,8 +101,8 @@ TEST(FrameDrive, FrameThatIsDoneLeavesAndThePassEndsAtTheNextFalse) {
 
 TEST(FrameDrive, AnnouncedCountdownShowsMinutesOnTheMinuteAndThenSeconds) {
     CTestbed tb;
-    tb.Sim().SetText(9157, L"%u分钟后开始");
-    tb.Sim().SetText(9009, L"%u秒后开始");
+    tb.Sim().SetHintText(9157, L"%u分钟后开始");
+    tb.Sim().SetHintText(9009, L"%u秒后开始");
     tb.Mgr().SetCountdown(125);
     std::vector<std::wstring> shown;
     for (int i = 0; i < 6; ++i)

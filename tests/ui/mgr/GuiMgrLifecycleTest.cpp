@@ -7,6 +7,9 @@
 #include "Testbed.h"
 #include "brunnet/Brunnet.h"
 #include "moltra/Engine.h"
+#include "public/Trevalle/FormatItem.h"
+#include "public/Trevalle/FormatWildcards.h"
+#include "quenby/MgrLogic.h"
 #include "wnd/WndMgr.h"
 
 extern "C" IGuiMgr* GetGlobalGuiMgr();
@@ -72,6 +75,36 @@ TEST(GuiMgrLifecycle, ReleaseLogsEachStepInOrderAndLeavesNothing) {
     EXPECT_EQ(GetRenderer(), nullptr);
     // A second release finds nothing to free and does not crash.
     EXPECT_TRUE(tb.Mgr().Release());
+}
+
+TEST(GuiMgrLifecycle, QuestTextPlaceholdersExpandOnceStarted) {
+    CFormatText source;
+    STRU_FORMAT_TEXT plain;
+    STRU_FORMAT_WILDCARD token;
+    for (const wchar_t* part : {L"{%1}", L"{%2}", L"{%npc}", L"{%map}"}) {
+        source.AppendString(token, part);
+        source.AppendString(plain, L"|");
+    }
+    EXPECT_EQ(GetWildcardSource(), nullptr);
+    {
+        CTestbed tb;
+        tb.Sim().Hero().name = L"阿青";
+        quenby::ResetMgrWorld();
+        auto& world = quenby::MgrWorld();
+        STRU_MGR_QUEST quest;
+        quest.npcId = 100;
+        quest.mapId = 3;
+        world.quests[7] = quest;
+        world.npcNames[100] = L"老村长";
+        world.mapNames[3] = L"长安";
+        world.heroFemale = true;
+        ASSERT_NE(GetWildcardSource(), nullptr);
+        EXPECT_EQ(ExpandFormatWildcards(7, source)->GetText(), L"阿青|姑娘|老村长|长安|");
+        // A quest the game does not know gives its placeholders nothing.
+        EXPECT_EQ(ExpandFormatWildcards(8, source)->GetText(), L"阿青|姑娘|||");
+    }
+    EXPECT_EQ(GetWildcardSource(), nullptr);
+    quenby::ResetMgrWorld();
 }
 
 TEST(GuiMgrLifecycle, PublisherIsNullBeforeInit) {

@@ -128,6 +128,18 @@ TEST(HintRoute, OwnMessageBoxAsksTheAnswerOfItsAsker) {
     GetGlobalMsgPublisherPtr()->UnsubscribeAll(&box);
 }
 
+TEST(HintRoute, APlainTextWithoutRecordShowsTheUnknownHintForm) {
+    CTestbed tb;
+    CGuiHintMsgMgr* hints = tb.Mgr().GetHintMgr();
+    tb.Sim().SetText(6300, L"只有文字%d");
+    hints->ClearShown();
+    EXPECT_TRUE(hints->ShowHint(6300, {4}, {}));
+    EXPECT_EQ(hints->ShownTexts(), (std::vector<std::wstring>{L"6300"}));
+    std::wstring text = L"x";
+    hints->FormatHint({}, {4}, text, 6300);
+    EXPECT_TRUE(text.empty());
+}
+
 TEST(HintRoute, RegionLinesAreAdvancedByTheFrameDrive) {
     CTestbed tb;
     CGuiHintMsgMgr* hints = tb.Mgr().GetHintMgr();

@@ -32,6 +32,9 @@ struct CTestBattleBar : CBaseDlg, IBattleKeyBar {
     void OnAutoClick() override { Log().push_back(Name() + ".Auto"); }
     void OnEscapeClick() override { Log().push_back(Name() + ".Escape"); }
     bool IsCatchUsable() const override { return false; }
+    void SetCommandState(uint32_t pet, int32_t state) override {
+        Log().push_back(Name() + ".Command(" + std::to_string(pet) + "," + std::to_string(state) + ")");
+    }
     std::string Name() const { return GetRootWindow() ? GetRootWindow()->getName().c_str() : "?"; }
     CEGUI::Window* GetRootWindow() const { return const_cast<CTestBattleBar*>(this)->CBaseDlg::GetRootWindow(); }
 };
@@ -53,7 +56,7 @@ bool Requested(CTestbed& tb, const std::string& op) {
 TEST(HotKey, KeysActLikeTheirButtonsInTheirStates) {
     CTestbed tb;
     tb.Publish(MSG_2007E9, 0, 0);  // the walking state opens the bars
-    tb.Sim().SetText(6055, L"交易中不能回家");
+    tb.Sim().SetHintText(6055, L"交易中不能回家");
     const std::vector<Case> kCases{
         {"nothing in the login scene", 7, DIK_F12, [](CTestbed& t) { return !t.Shown(L"TeamSetFrame"); }},
         {"F12 toggles the team setting", 0, DIK_F12, [](CTestbed& t) { return t.Shown(L"TeamSetFrame"); }},
@@ -86,7 +89,7 @@ TEST(HotKey, KeysActLikeTheirButtonsInTheirStates) {
 TEST(HotKey, EstateKeyByLevelAndState) {
     CTestbed tb;
     tb.Publish(MSG_2007E9, 0, 0);
-    tb.Sim().SetText(6055, L"交易中不能回家");
+    tb.Sim().SetHintText(6055, L"交易中不能回家");
     FreshWorld(tb);
     tb.Sim().Hero().level = 10;
     tb.Sim().State().state = 5;
@@ -164,6 +167,59 @@ TEST(HotKey, BattleKeysCommandTheBarOfWhoeverCommands) {
     CTestBattleBar::Log().clear();
     tb.Key(DIK_E);
     EXPECT_TRUE(CTestBattleBar::Log().empty());
+    BattleHeroCommands() = true;
+    tb.Sim().State().state = 7;
+    tb.Sim().State().subState = 0;
+}
+
+TEST(HotKey, AttackHandsTheTurnToThePet) {
+    CFrameRegistry::Instance().Register(L"BattleBarFrame", &MakeFrame<CTestBattleBar>);
+    CFrameRegistry::Instance().Register(L"PetBattleBarFrame", &MakeFrame<CTestBattleBar>);
+    CTestbed tb;
+    tb.Publish(MSG_2007E9, 0, 1);
+    struct AttackCase {
+        const char* what;
+        bool heroCommands;
+        bool petTest;
+        bool heroQuery;
+        int32_t petCommand;
+        bool heroCommandsAfter;
+        bool petBarShown;
+        std::vector<std::string> requests;
+        std::vector<std::string> barCalls;
+    };
+    const std::vector<AttackCase> kCases{
+        {"the pet test passes the turn", true, true, false, 1, false, true,
+         {"Battle.HeroAttack(0)", "Battle.Advance(0)"}, {"PetBattleBarFrame.Command(31,1)"}},
+        {"the hero's query passes it too", true, false, true, 0, false, true,
+         {"Battle.HeroAttack(0)", "Battle.Advance(0)"}, {"PetBattleBarFrame.Command(31,0)"}},
+        {"neither: the hero keeps the turn", true, false, false, 0, true, false, {"Battle.HeroAttack(0)"}, {}},
+        {"the pet attacks and its bar stays", false, false, true, 1, false, true,
+         {"Battle.PetAttack(0)", "Battle.Advance(0)"}, {}},
+        {"the pet's command 2 hides its bar", false, false, true, 2, false, false,
+         {"Battle.PetAttack(0)", "Battle.Advance(0)"}, {}},
+        {"without the query the pet's command is cleared", false, false, false, 1, false, false,
+         {"Battle.ClearPetCommand(0)", "Battle.Advance(0)"}, {}},
+    };
+    for (const AttackCase& c : kCases) {
+        FreshWorld(tb);
+        tb.Sim().State().state = 1;
+        tb.Sim().State().subState = 6;
+        auto& world = quenby::MgrWorld();
+        world.battlePetTest = c.petTest;
+        world.heroBattleQuery = c.heroQuery;
+        world.battlePetCommand = c.petCommand;
+        world.heroCurrentPet = 31;
+        BattleHeroCommands() = c.heroCommands;
+        tb.Wnd().ShowFrame(L"BattleBarFrame", c.heroCommands, true);
+        tb.Wnd().ShowFrame(L"PetBattleBarFrame", !c.heroCommands, true);
+        CTestBattleBar::Log().clear();
+        tb.Key(DIK_A);
+        EXPECT_EQ(BattleHeroCommands(), c.heroCommandsAfter) << c.what;
+        EXPECT_EQ(tb.Shown(L"PetBattleBarFrame"), c.petBarShown) << c.what;
+        EXPECT_EQ(tb.Requests(), c.requests) << c.what;
+        EXPECT_EQ(CTestBattleBar::Log(), c.barCalls) << c.what;
+    }
     BattleHeroCommands() = true;
     tb.Sim().State().state = 7;
     tb.Sim().State().subState = 0;

@@ -13,6 +13,10 @@
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
 #include "win32/Win32.h"
+#include "behaviour/GuiStateBehavior.h"
+#include "frames/common/PlaceholderFrames.h"
+#include "frames/common/SpeUIEffectFrame.h"
+#include "tolvane/MapMgr.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
 
@@ -28,7 +32,7 @@ bool Logged(CTestbed& tb, const std::string& op) {
 TEST(MsgRoutines, FriendConfirmationAnswersOnlyItsOwnTags) {
     CTestbed tb;
     FreshWorld(tb);
-    tb.Sim().SetText(27005, L"%s想加你为好友");
+    tb.Sim().SetHintText(27005, L"%s想加你为好友");
     quenby::MgrWorld().friends[9] = L"小红";
     CRecorder box;
     IMessagePublisher* publisher = GetGlobalMsgPublisherPtr();
@@ -118,7 +122,7 @@ TEST(MsgRoutines, FunctionLockDisablesTheBarsAndLeavesTheTeam) {
 TEST(MsgRoutines, MapEntryClosesWhatTheKeepListDoesNotHold) {
     CTestbed tb;
     FreshWorld(tb);
-    tb.Sim().SetText(10010, L"进入%s");
+    tb.Sim().SetHintText(10010, L"进入%s");
     quenby::MgrWorld().currentMapId = 25024;
     quenby::MgrWorld().mapNames[25024] = L"萝卜田";
     tb.Wnd().ShowFrame(L"TaskTraceFrame", true, true);
@@ -171,7 +175,7 @@ TEST(MsgRoutines, EstateMenuStaysOnScreen) {
 TEST(MsgRoutines, DiscardQuestionInsertsTheItemNameAsText) {
     CTestbed tb;
     FreshWorld(tb);
-    tb.Sim().SetText(7022, L"确定丢弃%s吗？");
+    tb.Sim().SetHintText(7022, L"确定丢弃%s吗？");
     quenby::MgrWorld().bagItems[{2, 4}] = STRU_MGR_ITEM{11, 501, 1, true, L"%s%d%n剑"};
     CEGUI::STRU_PICKUP_INFO info;
     info.container = 2;
@@ -183,7 +187,7 @@ TEST(MsgRoutines, DiscardQuestionInsertsTheItemNameAsText) {
     EXPECT_TRUE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, &tb.Mgr()));
 
     quenby::MgrWorld().bagItems[{2, 4}].discardable = false;
-    tb.Sim().SetText(7005, L"不能丢弃");
+    tb.Sim().SetHintText(7005, L"不能丢弃");
     tb.Mgr().GetHintMgr()->ClearShown();
     EXPECT_TRUE(tb.Mgr().AskDiscardPickedItem());
     EXPECT_EQ(tb.Hints(), (std::vector<std::wstring>{L"不能丢弃"}));
@@ -197,7 +201,7 @@ TEST(MsgRoutines, DiscardQuestionInsertsTheItemNameAsText) {
 TEST(MsgRoutines, ReturnToLoginResetsAndQuitAsksTheHost) {
     CTestbed tb;
     FreshWorld(tb);
-    tb.Sim().SetText(9028, L"已返回登录");
+    tb.Sim().SetHintText(9028, L"已返回登录");
     tb.Mgr().SetCountdown(60);
     tb.Wnd().ShowFrame(L"PlayerInfoFrame", true, true);
     tb.Publish(0x200403, 0);
@@ -221,6 +225,143 @@ TEST(MsgRoutines, ReturnToLoginResetsAndQuitAsksTheHost) {
     const auto posted = win32::Posted(tb.Mgr().GetGameWindow());
     ASSERT_FALSE(posted.empty());
     EXPECT_EQ(posted.back().msg, WM_CLOSE);
+}
+
+TEST(MsgRoutines, ReturnToLoginResetsTheViewMarkerSpeakerAndStepsTheEffects) {
+    CTestbed tb;
+    FreshWorld(tb);
+    IMap* map = GetGlobalMapMgr()->GetCurMap();
+    ASSERT_NE(map, nullptr);
+    map->GetView()->SetViewSize(10, 10);
+    tb.Mgr().SetInterfaceMarker(2);
+    CGuiStateBehavior::LastChatSpeaker() = 77;
+    auto* effects = dynamic_cast<KZ::CSpeUIEffectFrame*>(tb.Wnd().GetDlg(L"SpeUIEffectFrame", false));
+    ASSERT_NE(effects, nullptr);
+    effects->AddPendingEffects(2);
+
+    tb.Publish(0x200403, 2);
+    uint32_t width = 0, height = 0;
+    tb.Mgr().GetScreenSize(&width, &height);
+    int32_t viewW = 0, viewH = 0;
+    GetGlobalMapMgr()->GetCurMap()->GetView()->GetViewSize(&viewW, &viewH);
+    EXPECT_EQ(viewW, static_cast<int32_t>(width));
+    EXPECT_EQ(viewH, static_cast<int32_t>(height));
+    EXPECT_EQ(tb.Mgr().GetInterfaceMarker(), 0);
+    EXPECT_EQ(CGuiStateBehavior::LastChatSpeaker(), -1);
+    EXPECT_EQ(effects->PendingEffects(), 1u);
+    EXPECT_EQ(effects->EffectIndex(), 1);
+
+    // Quitting steps the effects as well.
+    tb.Publish(0x200403, 1);
+    EXPECT_EQ(effects->PendingEffects(), 0u);
+    EXPECT_FALSE(effects->IsRunning());
+}
+
+TEST(MsgRoutines, PlacingAWorkerBlocksChatTypingAndRetriesUntilReady) {
+    CTestbed tb;
+    FreshWorld(tb);
+    auto& world = quenby::MgrWorld();
+    world.bagItems[{0, 3}] = STRU_MGR_ITEM{11, 501, 1, true, L"工人"};
+    tb.Wnd().ShowFrame(L"ChatInputFrame", true, true);
+    CEGUI::Window* edit = tb.Window("ChatInputFrame/Edit");
+    ASSERT_NE(edit, nullptr);
+    edit->activate();
+    tb.Type(L"a");
+    EXPECT_EQ(edit->getText(), "a");
+
+    // The worker's data is not loaded yet: nothing is placed, the call waits in the queue.
+    world.homeWorkerReady = false;
+    tb.Mgr().ShowChooseWorker(3, 10.f, 20.f, L"看门", 2, 0);
+    EXPECT_FALSE(Logged(tb, "Home.PlaceWorker"));
+    EXPECT_EQ(tb.Mgr().QueuedMsgCount(), 1u);
+    tb.Type(L"b");
+    EXPECT_EQ(edit->getText(), "a");
+    tb.Tick();  // still loading: the replay queues itself again
+    EXPECT_FALSE(Logged(tb, "Home.PlaceWorker"));
+    world.homeWorkerReady = true;
+    tb.Tick();
+    EXPECT_TRUE(Logged(tb, "Home.PlaceWorker(11)"));
+    EXPECT_EQ(tb.Mgr().QueuedMsgCount(), 0u);
+
+    // A new map gives the chat input back.
+    STRU_MSG_MAP_ENTRY entry{};
+    tb.Publish(0x200803, 0, Ptr(&entry));
+    tb.Wnd().ShowFrame(L"ChatInputFrame", true, true);
+    edit->activate();
+    tb.Type(L"c");
+    EXPECT_EQ(edit->getText(), "ac");
+    edit->deactivate();
+}
+
+TEST(MsgRoutines, TeamPlaceHintsReadTheGameStatesSubState) {
+    CTestbed tb;
+    FreshWorld(tb);
+    tb.Sim().SetHintText(72, L"去%s");
+    tb.Sim().SetHintText(73, L"离队");
+    tb.Sim().SetHintText(74, L"%s到齐");
+    auto& world = quenby::MgrWorld();
+    world.gameData[5] = L"甲地";
+    world.gameDataByte32[5] = 2;
+    world.hasTeam = true;
+    world.teamKey = 5;
+    world.teamValue = 2;
+    const uint8_t known = 5, unknown = 9, none = 255;
+    struct Case {
+        const char* what;
+        int32_t gameSubState;
+        uint32_t id;
+        const uint8_t* place;
+        std::vector<std::wstring> hints;
+    };
+    const std::vector<Case> kCases{
+        {"no team phase in the game", 0, 0x200556, &known, {}},
+        {"sub-state 1 asks nothing", 1, 0x200556, &known, {}},
+        {"a known place", 3, 0x200556, &known, {L"去甲地"}},
+        {"a place without record is skipped", 3, 0x200556, &unknown, {}},
+        {"no place", 3, 0x200556, &none, {L"离队"}},
+        {"team arrived", 3, 0x200535, nullptr, {L"甲地到齐"}},
+        {"team arrived, no team phase", 0, 0x200535, nullptr, {}},
+    };
+    tb.Publish(0x200804, 0, 4);  // the behaviour's own sub-state is not the game's
+    for (const Case& c : kCases) {
+        tb.Mgr().GetHintMgr()->ClearShown();
+        tb.Sim().State().subState = c.gameSubState;
+        tb.Publish(c.id, 0, Ptr(c.place));
+        EXPECT_EQ(tb.Hints(), c.hints) << c.what;
+    }
+    tb.Sim().State().subState = 0;
+}
+
+TEST(MsgRoutines, EstateResultsReopenTheBagAndResetTheGuideMap) {
+    CTestbed tb;
+    FreshWorld(tb);
+    auto* bag = dynamic_cast<KZ::CPlayerItemFrame*>(tb.Wnd().GetDlg(L"PlayerItemFrame", true));
+    auto* guide = dynamic_cast<KZ::CGuideMapFrame*>(tb.Wnd().GetDlg(L"GuideMapFrame", true));
+    ASSERT_NE(bag, nullptr);
+    ASSERT_NE(guide, nullptr);
+    struct Case {
+        const char* what;
+        uint32_t id;
+        uint8_t reopen;
+        bool elementBusy;
+        bool bagShown;
+        uint32_t mapAfter;
+    };
+    const std::vector<Case> kCases{
+        {"0xA99 reopens the bag and lays the map out again", 0xA99, 1, false, true, 0},
+        {"0xA99 keeps the bag while an element is busy", 0xA99, 1, true, false, 0},
+        {"0x200A66 reopens the bag, the map stays", 0x200A66, 1, true, true, 12},
+        {"no reopen flag", 0x200A66, 0, false, false, 12},
+    };
+    for (const Case& c : kCases) {
+        tb.Wnd().ShowFrame(L"PlayerItemFrame", false, true);
+        bag->SetReopenFlag(c.reopen);
+        guide->SetMapId(12);
+        quenby::MgrWorld().elementBusy = c.elementBusy;
+        tb.Publish(c.id, 0x80000000u, 0);
+        EXPECT_EQ(tb.Shown(L"PlayerItemFrame"), c.bagShown) << c.what;
+        EXPECT_EQ(guide->GetMapId(), c.mapAfter) << c.what;
+    }
 }
 
 TEST(MsgRoutines, Kind54ItemsAreFoundOnEveryBagPage) {

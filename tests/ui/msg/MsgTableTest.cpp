@@ -24,30 +24,30 @@ struct Case {
 
 void SetTexts(CTestbed& tb) {
     auto& sim = tb.Sim();
-    sim.SetText(7055, L"背包满了");
-    sim.SetText(3028, L"对方拒绝");
-    sim.SetText(23048, L"%d分钟后开启");
-    sim.SetText(9116, L"获得%d点%s");
-    sim.SetText(9117, L"失去%d点%s");
-    sim.SetText(23064, L"减少%d");
-    sim.SetText(23065, L"增加%d");
-    sim.SetText(4028, L"剩余%s");
-    sim.SetText(4444, L"%s！");
-    sim.SetText(1228, L"[%s]");
-    sim.SetText(1041, L"扣除%d");
-    sim.SetText(9001, L"获得金钱%s");
-    sim.SetText(9007, L"%s奖励%s");
-    sim.SetText(4013, L"%s和%s:%d,%d");
-    sim.SetText(4012, L"%s和%s:%u,%u");
-    sim.SetText(21124, L"%s减少%d");
-    sim.SetText(21123, L"%s增加%d");
-    sim.SetText(10018, L"固定提示");
-    sim.SetText(21500, L"开");
-    sim.SetText(21516, L"关");
-    sim.SetText(9108, L"得%u");
-    sim.SetText(9109, L"无%u");
-    sim.SetText(3002, L"好友%s上线");
-    sim.SetText(2041, L"物品%s");
+    sim.SetHintText(7055, L"背包满了");
+    sim.SetHintText(3028, L"对方拒绝");
+    sim.SetHintText(23048, L"%d分钟后开启");
+    sim.SetHintText(9116, L"获得%d点%s");
+    sim.SetHintText(9117, L"失去%d点%s");
+    sim.SetHintText(23064, L"减少%d");
+    sim.SetHintText(23065, L"增加%d");
+    sim.SetHintText(4028, L"剩余%s");
+    sim.SetHintText(4444, L"%s！");
+    sim.SetHintText(1228, L"[%s]");
+    sim.SetHintText(1041, L"扣除%d");
+    sim.SetHintText(9001, L"获得金钱%s");
+    sim.SetHintText(9007, L"%s奖励%s");
+    sim.SetHintText(4013, L"%s和%s:%d,%d");
+    sim.SetHintText(4012, L"%s和%s:%u,%u");
+    sim.SetHintText(21124, L"%s减少%d");
+    sim.SetHintText(21123, L"%s增加%d");
+    sim.SetHintText(10018, L"固定提示");
+    sim.SetHintText(21500, L"开");
+    sim.SetHintText(21516, L"关");
+    sim.SetHintText(9108, L"得%u");
+    sim.SetHintText(9109, L"无%u");
+    sim.SetHintText(3002, L"好友%s上线");
+    sim.SetHintText(2041, L"物品%s");
 }
 
 const std::wstring kText = L"冒险者";

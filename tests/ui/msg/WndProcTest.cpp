@@ -40,7 +40,7 @@ TEST(WndProc, ScreenModesFollowMaximiseAndRestore) {
     options.height = 600;
     CTestbed tb(options);
     tb.Publish(MSG_2007E9, 0, 0);
-    tb.Sim().SetText(30013, L"分辨率不够");
+    tb.Sim().SetHintText(30013, L"分辨率不够");
     HWND window = tb.Mgr().GetGameWindow();
     CRecorder map;
     GetGlobalMsgPublisherPtr()->Subscribe(MSG_A5A, &map);

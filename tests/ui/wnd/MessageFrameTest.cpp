@@ -4,6 +4,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/MsgIds.h"
 #include "Recorder.h"
 #include "Testbed.h"
@@ -32,10 +33,23 @@ protected:
         CCountingCallback::s_answers.clear();
         plain.SetPublisher(GetGlobalMsgPublisherPtr());
         withCallbacks.SetPublisher(GetGlobalMsgPublisherPtr());
+        // The hint record of a text decides the buttons of a box that opens for it.
+        for (uint32_t id : {4001u, 4002u, 4003u, 4030u})
+            BoxRecord(id, 3, L"%s");
+        BoxRecord(4040, 2, L"%s");
         tb.Tick();
+    }
+    // A hint record that opens the box with that button mask (OK only, OK and Cancel, with input).
+    void BoxRecord(uint32_t id, uint8_t buttons, const std::wstring& text) {
+        quenby::SimHint record;
+        record.inRegionA = 0;
+        record.msgBoxKind = buttons == 3 ? 2 : buttons == 7 ? 7 : 1;
+        record.text = text;
+        tb.Sim().SetHint(id, record);
     }
     // Asks through the plain frame (tag) and watches the answers.
     void AskPlain(MsgValue tag, uint8_t buttons, CRecorder& watcher) {
+        BoxRecord(4001, buttons, L"%s");
         plain.ShowMsgBoxText(4001, tag, L"问题", buttons);
         GetGlobalMsgPublisherPtr()->Subscribe(MSG_MSGBOX_ANSWER, &watcher);
     }
@@ -119,8 +133,8 @@ TEST_F(MessageBoxTest, CallbackGetsTheAnswerOnceAndIsDeleted) {
 }
 
 TEST_F(MessageBoxTest, QuestionsAskedWhileOpenWaitAndAreAnsweredInOrder) {
-    tb.Sim().SetText(4010, L"第一");
-    tb.Sim().SetText(4011, L"第%d");
+    BoxRecord(4010, 3, L"第一");
+    BoxRecord(4011, 3, L"第%d");
     CRecorder first, second, third;
     CBaseDlg* asker = &plain;
     asker->ShowMsgBoxNoArgs(4010, 1);
@@ -150,7 +164,7 @@ TEST_F(MessageBoxTest, QuestionsAskedWhileOpenWaitAndAreAnsweredInOrder) {
 }
 
 TEST_F(MessageBoxTest, AskingThroughAFrameWhileOpenQueuesAndShowsTextWithArguments) {
-    tb.Sim().SetText(4020, L"你有%d个%s");
+    BoxRecord(4020, 3, L"你有%d个%s");
     CBaseDlg* asker = &plain;
     asker->ShowMsgBox(4020, 1, {L"宠物"}, {3}, 3);
     EXPECT_EQ(tb.Window("MessageFrame/Text")->getText(), CEGUI::String((CEGUI::utf8*)u8"你有3个宠物"));
@@ -159,6 +173,71 @@ TEST_F(MessageBoxTest, AskingThroughAFrameWhileOpenQueuesAndShowsTextWithArgumen
     tb.Click("MessageFrame/OKButton");
     EXPECT_EQ(tb.Window("MessageFrame/Text")->getText(), CEGUI::String((CEGUI::utf8*)u8"你有1个坐骑"));
     EXPECT_TRUE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, asker));
+}
+
+TEST_F(MessageBoxTest, TheHintRecordDecidesWhatAFramesQuestionShows) {
+    struct Case {
+        const char* what;
+        bool record;
+        uint8_t regionA;
+        uint8_t boxKind;
+        bool boxShown;
+        bool cancelShown;
+        bool inputShown;
+        std::vector<std::wstring> hints;
+    };
+    const std::vector<Case> kCases{
+        {"a question", true, 0, 2, true, true, false, {L"问"}},
+        {"the record asks for the input line", true, 0, 7, true, true, true, {L"问"}},
+        {"the record makes it a notice", true, 0, 1, true, false, false, {L"问"}},
+        {"no box: a screen line only", true, 1, 0, false, false, false, {L"问"}},
+        {"no record: the id in region A", false, 0, 0, false, false, false, {L"4059"}},
+    };
+    CBaseDlg* asker = &plain;
+    uint32_t id = 4050;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        quenby::SimHint record;
+        record.inRegionA = c.regionA;
+        record.msgBoxKind = c.boxKind;
+        record.text = L"问";
+        const uint32_t textId = c.record ? ++id : 4059;
+        if (c.record)
+            tb.Sim().SetHint(textId, record);
+        tb.Mgr().GetHintMgr()->ClearShown();
+        CRecorder context;
+        GetGlobalMsgPublisherPtr()->Subscribe(MSG_MSGBOX_CONTEXT, &context);
+        // The caller's buttons (3) count only for a question that waits behind an open box.
+        asker->ShowMsgBoxNoArgs(static_cast<int32_t>(textId), 6);
+        EXPECT_EQ(tb.Shown(L"MessageFrame"), c.boxShown);
+        if (c.boxShown) {
+            EXPECT_EQ(tb.Window("MessageFrame/CancelButton")->isVisible(), c.cancelShown);
+            EXPECT_EQ(tb.Window("MessageFrame/InputText")->isVisible(), c.inputShown);
+        }
+        EXPECT_EQ(tb.Mgr().GetHintMgr()->ShownTexts(), c.hints);
+        // The asker waits for its answer either way.
+        EXPECT_TRUE(GetGlobalMsgPublisherPtr()->IsSubscribed(MSG_MSGBOX_ANSWER, asker));
+        EXPECT_EQ(context.got, (std::vector<CRecorder::Msg>{{MSG_MSGBOX_CONTEXT, 0, 6}}));
+        GetGlobalMsgPublisherPtr()->UnsubscribeAll(&context);
+        tb.Wnd().HideFrameByName(L"MessageFrame");
+    }
+    // The password error has its own window.
+    asker->ShowMsgBoxNoArgs(14001, 1);
+    EXPECT_TRUE(tb.Shown(L"PasswordErrorFrame"));
+    EXPECT_FALSE(tb.Shown(L"MessageFrame"));
+}
+
+TEST_F(MessageBoxTest, AQuestionJoiningTheListKeepsTheOpenBoxsOkAnswer) {
+    CRecorder watcher;
+    AskPlain(5, 3, watcher);
+    GetGlobalMsgPublisherPtr()->Send(MSG_MSGBOX_CONTEXT, 9, 5, 0, 0);  // the asker's own OK answer
+    CBaseDlg* other = &withCallbacks;
+    other->ShowMsgBoxText(4001, 0, L"下一个", 3);
+    EXPECT_EQ(Box()->WaitingCount(), 1u);
+    EXPECT_EQ(Box()->GetOkAnswer(), 9u);
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_EQ(watcher.got, (std::vector<CRecorder::Msg>{{MSG_MSGBOX_ANSWER, 5, 9}}));
+    GetGlobalMsgPublisherPtr()->UnsubscribeAll(&watcher);
 }
 
 TEST_F(MessageBoxTest, CaptionsReturnWhenTheBoxCloses) {

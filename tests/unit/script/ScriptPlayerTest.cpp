@@ -157,6 +157,20 @@ TEST_F(ScriptPlayerTest, BusyActorsHoldTheEndOnlyUpToTheBound) {
     EXPECT_LE(updates * 100, static_cast<int>(CScriptPlayer::kMaxWaitMs) + 1000);
 }
 
+TEST_F(ScriptPlayerTest, AStepEndsTheManagersUpdateOnlyWhileItWaits) {
+    m_world.actorBusy = true;
+    m_player.AddTimedRecord(3, 1, 2, 4, 5, 6, 0);
+    m_player.AddTimedEvent(1, 500);
+    m_player.SortScriptLists();
+    EXPECT_FALSE(m_player.Step(100));  // items still due: the rest of the update runs
+    m_player.Step(500);
+    m_player.Step(100);
+    EXPECT_TRUE(m_player.Step(100));  // everything fired, the busy actor holds the end
+    m_world.actorBusy = false;
+    EXPECT_FALSE(m_player.Step(100));
+    EXPECT_FALSE(m_mode);
+}
+
 TEST_F(ScriptPlayerTest, BubblesNameTheHeroOnceAndUnknownActorsAreDropped) {
     m_player.ShowFormatText(4, L"/s, /s!", 0);
     m_player.ShowFormatText(500, L"nobody hears", 0);

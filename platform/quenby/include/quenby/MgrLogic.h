@@ -22,6 +22,16 @@ struct STRU_MGR_ACHIEVEMENT {
   int64_t time = 0;  // seconds since 1970, shown as local date
 };
 
+// A quest as the placeholder expansion of quest texts reads it.
+struct STRU_MGR_QUEST {
+  uint32_t npcId = 0;
+  uint32_t mapId = 0;
+  int16_t x = 0;
+  int16_t y = 0;
+  uint32_t monsterId = 0;
+  std::vector<std::pair<uint8_t, uint32_t>> targets;  // kind, value
+};
+
 class IMgrLogic {
  public:
   virtual const wchar_t* GetFriendName(uint32_t friendId) const = 0;
@@ -66,6 +76,16 @@ class IMgrLogic {
   virtual void AddChatRecord(const std::vector<uint8_t>& record) = 0;
   virtual void ShowWordEffect(int32_t kind, const char* image, int32_t value, int32_t a, int32_t b) = 0;
   virtual void Call(const char* operation, int64_t arg = 0) = 0;
+  // Quest texts: the hero's looks, the quest record and the NPC table's names.
+  virtual bool GetHeroLooks(bool* female, uint8_t* race) const = 0;
+  virtual bool GetQuest(uint32_t questId, STRU_MGR_QUEST* out) const = 0;
+  virtual const wchar_t* GetNpcName(uint32_t npcId) const = 0;
+  // Whether the item template and the new estate element of a worker being placed are loaded.
+  virtual bool IsHomeWorkerReady() const = 0;
+  // Battle: the battle manager's pet test, the pet's recorded command and the hero's current pet.
+  virtual bool BattlePetTest() const = 0;
+  virtual int32_t GetBattlePetCommand() const = 0;
+  virtual uint32_t GetHeroCurrentPet() const = 0;
 
  protected:
   virtual ~IMgrLogic() = default;
@@ -113,6 +133,14 @@ struct SimMgrWorld {
   bool heroHasEstate = false;
   bool heroStatusFlag = false;
   bool taskTraceShown = false;
+  bool heroFemale = false;
+  uint8_t heroRace = 1;
+  std::map<uint32_t, STRU_MGR_QUEST> quests;
+  std::map<uint32_t, std::wstring> npcNames;
+  bool homeWorkerReady = true;
+  bool battlePetTest = false;
+  int32_t battlePetCommand = 0;
+  uint32_t heroCurrentPet = 0;
 };
 
 SimMgrWorld& MgrWorld();

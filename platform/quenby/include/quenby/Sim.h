@@ -92,6 +92,8 @@ class CGameSim {
   // String table.
   void SetText(uint32_t id, const std::wstring& text);
   void SetHint(uint32_t id, const SimHint& hint);
+  // A hint record of a plain region-A line with that template.
+  void SetHintText(uint32_t id, const std::wstring& text);
   // Frame ids (names without an entry answer 255).
   void SetFrameId(const std::wstring& frameName, uint8_t id);
   // Quest data: a unit that may speak chatter lines.
