@@ -54,6 +54,12 @@ struct SimWorld {
   std::set<int32_t> deniedActions;
   bool canGoHome = true;
   bool readyToAct = true;
+  // Walking: the hold a walk releases, and whether the hero follows his team's leader.
+  bool walkHold = false;
+  bool teamFollowing = false;
+  // Area planting on the estate: accepted or not, and its steps.
+  bool plantAccepted = true;
+  uint32_t plantTotal = 4;
   // Scene units by id.
   std::map<uint32_t, SimUnit> units;
   // Players by id.
