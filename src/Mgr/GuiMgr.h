@@ -166,6 +166,8 @@ public:
     const std::wstring& GetHostText() const { return m_strHostText; }
     const wchar_t* GetWindowCaption() const { return m_szBaseCaption; }
     bool IsInterfaceVisible() const { return m_bShowInterface; }
+    // Voice and video chat need the media module the host hands to Init.
+    bool HasMediaModule() const { return m_hMediaModule != nullptr; }
     bool IsInputLocked() const { return m_bInputLock; }
     void SetCountdown(int32_t seconds) { m_nCountdown = seconds; }
     int32_t GetCountdown() const { return m_nCountdown; }
