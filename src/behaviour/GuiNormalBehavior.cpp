@@ -539,8 +539,12 @@ void CGuiNormalBehavior::OnUnitClicked(CGuiMgr*, int32_t, int32_t, uint32_t unit
         return;
     }
     case 0xF: {
-        // A non-player unit: only the kinds that talk (kind digit 2) are acted on here.
-        if ((unitId & 0xFFFF) / 10000 != 2 || !units->IsUnitActive(unitId))
+        // A non-player unit: kind digit 2 talks; digit 4, an estate's resource NPC, only on the
+        // hero's own estate.
+        const uint32_t digit = (unitId & 0xFFFF) / 10000;
+        INpcMgr* npcs = Core()->GetNpcMgr();
+        const bool ownResource = digit == 4 && npcs && npcs->GetKind(unitId) == 4 && hero->IsInOwnHome();
+        if ((digit != 2 && !ownResource) || !units->IsUnitActive(unitId))
             return;
         int32_t cellX = 0, cellY = 0;
         if (!units->GetUnitCell(unitId, &cellX, &cellY))
@@ -582,6 +586,10 @@ void CGuiNormalBehavior::OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, 
         return;
     CWndMgr* wnd = mgr->GetWndMgr();
     IHero* hero = Core()->GetHero();
+    // On another player's estate his resource NPCs have no menu of their own.
+    INpcMgr* npcs = Core()->GetNpcMgr();
+    if (hero && hero->IsInOtherHome() && npcs && npcs->GetKind(unitId) == 4)
+        return;
     const wchar_t* name = hero && hero->IsInOtherHome() ? L"HomePilferFrame" : L"NpcMenuFrame";
     auto* menu = wnd ? dynamic_cast<KZ::CTargetMenuFrame*>(wnd->GetDlg(name, true)) : nullptr;
     if (!menu || !menu->GetRootWindow())

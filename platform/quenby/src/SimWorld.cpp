@@ -110,6 +110,7 @@ class CWorldObjects final : public IPlayerMgr,
                             public IFriendMgr,
                             public ICollectionMgr,
                             public IBazaarMgr,
+                            public INpcMgr,
                             public IActivityMgr,
                             public IGmNoticeStore,
                             public ISettings,
@@ -192,6 +193,11 @@ class CWorldObjects final : public IPlayerMgr,
   }
   // IBazaarMgr
   void OpenStall(uint32_t playerId) override { Rec("IBazaarMgr::OpenStall", {Arg(playerId)}); }
+  // INpcMgr
+  int32_t GetKind(uint32_t npcId) const override {
+    auto it = g_world.npcKinds.find(npcId);
+    return it == g_world.npcKinds.end() ? 0 : it->second;
+  }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }
   // IGmNoticeStore
@@ -352,6 +358,7 @@ IGuildMgr* CSimCoreExt::GetGuildMgr() { return g_world.guildMgrPresent ? &Object
 IFriendMgr* CSimCoreExt::GetFriendMgr() { return &Objects(); }
 ICollectionMgr* CSimCoreExt::GetCollectionMgr() { return &Objects(); }
 IBazaarMgr* CSimCoreExt::GetBazaarMgr() { return &Objects(); }
+INpcMgr* CSimCoreExt::GetNpcMgr() { return &Objects(); }
 IActivityMgr* CSimCoreExt::GetActivityMgr() { return &Objects(); }
 IGmNoticeStore* CSimCoreExt::GetGmNoticeStore() { return g_world.gmStorePresent ? &Objects() : nullptr; }
 ISettings* CSimCoreExt::GetSettings() { return g_world.settingsPresent ? &Objects() : nullptr; }

@@ -87,6 +87,7 @@ class CSimCoreExt : public IGameCore {
   IFriendMgr* GetFriendMgr() override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;
+  INpcMgr* GetNpcMgr() override;
   IActivityMgr* GetActivityMgr() override;
   IGmNoticeStore* GetGmNoticeStore() override;
   ISettings* GetSettings() override;

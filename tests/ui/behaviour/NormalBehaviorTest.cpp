@@ -560,4 +560,24 @@ TEST_F(NormalBehaviorTest, FrameDrawAndUpdate) {
     tb.Mgr().WndProc(nullptr, WM_KEYUP, VK_F11, 0);
 }
 
+TEST_F(NormalBehaviorTest, EstateResourceNpcsActOnlyOnTheOwnEstate) {
+    constexpr uint32_t kResourceNpc = 0xF0009C41;  // kind digit 4
+    tolvane::PlaceObject({4, kResourceNpc, 0, 0}, 700, 300, 760, 360);
+    quenby::World().npcKinds[kResourceNpc] = 4;
+    quenby::World().units[kResourceNpc] = quenby::SimUnit{true, true, 40, 40, 1, 40, 39};
+    ClickAt(720, 320);
+    EXPECT_EQ(recorder.Count(0x2008B1), 0u) << "away from the own estate";
+    quenby::World().inOwnHome = true;
+    ClickAt(740, 340);
+    EXPECT_EQ(recorder.Count(0x2008B1), 1u);
+    // Visiting another estate: its resource NPCs open no pilfer menu.
+    quenby::World().inOwnHome = false;
+    quenby::World().inOtherHome = true;
+    ClickAt(720, 320, true);
+    EXPECT_FALSE(tb.Shown(L"HomePilferFrame"));
+    quenby::World().npcKinds[kResourceNpc] = 3;
+    ClickAt(740, 340, true);
+    EXPECT_TRUE(tb.Shown(L"HomePilferFrame"));
+}
+
 }  // namespace

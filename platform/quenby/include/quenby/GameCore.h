@@ -246,6 +246,7 @@ class IGameCore {
   virtual IFriendMgr* GetFriendMgr() = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;
   virtual IBazaarMgr* GetBazaarMgr() = 0;
+  virtual INpcMgr* GetNpcMgr() = 0;
   virtual IActivityMgr* GetActivityMgr() = 0;
   virtual IGmNoticeStore* GetGmNoticeStore() = 0;
   virtual ISettings* GetSettings() = 0;

@@ -60,6 +60,8 @@ struct SimWorld {
   // Area planting on the estate: accepted or not, and its steps.
   bool plantAccepted = true;
   uint32_t plantTotal = 4;
+  // NPC kinds by unit id (absent: 0).
+  std::map<uint32_t, int32_t> npcKinds;
   // Scene units by id.
   std::map<uint32_t, SimUnit> units;
   // Players by id.

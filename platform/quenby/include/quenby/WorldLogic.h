@@ -175,6 +175,15 @@ class ICollectionMgr {
   virtual ~ICollectionMgr() = default;
 };
 
+// The scene's non-player units as the NPC manager keeps them; kind 4: an estate's resource NPC.
+class INpcMgr {
+ public:
+  virtual int32_t GetKind(uint32_t npcId) const = 0;
+
+ protected:
+  virtual ~INpcMgr() = default;
+};
+
 class IBazaarMgr {
  public:
   virtual void OpenStall(uint32_t playerId) = 0;
