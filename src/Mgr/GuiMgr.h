@@ -170,6 +170,8 @@ public:
     bool IsInterfaceVisible() const { return m_bShowInterface; }
     uint8_t GetInterfaceMarker() const { return m_byInterfaceMarker; }
     void SetInterfaceMarker(uint8_t marker) { m_byInterfaceMarker = marker; }
+    // Voice and video chat need the media module the host hands to Init.
+    bool HasMediaModule() const { return m_hMediaModule != nullptr; }
     bool IsInputLocked() const { return m_bInputLock; }
     void SetCountdown(int32_t seconds) { m_nCountdown = seconds; }
     int32_t GetCountdown() const { return m_nCountdown; }

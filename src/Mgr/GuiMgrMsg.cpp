@@ -12,6 +12,7 @@
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/common/SmallFrames.h"
 #include "quenby/MgrLogic.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"

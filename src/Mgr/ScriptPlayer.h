@@ -95,6 +95,7 @@ public:
 
     // State read by tests and drawing.
     uint32_t Clock() const { return m_clock; }
+    bool IsScreenTextureOn() const { return m_screenEnabled; }
     size_t QueuedCount() const;
     int FadePhase() const { return m_fade.phase; }
     int FadeAlpha() const { return m_fade.alpha; }

@@ -1,14 +1,18 @@
 #include "behaviour/GuiNormalBehavior.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/CursorMgr.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MsgIds.h"
 #include "frames/common/MessageFrame.h"
+#include "frames/common/SmallFrames.h"
+#include "Mgr/ScriptPlayer.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
@@ -20,6 +24,8 @@
 
 namespace {
 constexpr uint32_t kMsgAutoBattleOff = 0x2007FF;
+constexpr uint32_t kMsgRemainingItems = 2639;
+constexpr uint32_t kMsgDoorwayClicked = 2649;
 constexpr uint32_t kMsgTradeRefused = 0x200464;
 constexpr uint32_t kMsgTeamJoinResult = 0x20053D;
 constexpr uint32_t kMsgTeamInvite = 0x2007F2;
@@ -87,6 +93,11 @@ void CGuiNormalBehavior::OnEnter(CGuiMgr* mgr) {
     if (!wnd)
         return;
     auto show = [wnd](const wchar_t* name) { wnd->ShowFrame(name, true, true); };
+    // A script screen covers the game: of the state's windows only the look window shows.
+    if (mgr->ScriptPlayer().IsScreenTextureOn()) {
+        show(L"LookFrame");
+        return;
+    }
     IHero* hero = Core()->GetHero();
     if (!hero || (!hero->IsInOwnHome() && !hero->IsInOtherHome()))
         show(L"HeadFrame");
@@ -122,6 +133,9 @@ void CGuiNormalBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lP
     const auto w = static_cast<uint32_t>(wParam);
     CWndMgr* wnd = Wnd();
     switch (id) {
+    case kMsgRemainingItems:
+        OnRemainingItems(lParam);
+        return;
     case kMsgTradeRefused:
         if (w != kResultOk) {
             Hint(w);
@@ -146,14 +160,14 @@ void CGuiNormalBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lP
         return;
     case kMsgTeamApply: {
         const auto playerId = static_cast<uint32_t>(lParam);
-        if (hero && hero->IsCampRestricted()) {
-            IPlayerMgr* players = Core()->GetPlayerMgr();
-            IPlayer* player = players ? players->GetPlayer(playerId) : nullptr;
-            IPlayer* self = players ? players->GetPlayer(hero->GetId()) : nullptr;
-            if (player && player->GetCamp() != (self ? self->GetCamp() : 0)) {
-                Hint(21103);
-                return;
-            }
+        // A kind-54 item in the bag forbids joining a team.
+        if (HeroBagHasKind54Item()) {
+            Hint(4035);
+            return;
+        }
+        if (IsOtherCamp(playerId)) {
+            Hint(21103);
+            return;
         }
         CloseFrameByName(L"TeamFrame");
         if (SubState() != 0)
@@ -231,7 +245,49 @@ void CGuiNormalBehavior::AskTeamInvite(CGuiMgr* mgr) {
     publisher->Send(MSG_MSGBOX_CONTEXT, 0, kTagTeamInvite, 0, 0);
 }
 
+bool CGuiNormalBehavior::IsOtherCamp(uint32_t playerId) {
+    IHero* hero = Core()->GetHero();
+    if (!hero || !hero->IsCampRestricted())
+        return false;
+    IPlayerMgr* players = Core()->GetPlayerMgr();
+    IPlayer* player = players ? players->GetPlayer(playerId) : nullptr;
+    IPlayer* self = players ? players->GetPlayer(hero->GetId()) : nullptr;
+    return player && player->GetCamp() != (self ? self->GetCamp() : 0);
+}
+
+void CGuiNormalBehavior::OnRemainingItems(MsgValue lParam) {
+    // Byte part count, byte part number, 16-bit pair count, then {16-bit key, 16-bit count} pairs.
+    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
+    CWndMgr* wnd = Wnd();
+    auto* list = wnd ? dynamic_cast<KZ::CRemainListFrame*>(wnd->GetDlg(L"RemainlistFrame", true)) : nullptr;
+    if (!record || !list)
+        return;
+    const uint8_t partCount = record[0];
+    const uint8_t part = record[1];
+    uint16_t pairs = 0;
+    std::memcpy(&pairs, record + 2, sizeof pairs);
+    if (part == 1)
+        list->ClearItems();
+    for (uint16_t i = 0; i < pairs; ++i) {
+        int16_t key = 0;
+        uint16_t count = 0;
+        std::memcpy(&key, record + 4 + static_cast<size_t>(i) * 4, sizeof key);
+        std::memcpy(&count, record + 6 + static_cast<size_t>(i) * 4, sizeof count);
+        list->AddItem(key, count);
+    }
+    if (part != partCount)
+        return;
+    if (list->IsShown())
+        list->ClampToScreen();
+    else
+        wnd->ShowFrame(L"RemainlistFrame", true, true);
+}
+
 void CGuiNormalBehavior::OnTeamInvite(uint32_t playerId) {
+    if (IsOtherCamp(playerId)) {
+        Hint(21103);
+        return;
+    }
     if (SubState() != 0) {
         if (ITeamMgr* teams = Core()->GetTeamMgr())
             teams->InviteToTeam(playerId);
@@ -296,6 +352,9 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
     IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
 
     if (button == CEGUI::LeftButton) {
+        // An item held on the cursor: the click asks whether to throw it away, it does not walk.
+        if (mgr->AskDiscardPickedItem())
+            return true;
         if (!map)
             return true;
         if (m_bySceneDragMode == 1) {
@@ -377,6 +436,9 @@ void CGuiNormalBehavior::FinishAreaDrag(int32_t x, int32_t y) {
         m_nAreaEndX = x;
         m_nAreaEndY = y;
         m_bySceneDragMode = 3;
+        if (CWndMgr* wnd = Wnd())
+            if (auto* picker = dynamic_cast<KZ::CFilterBagFrame*>(wnd->GetDlg(L"FilterBagFrame", true)))
+                picker->UseSelectedItem();
     }
     CGuiMgr::GetInstance()->SetCursorType(0);
     if (CWndMgr* wnd = Wnd())
@@ -402,8 +464,9 @@ void CGuiNormalBehavior::OnPlayerClicked(CGuiMgr* mgr, int32_t, int32_t, uint32_
     const int32_t cursor = CursorType();
     if (cursor == 9) {
         IGameStateMgr* state = Core()->GetStateMgr();
-        if (wnd && (!state || state->GetState() != 9))
-            wnd->ShowFrame(L"PlayerMenuFrame", true, true);
+        auto* menu = wnd ? dynamic_cast<KZ::CPlayerMenuFrame*>(wnd->GetDlg(L"PlayerMenuFrame", true)) : nullptr;
+        if (menu && (!state || state->GetState() != 9))
+            menu->OpenForPlayer(playerId);
         mgr->SetCursorType(0);
         return;
     }
@@ -482,8 +545,12 @@ void CGuiNormalBehavior::OnUnitClicked(CGuiMgr*, int32_t, int32_t, uint32_t unit
         return;
     }
     case 0xF: {
-        // A non-player unit: only the kinds that talk (kind digit 2) are acted on here.
-        if ((unitId & 0xFFFF) / 10000 != 2 || !units->IsUnitActive(unitId))
+        // A non-player unit: kind digit 2 talks; digit 4, an estate's resource NPC, only on the
+        // hero's own estate.
+        const uint32_t digit = (unitId & 0xFFFF) / 10000;
+        INpcMgr* npcs = Core()->GetNpcMgr();
+        const bool ownResource = digit == 4 && npcs && npcs->GetKind(unitId) == 4 && hero->IsInOwnHome();
+        if ((digit != 2 && !ownResource) || !units->IsUnitActive(unitId))
             return;
         int32_t cellX = 0, cellY = 0;
         if (!units->GetUnitCell(unitId, &cellX, &cellY))
@@ -525,10 +592,15 @@ void CGuiNormalBehavior::OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, 
         return;
     CWndMgr* wnd = mgr->GetWndMgr();
     IHero* hero = Core()->GetHero();
+    // On another player's estate his resource NPCs have no menu of their own.
+    INpcMgr* npcs = Core()->GetNpcMgr();
+    if (hero && hero->IsInOtherHome() && npcs && npcs->GetKind(unitId) == 4)
+        return;
     const wchar_t* name = hero && hero->IsInOtherHome() ? L"HomePilferFrame" : L"NpcMenuFrame";
-    CBaseDlg* menu = wnd ? wnd->GetDlg(name, true) : nullptr;
+    auto* menu = wnd ? dynamic_cast<KZ::CTargetMenuFrame*>(wnd->GetDlg(name, true)) : nullptr;
     if (!menu || !menu->GetRootWindow())
         return;
+    menu->SetTarget(unitId);
     CEGUI::Window* root = menu->GetRootWindow();
     uint32_t width = 0, height = 0;
     mgr->GetScreenSize(&width, &height);
@@ -551,14 +623,46 @@ void CGuiNormalBehavior::WalkHeroTo(int32_t x, int32_t y) {
     IHero* hero = Core()->GetHero();
     if (!view || !hero)
         return;
-    // The walk target stays inside the view: 32 pixels from the sides, 80 below the top.
-    int32_t width = 0, height = 0;
-    view->GetViewSize(&width, &height);
-    const int32_t px = std::min(std::max(x, 32), std::max(32, width - 32));
-    const int32_t py = std::max(y, 80);
+    // Following the team's leader ends with a walk of the hero's own.
+    IGameStateMgr* state = Core()->GetStateMgr();
+    if (state && state->GetState() == 0 && state->GetSubState() == 3) {
+        ITeamMgr* teams = Core()->GetTeamMgr();
+        ITeam* team = teams ? teams->GetHeroTeam() : nullptr;
+        if (team && team->IsFollowing()) {
+            team->StopFollowing();
+            if (hero->IsAutoBattle())
+                hero->SetAutoBattle(hero->IsAutoBattle());
+        }
+    }
+    if (hero->HasWalkHold())
+        hero->ReleaseWalkHold();
+    // The target stays inside the view: 32 pixels from the sides, 80 below the top and, where the
+    // view bounds it, 32 above the bottom.
+    int32_t px = 0, py = 0;
+    view->ScreenToWorld(x, y, &px, &py);
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    view->GetViewRect(&left, &top, &right, &bottom);
+    px = std::min(std::max(px, left + 32), right - 32);
+    py = std::max(py, top + 80);
+    if (view->GetBottomMargin() > 0.f)
+        py = std::min(py, bottom - 32);
     int32_t cellX = 0, cellY = 0;
-    view->ScreenToCell(px, py, &cellX, &cellY);
-    hero->WalkTo(cellX, cellY);
-    if (hero->HasPendingAction())
+    view->WorldToCell(px, py, &cellX, &cellY);
+    if (hero->IsPlacingOnCell() && !map->IsCellOpen(cellX, cellY))
+        return;
+    hero->SetWalkPoint(px, py);
+    hero->SetWalkMode(-1);
+    STRU_MAP_CELL_INFO cell;
+    map->GetCellInfo(cellX, cellY, &cell);
+    if (hero->IsPlacingOnCell() && cell.marked && cell.value == 567) {
+        // An estate doorway: the manager takes the click point.
+        STRU_MSG_POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+        CGuiMgr::GetInstance()->OnMessage(kMsgDoorwayClicked, 0, reinterpret_cast<uintptr_t>(&point));
+    } else {
+        hero->WalkTo(cellX, cellY);
+    }
+    if (hero->IsAutoBattle())
+        hero->SetAutoBattleTarget(map->GetMapId(), cellX, cellY);
+    else if (hero->HasPendingAction())
         hero->CancelPendingAction();
 }

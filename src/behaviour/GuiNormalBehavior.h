@@ -58,6 +58,9 @@ public:
 
 private:
     void AskTeamInvite(CGuiMgr* mgr);
+    void OnRemainingItems(MsgValue lParam);
+    // Whether the camp rule keeps the hero apart from the player.
+    static bool IsOtherCamp(uint32_t playerId);
 
     int32_t m_nAreaStartX = 0, m_nAreaStartY = 0;
     int32_t m_nAreaEndX = 0, m_nAreaEndY = 0;

@@ -42,18 +42,27 @@ int CGuiStateBehavior::Render(CGuiMgr* mgr) {
         renderer->BeginScene();
     }
     RenderScene(mgr);
+    // F11 hides the interface: the toolkit, the hint lines and the heads go with it.
     if (mgr->IsInterfaceVisible()) {
         mgr->DrawScreenTexture();
         RenderGui();
+        if (CGuiHintMsgMgr* hints = mgr->GetHintMgr()) {
+            hints->RegionA().Render(renderer);
+            hints->RegionB().Render(renderer);
+        }
         if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
             heads->RenderHeadImages();
     }
-    if (CGuiHintMsgMgr* hints = mgr->GetHintMgr()) {
-        hints->RegionA().Render(renderer);
-        hints->RegionB().Render(renderer);
-    }
     mgr->DrawDebugInfo();
     mgr->DrawScriptEffects();
+    // The exit window shows even with the interface hidden: the toolkit draws once more for it.
+    if (!m_bExitFrameFetched) {
+        m_bExitFrameFetched = true;
+        if (CWndMgr* wndMgr = mgr->GetWndMgr())
+            m_pExitFrame = wndMgr->GetDlg(L"ExitGameFrame", true);
+    }
+    if (m_pExitFrame && IsShownFrame(m_pExitFrame))
+        RenderGui();
     if (renderer)
         renderer->EndScene(1);
     return 0;
@@ -81,6 +90,8 @@ void CGuiStateBehavior::FillDefaultUpdateList(CGuiMgr* mgr) {
 void CGuiStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
     if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
         chat->m_fElapsedSeconds = static_cast<float>(elapsedMs) / 1000.f;
+    if (IGameCore* core = GetGlobalGameCore())
+        core->Update(elapsedMs);
     if (CWndMgr* wndMgr = mgr->GetWndMgr())
         wndMgr->Update(static_cast<float>(elapsedMs));
 

@@ -61,6 +61,8 @@ public:
         m_updateList.clear();
         m_bTickListFilled = false;
         m_bUpdateListFilled = false;
+        m_pExitFrame = nullptr;
+        m_bExitFrameFetched = false;
     }
 
     const std::vector<CBaseDlg*>& TickList() const { return m_tickList; }
@@ -79,6 +81,9 @@ protected:
     // The default lists are looked up once, not on every frame that finds them empty.
     bool m_bTickListFilled = false;
     bool m_bUpdateListFilled = false;
+    // "ExitGameFrame", looked up once for the draw.
+    CBaseDlg* m_pExitFrame = nullptr;
+    bool m_bExitFrameFetched = false;
 };
 
 // The behaviour of a game state (one instance per state type); null for a type without one.

@@ -10,6 +10,7 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/SpeUIEffectFrame.h"
+#include "frames/common/SmallFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
@@ -61,10 +62,22 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"FCMFrame", &MakeFrame<KZ::CFCMFrame>);
     registry.Register(L"SpeUIEffectFrame", &MakeFrame<KZ::CSpeUIEffectFrame>);
     registry.Register(L"PlayerItemFrame", &MakeFrame<KZ::CPlayerItemFrame>);
-    registry.Register(L"GuideMapFrame", &MakeFrame<KZ::CGuideMapFrame>);
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);
+    // Windows the behaviours and bars hand a target, a list or a mode to
+    registry.Register(L"PlayerMenuFrame", &MakeFrame<KZ::CPlayerMenuFrame>);
+    registry.Register(L"NpcMenuFrame", &MakeFrame<KZ::CNpcMenuFrame>);
+    registry.Register(L"HomePilferFrame", &MakeFrame<KZ::CHomePilferFrame>);
+    registry.Register(L"RemainlistFrame", &MakeFrame<KZ::CRemainListFrame>);
+    registry.Register(L"GuideMapFrame", &MakeFrame<KZ::CGuideMapFrame>);
+    registry.Register(L"TaskLogFrame", &MakeFrame<KZ::CTaskLogFrame>);
+    registry.Register(L"TaskInfoFrame", &MakeFrame<KZ::CTaskInfoFrame>);
+    registry.Register(L"GuildInfoFrame", &MakeFrame<KZ::CGuildInfoFrame>);
+    registry.Register(L"BazaarFrame", &MakeFrame<KZ::CBazaarFrame>);
+    registry.Register(L"PetInfoFrame", &MakeFrame<KZ::CPetInfoFrame>);
+    registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
+    registry.Register(L"FilterBagFrame", &MakeFrame<KZ::CFilterBagFrame>);
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);

@@ -10,6 +10,7 @@
 #include "wnd/GuideBag.h"
 #include "wnd/GuideStep.h"
 #include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -74,14 +75,37 @@ void CBaseDlg::StartGuide(STRU_GUIDE_STEP* step) {
     CBaseDlg* tips = m_pWndMgr ? m_pWndMgr->GetDlg(kTipsFrame, true) : nullptr;
     if (!tips)
         return;
-    if (CEGUI::Window* text = tips->GetChildWindow("TipsBlebFrame/Text"))
+    if (CEGUI::Window* text = tips->GetChildWindow("TipsBlebFrame/Content"))
         text->setText(ToGuiString(step->tipText));
+    CEGUI::Window* slot = tips->GetChildWindow("TipsBlebFrame/Slot00");
+    CEGUI::Window* slotBack = tips->GetChildWindow("TipsBlebFrame/ShopBagImg3");
+    bool itemShown = false;
     if (step->kind == 3) {
-        // The bag position of the item is the game core's; without it the rectangle stays.
-        int32_t position = -1;
-        if (position >= 0)
-            AdjustGuideRectForBag(rect, position, m_strFrameName == L"PlayerItemFrame", rect.frameName);
+        // The first bag position holding the item moves the rectangle onto its slot.
+        IHero* hero = GetGlobalGameCore()->GetHero();
+        IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+        IBag* bag = bags ? bags->GetBag(2) : nullptr;
+        int32_t positions[90];
+        const int32_t found = bag ? bag->FindItemPositions(positions, 90, step->itemTypeId, 1) : 0;
+        if (found > 0) {
+            AdjustGuideRectForBag(rect, positions[0], m_strFrameName == L"PlayerItemFrame", rect.frameName);
+            // The bubble shows the item's picture.
+            IItem* item = bag->GetItem(positions[0], 0);
+            const STRU_ITEM_ICON* icon = item ? item->GetIcon() : nullptr;
+            if (icon && slot) {
+                try {
+                    SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, slot, true, 1.0f, 1.0f);
+                } catch (const std::exception&) {
+                    // An unreadable picture leaves the slot's previous one.
+                }
+                itemShown = true;
+            }
+        }
     }
+    if (slot)
+        slot->setVisible(itemShown);
+    if (slotBack)
+        slotBack->setVisible(itemShown);
     if (CEGUI::Window* tipRoot = tips->GetRootWindow()) {
         const CEGUI::Vector2f at = m_pRootWnd ? CEGUI::CoordConverter::asAbsolute(m_pRootWnd->getPosition(),
                                                                                  CEGUI::Sizef(0, 0))

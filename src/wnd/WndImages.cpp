@@ -9,6 +9,7 @@
 
 #include "wendrel/ImagesetMgr.h"
 #include "wendrel/OldNames.h"
+#include "wendrel/PickupCtrl.h"
 #include "wendrel/StaticWidgets.h"
 #include "win32/Win32.h"
 #include "wnd/GuiText.h"
@@ -70,6 +71,12 @@ bool SetImageFromFile(const std::wstring& file, int32_t left, int32_t top, int32
     }
     try {
         const CEGUI::Image* picture = CEGUI::CImagesetMgr::GetImage(set, image);
+        // The pickup slot carries the picture under the cursor; it keeps the part it shows.
+        if (auto* slot = dynamic_cast<CEGUI::CPickupCtrl*>(window)) {
+            slot->SetImage(picture, CEGUI::Rectf(static_cast<float>(left), static_cast<float>(top),
+                                                 static_cast<float>(right), static_cast<float>(bottom)));
+            return true;
+        }
         if (!wendrel::IsStaticImage(window)) {
             MessageBoxW(nullptr, L"非法使用", L"Falagard/StaticImage", MB_OK);
             throw std::logic_error("not a static image");

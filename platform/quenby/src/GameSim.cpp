@@ -69,6 +69,11 @@ class CSimGameCore final : public CSimCoreExt,
     m_sim.RecordCore("OnDeactivate", {});
     m_sim.m_core.active = false;
   }
+  // Every frame: counted, not logged, so the request log stays readable.
+  void Update(uint32_t elapsedMs) override {
+    ++m_sim.m_core.updates;
+    m_sim.m_core.updatedMs += elapsedMs;
+  }
   IOptionStore* GetOptionStore() override { return m_sim.m_options.present ? &m_options : nullptr; }
   IGameStateMgr* GetStateMgr() override { return this; }
   IHero* GetHero() override { return this; }

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "SimWorldBases.h"
+#include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
 
 namespace quenby {
@@ -29,6 +30,15 @@ class CBagView final : public IBag {
   int32_t id = 0;
   CItemView item;
   IItem* GetItem(int32_t index, int32_t) override { return ItemIn(g_world.bags[id], index, item); }
+  // The bag's items with their type ids are the manager-side records of the same bag.
+  int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
+    int32_t found = 0;
+    for (const auto& [key, record] : MgrWorld().bagItems) {
+      if (found >= capacity) break;
+      if (key.first == id && record.typeId == static_cast<uint32_t>(typeId)) positions[found++] = key.second;
+    }
+    return found;
+  }
 };
 
 class CPetView final : public IPet {
@@ -100,6 +110,7 @@ class CWorldObjects final : public IPlayerMgr,
                             public IFriendMgr,
                             public ICollectionMgr,
                             public IBazaarMgr,
+                            public INpcMgr,
                             public IActivityMgr,
                             public IGmNoticeStore,
                             public ISettings,
@@ -116,6 +127,11 @@ class CWorldObjects final : public IPlayerMgr,
   void TogglePlayersShown() override { Rec("IPlayerMgr::TogglePlayersShown"); }
   // ITeam
   ITeamList* GetApplications() override { return &m_applications; }
+  bool IsFollowing() const override { return g_world.teamFollowing; }
+  void StopFollowing() override {
+    Rec("ITeam::StopFollowing");
+    g_world.teamFollowing = false;
+  }
   // ITeamMgr
   void AcceptInvite() override { Rec("ITeamMgr::AcceptInvite"); }
   void RequestTeamList(int32_t page, uint32_t mapId) override {
@@ -128,6 +144,7 @@ class CWorldObjects final : public IPlayerMgr,
   void RefreshTeam() override { Rec("ITeamMgr::RefreshTeam"); }
   ITeam* GetTeam() override { return g_world.hasTeam ? this : nullptr; }
   ITeamList* GetInvitations() override { return &m_invitations; }
+  ITeam* GetHeroTeam() override { return g_world.hasTeam ? this : nullptr; }
   // ITradeMgr
   void RequestTrade(uint32_t playerId) override { Rec("ITradeMgr::RequestTrade", {Arg(playerId)}); }
   void AcceptTrade(int32_t a, int32_t b) override { Rec("ITradeMgr::AcceptTrade", {Arg(a), Arg(b)}); }
@@ -176,6 +193,11 @@ class CWorldObjects final : public IPlayerMgr,
   }
   // IBazaarMgr
   void OpenStall(uint32_t playerId) override { Rec("IBazaarMgr::OpenStall", {Arg(playerId)}); }
+  // INpcMgr
+  int32_t GetKind(uint32_t npcId) const override {
+    auto it = g_world.npcKinds.find(npcId);
+    return it == g_world.npcKinds.end() ? 0 : it->second;
+  }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }
   // IGmNoticeStore
@@ -246,6 +268,16 @@ void CSimHeroExt::QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const 
 }
 void CSimHeroExt::WalkTo(int32_t cellX, int32_t cellY) { Rec("IHero::WalkTo", {Arg(cellX), Arg(cellY)}); }
 bool CSimHeroExt::IsReadyToAct() const { return g_world.readyToAct; }
+bool CSimHeroExt::HasWalkHold() const { return g_world.walkHold; }
+void CSimHeroExt::ReleaseWalkHold() {
+  Rec("IHero::ReleaseWalkHold");
+  g_world.walkHold = false;
+}
+void CSimHeroExt::SetWalkPoint(int32_t x, int32_t y) { Rec("IHero::SetWalkPoint", {Arg(x), Arg(y)}); }
+void CSimHeroExt::SetWalkMode(int32_t mode) { Rec("IHero::SetWalkMode", {Arg(mode)}); }
+void CSimHeroExt::SetAutoBattleTarget(uint32_t mapId, int32_t cellX, int32_t cellY) {
+  Rec("IHero::SetAutoBattleTarget", {Arg(mapId), Arg(cellX), Arg(cellY)});
+}
 bool CSimHeroExt::IsAutoBattle() const { return g_world.autoBattle; }
 void CSimHeroExt::SetAutoBattle(bool on) {
   Rec("IHero::SetAutoBattle", {Arg(on ? 1 : 0)});
@@ -292,6 +324,9 @@ int32_t CSimTaskDataExt::GetStandPlace(int32_t cellX, int32_t cellY, int32_t* st
   return -1;
 }
 
+void CSimTaskDataExt::ToggleUnitsShown() { Rec("ITaskDataMgr::ToggleUnitsShown"); }
+void CSimTaskDataExt::EndGuildMaking() { Rec("ITaskDataMgr::EndGuildMaking"); }
+
 // Requests.
 void CSimRequestExt::RequestWeather() { Rec("RequestWeather"); }
 void CSimRequestExt::RequestVideoChannel(int32_t mode) { Rec("RequestVideoChannel", {Arg(mode)}); }
@@ -308,6 +343,13 @@ uint32_t CSimHomeExt::GetGatherKey(int32_t elementId, uint8_t slot, int32_t coll
   return static_cast<uint32_t>(elementId) * 1000u + slot * 100u + static_cast<uint32_t>(collectionId);
 }
 
+bool CSimHomeExt::PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                            uint32_t* total) {
+  Rec("IHome::PlantArea", {Arg(bagIndex), Arg(left), Arg(top), Arg(right), Arg(bottom)});
+  if (total) *total = g_world.plantTotal;
+  return g_world.plantAccepted;
+}
+
 // Core.
 IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return &Objects(); }
 ITeamMgr* CSimCoreExt::GetTeamMgr() { return &Objects(); }
@@ -316,6 +358,7 @@ IGuildMgr* CSimCoreExt::GetGuildMgr() { return g_world.guildMgrPresent ? &Object
 IFriendMgr* CSimCoreExt::GetFriendMgr() { return &Objects(); }
 ICollectionMgr* CSimCoreExt::GetCollectionMgr() { return &Objects(); }
 IBazaarMgr* CSimCoreExt::GetBazaarMgr() { return &Objects(); }
+INpcMgr* CSimCoreExt::GetNpcMgr() { return &Objects(); }
 IActivityMgr* CSimCoreExt::GetActivityMgr() { return &Objects(); }
 IGmNoticeStore* CSimCoreExt::GetGmNoticeStore() { return g_world.gmStorePresent ? &Objects() : nullptr; }
 ISettings* CSimCoreExt::GetSettings() { return g_world.settingsPresent ? &Objects() : nullptr; }

@@ -32,6 +32,11 @@ class CSimHeroExt : public IHero {
   void QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const std::vector<int32_t>& params) override;
   void WalkTo(int32_t cellX, int32_t cellY) override;
   bool IsReadyToAct() const override;
+  bool HasWalkHold() const override;
+  void ReleaseWalkHold() override;
+  void SetWalkPoint(int32_t x, int32_t y) override;
+  void SetWalkMode(int32_t mode) override;
+  void SetAutoBattleTarget(uint32_t mapId, int32_t cellX, int32_t cellY) override;
   bool IsAutoBattle() const override;
   void SetAutoBattle(bool on) override;
   IBagMgr* GetBagMgr() override;
@@ -53,6 +58,8 @@ class CSimTaskDataExt : public ITaskDataMgr {
   bool GetUnitCell(uint32_t unitId, int32_t* cellX, int32_t* cellY) const override;
   bool HasUnitMenu(uint32_t unitId) const override;
   int32_t GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const override;
+  void ToggleUnitsShown() override;
+  void EndGuildMaking() override;
 };
 
 class CSimRequestExt : public IRequestSender {
@@ -67,6 +74,8 @@ class CSimHomeExt : public IHome {
  public:
   void GoHome(uint32_t heroId) override;
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
+  bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                 uint32_t* total) override;
 };
 
 class CSimCoreExt : public IGameCore {
@@ -78,6 +87,7 @@ class CSimCoreExt : public IGameCore {
   IFriendMgr* GetFriendMgr() override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;
+  INpcMgr* GetNpcMgr() override;
   IActivityMgr* GetActivityMgr() override;
   IGmNoticeStore* GetGmNoticeStore() override;
   ISettings* GetSettings() override;

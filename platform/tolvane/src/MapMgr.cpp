@@ -2,6 +2,8 @@
 
 #include <map>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -15,6 +17,17 @@ struct PlacedObject {
   STRU_MAP_OBJECT object;
   int32_t left, top, right, bottom;
 };
+
+// Map-wide cell state and the views' lower margin.
+struct CellState {
+  std::set<std::pair<int32_t, int32_t>> closed;
+  std::map<std::pair<int32_t, int32_t>, STRU_MAP_CELL_INFO> infos;
+  float bottomMargin = 0.f;
+};
+CellState& Cells() {
+  static CellState cells;
+  return cells;
+}
 
 std::map<uint32_t, MapDef> InitialMaps() { return {{555, MapDef{L"地图555", 2048, 2048, 0, 0}}}; }
 
@@ -47,6 +60,17 @@ class CMapView final : public IMapView {
     if (x) *x = cellX * MAP_CELL_SIZE - m_x;
     if (y) *y = cellY * MAP_CELL_SIZE - m_y;
   }
+  void ScreenToWorld(int32_t x, int32_t y, int32_t* mapX, int32_t* mapY) const override {
+    if (mapX) *mapX = x + m_x;
+    if (mapY) *mapY = y + m_y;
+  }
+  void GetViewRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const override {
+    if (left) *left = m_x;
+    if (top) *top = m_y;
+    if (right) *right = m_x + m_w;
+    if (bottom) *bottom = m_y + m_h;
+  }
+  float GetBottomMargin() const override { return Cells().bottomMargin; }
 
  private:
   // Cells left of or above the origin stay negative.
@@ -70,6 +94,14 @@ class CMap final : public IMap {
   }
   const STRU_MAP_OBJECT* GetObjectAt(int32_t x, int32_t y) const override;
   void MoveCamera(int32_t x, int32_t y) override;
+  bool IsCellOpen(int32_t cellX, int32_t cellY) const override {
+    return Cells().closed.count({cellX, cellY}) == 0;
+  }
+  void GetCellInfo(int32_t cellX, int32_t cellY, STRU_MAP_CELL_INFO* info) const override {
+    if (!info) return;
+    auto it = Cells().infos.find({cellX, cellY});
+    *info = it == Cells().infos.end() ? STRU_MAP_CELL_INFO{} : it->second;
+  }
 
  private:
   uint32_t m_id;
@@ -197,6 +229,10 @@ void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32
 
 void ClearObjects() { M().objects.clear(); }
 
+void CloseCell(int32_t cellX, int32_t cellY) { Cells().closed.insert({cellX, cellY}); }
+void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info) { Cells().infos[{cellX, cellY}] = info; }
+void SetBottomMargin(float margin) { Cells().bottomMargin = margin; }
+
 int CameraMoves() { return M().cameraMoves; }
 
 int LoadCount() { return M().loads; }
@@ -210,6 +246,7 @@ void Reset() {
   M().loads = 0;
   M().objects.clear();
   M().cameraMoves = 0;
+  Cells() = CellState();
 }
 
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #include "Mgr/MsgIds.h"
 #include "frames/bars/BarHelpers.h"
 #include "frames/common/MessageFrame.h"
+#include "frames/common/SmallFrames.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
@@ -215,7 +216,26 @@ bool CFuncBarFrame2::OnQuestClicked(const CEGUI::EventArgs& args) {
         return false;
     if (IsAlarmOn(W(kQuest)))
         SetAlarm(W(kQuest), false);
+    // A quest hint leaves its quest id on the button (its window id): the quest log selects it.
+    if (W(kQuest) && W(kQuest)->getID() != 0 && m_pWndMgr) {
+        const auto questId = static_cast<uint16_t>(W(kQuest)->getID());
+        if (auto* log = dynamic_cast<CTaskLogFrame*>(m_pWndMgr->GetDlg(L"TaskLogFrame", true))) {
+            log->SetCurrentTask(questId);
+            log->SelectCurrentTask();
+        }
+        W(kQuest)->setID(0);
+    }
     Toggle(L"TaskInfoFrame");
+    // The quest log follows the quest window.
+    if (m_pWndMgr)
+        if (auto* info = dynamic_cast<CTaskInfoFrame*>(m_pWndMgr->GetDlg(L"TaskInfoFrame", false))) {
+            if (info->IsShown()) {
+                info->TickTaskLogBox();
+                info->OnShowTaskLog(CEGUI::EventArgs());
+            } else {
+                info->SetTaskLogShown(false);
+            }
+        }
     OnGuideTargetClicked(W(kQuest));
     return true;
 }
@@ -284,8 +304,11 @@ bool CFuncBarFrame2::OnFriendClicked(const CEGUI::EventArgs& args) {
         SetAlarm(W(kFriend), false);
         return true;
     }
-    // The talk window of the first contact opens through the talk-window manager.
-    m_pWndMgr->ShowFrame(L"TalkFrame", true, true);
+    // The talk window of the first contact belongs to the talk-window manager, which has no talk
+    // windows yet: the button stops flashing and the friend list, where the contact waits, opens.
+    SetAlarm(W(kFriend), false);
+    if (m_pWndMgr)
+        m_pWndMgr->ShowFrame(L"FriendFrame", true, true);
     return true;
 }
 
@@ -323,6 +346,14 @@ bool CFuncBarFrame2::OnGuildClicked(const CEGUI::EventArgs& args) {
     }
     if (guilds) {
         SetAlarm(W(kGuild), false);
+        // The guild window remembers whose guild it shows; another player's is emptied first.
+        if (m_pWndMgr)
+            if (auto* info = dynamic_cast<CGuildInfoFrame*>(m_pWndMgr->GetDlg(L"GuildInfoFrame", true))) {
+                if (info->GetPlayerId() == -1)
+                    info->SetPlayerId(hero->GetId());
+                else if (info->GetPlayerId() != static_cast<int64_t>(hero->GetId()))
+                    info->ResetContent();
+            }
         Toggle(L"GuildInfoFrame");
     }
     return true;
@@ -458,10 +489,17 @@ bool CFuncBarFrame2::OnStallClicked(const CEGUI::EventArgs& args) {
         hero->CancelPendingAction();
     if (!m_pWndMgr)
         return true;
+    if (auto* bazaar = dynamic_cast<CBazaarFrame*>(m_pWndMgr->GetDlg(L"BazaarFrame", true)))
+        bazaar->m_byMode = 0;
     m_pWndMgr->ShowFrame(L"BazaarFrame", true, true);
     m_pWndMgr->HideFrameByName(L"PlayerItemFrame");
     m_pWndMgr->HideFrameByName(L"PetInfoFrame");
     SetEnabled(W(kBag), false);
+    // While the stall is set up the arena and the pet actions wait.
+    if (CBaseDlg* arena = m_pWndMgr->GetDlg(L"ArenaFrame", true))
+        SetEnabled(arena->GetChildWindow("ArenaFrame/OkButton"), false);
+    if (auto* pets = dynamic_cast<CPetInfoFrame*>(m_pWndMgr->GetDlg(L"PetInfoFrame", true)))
+        pets->m_bEnabled = false;
     return true;
 }
 
@@ -500,7 +538,8 @@ bool CFuncBarFrame2::OnMountClicked(const CEGUI::EventArgs& args) {
         return false;
     HidePanelOf(args);
     if (m_pWndMgr)
-        m_pWndMgr->GetDlg(L"PlayerInfoFrame", true);
+        if (auto* info = dynamic_cast<CPlayerInfoFrame*>(m_pWndMgr->GetDlg(L"PlayerInfoFrame", true)))
+            info->SelectTab(3);
     Toggle(L"CarInfoFrame");
     return true;
 }
@@ -619,7 +658,9 @@ void CFuncBarFrame2::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
     case kTagGuildInviteAnswer: {
         if (m_guildQueue.empty())
             return;
-        const auto [first, second] = m_guildQueue.front();
+        // The queue keeps (second record's id, first record's id); the guild manager is answered
+        // with the records in their own order, first then second.
+        const auto [second, first] = m_guildQueue.front();
         m_guildQueue.pop_front();
         IGuildMgr* guilds = Core()->GetGuildMgr();
         if (!guilds)
@@ -711,8 +752,11 @@ void CFuncBarFrame2::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         if (notice) {
             ShowTextStr(21304, {notice->firstName});
             if (notice->firstId == heroId) {
-                if (hero && hero->IsInGuildHome() && m_pWndMgr && m_pWndMgr->IsFrameVisible(L"MakingFrame", false))
+                if (hero && hero->IsInGuildHome() && m_pWndMgr && m_pWndMgr->IsFrameVisible(L"MakingFrame", false)) {
                     m_pWndMgr->HideFrameByName(L"MakingFrame");
+                    if (ITaskDataMgr* tasks = Core()->GetTaskHost() ? Core()->GetTaskHost()->GetTaskDataMgr() : nullptr)
+                        tasks->EndGuildMaking();
+                }
                 CloseGuildInfo();
             }
         }

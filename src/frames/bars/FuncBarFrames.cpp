@@ -2,6 +2,8 @@
 
 #include "frames/bars/BarHelpers.h"
 #include "frames/bars/FuncBarFrame2.h"
+#include "frames/common/SmallFrames.h"
+#include "Mgr/GuiMgr.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
@@ -107,6 +109,8 @@ void CFuncBarFrame0::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         break;
     case kMsgWeatherAnswer:
         if (CBaseDlg* map = m_pWndMgr->GetDlg(L"GuideMapFrame", true)) {
+            if (auto* guide = dynamic_cast<CGuideMapFrame*>(map))
+                guide->SetWeather(reinterpret_cast<const uint8_t*>(lParam));
             if (map->IsShown())
                 map->Hide();
             else
@@ -136,10 +140,9 @@ bool CFuncBarFrame0::OnMapClicked(const CEGUI::EventArgs& args) {
     if (!hero || (hero->GetStateFlags() & 0x2000))
         return false;
     if ((hero->IsAtHome() || hero->IsNearHome()) && !hero->IsPlacingOnCell()) {
-        if (m_bGuideMapOneShot) {
-            m_bGuideMapOneShot = false;
+        auto* guide = dynamic_cast<CGuideMapFrame*>(m_pWndMgr->GetDlg(L"GuideMapFrame", true));
+        if (guide && guide->TakeOneShot())
             return false;
-        }
         m_pWndMgr->CloseActiveFrames(true);
         m_pWndMgr->ShowFrame(L"GuideMapFrame", true, false);
         return false;
@@ -162,6 +165,9 @@ bool CFuncBarFrame0::OnF9Clicked(const CEGUI::EventArgs& args) {
         return false;
     if (IPlayerMgr* players = Core()->GetPlayerMgr())
         players->TogglePlayersShown();
+    if (ITaskHost* tasks = Core()->GetTaskHost())
+        if (ITaskDataMgr* units = tasks->GetTaskDataMgr())
+            units->ToggleUnitsShown();
     return true;
 }
 
@@ -199,9 +205,11 @@ bool CFuncBarFrame0::OnButton7Clicked(const CEGUI::EventArgs& args) {
     return true;
 }
 
-bool CFuncBarFrame0::OnSearchClicked(const CEGUI::EventArgs&) {
-    if (m_pWndMgr)
-        m_pWndMgr->ShowFrame(L"GuideMapFrame", true, true);
+bool CFuncBarFrame0::OnSearchClicked(const CEGUI::EventArgs& args) {
+    if (!m_pWndMgr)
+        return true;
+    if (auto* guide = dynamic_cast<CGuideMapFrame*>(m_pWndMgr->GetDlg(L"GuideMapFrame", true)))
+        return guide->OpenNpcSearch(args);
     return true;
 }
 
@@ -229,6 +237,13 @@ bool CFuncBarFrame1::Create(const wchar_t* layoutName) {
     for (auto& c : connections)
         AddConnection(c);
     return true;
+}
+
+void CFuncBarFrame1::ClampToScreen() {
+    const bool video = m_pGuiMgr && m_pGuiMgr->HasMediaModule();
+    for (CEGUI::Window* button : {m_pRoomBtn, m_pLaunchBtn})
+        if (button)
+            button->setVisible(video);
 }
 
 void CFuncBarFrame1::SetPublisher(IMessagePublisher* publisher) {

@@ -32,7 +32,6 @@ private:
     CEGUI::Window* m_pWeather = nullptr;
     CEGUI::Window* m_pButton6 = nullptr;
     uint8_t m_byWeather = 255;
-    bool m_bGuideMapOneShot = false;
 };
 
 class CFuncBarFrame1 : public CBaseDlgEx {
@@ -41,7 +40,8 @@ public:
     bool Create(const wchar_t* layoutName) override;
     void SetPublisher(IMessagePublisher* publisher) override;
     void ResetContent() override {}
-    void ClampToScreen() override {}
+    // The video-room buttons show only where video chat runs (the media module is loaded).
+    void ClampToScreen() override;
 
     bool OnVideoRoomClicked(const CEGUI::EventArgs& args);
 

@@ -5,6 +5,7 @@
 #include "quenby/GameCore.h"
 #include "wendrel/PickupCtrl.h"
 #include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
 
 namespace KZ {
 namespace {
@@ -57,6 +58,15 @@ void CPickupCtrlFrame::ShowAtCursor(int32_t left, int32_t top, int32_t right, in
     m_pSlot->setVisible(true);
 }
 
+void CPickupCtrlFrame::SetPicture(const std::wstring& file, int32_t left, int32_t top, int32_t right,
+                                  int32_t bottom) {
+    // An unreadable picture leaves the slot with the one it had: the drag itself still works.
+    try {
+        SetImageFromFile(file, left, top, right, bottom, m_pSlot, true, 1.0f, 1.0f);
+    } catch (const std::exception&) {
+    }
+}
+
 void CPickupCtrlFrame::PickupItem(const STRU_ITEM_REQUEST& request, int32_t container) {
     if (!m_pSlot)
         return;
@@ -88,6 +98,7 @@ void CPickupCtrlFrame::PickupItem(const STRU_ITEM_REQUEST& request, int32_t cont
         m_pSlot->setVisible(true);
         return;
     }
+    SetPicture(icon->file, icon->left, icon->top, icon->right, icon->bottom);
     ShowAtCursor(icon->left, icon->top, icon->right, icon->bottom);
 }
 
@@ -101,6 +112,7 @@ void CPickupCtrlFrame::PickupImage(const STRU_IMAGE_REQUEST& request) {
     info.text = ToGuiString(request.file ? request.file : L"");
     if (!request.file)
         return;
+    SetPicture(request.file, request.left, request.top, request.right, request.bottom);
     ShowAtCursor(request.left, request.top, request.right, request.bottom);
 }
 

@@ -44,6 +44,7 @@ public:
     CEGUI::CPickupCtrl* GetSlot() const { return m_pSlot; }
 
 private:
+    void SetPicture(const std::wstring& file, int32_t left, int32_t top, int32_t right, int32_t bottom);
     void ShowAtCursor(int32_t left, int32_t top, int32_t right, int32_t bottom);
     CEGUI::CPickupCtrl* m_pSlot = nullptr;
 };

@@ -22,7 +22,7 @@ private:
     uint16_t m_wTopic = 0;
 };
 
-// The bag and the guide map are not written yet; these keep the state the manager reads of them.
+// The bag is not written yet; this keeps the state the manager reads of it.
 class CPlayerItemFrame : public CPlaceholderFrame {
 public:
     // Set while the bag was closed for an estate action and is to open again with its result.
@@ -31,16 +31,6 @@ public:
 
 private:
     uint8_t m_byReopen = 0;
-};
-
-class CGuideMapFrame : public CPlaceholderFrame {
-public:
-    // The map the guide map laid out last; 0 makes it lay the current map out again.
-    uint32_t GetMapId() const { return m_dwMapId; }
-    void SetMapId(uint32_t mapId) { m_dwMapId = mapId; }
-
-private:
-    uint32_t m_dwMapId = 0;
 };
 
 }  // namespace KZ

@@ -7,15 +7,15 @@
 #include "Mgr/MsgIds.h"
 #include "StubFrames.h"
 #include "frames/bars/FuncBarFrame2.h"
+#include "frames/common/SmallFrames.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/WndMgr.h"
 
 namespace {
-const std::vector<std::string> kOpened = {"PlayerItemFrame", "PlayerSkillFrame", "TaskInfoFrame", "TeamFrame",
-                                          "TeamListFrame", "FriendFrame", "GuildInfoFrame", "PersonalShopFrame",
-                                          "SettingFrame", "HomeFrame", "PlayerInfoFrame", "PetInfoFrame",
-                                          "TopFrame", "BazaarFrame", "TeamHeadFrame", "ActivityFrame"};
+const std::vector<std::string> kOpened = {"PlayerItemFrame", "PlayerSkillFrame", "TeamFrame",     "TeamListFrame",
+                                          "FriendFrame",     "PersonalShopFrame", "SettingFrame", "HomeFrame",
+                                          "TopFrame",        "TeamHeadFrame",     "ActivityFrame", "CarInfoFrame"};
 
 class MainBarTest : public ::testing::Test {
 protected:
@@ -204,10 +204,10 @@ TEST_F(MainBarTest, GuildInvitationsQueueAndAnswer) {
     EXPECT_EQ(bar->GuildQueueSize(), 1u);
     EXPECT_TRUE(Alarm("GuildButton"));  // one more waits
     Answer(KZ::CFuncBarFrame2::kTagGuildInvite, MSGBOX_ANSWER_OK);
-    EXPECT_TRUE(HasRequest(tb, "IGuildMgr::AcceptInvitation(2,1)"));
+    EXPECT_TRUE(HasRequest(tb, "IGuildMgr::AcceptInvitation(1,2)"));
     tb.Click("FuncBar2Frame/GuildButton");
     Answer(KZ::CFuncBarFrame2::kTagGuildInviteAnswer, MSGBOX_ANSWER_CANCEL);
-    EXPECT_TRUE(HasRequest(tb, "IGuildMgr::AnswerInvitation(4,3,0)"));
+    EXPECT_TRUE(HasRequest(tb, "IGuildMgr::AnswerInvitation(3,4,0)"));
     EXPECT_FALSE(Alarm("GuildButton"));
     // An answer with the queue empty does nothing.
     quenby::Sim().ClearRequests();
@@ -332,6 +332,79 @@ TEST_F(MainBarTest, BattleDisablesTradeAndStallButtons) {
     tb.Publish(0x20045E);
     EXPECT_TRUE(tb.Window("FuncBar2Frame/FunctionBtn4")->isDisabled() == false);
     EXPECT_TRUE(Alarm("TeamButton"));
+}
+
+TEST_F(MainBarTest, FlashingFriendButtonStopsAndOpensTheFriendList) {
+    CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/FriendButton"), true, 7, false);
+    quenby::World().unreadContacts = {77};
+    tb.Click("FuncBar2Frame/FriendButton");
+    EXPECT_FALSE(Alarm("FriendButton"));
+    EXPECT_TRUE(tb.Shown(L"FriendFrame"));
+    // Without unread messages the alarm only stops.
+    tb.Wnd().HideFrameByName(L"FriendFrame");
+    CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/FriendButton"), true, 7, false);
+    quenby::World().unreadContacts.clear();
+    tb.Click("FuncBar2Frame/FriendButton");
+    EXPECT_FALSE(Alarm("FriendButton"));
+    EXPECT_FALSE(tb.Shown(L"FriendFrame"));
+}
+
+TEST_F(MainBarTest, QuestButtonSelectsTheHintedQuestAndTheLogFollows) {
+    tb.Window("FuncBar2Frame/QuestButton")->setID(321);  // a quest hint left its quest id
+    tb.Click("FuncBar2Frame/QuestButton");
+    auto* log = dynamic_cast<KZ::CTaskLogFrame*>(tb.Wnd().GetDlg(L"TaskLogFrame", false));
+    ASSERT_NE(log, nullptr);
+    EXPECT_EQ(log->GetSelectedTask(), 321);
+    EXPECT_EQ(tb.Window("FuncBar2Frame/QuestButton")->getID(), 0u);
+    EXPECT_TRUE(tb.Shown(L"TaskInfoFrame"));
+    EXPECT_TRUE(tb.Shown(L"TaskLogFrame")) << "the quest log opens with the quest window";
+    tb.Click("FuncBar2Frame/QuestButton");
+    EXPECT_FALSE(tb.Shown(L"TaskInfoFrame"));
+    EXPECT_FALSE(tb.Shown(L"TaskLogFrame")) << "and closes with it";
+}
+
+TEST_F(MainBarTest, GuildWindowRemembersWhoseGuildItShows) {
+    quenby::World().inGuild = true;
+    auto* info = dynamic_cast<KZ::CGuildInfoFrame*>(tb.Wnd().GetDlg(L"GuildInfoFrame", true));
+    ASSERT_NE(info, nullptr);
+    tb.Click("FuncBar2Frame/GuildButton");
+    EXPECT_EQ(info->GetPlayerId(), static_cast<int64_t>(quenby::Sim().Hero().id));
+    EXPECT_TRUE(tb.Shown(L"GuildInfoFrame"));
+    tb.Click("FuncBar2Frame/GuildButton");
+    info->SetPlayerId(4242);  // another player's guild was shown meanwhile
+    tb.Click("FuncBar2Frame/GuildButton");
+    EXPECT_EQ(info->GetPlayerId(), -1) << "another player's guild is emptied first";
+}
+
+TEST_F(MainBarTest, StallAndMountButtonsPrepareTheirWindows) {
+    tb.Click("FuncBar2Frame/TradeButton");
+    ASSERT_TRUE(tb.Click("FuncBar2Frame/FunctionBtn5"));
+    auto* bazaar = dynamic_cast<KZ::CBazaarFrame*>(tb.Wnd().GetDlg(L"BazaarFrame", false));
+    ASSERT_NE(bazaar, nullptr);
+    EXPECT_EQ(bazaar->m_byMode, 0);
+    EXPECT_TRUE(tb.Shown(L"BazaarFrame"));
+    EXPECT_TRUE(tb.Window("FuncBar2Frame/BagButton")->isDisabled());
+    EXPECT_TRUE(tb.Window("ArenaFrame/OkButton")->isDisabled());
+    auto* pets = dynamic_cast<KZ::CPetInfoFrame*>(tb.Wnd().GetDlg(L"PetInfoFrame", false));
+    ASSERT_NE(pets, nullptr);
+    EXPECT_FALSE(pets->m_bEnabled);
+
+    tb.Click("FuncBar2Frame/InfoButton");
+    ASSERT_TRUE(tb.Click("FuncBar2Frame/FunctionBtn13"));
+    auto* player = dynamic_cast<KZ::CPlayerInfoFrame*>(tb.Wnd().GetDlg(L"PlayerInfoFrame", false));
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->GetTab(), 3);
+    EXPECT_TRUE(tb.Shown(L"CarInfoFrame"));
+}
+
+TEST_F(MainBarTest, LeavingTheGuildEndsMakingInTheGuildEstate) {
+    quenby::World().inGuildHome = true;
+    tb.Wnd().ShowFrame(L"MakingFrame", true, true);
+    STRU_GUILD_NOTICE me;
+    me.firstId = quenby::Sim().Hero().id;
+    tb.Publish(0x200CA5, 0, reinterpret_cast<uintptr_t>(&me));
+    EXPECT_FALSE(tb.Shown(L"MakingFrame"));
+    EXPECT_TRUE(HasRequest(tb, "ITaskDataMgr::EndGuildMaking()"));
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
 // The smaller bars, the gathering bar and the common windows: progress, loading, play time, pickup.
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include <CEGUI/CEGUI.h>
@@ -10,6 +12,7 @@
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/FCMFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
+#include "frames/common/SmallFrames.h"
 #include "frames/common/ProgressFrame.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
@@ -19,7 +22,7 @@
 #include "wnd/WndMgr.h"
 
 namespace {
-const std::vector<std::string> kOpened = {"GuideMapFrame", "TeamSetFrame", "HelpDocFrame2", "GMNotifyFrame",
+const std::vector<std::string> kOpened = {"NpcSearchFrame", "TeamSetFrame", "HelpDocFrame2", "GMNotifyFrame",
                                           "FBManageFrame", "ActivityFrame", "VideoRoomFrame", "ArenaCenterFrame",
                                           "FriendCenterFrame", "QuestionFrame", "ChannelFrame"};
 
@@ -41,6 +44,8 @@ TEST_F(SmallBarsTest, BarButtonsOpenWindowsAndSendRequests) {
                                    {"FuncbarFrame0/Button4", L"GuideMapFrame", ""},
                                    {"FuncbarFrame0/MapButton", L"", "RequestWeather()"},
                                    {"FuncbarFrame0/F9Button", L"", "IPlayerMgr::TogglePlayersShown()"},
+                                   {"FuncbarFrame0/F9Button", L"", "ITaskDataMgr::ToggleUnitsShown()"},
+                                   {"FuncbarFrame0/SearchButton", L"NpcSearchFrame", ""},
                                    {"FuncbarFrame0/Button7", L"", "IGameCore::SwitchScene()"},
                                    {"FuncbarFrame3/Btn1", L"ClientBarFrame", ""},
                                    {"FuncbarFrame3/Btn2", L"FBManageFrame", "IGameCore::RefreshDungeons()"},
@@ -346,6 +351,81 @@ TEST_F(SmallBarsTest, PickupCarryPutBackAndCancel) {
     EXPECT_EQ(slot->GetPickupInfo().index, -1);
     frame->CancelPickup();  // nothing carried: still an empty record
     EXPECT_EQ(slot->GetPickupInfo().kind, 0u);
+}
+
+TEST_F(SmallBarsTest, WeatherListFillsTheGuideMap) {
+    tb.Wnd().ShowFrame(L"FuncBar0Frame", true, true);
+    quenby::World().weather[3] = {L"GameLook/VertSliderBody1", L"晴"};
+    // Entry count at offset 4, 32-bit entries from offset 6: low byte the slot, high half the weather.
+    std::vector<uint8_t> list(6 + 2 * 4, 0);
+    list[4] = 2;
+    const uint32_t entries[] = {0x00030007u, 0x01000009u};
+    std::memcpy(list.data() + 6, entries, sizeof entries);
+    tb.Publish(0x201081, 0, reinterpret_cast<uintptr_t>(list.data()));
+    auto* guide = dynamic_cast<KZ::CGuideMapFrame*>(tb.Wnd().GetDlg(L"GuideMapFrame", false));
+    ASSERT_NE(guide, nullptr);
+    ASSERT_EQ(guide->Weather().size(), 2u);
+    EXPECT_EQ(guide->Weather()[0].slot, 7);
+    EXPECT_EQ(guide->Weather()[0].weatherId, 3);
+    EXPECT_EQ(guide->Weather()[1].slot, 9);
+    EXPECT_EQ(guide->Weather()[1].weatherId, 0x100);
+    EXPECT_TRUE(guide->IsWorldView());
+    EXPECT_TRUE(tb.Shown(L"GuideMapFrame"));
+}
+
+TEST_F(SmallBarsTest, TabOnTheEstateOpensTheMapUnlessItWasJustClosed) {
+    tb.Wnd().ShowFrame(L"FuncBar0Frame", true, true);
+    quenby::World().atHome = true;
+    auto* guide = dynamic_cast<KZ::CGuideMapFrame*>(tb.Wnd().GetDlg(L"GuideMapFrame", true));
+    ASSERT_NE(guide, nullptr);
+    guide->SetOneShot(true);
+    tb.Click("FuncbarFrame0/Button4");
+    EXPECT_FALSE(tb.Shown(L"GuideMapFrame")) << "the map's one-shot flag only clears";
+    tb.Click("FuncbarFrame0/Button4");
+    EXPECT_TRUE(tb.Shown(L"GuideMapFrame"));
+}
+
+TEST_F(SmallBarsTest, VideoRoomButtonsNeedTheMediaModule) {
+    tb.Wnd().ShowFrame(L"FuncBar1Frame", true, true);
+    ASSERT_FALSE(tb.Mgr().HasMediaModule());
+    EXPECT_FALSE(tb.Window("FuncbarFrame1/VedioRoomBtn")->isVisible());
+    EXPECT_FALSE(tb.Window("FuncbarFrame1/VedioRoomLaunchBtn")->isVisible());
+}
+
+TEST_F(SmallBarsTest, PickedUpThingsCarryTheirPicture) {
+    auto* frame = dynamic_cast<KZ::CPickupCtrlFrame*>(tb.Wnd().GetDlg(L"PickupCtrlFrame", true));
+    ASSERT_NE(frame, nullptr);
+    CEGUI::CPickupCtrl* slot = tb.Wnd().GetPickupCtrl();
+    ASSERT_NE(slot, nullptr);
+    quenby::World().bags[2][5] = STRU_ITEM_ICON{L"pictel/scene.png", 4, 2, 36, 19};
+    tb.MoveMouse(100, 100);
+    KZ::CPickupCtrlFrame::STRU_ITEM_REQUEST request;
+    request.kind = 1;
+    request.index = 5;
+    frame->PickupItem(request, 2);
+    ASSERT_NE(slot->GetImage(), nullptr) << "the item's icon hangs on the cursor";
+    EXPECT_EQ(slot->GetImage()->getRenderedSize(), CEGUI::Sizef(32, 17));
+    EXPECT_EQ(slot->GetImageArea(), CEGUI::Rectf(4, 2, 36, 19));
+    EXPECT_FLOAT_EQ(slot->getPosition().d_x.d_offset, 84.f);
+    const CEGUI::Image* itemPicture = slot->GetImage();
+
+    KZ::CPickupCtrlFrame::STRU_IMAGE_REQUEST image;
+    image.kind = 9;
+    image.file = L"pictel/scene.png";
+    image.right = 20;
+    image.bottom = 10;
+    frame->PickupImage(image);
+    ASSERT_NE(slot->GetImage(), nullptr);
+    EXPECT_NE(slot->GetImage(), itemPicture) << "another part of the file";
+    EXPECT_EQ(slot->GetImage()->getRenderedSize(), CEGUI::Sizef(20, 10));
+
+    // An icon file that cannot be read keeps the picture the slot had.
+    quenby::World().bags[2][6] = STRU_ITEM_ICON{L"no/such.png", 0, 0, 8, 8};
+    const CEGUI::Image* before = slot->GetImage();
+    request.index = 6;
+    frame->PickupItem(request, 2);
+    EXPECT_EQ(slot->GetImage(), before);
+    EXPECT_TRUE(slot->isVisible());
 }
 
 }  // namespace

@@ -8,17 +8,22 @@
 #include "Mgr/MsgIds.h"
 #include "Recorder.h"
 #include "StubFrames.h"
+#include "Mgr/ScriptPlayer.h"
 #include "behaviour/GuiNormalBehavior.h"
+#include "frames/common/SmallFrames.h"
+#include "moltra/Engine.h"
+#include "quenby/MgrLogic.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
 #include "win32/Win32.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace {
-const std::vector<std::string> kOpened = {"HeadFrame",    "TeamHeadFrame", "TradeFrame",   "TeamFrame",
-                                          "BazaarSeeFrame", "BazaarFrame", "PlayerMenuFrame", "NpcMenuFrame",
-                                          "SysBlebFrame", "BuffFrame",     "FastkeyFrame", "ChatInputFrame"};
+const std::vector<std::string> kOpened = {"HeadFrame",      "TeamHeadFrame", "TradeFrame",   "TeamFrame",
+                                          "BazaarSeeFrame", "SysBlebFrame",  "BuffFrame",    "FastkeyFrame",
+                                          "ChatInputFrame"};
 constexpr uint32_t kPlayer = 501;
 constexpr uint32_t kResource = 0xE0000007;
 constexpr uint32_t kNpc = 0xF0004E21;       // kind digit 2: a unit that talks
@@ -309,6 +314,270 @@ TEST_F(NormalBehaviorTest, DiscardAnswerSendsOrPutsBack) {
     EXPECT_EQ(slot->GetPickupInfo().kind, 0u);
     normal->OnMsgBoxAnswer(CGuiNormalBehavior::kTagDiscard, MSGBOX_ANSWER_OK);  // nothing held
     EXPECT_EQ(quenby::Sim().CountRequests("RequestDiscard"), 1u);
+}
+
+TEST_F(NormalBehaviorTest, GroundClickWithAnItemHeldAsksToDiscardIt) {
+    tb.Sim().SetText(7022, L"确定丢弃%s吗？");
+    quenby::MgrWorld().bagItems[{2, 4}] = STRU_MGR_ITEM{11, 501, 1, true, L"木剑"};
+    CEGUI::STRU_PICKUP_INFO info;
+    info.container = 2;
+    info.index = 4;
+    info.count = 1;
+    info.kind = 1;
+    tb.Wnd().GetPickupCtrl()->SetPickupInfo(info);
+    ClickAt(400, 400);
+    EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo"), 0u) << "the click asks, it does not walk";
+    EXPECT_TRUE(HasHint(tb, L"确定丢弃木剑吗？"));
+    tb.Publish(MSG_MSGBOX_ANSWER, CGuiNormalBehavior::kTagDiscard, MSGBOX_ANSWER_OK);
+    EXPECT_TRUE(HasRequest(tb, "RequestDiscard(2,4,1,0)"));
+    // Nothing held: the next click walks.
+    tb.Wnd().GetPickupCtrl()->SetPickupInfo(CEGUI::STRU_PICKUP_INFO{});
+    ClickAt(420, 400);
+    EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo"), 1u);
+}
+
+TEST_F(NormalBehaviorTest, RemainingItemsArriveInParts) {
+    // Byte part count, byte part number, 16-bit pair count, then {16-bit key, 16-bit count} pairs.
+    auto part = [](uint8_t count, uint8_t number, std::vector<std::pair<int16_t, uint16_t>> pairs) {
+        std::vector<uint8_t> bytes{count, number, static_cast<uint8_t>(pairs.size()), 0};
+        for (const auto& [key, n] : pairs) {
+            const auto k = static_cast<uint16_t>(key);
+            bytes.insert(bytes.end(), {static_cast<uint8_t>(k), static_cast<uint8_t>(k >> 8), static_cast<uint8_t>(n),
+                                       static_cast<uint8_t>(n >> 8)});
+        }
+        return bytes;
+    };
+    auto first = part(2, 1, {{7, 2}, {-3, 1}});
+    auto second = part(2, 2, {{7, 5}});
+    tb.Publish(2639, 0, reinterpret_cast<uintptr_t>(first.data()));
+    EXPECT_FALSE(tb.Shown(L"RemainlistFrame")) << "shown once the last part is in";
+    tb.Publish(2639, 0, reinterpret_cast<uintptr_t>(second.data()));
+    ASSERT_TRUE(tb.Shown(L"RemainlistFrame"));
+    auto* list = dynamic_cast<KZ::CRemainListFrame*>(tb.Wnd().GetDlg(L"RemainlistFrame", false));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->Items(), (std::map<int16_t, uint16_t>{{-3, 1}, {7, 7}}));
+    // A new list starts over and refreshes the open window.
+    auto again = part(1, 1, {{9, 4}});
+    tb.Publish(2639, 0, reinterpret_cast<uintptr_t>(again.data()));
+    EXPECT_EQ(list->Items(), (std::map<int16_t, uint16_t>{{9, 4}}));
+    EXPECT_EQ(tb.Window("RemainlistFrame/List")->getText(), ToGuiString(L"9 x4"));
+}
+
+TEST_F(NormalBehaviorTest, TeamRequestsRefusedByBagAndCamp) {
+    quenby::MgrWorld().bagItems[{2, 61}] = STRU_MGR_ITEM{12, 700, 54, true, L"令牌"};
+    tb.Publish(0x2007F4, 0, 77);
+    EXPECT_EQ(tb.Hints().back(), L"4035");
+    quenby::MgrWorld().bagItems.clear();
+    quenby::World().campRestricted = true;
+    quenby::World().players[78].camp = 2;
+    tb.Publish(0x2007F2, 0, 78);  // an invitation from the other camp
+    EXPECT_EQ(tb.Hints().back(), L"21103");
+    EXPECT_EQ(quenby::Sim().CountRequests("ITeamList::Add"), 0u);
+    EXPECT_EQ(quenby::Sim().CountRequests("ITeamMgr::ApplyToTeam"), 0u);
+}
+
+TEST_F(NormalBehaviorTest, DraggedAreaIsPlantedWithTheChosenItem) {
+    auto* picker = dynamic_cast<KZ::CFilterBagFrame*>(tb.Wnd().GetDlg(L"FilterBagFrame", true));
+    ASSERT_NE(picker, nullptr);
+    quenby::World().bags[2][6] = STRU_ITEM_ICON{};
+    picker->m_byChosenIndex = 6;
+    normal->SetSceneDragMode(1);
+    Press(450, 450);
+    tb.MoveMouse(560, 540);
+    Release(560, 540);
+    EXPECT_TRUE(HasRequest(tb, "IHome::PlantArea(6,450,450,560,540)")) << ::testing::PrintToString(tb.Requests());
+    EXPECT_TRUE(tb.Shown(L"CommonProgressFrame"));
+    int32_t sx, sy, ex, ey;
+    normal->GetArea(&sx, &sy, &ex, &ey);
+    EXPECT_EQ(sx + sy + ex + ey, 0) << "the picker clears the area after use";
+    tb.Wnd().HideFrameByName(L"CommonProgressFrame");
+
+    quenby::World().plantAccepted = false;
+    normal->SetSceneDragMode(1);
+    Press(300, 300);
+    tb.MoveMouse(340, 360);
+    Release(340, 360);
+    EXPECT_EQ(normal->GetSceneDragMode(), 0) << "a refused area ends the drag";
+    EXPECT_FALSE(tb.Shown(L"CommonProgressFrame"));
+}
+
+TEST_F(NormalBehaviorTest, ScriptScreenShowsOnlyTheLookWindow) {
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 7);
+    tb.Mgr().ScriptPlayer().SetScreenTexture(800, 600, 1);
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
+    EXPECT_TRUE(tb.Shown(L"LookFrame"));
+    for (const wchar_t* frame : {L"FuncBar2Frame", L"HeadFrame", L"ChatInputFrame"})
+        EXPECT_FALSE(tb.Shown(frame));
+    tb.Mgr().ScriptPlayer().SetScreenTexture(0, 0, 0);
+}
+
+TEST_F(NormalBehaviorTest, MenusKeepTheirTargets) {
+    tb.Mgr().GetCursorMgr()->SetCursorType(9);
+    ClickAt(120, 230);
+    auto* players = dynamic_cast<KZ::CPlayerMenuFrame*>(tb.Wnd().GetDlg(L"PlayerMenuFrame", false));
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(players->GetTarget(), kPlayer);
+    EXPECT_FALSE(tb.Shown(L"PlayerMenuFrame")) << "the pick hands over the player without showing the menu";
+    EXPECT_EQ(tb.Mgr().GetCursorMgr()->GetCursorType(), 0);
+
+    ClickAt(320, 230, true);
+    auto* units = dynamic_cast<KZ::CNpcMenuFrame*>(tb.Wnd().GetDlg(L"NpcMenuFrame", false));
+    ASSERT_NE(units, nullptr);
+    EXPECT_EQ(units->GetTarget(), kResource);
+    EXPECT_TRUE(tb.Shown(L"NpcMenuFrame"));
+    Press(450, 100, true);
+    quenby::World().inOtherHome = true;
+    ClickAt(330, 240, true);
+    auto* pilfer = dynamic_cast<KZ::CHomePilferFrame*>(tb.Wnd().GetDlg(L"HomePilferFrame", false));
+    ASSERT_NE(pilfer, nullptr);
+    EXPECT_EQ(pilfer->GetTarget(), kResource);
+}
+
+TEST_F(NormalBehaviorTest, WalkStepsAroundTheGroundClick) {
+    IMapView* view = GetGlobalMapMgr()->GetCurMap()->GetView();
+    view->SetViewSize(800, 600);
+    view->SetPosition(320, 160);  // the view shows map pixels 320..1120 x 160..760
+    struct Case {
+        const char* name;
+        int x, y;
+        float bottomMargin;
+        bool placing, closed, doorway, autoBattle, hold;
+        std::vector<std::string> requests;  // in this order, among the hero's walk requests
+    };
+    const std::vector<Case> kCases{
+        {"scene point from the view", 400, 300, 0.f, false, false, false, false, false,
+         {"IHero::SetWalkPoint(720,460)", "IHero::SetWalkMode(-1)", "IHero::WalkTo(22,14)"}},
+        {"clamped 32 from the right", 799, 300, 0.f, false, false, false, false, false,
+         {"IHero::SetWalkPoint(1088,460)", "IHero::SetWalkMode(-1)", "IHero::WalkTo(34,14)"}},
+        {"bottom clamp only with a margin", 400, 599, 0.f, false, false, false, false, false,
+         {"IHero::SetWalkPoint(720,759)", "IHero::SetWalkMode(-1)", "IHero::WalkTo(22,23)"}},
+        {"bottom margin keeps 32 up", 400, 599, 1.f, false, false, false, false, false,
+         {"IHero::SetWalkPoint(720,728)", "IHero::SetWalkMode(-1)", "IHero::WalkTo(22,22)"}},
+        {"a hold is released first", 400, 300, 0.f, false, false, false, false, true,
+         {"IHero::ReleaseWalkHold()", "IHero::SetWalkPoint(720,460)", "IHero::SetWalkMode(-1)", "IHero::WalkTo(22,14)"}},
+        {"a closed cell while placing stops", 400, 300, 0.f, true, true, false, false, false, {}},
+        {"automatic battle walks on", 400, 300, 0.f, false, false, false, true, false,
+         {"IHero::SetWalkPoint(720,460)", "IHero::SetWalkMode(-1)", "IHero::WalkTo(22,14)",
+          "IHero::SetAutoBattleTarget(555,22,14)"}},
+        {"an estate doorway goes to the manager", 400, 300, 0.f, true, false, true, false, false,
+         {"IHero::SetWalkPoint(720,460)", "IHero::SetWalkMode(-1)"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        tolvane::Reset();
+        GetGlobalMapMgr()->ChangeMap(555, 0);
+        view = GetGlobalMapMgr()->GetCurMap()->GetView();
+        view->SetViewSize(800, 600);
+        view->SetPosition(320, 160);
+        tolvane::SetBottomMargin(c.bottomMargin);
+        if (c.closed)
+            tolvane::CloseCell(22, 14);
+        if (c.doorway)
+            tolvane::SetCellInfo(22, 14, STRU_MAP_CELL_INFO{0, 1, 567});
+        ClickAt(50, 550);  // two presses at one point would make a double click
+        quenby::World().placingOnCell = c.placing;
+        quenby::World().autoBattle = c.autoBattle;
+        quenby::World().walkHold = c.hold;
+        tb.Wnd().HideFrameByName(L"HomeMenuFrame");
+        quenby::Sim().ClearRequests();
+        ClickAt(c.x, c.y);
+        std::vector<std::string> walk;
+        for (const std::string& r : tb.Requests())
+            if (r.rfind("IHero::", 0) == 0 && r.rfind("IHero::CancelPendingAction", 0) != 0)
+                walk.push_back(r);
+        const std::vector<std::string>& expected = c.requests;
+        EXPECT_EQ(walk, expected);
+        EXPECT_EQ(tb.Shown(L"HomeMenuFrame"), c.doorway);
+    }
+    quenby::World().placingOnCell = false;
+    quenby::World().autoBattle = false;
+}
+
+TEST_F(NormalBehaviorTest, FollowingTheLeaderEndsWithAWalk) {
+    quenby::Sim().State().subState = 3;
+    quenby::World().hasTeam = true;
+    quenby::World().teamFollowing = true;
+    ClickAt(400, 400);
+    EXPECT_TRUE(HasRequest(tb, "ITeam::StopFollowing()"));
+    EXPECT_TRUE(HasRequest(tb, "IHero::WalkTo(12,12)"));
+    quenby::Sim().ClearRequests();
+    quenby::Sim().State().subState = 0;  // only in the team's sub-state
+    quenby::World().teamFollowing = true;
+    ClickAt(420, 400);
+    EXPECT_EQ(quenby::Sim().CountRequests("ITeam::StopFollowing"), 0u);
+}
+
+TEST_F(NormalBehaviorTest, FrameDrawAndUpdate) {
+    // The game core steps with every update.
+    const uint32_t before = quenby::Sim().Core().updates;
+    const uint64_t beforeMs = quenby::Sim().Core().updatedMs;
+    tb.Tick(16);
+    tb.Tick(20);
+    EXPECT_EQ(quenby::Sim().Core().updates, before + 2);
+    EXPECT_EQ(quenby::Sim().Core().updatedMs, beforeMs + 36);
+
+    // A hint line is drawn only while the interface shows.
+    quenby::SimHint line;
+    line.text = L"区域提示";
+    tb.Sim().SetHint(4321, line);
+    tb.Mgr().ShowHint(4321);
+    auto hintDraws = [] {
+        size_t n = 0;
+        for (const moltra::RenderCall& call : moltra::RenderCalls())
+            if (call.op == "DrawText") {
+                const RENDER_HANDLE font = std::stoul(call.args.substr(0, call.args.find(',')));
+                if (moltra::FontText(font).find(L"区域提示") != std::wstring::npos)
+                    ++n;
+            }
+        return n;
+    };
+    moltra::ClearRenderCalls();
+    tb.Tick();
+    EXPECT_GT(hintDraws(), 0u);
+    ASSERT_TRUE(tb.Mgr().IsInterfaceVisible());
+    tb.Mgr().WndProc(nullptr, WM_KEYUP, VK_F11, 0);  // F11 hides the interface
+    ASSERT_FALSE(tb.Mgr().IsInterfaceVisible());
+    moltra::ClearRenderCalls();
+    tb.Tick();
+    EXPECT_EQ(hintDraws(), 0u);
+
+    // The exit window still draws with the interface hidden.
+    tb.Wnd().ShowFrame(L"ExitGameFrame", true, true);
+    CEGUI::Window* exitRoot = tb.Wnd().GetDlg(L"ExitGameFrame", false)->GetRootWindow();
+    ASSERT_NE(exitRoot, nullptr);
+    int drawn = 0;
+    CEGUI::Event::Connection c = exitRoot->subscribeEvent(CEGUI::Window::EventRenderingStarted,
+                                                          [&drawn](const CEGUI::EventArgs&) { ++drawn; return true; });
+    exitRoot->invalidate(true);
+    tb.Tick();
+    EXPECT_GT(drawn, 0);
+    tb.Wnd().HideFrameByName(L"ExitGameFrame");
+    drawn = 0;
+    exitRoot->invalidate(true);
+    tb.Tick();
+    EXPECT_EQ(drawn, 0) << "hidden interface, no exit window: the toolkit does not draw";
+    c->disconnect();
+    tb.Mgr().WndProc(nullptr, WM_KEYUP, VK_F11, 0);
+}
+
+TEST_F(NormalBehaviorTest, EstateResourceNpcsActOnlyOnTheOwnEstate) {
+    constexpr uint32_t kResourceNpc = 0xF0009C41;  // kind digit 4
+    tolvane::PlaceObject({4, kResourceNpc, 0, 0}, 700, 300, 760, 360);
+    quenby::World().npcKinds[kResourceNpc] = 4;
+    quenby::World().units[kResourceNpc] = quenby::SimUnit{true, true, 40, 40, 1, 40, 39};
+    ClickAt(720, 320);
+    EXPECT_EQ(recorder.Count(0x2008B1), 0u) << "away from the own estate";
+    quenby::World().inOwnHome = true;
+    ClickAt(740, 340);
+    EXPECT_EQ(recorder.Count(0x2008B1), 1u);
+    // Visiting another estate: its resource NPCs open no pilfer menu.
+    quenby::World().inOwnHome = false;
+    quenby::World().inOtherHome = true;
+    ClickAt(720, 320, true);
+    EXPECT_FALSE(tb.Shown(L"HomePilferFrame"));
+    quenby::World().npcKinds[kResourceNpc] = 3;
+    ClickAt(740, 340, true);
+    EXPECT_TRUE(tb.Shown(L"HomePilferFrame"));
 }
 
 }  // namespace

@@ -103,4 +103,17 @@ TEST(AniCursor, CommittedCursorsReadAndBadFilesAreRefused) {
     }
 }
 
+TEST(CursorMgr, EveryTypeTheBehavioursSetHasACursor) {
+    CTestbed tb;  // the shipped data/cfg/syscursor.xml
+    CCursorMgr cursors(nullptr);
+    for (int type : {0, 1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 25, 26, 45}) {
+        SCOPED_TRACE(type);
+        EXPECT_FALSE(cursors.GetCursorFile(type).empty());
+        STRU_ANI_CURSOR cursor;
+        std::string error;
+        EXPECT_TRUE(CAniCursorReader::ReadFile(cursors.GetCursorFile(type), cursor, &error)) << error;
+        EXPECT_EQ(2u, cursor.frames.size());
+    }
+}
+
 }  // namespace

@@ -8,6 +8,9 @@
 #include "Mgr/MsgIds.h"
 #include "Mgr/TrainingMgr.h"
 #include "Testbed.h"
+#include "quenby/MgrLogic.h"
+#include "quenby/SimWorld.h"
+#include "wnd/GuiText.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuideBag.h"
@@ -89,6 +92,32 @@ TEST(TrainingGuide, HidingTheFrameHidesTheOverlayAndAFifthStepFindsNoWindow) {
     mgr.StartGuide(9, 5, L"NoSuchFrame", 0, 0, 8, 8, L"", 0, 0, 0, L"");  // no frame: nothing
     bar->OnGuideTargetClicked(nullptr);  // no window: the step ends at once
     EXPECT_EQ(nullptr, bar->GetGuideStep());
+}
+
+TEST(TrainingGuide, TipTextAndTheBagSlotOfAnItemStep) {
+    CTestbed tb;
+    CGuiMgr& mgr = tb.Mgr();
+    quenby::World().bags[2][47] = STRU_ITEM_ICON{L"pictel/scene.png", 0, 0, 16, 16};
+    quenby::MgrWorld().bagItems[{2, 47}] = STRU_MGR_ITEM{1, 5001, 3, true, L"种子"};
+    auto bubbleAt = [&tb] {
+        CEGUI::Window* root = tb.Wnd().GetDlg(L"TipsBlebFrame", false)->GetRootWindow();
+        return CEGUI::Vector2f(root->getPosition().d_x.d_offset, root->getPosition().d_y.d_offset);
+    };
+    // The item sits at bag position 47: the bubble moves onto its slot and shows the item.
+    mgr.StartGuide(3, 1, L"PlayerItemFrame", 10, 20, 30, 30, L"把种子拖到这里", 3, 5001, 0, L"");
+    ASSERT_TRUE(tb.Shown(L"TipsBlebFrame"));
+    EXPECT_EQ(tb.Window("TipsBlebFrame/Content")->getText(), ToGuiString(L"把种子拖到这里"));
+    EXPECT_TRUE(tb.Window("TipsBlebFrame/Slot00")->isVisible());
+    EXPECT_TRUE(tb.Window("TipsBlebFrame/ShopBagImg3")->isVisible());
+    const CEGUI::Vector2f onSlot = bubbleAt();
+
+    // An item the bag lacks: the step's own rectangle, no item picture.
+    mgr.StartGuide(3, 2, L"PlayerItemFrame", 10, 20, 30, 30, L"没有这个物品", 3, 9999, 0, L"");
+    EXPECT_FALSE(tb.Window("TipsBlebFrame/Slot00")->isVisible());
+    EXPECT_FALSE(tb.Window("TipsBlebFrame/ShopBagImg3")->isVisible());
+    const CEGUI::Vector2f plain = bubbleAt();
+    EXPECT_FLOAT_EQ(onSlot.d_x - plain.d_x, 117.f);  // column 2: 2 x 39 + 39
+    EXPECT_FLOAT_EQ(onSlot.d_y - plain.d_y, 41.f);   // row 1
 }
 
 TEST(TrainingGuide, BagPositionsMoveTheRectangle) {

@@ -127,6 +127,13 @@ class IHero {
   virtual void WalkTo(int32_t cellX, int32_t cellY) = 0;
   // Whether the hero can act on a target he stands next to now.
   virtual bool IsReadyToAct() const = 0;
+  // A walk to a ground point: the hold a walk releases, the scene point headed for, the walk
+  // mode, and the place an automatic battle walks on to.
+  virtual bool HasWalkHold() const = 0;
+  virtual void ReleaseWalkHold() = 0;
+  virtual void SetWalkPoint(int32_t x, int32_t y) = 0;
+  virtual void SetWalkMode(int32_t mode) = 0;
+  virtual void SetAutoBattleTarget(uint32_t mapId, int32_t cellX, int32_t cellY) = 0;
   virtual bool IsAutoBattle() const = 0;
   virtual void SetAutoBattle(bool on) = 0;
   virtual IBagMgr* GetBagMgr() = 0;
@@ -157,6 +164,9 @@ class IHome {
   virtual void GoHome(uint32_t heroId) = 0;
   // The key the request sender takes for a gathering at an element's resource slot.
   virtual uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const = 0;
+  // Plants a screen area with the seed at a main-bag position; total: the steps of the planting.
+  virtual bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
+                         uint32_t* total) = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -173,6 +183,10 @@ class ITaskDataMgr {
   virtual bool HasUnitMenu(uint32_t unitId) const = 0;
   // Distance from the hero to a cell and the cell to stand on (-1: none).
   virtual int32_t GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const = 0;
+  // F9 shows or hides the scene units with the other players.
+  virtual void ToggleUnitsShown() = 0;
+  // Leaving the guild while making in the guild estate ends the making.
+  virtual void EndGuildMaking() = 0;
 
  protected:
   virtual ~ITaskDataMgr() = default;
@@ -210,6 +224,8 @@ class IGameCore {
                          int32_t megabytes) = 0;
   virtual void OnActivate() = 0;
   virtual void OnDeactivate() = 0;
+  // The game's own per-frame step (scene, units, timers), driven by the interface's update.
+  virtual void Update(uint32_t elapsedMs) = 0;
 
   // Root objects.
   virtual IOptionStore* GetOptionStore() = 0;
@@ -230,6 +246,7 @@ class IGameCore {
   virtual IFriendMgr* GetFriendMgr() = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;
   virtual IBazaarMgr* GetBazaarMgr() = 0;
+  virtual INpcMgr* GetNpcMgr() = 0;
   virtual IActivityMgr* GetActivityMgr() = 0;
   virtual IGmNoticeStore* GetGmNoticeStore() = 0;
   virtual ISettings* GetSettings() = 0;

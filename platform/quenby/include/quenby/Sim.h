@@ -75,6 +75,8 @@ struct SimCore {
   CSoundMgr* soundMgr = nullptr;
   CVCRModule* vcrModule = nullptr;
   std::vector<std::string> memoryLog;  // lines of LogMemory
+  uint32_t updates = 0;                // IGameCore::Update calls and the time they carried
+  uint64_t updatedMs = 0;
 };
 
 class CGameSim {

@@ -54,6 +54,14 @@ struct SimWorld {
   std::set<int32_t> deniedActions;
   bool canGoHome = true;
   bool readyToAct = true;
+  // Walking: the hold a walk releases, and whether the hero follows his team's leader.
+  bool walkHold = false;
+  bool teamFollowing = false;
+  // Area planting on the estate: accepted or not, and its steps.
+  bool plantAccepted = true;
+  uint32_t plantTotal = 4;
+  // NPC kinds by unit id (absent: 0).
+  std::map<uint32_t, int32_t> npcKinds;
   // Scene units by id.
   std::map<uint32_t, SimUnit> units;
   // Players by id.

@@ -25,6 +25,8 @@ class IItem {
 class IBag {
  public:
   virtual IItem* GetItem(int32_t index, int32_t flags) = 0;
+  // Positions holding items of a type, at most capacity of them; returns how many were written.
+  virtual int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t flags) = 0;
 
  protected:
   virtual ~IBag() = default;
@@ -85,6 +87,9 @@ class ITeamList {
 class ITeam {
  public:
   virtual ITeamList* GetApplications() = 0;
+  // Whether the hero follows the team's leader; a walk of his own ends it.
+  virtual bool IsFollowing() const = 0;
+  virtual void StopFollowing() = 0;
 
  protected:
   virtual ~ITeam() = default;
@@ -101,6 +106,8 @@ class ITeamMgr {
   virtual void RefreshTeam() = 0;
   virtual ITeam* GetTeam() = 0;
   virtual ITeamList* GetInvitations() = 0;
+  // The team the hero walks with (null without one).
+  virtual ITeam* GetHeroTeam() = 0;
 
  protected:
   virtual ~ITeamMgr() = default;
@@ -166,6 +173,15 @@ class ICollectionMgr {
 
  protected:
   virtual ~ICollectionMgr() = default;
+};
+
+// The scene's non-player units as the NPC manager keeps them; kind 4: an estate's resource NPC.
+class INpcMgr {
+ public:
+  virtual int32_t GetKind(uint32_t npcId) const = 0;
+
+ protected:
+  virtual ~INpcMgr() = default;
 };
 
 class IBazaarMgr {

@@ -21,12 +21,24 @@ class IMapView {
   virtual void ScreenToCell(int32_t x, int32_t y, int32_t* cellX, int32_t* cellY) const = 0;
   // A cell's top-left corner on the screen.
   virtual void CellToScreen(int32_t cellX, int32_t cellY, int32_t* x, int32_t* y) const = 0;
+  // A screen point in map pixels, and the part of the map the view shows (map pixels).
+  virtual void ScreenToWorld(int32_t x, int32_t y, int32_t* mapX, int32_t* mapY) const = 0;
+  virtual void GetViewRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
+  // Above 0 when the view's lower edge bounds where the hero may be sent.
+  virtual float GetBottomMargin() const = 0;
 
  protected:
   virtual ~IMapView() = default;
 };
 
 // A scene object under a screen point, as the map reports it.
+// What the map knows of a cell: a marked cell carries an event value (567: an estate doorway).
+struct STRU_MAP_CELL_INFO {
+  uint8_t kind = 0;
+  uint8_t marked = 0;
+  int32_t value = 0;
+};
+
 struct STRU_MAP_OBJECT {
   uint16_t wKind;   // 1 the hero, 2 another player, 3 and 4 units, 5 an estate element
   uint32_t dwId;    // player, unit or element id
@@ -47,6 +59,9 @@ class IMap {
   virtual const STRU_MAP_OBJECT* GetObjectAt(int32_t x, int32_t y) const = 0;
   // The camera follows the view to this position (map pixels).
   virtual void MoveCamera(int32_t x, int32_t y) = 0;
+  // Whether the hero may be sent to a cell while he places something on the ground.
+  virtual bool IsCellOpen(int32_t cellX, int32_t cellY) const = 0;
+  virtual void GetCellInfo(int32_t cellX, int32_t cellY, STRU_MAP_CELL_INFO* info) const = 0;
 
  protected:
   virtual ~IMap() = default;
@@ -107,6 +122,10 @@ void RemoveMap(uint32_t mapId);
 // Puts a scene object on every map at a screen rectangle (hit tests of IMap::GetObjectAt).
 void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void ClearObjects();
+// Cells the map closes or marks (GetCellInfo), and the view's lower margin; cleared by Reset.
+void CloseCell(int32_t cellX, int32_t cellY);
+void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info);
+void SetBottomMargin(float margin);
 // Camera moves asked of the maps since Reset.
 int CameraMoves();
 // How many ChangeMap/LoadMap calls succeeded since Reset.

@@ -1,0 +1,144 @@
+#pragma once
+// Windows that the behaviours and the bars hand something to before the windows themselves are
+// built out: each keeps what it is handed, so the window that grows from it finds it there.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "wnd/BaseDlg.h"
+
+namespace KZ {
+
+// A menu opened for one scene object: the object it acts on.
+class CTargetMenuFrame : public CBaseDlg {
+public:
+    void SetTarget(uint32_t id) { m_dwTarget = id; }
+    uint32_t GetTarget() const { return m_dwTarget; }
+
+protected:
+    uint32_t m_dwTarget = 0xFFFFFFFF;
+};
+
+// The player menu. The player pick (cursor 9) hands it the clicked player without showing it.
+class CPlayerMenuFrame : public CTargetMenuFrame {
+public:
+    bool OpenForPlayer(uint32_t playerId) {
+        SetTarget(playerId);
+        return true;
+    }
+};
+
+// The resource point menu and the pilfer menu of another player's estate.
+class CNpcMenuFrame : public CTargetMenuFrame {};
+class CHomePilferFrame : public CTargetMenuFrame {};
+
+// "RemainlistFrame": the remaining items the game logic lists in parts (message 2639).
+class CRemainListFrame : public CBaseDlg {
+public:
+    void ClearItems() { m_items.clear(); }
+    void AddItem(int16_t key, uint16_t count) { m_items[key] = static_cast<uint16_t>(m_items[key] + count); }
+    const std::map<int16_t, uint16_t>& Items() const { return m_items; }
+    void ClampToScreen() override;
+
+private:
+    std::map<int16_t, uint16_t> m_items;
+};
+
+// "GuideMapFrame" as the bars reach it: the weather of the world view, the NPC search beside the
+// map, and the flag that lets one Tab on the estate only close the map.
+class CGuideMapFrame : public CBaseDlg {
+public:
+    struct STRU_WEATHER_ENTRY {
+        uint8_t slot;
+        uint16_t weatherId;
+    };
+    // The list of message 0x201081: entry count at offset 4, 32-bit entries from offset 6.
+    void SetWeather(const uint8_t* list);
+    const std::vector<STRU_WEATHER_ENTRY>& Weather() const { return m_weather; }
+    bool IsWorldView() const { return m_bWorldView; }
+    bool OpenNpcSearch(const CEGUI::EventArgs& args);
+    bool TakeOneShot() {
+        const bool was = m_bOneShot;
+        m_bOneShot = false;
+        return was;
+    }
+    void SetOneShot(bool on) { m_bOneShot = on; }
+    // The map the guide map laid out last; 0 makes it lay the current map out again.
+    uint32_t GetMapId() const { return m_dwMapId; }
+    void SetMapId(uint32_t mapId) { m_dwMapId = mapId; }
+
+private:
+    std::vector<STRU_WEATHER_ENTRY> m_weather;
+    uint32_t m_dwMapId = 0;
+    bool m_bWorldView = false;
+    bool m_bOneShot = false;
+};
+
+// "TaskLogFrame": the quest the quest button selects.
+class CTaskLogFrame : public CBaseDlg {
+public:
+    void SetCurrentTask(uint16_t id) { m_wCurrentTask = id; }
+    uint16_t GetCurrentTask() const { return m_wCurrentTask; }
+    void SelectCurrentTask() { m_wSelectedTask = m_wCurrentTask; }
+    uint16_t GetSelectedTask() const { return m_wSelectedTask; }
+
+private:
+    uint16_t m_wCurrentTask = 0;
+    uint16_t m_wSelectedTask = 0;
+};
+
+// "TaskInfoFrame": its quest-log check box decides whether the quest log shows beside it.
+class CTaskInfoFrame : public CBaseDlg {
+public:
+    bool OnShowTaskLog(const CEGUI::EventArgs& args);
+    void SetTaskLogShown(bool shown);
+    void TickTaskLogBox() { m_bTaskLogBox = true; }
+    bool IsTaskLogBoxTicked() const { return m_bTaskLogBox; }
+
+private:
+    bool m_bTaskLogBox = false;
+};
+
+// "GuildInfoFrame": the player whose guild it shows (-1: none yet).
+class CGuildInfoFrame : public CBaseDlg {
+public:
+    int64_t GetPlayerId() const { return m_nPlayerId; }
+    void SetPlayerId(int64_t id) { m_nPlayerId = id; }
+    void ResetContent() override { m_nPlayerId = -1; }
+
+private:
+    int64_t m_nPlayerId = -1;
+};
+
+// "BazaarFrame": 0 sets up the hero's own stall.
+class CBazaarFrame : public CBaseDlg {
+public:
+    uint8_t m_byMode = 0xFF;
+};
+
+// "PetInfoFrame": whether its pet actions are enabled.
+class CPetInfoFrame : public CBaseDlg {
+public:
+    bool m_bEnabled = true;
+};
+
+// "PlayerInfoFrame": the tab its tab control shows.
+class CPlayerInfoFrame : public CBaseDlg {
+public:
+    void SelectTab(int32_t index) { m_nTab = index; }
+    int32_t GetTab() const { return m_nTab; }
+
+private:
+    int32_t m_nTab = 0;
+};
+
+// "FilterBagFrame": the item chosen to plant a dragged area with (255: none).
+class CFilterBagFrame : public CBaseDlg {
+public:
+    uint8_t m_byChosenIndex = 255;
+    // Plants the area the walking state's drag left and clears it.
+    void UseSelectedItem();
+};
+
+}  // namespace KZ
