@@ -95,7 +95,11 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         {L"MessageFrame",
          [](CWndMgr& wnd) {
              // A question with both buttons, asked by the main bar with a text of the string table.
-             quenby::Sim().SetText(kDemoQuestion, L"确定要把这件装备出售给商人吗？出售后无法找回。");
+             quenby::SimHint question;
+             question.inRegionA = 0;
+             question.msgBoxKind = 2;  // OK and Cancel
+             question.text = L"确定要把这件装备出售给商人吗？出售后无法找回。";
+             quenby::Sim().SetHint(kDemoQuestion, question);
              if (CBaseDlg* asker = wnd.GetDlg(L"FuncBar2Frame", true))
                  asker->ShowMsgBoxNoArgs(kDemoQuestion, 1);
          }},

@@ -317,7 +317,11 @@ TEST_F(NormalBehaviorTest, DiscardAnswerSendsOrPutsBack) {
 }
 
 TEST_F(NormalBehaviorTest, GroundClickWithAnItemHeldAsksToDiscardIt) {
-    tb.Sim().SetText(7022, L"确定丢弃%s吗？");
+    quenby::SimHint discard;
+    discard.inRegionA = 0;
+    discard.msgBoxKind = 2;  // OK and Cancel
+    discard.text = L"确定丢弃%s吗？";
+    tb.Sim().SetHint(7022, discard);
     quenby::MgrWorld().bagItems[{2, 4}] = STRU_MGR_ITEM{11, 501, 1, true, L"木剑"};
     CEGUI::STRU_PICKUP_INFO info;
     info.container = 2;
@@ -328,7 +332,7 @@ TEST_F(NormalBehaviorTest, GroundClickWithAnItemHeldAsksToDiscardIt) {
     ClickAt(400, 400);
     EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo"), 0u) << "the click asks, it does not walk";
     EXPECT_TRUE(HasHint(tb, L"确定丢弃木剑吗？"));
-    tb.Publish(MSG_MSGBOX_ANSWER, CGuiNormalBehavior::kTagDiscard, MSGBOX_ANSWER_OK);
+    tb.Click("MessageFrame/OKButton");  // the player agrees in the box
     EXPECT_TRUE(HasRequest(tb, "RequestDiscard(2,4,1,0)"));
     // Nothing held: the next click walks.
     tb.Wnd().GetPickupCtrl()->SetPickupInfo(CEGUI::STRU_PICKUP_INFO{});

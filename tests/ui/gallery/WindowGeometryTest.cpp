@@ -25,17 +25,6 @@ namespace {
 // Widgets whose text is meant to run past their box: scrolling texts.
 const std::set<std::string> kMeantToOverflow{};
 
-// Windows another change is re-anchoring for 800x600 (the function bars, and the placeholders over
-// them). Their faults are printed, not failed; a window here that has no fault fails, so the list
-// is emptied when that change lands.
-const std::map<std::string, std::string> kPendingBarFixes{
-    {"FuncBar0Frame", "placed for 1024x768: off the right edge at 800x600"},
-    {"FuncBar1Frame", "placed for 1024x768: off the right edge at 800x600"},
-    {"FuncBar2Frame", "placed for 1024x768: below the bottom edge at 800x600"},
-    {"FuncBar3Frame", "placed for 1024x768: off the right and bottom edges at 800x600"},
-    {"ClientBarFrame", "placed for 1024x768: below the bottom edge at 800x600"},
-};
-
 constexpr float kSlack = 0.5f;  // pixels: rounding of unified coordinates
 
 struct Mode {
@@ -224,21 +213,11 @@ TEST(WindowGeometry, EveryBuiltWindowFitsInBothScreenModes) {
     EXPECT_GT(builtCount, 0u);
 
     std::set<std::string> seen;
-    std::set<std::string> pendingWithFaults;
     for (const Fault& fault : faults) {
         if (!seen.insert(fault.text).second)
             continue;  // the same window seen while staging another frame
-        const auto pending = kPendingBarFixes.find(fault.frame);
-        if (pending != kPendingBarFixes.end()) {
-            pendingWithFaults.insert(fault.frame);
-            std::printf("pending bar fix (%s): %s\n", pending->second.c_str(), fault.text.c_str());
-            continue;
-        }
         ADD_FAILURE() << fault.text;
     }
-    for (const auto& [frame, reason] : kPendingBarFixes)
-        EXPECT_TRUE(pendingWithFaults.count(frame))
-            << frame << " has no geometry fault any more: take it off kPendingBarFixes (" << reason << ")";
 }
 
 // Each kind of fault in a small window of the test's own, and a well-placed button that has none.

@@ -15,9 +15,11 @@
 #include "win32/Win32.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/common/SmallFrames.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "tolvane/MapMgr.h"
 #include "wnd/BaseDlg.h"
+#include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -258,7 +260,12 @@ TEST(MsgRoutines, ReturnToLoginResetsTheViewMarkerSpeakerAndStepsTheEffects) {
 }
 
 TEST(MsgRoutines, PlacingAWorkerBlocksChatTypingAndRetriesUntilReady) {
-    CTestbed tb;
+    // A chat input that shows itself: the stand-in of the unbuilt one stays off the screen.
+    CTestbed::Options options;
+    options.prepare = [](const std::string&) {
+        CFrameRegistry::Instance().Register(L"ChatInputFrame", &MakeFrame<CBaseDlg>);
+    };
+    CTestbed tb(options);
     FreshWorld(tb);
     auto& world = quenby::MgrWorld();
     world.bagItems[{0, 3}] = STRU_MGR_ITEM{11, 501, 1, true, L"工人"};

@@ -10,11 +10,24 @@
 #include "moltra/Engine.h"
 #include "skelmor/LuaScriptModule.h"
 #include "win32/Win32.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/FrameRegistry.h"
 
 namespace {
 
 const wchar_t* const kBars[] = {L"HeadFrame", L"FuncBar0Frame", L"FuncBar1Frame", L"FuncBar2Frame",
                                 L"FuncBar3Frame", L"FastkeyFrame", L"ChatInputFrame"};
+
+// The heads-up windows of kBars are still stand-ins, which keep off the screen: plain frames that
+// show themselves take their place, so the test sees what the script hides and gives back.
+CTestbed::Options WithHeadsUpWindows() {
+    CTestbed::Options options;
+    options.prepare = [](const std::string&) {
+        for (const wchar_t* name : {L"HeadFrame", L"FastkeyFrame", L"ChatInputFrame"})
+            CFrameRegistry::Instance().Register(name, &MakeFrame<CBaseDlg>);
+    };
+    return options;
+}
 
 void RunStory(CGuiMgr& mgr, const char* path) {
     CLuaScriptModule* module = CLuaScriptModule::Create(&mgr);
@@ -42,7 +55,7 @@ void PressScreen(CTestbed& tb) {
 }
 
 TEST(StoryScript, ThePlayerClicksTheStoryToItsEnd) {
-    CTestbed tb;
+    CTestbed tb(WithHeadsUpWindows());
     CGuiMgr& mgr = tb.Mgr();
     EnterWalkingState(tb);
     RunStory(mgr, "data//lua//Story_1.lua");
@@ -78,7 +91,7 @@ TEST(StoryScript, ThePlayerClicksTheStoryToItsEnd) {
 }
 
 TEST(StoryScript, AScriptErrorGivesTheInterfaceBack) {
-    CTestbed tb;
+    CTestbed tb(WithHeadsUpWindows());
     CGuiMgr& mgr = tb.Mgr();
     EnterWalkingState(tb);
     RunStory(mgr, "data//lua//Story_1.lua");
@@ -96,7 +109,7 @@ TEST(StoryScript, AScriptErrorGivesTheInterfaceBack) {
 }
 
 TEST(StoryScript, PlaysToItsEndAndGivesTheInterfaceBack) {
-    CTestbed tb;
+    CTestbed tb(WithHeadsUpWindows());
     CGuiMgr& mgr = tb.Mgr();
     CLuaScriptModule* module = CLuaScriptModule::Create(&mgr);
     ASSERT_NE(nullptr, module);
