@@ -186,7 +186,7 @@ TEST(SpriteFile, NothingCanBeDrawnIntoASprite) {
     EXPECT_EQ(sprite->GetRow(0), nullptr);
     EXPECT_EQ(sprite->CreateSubSurface(0, 0, 1, 1), nullptr);
     auto dst = Surface(2, 2, 0);
-    EXPECT_EQ(dst->Blit(0, 0, sprite.get(), 0), 0) << "a sprite is no pixel source";
+    EXPECT_EQ(dst->Blit(0, 0, static_cast<ISurfaceEx*>(sprite.get()), 0), 0) << "a sprite is no pixel source";
 }
 
 // Levels variant: palette 0 white, 1 blue; a level run, a literal, a pair, a transparent pixel.
