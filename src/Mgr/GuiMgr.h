@@ -80,6 +80,8 @@ public:
     void AddByteKeyedEvent(uint8_t routeKey, uint32_t due) override;
     // The playback of the script lists and effects (one per manager).
     CScriptPlayer& ScriptPlayer();
+    // Frees the render handles of the script presentation, when it was ever made.
+    void FreeScriptRenderHandles();
     // One playback step; UpdateFrame runs it while the script mode is set.
     void RunScriptStep(uint32_t elapsedMs);
     void SetHudHidden(bool hidden);
