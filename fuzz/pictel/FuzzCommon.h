@@ -14,6 +14,9 @@ inline ISurface* NewSurface(int w, int h) {
     return s;
 }
 
-inline ISurfaceEx* NewEx(uint32_t id, const GUID& iid) { return static_cast<ISurfaceEx*>(CreateInterface(&iid, id)); }
+template <class Iface = ISurfaceEx>
+Iface* NewEx(uint32_t id, const GUID& iid) {
+    return static_cast<Iface*>(CreateInterface(&iid, id));
+}
 
 }  // namespace pictel::fuzz

@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (s->LoadBmp(data, size)) {
         for (int mode : {0, 1, 2, 3, 4, 7}) dst->Blit(-1, 2, s, mode);
     }
-    ISurfaceEx* pair = fuzz::NewEx(kIdAlphaSurface, IID_IAlphaSurface);
+    IAlphaSurface* pair = fuzz::NewEx<IAlphaSurface>(kIdAlphaSurface, IID_IAlphaSurface);
     const size_t half = size / 2;
     if (pair->LoadBmpPair(data, half, data + half, size - half)) dst->BlitEx(0, 0, pair, 0);
     pair->Release();

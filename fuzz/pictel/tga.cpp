@@ -4,14 +4,14 @@
 using namespace pictel;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ISurfaceEx* alpha = fuzz::NewEx(kIdAlphaSurface, IID_IAlphaSurface);
+    IAlphaSurface* alpha = fuzz::NewEx<IAlphaSurface>(kIdAlphaSurface, IID_IAlphaSurface);
     ISurface* dst = fuzz::NewSurface(40, 40);
     if (alpha->LoadTga(data, size)) {
         for (int mode : {0, 3, 4, 7}) {
             dst->BlitEx(1, 1, alpha, mode);
             dst->BlitRectEx(0, 0, 7, 5, alpha, 1, 1, mode);
         }
-        ISurfaceEx* other = fuzz::NewEx(kIdAlphaSurface, IID_IAlphaSurface);
+        IAlphaSurface* other = fuzz::NewEx<IAlphaSurface>(kIdAlphaSurface, IID_IAlphaSurface);
         if (other->Create(alpha->GetWidth(), alpha->GetHeight())) {
             other->FillAlpha(128);
             other->OverlayFrom(alpha);

@@ -123,10 +123,10 @@ std::vector<uint8_t> MakeDirectSprite() {
 }
 
 CDemoScene::CDemoScene(IGlyphFont* font) : m_font(font) {
-    m_plain = static_cast<ISurfaceEx*>(CreateInterface(&IID_IRleSprite, kIdRleSprite));
-    m_levels = static_cast<ISurfaceEx*>(CreateInterface(&IID_IRleSprite, kIdRleSprite));
-    m_direct = static_cast<ISurfaceEx*>(CreateInterface(&IID_IRleSprite, kIdRleSprite));
-    m_alpha = static_cast<ISurfaceEx*>(CreateInterface(&IID_IAlphaSurface, kIdAlphaSurface));
+    m_plain = static_cast<IRleSprite*>(CreateInterface(&IID_IRleSprite, kIdRleSprite));
+    m_levels = static_cast<IRleSprite*>(CreateInterface(&IID_IRleSprite, kIdRleSprite));
+    m_direct = static_cast<IRleSprite*>(CreateInterface(&IID_IRleSprite, kIdRleSprite));
+    m_alpha = static_cast<IAlphaSurface*>(CreateInterface(&IID_IAlphaSurface, kIdAlphaSurface));
     auto* ground = static_cast<ISurface*>(CreateInterface(&IID_ISurface, kIdSurface565));
     if (!m_plain || !m_levels || !m_direct || !m_alpha || !ground) return;
     const auto plain = MakePlainSprite(), levels = MakeLevelsSprite(), direct = MakeDirectSprite();
@@ -156,7 +156,8 @@ CDemoScene::CDemoScene(IGlyphFont* font) : m_font(font) {
 }
 
 CDemoScene::~CDemoScene() {
-    for (ISurfaceEx* s : {m_plain, m_levels, m_direct, m_alpha})
+    for (ISurfaceEx* s : {static_cast<ISurfaceEx*>(m_plain), static_cast<ISurfaceEx*>(m_levels),
+                          static_cast<ISurfaceEx*>(m_direct), static_cast<ISurfaceEx*>(m_alpha)})
         if (s) s->Release();
     if (m_tile) m_tile->Release();
 }

@@ -33,10 +33,10 @@ public:
 
 private:
     IGlyphFont* m_font;
-    ISurfaceEx* m_plain = nullptr;
-    ISurfaceEx* m_levels = nullptr;
-    ISurfaceEx* m_direct = nullptr;
-    ISurfaceEx* m_alpha = nullptr;
+    IRleSprite* m_plain = nullptr;
+    IRleSprite* m_levels = nullptr;
+    IRleSprite* m_direct = nullptr;
+    IAlphaSurface* m_alpha = nullptr;
     ISurface* m_tile = nullptr;
     bool m_ready = false;
 };

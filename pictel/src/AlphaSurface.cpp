@@ -111,11 +111,11 @@ int CAlphaSurface::CreateView(ISurface* src, int x, int y, int w, int h) {
 ISurface* CAlphaSurface::CreateSubSurface(int x, int y, int w, int h) {
     auto* sub = new (std::nothrow) CAlphaSurface();
     if (!sub) return nullptr;
-    if (!sub->CreateView(this, x, y, w, h)) {
+    if (!sub->CreateView(static_cast<IAlphaSurface*>(this), x, y, w, h)) {
         sub->Release();
         return nullptr;
     }
-    return sub;
+    return static_cast<CSurface565*>(sub);  // its ISurface table
 }
 
 int CAlphaSurface::GetByteSize() {
@@ -428,7 +428,9 @@ int CAlphaSurface::LoadBmpPair(const void* colourData, size_t colourSize, const 
 
 int CAlphaSurface::CompositeAlphaFrom(ISurface* src, int x, int y, ISurface* mask, int mx, int my, int w, int h) {
     // Building from itself would free the pixels the parts look at.
-    if (!src || !mask || src == this || mask == this || !src->IsValid() || !mask->IsValid()) return 0;
+    if (!src || !mask || dynamic_cast<CAlphaSurface*>(src) == this || dynamic_cast<CAlphaSurface*>(mask) == this ||
+        !src->IsValid() || !mask->IsValid())
+        return 0;
     ISurface* part = (x >= 0 && y >= 0) ? src->CreateSubSurface(x, y, w, h) : src->ExtractDiamondTile(x, y);
     ISurface* maskPart = mask->CreateSubSurface(mx, my, w, h);
     int result = 0;

@@ -5,7 +5,10 @@
 
 namespace pictel {
 
-class CAlphaSurface : public CSurface565 {
+// IAlphaSurface comes first: its table (the surface operations, then the alpha surface's own from
+// place 40) is the one the factory hands out. Every surface operation is declared here, so both
+// tables answer alike.
+class CAlphaSurface : public IAlphaSurface, public CSurface565 {
 public:
     CAlphaSurface();
 
@@ -27,6 +30,43 @@ public:
     int DrawSpritePal(int, int, ISurfaceEx*, const uint16_t*, int) override { return 1; }
     int DrawSpriteClipped(int, int, int, int, ISurfaceEx*, int, int, int) override { return 1; }
     int DrawSprite(int, int, ISurfaceEx*, int) override { return 1; }
+
+    // As the RGB565 surface.
+    int GetWidth() override { return CSurface565::GetWidth(); }
+    int GetHeight() override { return CSurface565::GetHeight(); }
+    int Fill(uint32_t colour, const RECT* rect) override { return CSurface565::Fill(colour, rect); }
+    uint16_t* GetRow(int y) override { return CSurface565::GetRow(y); }
+    void* GetDesc() override { return CSurface565::GetDesc(); }
+    int SaveFile(const char* path) override { return CSurface565::SaveFile(path); }
+    int SetAlpha(int value) override { return CSurface565::SetAlpha(value); }
+    int GetAlpha() override { return CSurface565::GetAlpha(); }
+    void Release() override { CSurface565::Release(); }
+    void SetDesc(void* desc) override { CSurface565::SetDesc(desc); }
+    int DrawText(int x, int y, const char* text, uint32_t colour) override {
+        return CSurface565::DrawText(x, y, text, colour);
+    }
+    int BlitRect(int x, int y, int w, int h, ISurface* src, int sx, int sy, int mode) override {
+        return CSurface565::BlitRect(x, y, w, h, src, sx, sy, mode);
+    }
+    int Blit(int x, int y, ISurface* src, int mode) override { return CSurface565::Blit(x, y, src, mode); }
+    int BlitRectEx(int x, int y, int w, int h, ISurfaceEx* src, int sx, int sy, int mode) override {
+        return CSurface565::BlitRectEx(x, y, w, h, src, sx, sy, mode);
+    }
+    int BlitEx(int x, int y, ISurfaceEx* src, int mode) override { return CSurface565::BlitEx(x, y, src, mode); }
+    int FillRectMode(RECT rect, uint32_t colour, int mode, int level) override {
+        return CSurface565::FillRectMode(rect, colour, mode, level);
+    }
+    int DrawLine(POINT from, POINT to, uint32_t colour, int mode, int level) override {
+        return CSurface565::DrawLine(from, to, colour, mode, level);
+    }
+    int DrawTextFont(IGlyphFont* font, int x, int y, const char* text, uint32_t colour, int mode) override {
+        return CSurface565::DrawTextFont(font, x, y, text, colour, mode);
+    }
+    int ReservedDraw(int a, int b, int c, int d) override { return CSurface565::ReservedDraw(a, b, c, d); }
+    int SetPixel(int x, int y, uint32_t colour) override { return CSurface565::SetPixel(x, y, colour); }
+    int BlitToDC(HDC dc, int x, int y, int sx, int firstRow, int w, int rows) override {
+        return CSurface565::BlitToDC(dc, x, y, sx, firstRow, w, rows);
+    }
 
     int LoadTga(const void* data, size_t size) override;
     int SaveTga32(const char* path) override;

@@ -84,7 +84,8 @@ public:
     int DrawTextFontClipped(IGlyphFont* font, int x, int y, const char* text, uint16_t colour, RECT clip, int mode) override;
 
 protected:
-    ~CCanvas() override;
+    // Last in the ICanvas table; only Release calls it.
+    virtual ~CCanvas();
 
 private:
     void RefreshBounds();

@@ -43,8 +43,8 @@ struct Kind {
 
 const Kind kKinds[] = {
     {kIdSurface565, &IID_ISurface, Make<CSurface565, ISurface>},
-    {kIdAlphaSurface, &IID_IAlphaSurface, Make<CAlphaSurface, ISurfaceEx>},
-    {kIdRleSprite, &IID_IRleSprite, Make<CRleSpriteSurface, ISurfaceEx>},
+    {kIdAlphaSurface, &IID_IAlphaSurface, Make<CAlphaSurface, IAlphaSurface>},
+    {kIdRleSprite, &IID_IRleSprite, Make<CRleSpriteSurface, IRleSprite>},
     {kIdGlyphFont, &IID_IGlyphFont, Make<CGdiGlyphFont, IGlyphFont>},
     {kIdCanvas, &IID_ICanvas, Make<CCanvas, ICanvas>},
     {kIdScreenPresenter, &IID_IScreenPresenter, Make<CScreenPresenter, IScreenPresenter>},

@@ -134,11 +134,31 @@ int CRleSpriteSurface::SetAlpha(int value) {
 }
 
 void CRleSpriteSurface::SetDesc(void* desc) {
-    // A record from outside has not been checked: it is not drawn until new data is loaded.
+    // The old record is left to the caller. The new one is taken as a loaded file would be: its
+    // header gives the run data's size, and the runs are checked before anything reads them.
     m_gf = static_cast<GfSpriteDesc*>(desc);
     m_rowStarts.clear();
     m_runsOk = false;
     m_runSize = 0;
+    m_maxIndex = -1;
+    if (!m_gf || !m_gf->runData) return;
+    const GfHeader h = Header();
+    if (h.dataOffset < kGfHeaderSize || h.fileSize < h.dataOffset || !ImageSizeOk(h.width, h.height)) return;
+    const size_t runSize = h.fileSize - h.dataOffset;
+    std::vector<uint32_t> starts;
+    int maxIndex = -1;
+    const size_t entries = h.paletteCount ? h.paletteCount : 256;
+    if (!ValidateSpriteRuns(m_gf->runData, runSize, h.width, h.height, Variant(), entries, starts, maxIndex)) return;
+    // Kept in a block of our own with the spare bytes the blitters may look at.
+    auto* own = static_cast<uint8_t*>(std::calloc(runSize + kRunSpare, 1));
+    if (!own) return;
+    std::memcpy(own, m_gf->runData, runSize);
+    std::free(m_gf->runData);
+    m_gf->runData = own;
+    m_runSize = runSize;
+    m_rowStarts.swap(starts);
+    m_maxIndex = maxIndex;
+    m_runsOk = true;
 }
 
 int CRleSpriteSurface::IsTransparentAt(const POINT* pt) {
@@ -185,8 +205,9 @@ int CRleSpriteSurface::SetPalette(uint16_t* palette, int byteCount) {
     if (!IsValid() || UsesExternalPalette()) return 0;
     const GfHeader h = Header();
     if (!h.StoresPalette()) {
-        // A lent palette must cover every index the run data uses.
-        if (palette && m_maxIndex >= 0 && byteCount / 2 <= m_maxIndex) return 0;
+        // Lent as it is. Only a size that is given and leaves out indices the run data uses is
+        // refused: drawing would read past it.
+        if (palette && byteCount > 0 && m_maxIndex >= 0 && byteCount / 2 <= m_maxIndex) return 0;
         m_gf->palette = palette;
         return 1;
     }

@@ -9,7 +9,10 @@
 
 namespace pictel {
 
-class CRleSpriteSurface : public CSurface565 {
+// IRleSprite comes first: its table (the surface operations, then the sprite's own from place 40)
+// is the one the factory hands out. Every surface operation is declared here, so both tables
+// answer alike.
+class CRleSpriteSurface : public IRleSprite, public CSurface565 {
 public:
     CRleSpriteSurface();
 
@@ -33,6 +36,7 @@ public:
     int SetAlpha(int value) override;
     int GetAlpha() override;
     int IsValid() override;
+    void Release() override { CSurface565::Release(); }
     void SetDesc(void* desc) override;
     int BlitRectTo(ISurface* target, int x, int y, int w, int h, int sx, int sy, int mode) override;
     int BlitTo(ISurface* target, int x, int y, int mode) override;

@@ -321,12 +321,18 @@ int CSurface565::DrawSpritePal(int x, int y, ISurfaceEx* sprite, const uint16_t*
     return 1;
 }
 
+// The sprite's own palette; null for anything that is not a sprite.
+static uint16_t* PaletteOf(ISurfaceEx* sprite) {
+    auto* sp = dynamic_cast<CRleSpriteSurface*>(sprite);
+    return sp ? sp->GetPalette() : nullptr;
+}
+
 int CSurface565::DrawSpriteClipped(int x, int y, int w, int h, ISurfaceEx* sprite, int sx, int sy, int mode) {
-    return DrawSpriteClippedPal(x, y, w, h, sprite, sprite ? sprite->GetPalette() : nullptr, sx, sy, mode);
+    return DrawSpriteClippedPal(x, y, w, h, sprite, PaletteOf(sprite), sx, sy, mode);
 }
 
 int CSurface565::DrawSprite(int x, int y, ISurfaceEx* sprite, int mode) {
-    return DrawSpritePal(x, y, sprite, sprite ? sprite->GetPalette() : nullptr, mode);
+    return DrawSpritePal(x, y, sprite, PaletteOf(sprite), mode);
 }
 
 int CSurface565::FillRectMode(RECT rect, uint32_t colour, int mode, int level) {

@@ -1,5 +1,5 @@
-// The RGB565 surface. The sprite and alpha surfaces derive from it and answer the extension
-// operations; a plain surface answers those with 0 or null.
+// The RGB565 surface. The sprite and alpha surfaces derive from it and carry their own
+// ISurfaceEx table beside its ISurface table.
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 namespace pictel {
 
-class CSurface565 : public ISurfaceEx {
+class CSurface565 : public ISurface {
 public:
     CSurface565();
 
@@ -54,28 +54,14 @@ public:
     int SetPixel(int x, int y, uint32_t colour) override;
     int BlitToDC(HDC dc, int x, int y, int sx, int firstRow, int w, int rows) override;
 
-    int GetPaletteCount() override { return 0; }
-    uint8_t* GetRunData() override { return nullptr; }
-    int SetRunData(uint8_t*) override { return 0; }
-    uint16_t* GetPalette() override { return nullptr; }
-    int SetPalette(uint16_t*, int) override { return 0; }
-    int HasLevels() override { return 0; }
-    int UsesExternalPalette() override { return 0; }
-    int LoadTga(const void*, size_t) override { return 0; }
-    int SaveTga32(const char*) override { return 0; }
-    uint8_t* GetAlphaRow(int) override { return nullptr; }
-    int FillAlpha(int) override { return 0; }
-    int OverlayFrom(ISurfaceEx*) override { return 0; }
-    int LoadBmpPair(const void*, size_t, const void*, size_t) override { return 0; }
-    int CompositeAlphaFrom(ISurface*, int, int, ISurface*, int, int, int, int) override { return 0; }
-
     // The pixel descriptor of a surface of this library (a canvas gives its target's), or null.
     static SurfaceDesc* PixelsOf(ISurface* s);
     // The pixel descriptor of this object, null for objects without pixels.
     virtual SurfaceDesc* PixelDesc() { return m_desc; }
 
 protected:
-    ~CSurface565() override;
+    // Last in the ISurface table; only Release calls it.
+    virtual ~CSurface565();
     // Frees the descriptor after letting its blocks go by the release rule.
     virtual void DestroyDesc();
     // Fills a freshly created surface from decoded top-down pixels.

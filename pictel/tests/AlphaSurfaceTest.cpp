@@ -251,7 +251,7 @@ TEST(AlphaCompose, CompositeOverlayAndViews) {
     EXPECT_EQ(Px(s.get(), 0, 0), 0);
     EXPECT_EQ(A(s.get(), 1, 1), 252);
     EXPECT_EQ(Px(s.get(), 1, 1), Premultiply565(0xFFFF, 252));
-    EXPECT_EQ(s->CompositeAlphaFrom(s.get(), 0, 0, mask.get(), 0, 0, 2, 2), 0);
+    EXPECT_EQ(s->CompositeAlphaFrom(static_cast<ISurfaceEx*>(s.get()), 0, 0, mask.get(), 0, 0, 2, 2), 0);
 
     struct Case {
         uint8_t a, b, want;
@@ -265,7 +265,7 @@ TEST(AlphaCompose, CompositeOverlayAndViews) {
 
     auto big = Alpha(6, 4, 0x1234, 10);
     Ptr<CAlphaSurface> view(new CAlphaSurface());
-    ASSERT_EQ(view->CreateView(big.get(), -2, 1, 4, 2), 1);
+    ASSERT_EQ(view->CreateView(static_cast<ISurfaceEx*>(big.get()), -2, 1, 4, 2), 1);
     EXPECT_EQ(view->GetWidth(), 2);
     auto* vd = view->DescEx();
     EXPECT_EQ(vd->x, -2) << "the view remembers how far left it started";
@@ -304,7 +304,7 @@ TEST(AlphaBlit, PlaneModesOntoASurface) {
     EXPECT_EQ(Px(d4.get(), 1, 0), 0x001F);
     EXPECT_EQ(src->BlitTo(d4.get(), 0, 0, 0), 1);
     auto plain = Surface(2, 1, 0);
-    EXPECT_EQ(d4->BlitEx(0, 0, reinterpret_cast<ISurfaceEx*>(static_cast<ISurfaceEx*>(plain.get())), 0), 0)
+    EXPECT_EQ(d4->BlitEx(0, 0, reinterpret_cast<ISurfaceEx*>(static_cast<ISurface*>(plain.get())), 0), 0)
         << "only alpha surfaces carry a plane";
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "TestUtil.h"
 
@@ -123,6 +124,15 @@ TEST(SpriteFile, PaletteStates) {
     EXPECT_EQ(none->GetPalette(), lent);
     dst->DrawSprite(0, 0, none.get(), 0);
     EXPECT_EQ(Px(dst.get(), 1, 0), 0xBBBB);
+    // A caller that gives no size (the count only matters for a stored palette) still lends it.
+    auto unsized = Sprite(GfFile(2, 1, {}, 0, 0, SpriteRow({0x81, 0x01})));
+    EXPECT_EQ(unsized->SetPalette(lent, 0), 1);
+    EXPECT_EQ(unsized->GetPalette(), lent);
+    auto three = Sprite(GfFile(2, 1, {}, 3, 0, SpriteRow({0x81, 0x01}), false));
+    EXPECT_EQ(three->SetPalette(lent, 6), 1) << "header count 3, none stored";
+    dst->Fill(0x0101, nullptr);
+    dst->DrawSprite(0, 0, three.get(), 0);
+    EXPECT_EQ(Px(dst.get(), 1, 0), 0xBBBB);
 
     // Sixteen colours announced at offset 20: an external palette, given at each draw.
     auto ext = Sprite(GfFile(2, 1, {}, 16, 0, SpriteRow({0x81, 0x0F}), false));
@@ -148,6 +158,58 @@ TEST(SpriteFile, PaletteStates) {
     auto noRuns = GfFile(2, 1, kPalette, 3, 0, {});
     EXPECT_EQ(empty->LoadBmp(noRuns.data(), noRuns.size()), 1);
     EXPECT_EQ(empty->IsValid(), 0);
+}
+
+// A record built by the caller, laid out as a loaded file's: the sprite owns it from SetDesc on.
+GfSpriteDesc* RecordOf(const std::vector<uint8_t>& file) {
+    GfHeader h;
+    EXPECT_TRUE(ReadGfHeader(file.data(), file.size(), h));
+    auto* rec = new GfSpriteDesc{h.magic, h.fileSize, h.width, h.height, h.paletteCount, h.levels, h.dataOffset,
+                                 nullptr, nullptr, 0};
+    const size_t runSize = h.fileSize - h.dataOffset;
+    rec->runData = static_cast<uint8_t*>(std::malloc(runSize));
+    std::memcpy(rec->runData, file.data() + h.dataOffset, runSize);
+    if (h.StoresPalette()) {
+        rec->palette = static_cast<uint16_t*>(std::malloc(2 * h.paletteCount));
+        std::memcpy(rec->palette, file.data() + kGfHeaderSize, 2 * h.paletteCount);
+    }
+    return rec;
+}
+
+TEST(SpriteFile, ARecordHandedInIsDrawnAnsweredAndSaved) {
+    const auto file = PlainFile();
+    auto loaded = Sprite(file);
+    Ptr<CRleSpriteSurface> given(new CRleSpriteSurface());
+    GfSpriteDesc* rec = RecordOf(file);
+    given->SetDesc(rec);
+    EXPECT_EQ(given->GetDesc(), rec);
+    EXPECT_EQ(given->IsValid(), 1);
+    auto a = Surface(6, 4, 0x0F0F), b = Surface(6, 4, 0x0F0F);
+    EXPECT_EQ(a->DrawSprite(1, 1, loaded.get(), 4), 1);
+    EXPECT_EQ(b->DrawSprite(1, 1, given.get(), 4), 1);
+    for (int y = 0; y < 4; ++y) EXPECT_EQ(Row(b.get(), y, 0, 6), Row(a.get(), y, 0, 6)) << "row " << y;
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const POINT pt{x, y};
+            EXPECT_EQ(given->IsTransparentAt(&pt), loaded->IsTransparentAt(&pt)) << x << "," << y;
+        }
+    const std::string path = TempPath("given.gf");
+    ASSERT_EQ(given->SaveFile(path.c_str()), 1);
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(ReadWholeFile(path.c_str(), back));
+    EXPECT_EQ(back, file) << "the run data is saved too";
+    std::remove(path.c_str());
+
+    // Runs that do not hang together are never read: nothing drawn, every point transparent.
+    auto broken = file;
+    broken[kGfHeaderSize + 6] = 0x40;  // first row's length
+    Ptr<CRleSpriteSurface> bad(new CRleSpriteSurface());
+    bad->SetDesc(RecordOf(broken));
+    auto c = Surface(6, 4, 0x0F0F);
+    EXPECT_EQ(c->DrawSprite(1, 1, bad.get(), 4), 1);
+    EXPECT_EQ(Row(c.get(), 2, 0, 6), std::vector<uint16_t>(6, 0x0F0F));
+    const POINT drawn{3, 1};
+    EXPECT_EQ(bad->IsTransparentAt(&drawn), 1);
 }
 
 TEST(SpriteFile, CorruptFilesAreRefusedAndTheSpriteStays) {
@@ -186,7 +248,7 @@ TEST(SpriteFile, NothingCanBeDrawnIntoASprite) {
     EXPECT_EQ(sprite->GetRow(0), nullptr);
     EXPECT_EQ(sprite->CreateSubSurface(0, 0, 1, 1), nullptr);
     auto dst = Surface(2, 2, 0);
-    EXPECT_EQ(dst->Blit(0, 0, sprite.get(), 0), 0) << "a sprite is no pixel source";
+    EXPECT_EQ(dst->Blit(0, 0, static_cast<ISurfaceEx*>(sprite.get()), 0), 0) << "a sprite is no pixel source";
 }
 
 // Levels variant: palette 0 white, 1 blue; a level run, a literal, a pair, a transparent pixel.

@@ -32,7 +32,11 @@ inline Ptr<CSurface565> Surface(int w, int h, uint16_t fill = 0) {
     return s;
 }
 
-inline uint16_t Px(ISurface* s, int x, int y) { return s->GetRow(y)[x]; }
+// Any surface of the library, the sprite and alpha surfaces (two ISurface bases) included.
+template <class S>
+uint16_t Px(S* s, int x, int y) {
+    return s->GetRow(y)[x];
+}
 
 // A GF file put together field by field.
 inline std::vector<uint8_t> GfFile(int w, int h, const std::vector<uint16_t>& palette, uint8_t paletteCount,

@@ -85,8 +85,11 @@ void CGuiMgr::DestroyInstance() {
 CGuiMgr::CGuiMgr() { m_pCurBehavior = GetBehaviorForState(kLogonStateType); }
 
 CGuiMgr::~CGuiMgr() {
-    if (m_bInited)
-        Release();
+    // Process exit: other objects of the library may be gone already, so no Release here. Only
+    // the script presentation's render handles go, while the engine still has a renderer; the
+    // rest of a session that was never released ends with the process.
+    if (GetRenderer())
+        FreeScriptRenderHandles();
 }
 
 IRenderer* CGuiMgr::GetEngineRenderer() const { return GetRenderer(); }

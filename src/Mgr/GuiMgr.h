@@ -80,6 +80,8 @@ public:
     void AddByteKeyedEvent(uint8_t routeKey, uint32_t due) override;
     // The playback of the script lists and effects (one per manager).
     CScriptPlayer& ScriptPlayer();
+    // Frees the render handles of the script presentation, when it was ever made.
+    void FreeScriptRenderHandles();
     // One playback step; UpdateFrame runs it while the script mode is set.
     // True when the step ends this update (the rest of it waits for a later one).
     bool RunScriptStep(uint32_t elapsedMs);

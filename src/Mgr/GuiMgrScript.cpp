@@ -111,6 +111,12 @@ std::wstring AnsiText(const char* text) { return text ? GbkToWide(text) : std::w
 
 }  // namespace
 
+void CGuiMgr::FreeScriptRenderHandles() {
+    STRU_SCRIPT_SLOT& slot = Slot();
+    if (slot.player && slot.owner == this)
+        slot.player->FreeHandles();
+}
+
 CScriptPlayer& CGuiMgr::ScriptPlayer() {
     STRU_SCRIPT_SLOT& slot = Slot();
     if (!slot.player || slot.owner != this) {

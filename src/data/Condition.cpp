@@ -133,8 +133,11 @@ CComplexCondition& CComplexCondition::operator=(const CComplexCondition& other)
 {
     if (&other == this)
         return *this;
-    m_byMode = (other.m_byMode == COND_AND || other.m_byMode == COND_OR) ? other.m_byMode : static_cast<uint8_t>(COND_AND);
-    CComplexCondition::Clear();
+    const uint8_t mode =
+        (other.m_byMode == COND_AND || other.m_byMode == COND_OR) ? other.m_byMode : static_cast<uint8_t>(COND_AND);
+    // Copy first: the other may be one of our own descendants, freed by the clear below.
+    std::vector<ICondition*> copies;
+    copies.reserve(other.m_children.size());
     for (const ICondition* child : other.m_children) {
         ICondition* copy = CreateCondition(static_cast<int8_t>(child->GetKind()));
         if (child->GetKind() == 1)
@@ -142,8 +145,12 @@ CComplexCondition& CComplexCondition::operator=(const CComplexCondition& other)
                 *static_cast<const CComplexCondition*>(child));
         else
             copy->CopyFrom(child);
-        Add(copy);
+        copies.push_back(copy);
     }
+    CComplexCondition::Clear();
+    m_byMode = mode;
+    for (ICondition* copy : copies)
+        Add(copy);
     return *this;
 }
 

@@ -124,7 +124,8 @@ bool STRU_HINT_DIALOGS::RemoveDialog(uint16_t id)
             break;
         }
     }
-    if (id == highestId)
+    // The highest id never wraps below 0 (an empty list or a dialogue with id 0).
+    if (id == highestId && highestId > 0)
         --highestId;
     return true;
 }

@@ -36,7 +36,7 @@ bool RemoveAt(std::vector<T>& items, uint32_t& highestId, uint16_t index)
 {
     if (index >= items.size())
         return false;
-    if (items[index].id == highestId)
+    if (items[index].id == highestId && highestId > 0)
         --highestId;
     items.erase(items.begin() + index);
     return true;

@@ -85,6 +85,10 @@ class ISurfaceEx;
 class IGlyphFont;
 class CDirtyRectList;
 
+// Interface tables. Hosts call the operations by their place in the table, so the order of the
+// declarations is the binary interface: the interfaces have no virtual destructor of their own
+// (objects go through Release), and each extension starts right after the 39 surface operations.
+
 // Operations in table order. Colours are RGB565 in the low 16 bits.
 // File loaders take the buffer's length and never read past it.
 class ISurface {
@@ -130,14 +134,20 @@ public:
     virtual int BlitToDC(HDC dc, int x, int y, int sx, int firstRow, int w, int rows) = 0;
 
 protected:
-    virtual ~ISurface() = default;
+    ~ISurface() = default;
 };
 
-// The surface operations, then those of the run-length sprite, then those of the alpha surface.
-// Each object answers the other object's operations with 0 or null.
+// The second table of the sprite and of the alpha surface, the pointer the factory hands out:
+// the surface operations in the same order, then seven of the object's own (IRleSprite,
+// IAlphaSurface), the first of them in place 40.
 class ISurfaceEx : public ISurface {
+protected:
+    ~ISurfaceEx() = default;
+};
+
+// The run-length sprite's ISurfaceEx (id 0xEDFDEC).
+class IRleSprite : public ISurfaceEx {
 public:
-    // Sprite.
     virtual int GetPaletteCount() = 0;
     virtual uint8_t* GetRunData() = 0;
     virtual int SetRunData(uint8_t* block) = 0;
@@ -145,7 +155,14 @@ public:
     virtual int SetPalette(uint16_t* palette, int byteCount) = 0;
     virtual int HasLevels() = 0;
     virtual int UsesExternalPalette() = 0;
-    // Alpha surface.
+
+protected:
+    ~IRleSprite() = default;
+};
+
+// The alpha surface's ISurfaceEx (id 0xF0DDCE).
+class IAlphaSurface : public ISurfaceEx {
+public:
     virtual int LoadTga(const void* data, size_t size) = 0;
     virtual int SaveTga32(const char* path) = 0;
     virtual uint8_t* GetAlphaRow(int y) = 0;
@@ -155,7 +172,7 @@ public:
     virtual int CompositeAlphaFrom(ISurface* src, int x, int y, ISurface* mask, int mx, int my, int w, int h) = 0;
 
 protected:
-    ~ISurfaceEx() override = default;
+    ~IAlphaSurface() = default;
 };
 
 class ICanvas : public ISurface {
@@ -193,7 +210,7 @@ public:
     virtual int DrawTextFontClipped(IGlyphFont* font, int x, int y, const char* text, uint16_t colour, RECT clip, int mode) = 0;
 
 protected:
-    ~ICanvas() override = default;
+    ~ICanvas() = default;
 };
 
 class IGlyphFont {

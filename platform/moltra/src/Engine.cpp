@@ -357,9 +357,11 @@ struct EngineState {
   IRenderTextSink* textSink = nullptr;
 };
 
+// Never destroyed: a host may end without releasing, and objects torn down at exit in any
+// order still ask the engine for its renderer.
 EngineState& E() {
-  static EngineState state;
-  return state;
+  static EngineState* state = new EngineState;
+  return *state;
 }
 
 }  // namespace

@@ -225,6 +225,9 @@ void CFormatText::Append(const CFormatText& other)
     m_strText += other.m_strText;
     if (any) {
         m_nLength = cur;
+    } else {
+        // Characters without an item that could be copied still lengthen the text.
+        m_nLength += static_cast<uint32_t>(other.m_strText.size());
     }
 }
 

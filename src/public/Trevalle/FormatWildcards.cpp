@@ -268,7 +268,8 @@ IWildcardSource* GetWildcardSource()
 uint32_t GetItemQualityColour(uint8_t quality)
 {
     static const uint32_t kColours[6] = {0xFFFFFFFF, 0xFF93E32C, 0xFF3BAEFF, 0xFFE083FF, 0xFFFFD800, 0xFFFFD800};
-    return quality < 6 ? kColours[quality] : 0;
+    // Qualities past the table share its top colour: a zero colour would hide the name.
+    return kColours[quality < 6 ? quality : 5];
 }
 
 CFormatText* ExpandFormatWildcards(uint32_t questId, const CFormatText& source)

@@ -193,6 +193,29 @@ TEST(Condition, AddUniqueEqualsAndCopy)
     copy->GetAt(2)->GetAt(0)->SetValues(4);
     EXPECT_EQ(copy->Equals(root.p), 0);
     EXPECT_EQ(root->GetAt(2)->GetAt(0)->GetValues(), 3); // deep copy
+
+    // A tree may take over one of its own branches: the branch is copied before the old
+    // children go.
+    KZ::ICondition* branch = CreateCondition(1);
+    branch->SetCompare(COND_OR);
+    for (int i = 0; i < 6; ++i)
+        branch->Add(Simple(MakeCondCode(2, i), COND_EQ, 10 + i));
+    KZ::ICondition* twig = CreateCondition(1);
+    twig->Add(Simple(MakeCondCode(3, 1), COND_LE, 7));
+    branch->Add(twig);
+    root->Add(branch);
+    Owned expected(CreateCondition(1));
+    expected->CopyFrom(branch);
+    root->CopyFrom(branch);
+    EXPECT_EQ(root->Equals(expected.p), 1);
+    EXPECT_EQ(root->GetCompare(), COND_OR);
+    ASSERT_EQ(root->GetCount(), 7);
+    EXPECT_EQ(root->GetAt(5)->GetValues(), 15);
+    EXPECT_EQ(root->GetAt(6)->GetAt(0)->GetValues(), 7);
+    // The same for a branch further down.
+    root->CopyFrom(root->GetAt(6));
+    ASSERT_EQ(root->GetCount(), 1);
+    EXPECT_EQ(root->GetAt(0)->GetCode(), MakeCondCode(3, 1));
 }
 
 TEST(Condition, StoredLayoutAndRoundTrip)

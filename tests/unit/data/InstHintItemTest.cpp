@@ -227,6 +227,16 @@ TEST(HintData, DialogListAndAssignment)
     EXPECT_FALSE(list.RemoveDialogAt(5));
     EXPECT_FALSE(list.SwapDialogsAt(0, 2));
 
+    // The highest id stops at 0: an empty list, and a dialogue whose id is 0.
+    STRU_HINT_DIALOGS empty;
+    EXPECT_TRUE(empty.RemoveDialog(0));
+    EXPECT_EQ(empty.highestId, 0u);
+    STRU_HINT_DIALOG zero;
+    empty.AddDialog(zero);
+    EXPECT_TRUE(empty.RemoveDialogAt(0));
+    EXPECT_EQ(empty.highestId, 0u);
+    EXPECT_TRUE(empty.dialogs.empty());
+
     STRU_HINT_INFO source;
     source.actions.push_back(new STRU_GLOBAL_ACTION());
     source.actions.back()->dwKind = 1;

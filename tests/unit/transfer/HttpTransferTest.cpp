@@ -369,6 +369,18 @@ TEST_F(HttpTransferTest, CancelAndReleaseEndASlowDownload)
     EXPECT_GT(fs::file_size(dir / "crawl.bin"), 0u);
     EXPECT_LT(fs::file_size(dir / "crawl.bin"), crawl.body.size());
 
+    // A cancelled download takes the next request, and resumes from what it kept.
+    const auto kept = fs::file_size(dir / "crawl.bin");
+    STRU_TEST_HTTP_REPLY quick;
+    quick.body = crawl.body;
+    server.Set("/slow/crawl.bin", quick);
+    const size_t before = server.Requests().size();
+    ASSERT_TRUE(d->Start(Get("/slow/crawl.bin", dir)));
+    EXPECT_EQ(WaitFinal(*d), TRANSFER_DONE) << d->GetLastFailure();
+    EXPECT_EQ(ReadFile(dir / "crawl.bin"), crawl.body);
+    EXPECT_EQ(server.Requests().back().headers.at("range"), "bytes=" + std::to_string(kept) + "-");
+    EXPECT_EQ(server.Requests().size() - before, 2u);
+
     // Releasing a running download stops it (the test would hang otherwise).
     IInternetTransfer* t = CreateInternetTransfer(0);
     static_cast<CHttpDownload*>(t)->SetConnectTo(server.ConnectTo(kHost));

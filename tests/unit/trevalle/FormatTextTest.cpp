@@ -167,6 +167,17 @@ TEST(FormatText, CopyCompareAppendAndRanges)
     EXPECT_EQ(c.GetFirstItemString(), L"xy");
     EXPECT_EQ(c.GetItem(-1), nullptr);
     EXPECT_EQ(c.GetItem(3), nullptr);
+
+    // A text none of whose items can be copied still adds its characters to the length.
+    CFormatText bare = Build({{L"pq", 1}});
+    bare.GetItem(0)->type = 0xFF;
+    CFormatText d = Build({{L"xy", 1}});
+    d.Append(bare);
+    EXPECT_EQ(d.GetText(), L"xypq");
+    EXPECT_EQ(d.GetLength(), 4u);
+    d.AppendString(STRU_FORMAT_TEXT(), L"z");
+    EXPECT_EQ(d.GetLength(), 5u);
+    EXPECT_EQ(d.GetItem(d.GetItemCount() - 1)->start, 4u) << "the next run starts after the appended characters";
 }
 
 TEST(FormatText, EditsOfOneRun)

@@ -223,6 +223,21 @@ TEST_F(Wildcards, PlainSourceIsCopiedAndResultsAreShared)
     EXPECT_EQ(again->GetText(), L"a  b");
 }
 
+TEST_F(Wildcards, ItemNamesTakeTheirQualityColour)
+{
+    m_src.alternatives.clear();
+    // Qualities past the table keep the top colour instead of an invisible one.
+    const std::vector<std::pair<uint8_t, uint32_t>> kCases{{0, 0xFFFFFFFF}, {1, 0xFF93E32C}, {2, 0xFF3BAEFF},
+                                                           {3, 0xFFE083FF}, {4, 0xFFFFD800}, {5, 0xFFFFD800},
+                                                           {6, 0xFFFFD800}, {255, 0xFFFFD800}};
+    for (const auto& [quality, colour] : kCases) {
+        m_src.items[400].second = quality;
+        CFormatText* out = ExpandFormatWildcards(1, Source(L"{%ritem}"));
+        ASSERT_NE(out->GetItem(1), nullptr);
+        EXPECT_EQ(out->GetItem(1)->colour, colour) << "quality " << int(quality);
+    }
+}
+
 TEST_F(Wildcards, LongNamesAreCutInBrackets)
 {
     m_src.items[400].first = std::wstring(60, L'x');

@@ -466,7 +466,9 @@ bool CHttpDownload::Start(const STRU_TRANSFER_REQUEST& request)
         return false;
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        if (m_workerState != WORKER_IDLE && m_workerState != WORKER_COMPLETED && m_workerState != WORKER_FAILED)
+        // A cancelled download has ended too: it may be started again (and resume).
+        if (m_workerState != WORKER_IDLE && m_workerState != WORKER_COMPLETED && m_workerState != WORKER_FAILED &&
+            m_workerState != WORKER_CANCELLED)
             return false; // busy: the running download keeps its path
     }
     // The previous worker has ended (its state is final): collect it.
