@@ -3,9 +3,14 @@
 #include "frames/bars/CollectionFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/FCMFrame.h"
+#include "frames/common/InputCtrlFrame.h"
 #include "frames/common/MessageFrame.h"
+#include "frames/common/MilitaryTooltipsFrame.h"
+#include "frames/common/OpenFileFrame.h"
+#include "frames/common/PicCheckPlugFrame.h"
 #include "frames/common/ProgressFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
@@ -78,6 +83,14 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PetInfoFrame", &MakeFrame<KZ::CPetInfoFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
     registry.Register(L"FilterBagFrame", &MakeFrame<KZ::CFilterBagFrame>);
+    registry.Register(L"InputFrame", &MakeFrame<KZ::CInputCtrlFrame>);
+    registry.Register(L"OpenFileFrame", &MakeFrame<KZ::COpenFileFrame>);
+    registry.Register(L"ChooseMsgFrame", &MakeFrame<KZ::CPicCheckPlugFrame>);
+    registry.Register(L"MilitaryTooltipsFrame", &MakeFrame<KZ::CMilitaryTooltipsFrame>);
+    registry.Register(L"CenterWndFlashFrame", &MakeFrame<KZ::CCenterWndFlashFrame>);
+    // Friends and social: the letter windows the centre notices open
+    registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
+    registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);

@@ -45,6 +45,7 @@ class CSimGameCore final : public CSimCoreExt,
   void SetPublisher(IMessagePublisher* publisher) override {
     m_sim.RecordCore("SetPublisher", {publisher ? "publisher" : "null"});
     m_sim.m_core.publisher = publisher;
+    ListenForScenarios(publisher);
   }
   IMessagePublisher* GetMsgPublisher() override { return m_sim.m_core.publisher; }
   void SetSoundMgr(CSoundMgr* soundMgr) override {
@@ -228,6 +229,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 
 void CGameSim::Reset() {
   ResetWorld();
+  ResetDialogs();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -41,12 +41,17 @@ class CSimHeroExt : public IHero {
   void SetAutoBattle(bool on) override;
   IBagMgr* GetBagMgr() override;
   IPet* GetPet(int32_t index) override;
+  ISkillMgr* GetSkillMgr() override;
+  const STRU_MILITARY_INFO* GetMilitaryInfo() const override;
+  const STRU_PARTNER_INFO* GetPartnerInfo() const override;
+  const STRU_HERO_ATTRIB_INFO* GetAttribInfo() const override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
  public:
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
+  const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -68,6 +73,7 @@ class CSimRequestExt : public IRequestSender {
   void RequestVideoChannel(int32_t mode) override;
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;
   void RequestHomeElementWork(int32_t operation, uint32_t key) override;
+  void AnswerPicCheck(const uint8_t* answer) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -91,6 +97,8 @@ class CSimCoreExt : public IGameCore {
   IActivityMgr* GetActivityMgr() override;
   IGmNoticeStore* GetGmNoticeStore() override;
   ISettings* GetSettings() override;
+  ILetterMgr* GetLetterMgr() override;
+  IGiftLetterMgr* GetGiftLetterMgr() override;
   void GetLoadProgress(uint32_t* done, uint32_t* total) override;
   void AnswerServerQuestion() override;
   void RefreshDungeons() override;

@@ -11,6 +11,11 @@ class CSpeUIEffectFrame : public CBaseDlgEx {
 public:
     static constexpr uint8_t kEffectKinds = 3;
 
+    // The card effects of arriving letters and requests end by queuing their centre notice (there
+    // is no card effect to play on this platform, so they end at once): CenterWndFlashFrame.cpp.
+    void SetPublisher(IMessagePublisher* publisher) override;
+    void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
+
     // Effects waiting to be played; the frame runs while any wait.
     void AddPendingEffects(uint32_t count) {
         m_dwPending += count;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "quenby/Dialogs.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -86,6 +87,8 @@ class IGameDataMgr {
   virtual const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const = 0;
   // Whether the guide map may open on a map.
   virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
+  // A military soul by id, null when unknown.
+  virtual const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -138,6 +141,11 @@ class IHero {
   virtual void SetAutoBattle(bool on) = 0;
   virtual IBagMgr* GetBagMgr() = 0;
   virtual IPet* GetPet(int32_t index) = 0;
+  // Skills and the military souls' records; each may be null.
+  virtual ISkillMgr* GetSkillMgr() = 0;
+  virtual const STRU_MILITARY_INFO* GetMilitaryInfo() const = 0;
+  virtual const STRU_PARTNER_INFO* GetPartnerInfo() const = 0;
+  virtual const STRU_HERO_ATTRIB_INFO* GetAttribInfo() const = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -153,6 +161,8 @@ class IRequestSender {
   virtual void RequestVideoChannel(int32_t mode) = 0;
   virtual void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) = 0;
   virtual void RequestHomeElementWork(int32_t operation, uint32_t key) = 0;
+  // The chosen answer of a picture check: its 10 bytes as received.
+  virtual void AnswerPicCheck(const uint8_t* answer) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -250,6 +260,8 @@ class IGameCore {
   virtual IActivityMgr* GetActivityMgr() = 0;
   virtual IGmNoticeStore* GetGmNoticeStore() = 0;
   virtual ISettings* GetSettings() = 0;
+  virtual ILetterMgr* GetLetterMgr() = 0;
+  virtual IGiftLetterMgr* GetGiftLetterMgr() = 0;
   virtual void GetLoadProgress(uint32_t* done, uint32_t* total) = 0;
   virtual void AnswerServerQuestion() = 0;
   virtual void RefreshDungeons() = 0;

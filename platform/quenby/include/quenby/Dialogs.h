@@ -1,0 +1,150 @@
+#pragma once
+// What the small common windows read from the game logic: letters and messages waiting for the
+// player, the server's picture check, military souls and the hero's records about them.
+// State in quenby::Dialogs(), reset with the rest of the simulation.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+class IMessagePublisher;
+
+// A gift letter or a friend letter waiting to be read.
+struct STRU_GIFT_LETTER {
+  uint32_t dwSenderId = 0;
+  std::wstring strSenderName;
+  int64_t llArriveTimeMs = 0;  // milliseconds since 1970
+  std::wstring strText;
+  uint32_t dwItemTypeId = 0;  // gift letters: the item sent with it, 0 none
+};
+
+// Messages that ask to be accepted (the letter manager's waiting request).
+class ILetterMgr {
+ public:
+  // 3 while a request waits for the player's acceptance.
+  virtual int32_t GetState() const = 0;
+  // When the waiting request arrived, milliseconds since 1970.
+  virtual int64_t GetPendingTime() const = 0;
+  // The waiting request timed out.
+  virtual void ExpirePending() = 0;
+
+ protected:
+  virtual ~ILetterMgr() = default;
+};
+
+class IGiftLetterMgr {
+ public:
+  // The oldest waiting letter of each kind, null when none waits.
+  virtual const STRU_GIFT_LETTER* GetGiftLetter() const = 0;
+  virtual const STRU_GIFT_LETTER* GetFriendLetter() const = 0;
+  // The waiting letter was shown (or its notice ended): the next one waits.
+  virtual void DoneGiftLetter() = 0;
+  virtual void DoneFriendLetter() = 0;
+
+ protected:
+  virtual ~IGiftLetterMgr() = default;
+};
+
+// The server's picture check: a small picture and four answers of 5 UTF-16 units each.
+struct STRU_PIC_CHECK_INFO {
+  uint16_t wPicLength;          // picture bytes used
+  uint8_t abyPicture[4000];
+  char16_t szAnswers[4][5];     // zero-terminated when shorter than 5
+};
+
+// A military soul (武魂) of the game data.
+struct STRU_MILITARY_SOUL {
+  std::wstring strName;
+  uint32_t dwJobId = 0;
+  uint32_t dwMerit = 0;
+  uint32_t dwSkillId = 0;  // 0: none
+  std::wstring strIconFile;
+  uint32_t dwInfoTextId = 0;
+  uint32_t dwArenaTextId = 0;
+  uint16_t wRageCost = 0;
+  uint16_t wSoulPointCost = 0;
+};
+
+struct STRU_SKILL_INFO {
+  std::wstring strName;
+  std::wstring strDesc;
+};
+
+class ISkillMgr {
+ public:
+  // The job's name, null or empty when it has none.
+  virtual const wchar_t* GetJobName(uint32_t jobId) const = 0;
+  virtual const STRU_SKILL_INFO* GetSkill(uint32_t skillId) const = 0;
+
+ protected:
+  virtual ~ISkillMgr() = default;
+};
+
+// The hero's military record (present once the hero has joined the military ranks).
+struct STRU_MILITARY_INFO {
+  uint32_t dwRank = 0;
+};
+
+// The hero's partner record: the rage value battle skills spend.
+struct STRU_PARTNER_INFO {
+  uint32_t dwRage = 0;
+};
+
+// The hero's attribute record as far as the military souls use it.
+struct STRU_HERO_ATTRIB_INFO {
+  uint32_t dwSoulPoints = 0;
+  uint32_t adwFightingSouls[8] = {};  // bit (soul id - 1): the soul may fight in the arena
+};
+
+namespace quenby {
+
+struct SimDialogs {
+  // Letter manager: the waiting acceptance request.
+  int32_t letterState = 0;
+  int64_t letterPendingTimeMs = 0;
+  bool letterMgrPresent = true;
+  // Gift and friend letters, oldest first.
+  bool giftLetterMgrPresent = true;
+  std::deque<STRU_GIFT_LETTER> giftLetters;
+  std::deque<STRU_GIFT_LETTER> friendLetters;
+  // Picture check: the record last sent (it stays valid until the next one), the right answer
+  // (empty: no answer is published) and the text id of a wrong answer.
+  STRU_PIC_CHECK_INFO picCheck{};
+  std::u16string picRightAnswer;
+  uint32_t picWrongTextId = 0;
+  // Military souls by id, jobs, skills and the hero's records (null records when not present).
+  std::map<uint8_t, STRU_MILITARY_SOUL> souls;
+  bool skillMgrPresent = true;
+  std::map<uint32_t, std::wstring> jobs;
+  std::map<uint32_t, STRU_SKILL_INFO> skills;
+  bool hasMilitaryInfo = false;
+  STRU_MILITARY_INFO military;
+  STRU_PARTNER_INFO partner;
+  STRU_HERO_ATTRIB_INFO attribs;
+};
+
+SimDialogs& Dialogs();
+void ResetDialogs();
+
+// Scenarios: the game logic's own messages for what arrives from the server.
+// A picture check (at most 4000 bytes are kept; the record's length says how many were given).
+bool SendPicCheck(const std::vector<uint8_t>& picture, const std::vector<std::u16string>& answers);
+// A gift letter or a friend letter arrives: queued, then the arrival message is published.
+bool SendGiftLetter(const STRU_GIFT_LETTER& letter);
+bool SendFriendLetter(const STRU_GIFT_LETTER& letter);
+// A message asking for acceptance arrives (state 3 from now).
+bool SendAcceptRequest(int64_t nowMs);
+
+// Scripts of the demo host drive these scenarios with message SIM_SCENARIO_MSG, lparam a wide
+// text (the game never sends this id):
+//   "giftletter ID|NAME|TEXT", "friendletter ID|NAME|TEXT", "acceptrequest",
+//   "piccheck FILE|A|B|C|D|RIGHT" (FILE relative to the game folder, RIGHT the right answer).
+constexpr uint32_t SIM_SCENARIO_MSG = 0x7F5C0001;
+// Listens for scenario messages on the publisher the library gave the game core.
+void ListenForScenarios(IMessagePublisher* publisher);
+// Runs one scenario text; false when it is not understood.
+bool RunScenario(const std::wstring& text);
+
+}  // namespace quenby

@@ -1,0 +1,197 @@
+// Letters, the picture check and the military souls of the simulation.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cwchar>
+#include <fstream>
+
+#include "ferrow/MessagePublisher.h"
+#include "quenby/Dialogs.h"
+#include "quenby/Sim.h"
+#include "SimWorldBases.h"
+
+namespace quenby {
+
+namespace {
+
+constexpr uint32_t kMsgAcceptRequest = 0x201275;
+constexpr uint32_t kMsgGiftLetter = 0x20127C;
+constexpr uint32_t kMsgFriendLetter = 0x20127D;
+constexpr uint32_t kMsgPicCheck = 0x200C3A;
+constexpr uint32_t kMsgPicCheckResult = 0x200C3B;
+constexpr uint32_t kSuccess = 0x80000000u;
+
+SimDialogs g_dialogs;
+
+class CLetters final : public ILetterMgr, public IGiftLetterMgr, public ISkillMgr {
+ public:
+  int32_t GetState() const override { return g_dialogs.letterState; }
+  int64_t GetPendingTime() const override { return g_dialogs.letterPendingTimeMs; }
+  void ExpirePending() override {
+    Sim().Record("ExpirePending", {});
+    g_dialogs.letterState = 0;
+  }
+  const STRU_GIFT_LETTER* GetGiftLetter() const override {
+    return g_dialogs.giftLetters.empty() ? nullptr : &g_dialogs.giftLetters.front();
+  }
+  const STRU_GIFT_LETTER* GetFriendLetter() const override {
+    return g_dialogs.friendLetters.empty() ? nullptr : &g_dialogs.friendLetters.front();
+  }
+  void DoneGiftLetter() override {
+    Sim().Record("DoneGiftLetter", {});
+    if (!g_dialogs.giftLetters.empty()) g_dialogs.giftLetters.pop_front();
+  }
+  void DoneFriendLetter() override {
+    Sim().Record("DoneFriendLetter", {});
+    if (!g_dialogs.friendLetters.empty()) g_dialogs.friendLetters.pop_front();
+  }
+  const wchar_t* GetJobName(uint32_t jobId) const override {
+    auto it = g_dialogs.jobs.find(jobId);
+    return it == g_dialogs.jobs.end() ? nullptr : it->second.c_str();
+  }
+  const STRU_SKILL_INFO* GetSkill(uint32_t skillId) const override {
+    auto it = g_dialogs.skills.find(skillId);
+    return it == g_dialogs.skills.end() ? nullptr : &it->second;
+  }
+};
+
+CLetters& Letters() {
+  static CLetters letters;
+  return letters;
+}
+
+std::u16string AnswerText(const uint8_t* answer) {
+  std::u16string text;
+  for (int i = 0; i < 5; ++i) {
+    const char16_t unit = static_cast<char16_t>(answer[2 * i] | (answer[2 * i + 1] << 8));
+    if (!unit) break;
+    text.push_back(unit);
+  }
+  return text;
+}
+
+std::string Utf8(const std::u16string& text) { return Arg(std::wstring(text.begin(), text.end())); }
+
+}  // namespace
+
+SimDialogs& Dialogs() { return g_dialogs; }
+void ResetDialogs() { g_dialogs = SimDialogs(); }
+
+ILetterMgr* CSimCoreExt::GetLetterMgr() { return g_dialogs.letterMgrPresent ? &Letters() : nullptr; }
+IGiftLetterMgr* CSimCoreExt::GetGiftLetterMgr() { return g_dialogs.giftLetterMgrPresent ? &Letters() : nullptr; }
+
+ISkillMgr* CSimHeroExt::GetSkillMgr() { return g_dialogs.skillMgrPresent ? &Letters() : nullptr; }
+const STRU_MILITARY_INFO* CSimHeroExt::GetMilitaryInfo() const {
+  return g_dialogs.hasMilitaryInfo ? &g_dialogs.military : nullptr;
+}
+const STRU_PARTNER_INFO* CSimHeroExt::GetPartnerInfo() const { return &g_dialogs.partner; }
+const STRU_HERO_ATTRIB_INFO* CSimHeroExt::GetAttribInfo() const { return &g_dialogs.attribs; }
+
+const STRU_MILITARY_SOUL* CSimGameDataExt::GetMilitarySoul(uint8_t soulId) const {
+  auto it = g_dialogs.souls.find(soulId);
+  return it == g_dialogs.souls.end() ? nullptr : &it->second;
+}
+
+void CSimRequestExt::AnswerPicCheck(const uint8_t* answer) {
+  const std::u16string text = answer ? AnswerText(answer) : std::u16string();
+  Sim().Record("AnswerPicCheck", {Utf8(text)});
+  // The server checks the answer and reports: success, or the text of a wrong answer.
+  if (!g_dialogs.picRightAnswer.empty())
+    Sim().Publish(kMsgPicCheckResult, text == g_dialogs.picRightAnswer ? kSuccess : g_dialogs.picWrongTextId, 0);
+}
+
+bool SendPicCheck(const std::vector<uint8_t>& picture, const std::vector<std::u16string>& answers) {
+  STRU_PIC_CHECK_INFO& info = g_dialogs.picCheck;
+  std::memset(&info, 0, sizeof info);
+  const size_t used = std::min(picture.size(), sizeof info.abyPicture);
+  if (used) std::memcpy(info.abyPicture, picture.data(), used);
+  // The length is what the server said; a record may claim more than it carries.
+  info.wPicLength = static_cast<uint16_t>(std::min<size_t>(picture.size(), 0xFFFF));
+  for (size_t i = 0; i < 4 && i < answers.size(); ++i)
+    for (size_t k = 0; k < 5 && k < answers[i].size(); ++k) info.szAnswers[i][k] = answers[i][k];
+  return Sim().Publish(kMsgPicCheck, 0, reinterpret_cast<uintptr_t>(&info));
+}
+
+bool SendGiftLetter(const STRU_GIFT_LETTER& letter) {
+  g_dialogs.giftLetters.push_back(letter);
+  return Sim().Publish(kMsgGiftLetter, 0, 0);
+}
+
+bool SendFriendLetter(const STRU_GIFT_LETTER& letter) {
+  g_dialogs.friendLetters.push_back(letter);
+  return Sim().Publish(kMsgFriendLetter, 0, 0);
+}
+
+bool SendAcceptRequest(int64_t nowMs) {
+  g_dialogs.letterState = 3;
+  g_dialogs.letterPendingTimeMs = nowMs;
+  return Sim().Publish(kMsgAcceptRequest, 0, 0);
+}
+
+namespace {
+
+std::vector<std::wstring> Split(const std::wstring& text) {
+  std::vector<std::wstring> parts;
+  size_t start = 0;
+  for (;;) {
+    const size_t bar = text.find(L'|', start);
+    parts.push_back(text.substr(start, bar == std::wstring::npos ? std::wstring::npos : bar - start));
+    if (bar == std::wstring::npos) break;
+    start = bar + 1;
+  }
+  return parts;
+}
+
+int64_t NowMs() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+class CScenarioListener final : public IMessageResponder {
+ public:
+  // An earlier publisher may be gone already: only the one given is touched.
+  void Listen(IMessagePublisher* publisher) {
+    if (publisher && !publisher->IsSubscribed(SIM_SCENARIO_MSG, this)) publisher->Subscribe(SIM_SCENARIO_MSG, this);
+  }
+  void OnMessage(uint32_t id, uintptr_t, uintptr_t lparam) override {
+    if (id == SIM_SCENARIO_MSG && lparam) RunScenario(reinterpret_cast<const wchar_t*>(lparam));
+  }
+};
+
+}  // namespace
+
+void ListenForScenarios(IMessagePublisher* publisher) {
+  static CScenarioListener listener;
+  listener.Listen(publisher);
+}
+
+bool RunScenario(const std::wstring& text) {
+  const size_t space = text.find(L' ');
+  const std::wstring verb = text.substr(0, space);
+  const std::vector<std::wstring> args = Split(space == std::wstring::npos ? L"" : text.substr(space + 1));
+  if (verb == L"giftletter" || verb == L"friendletter") {
+    if (args.size() < 3) return false;
+    STRU_GIFT_LETTER letter;
+    letter.dwSenderId = static_cast<uint32_t>(std::wcstoul(args[0].c_str(), nullptr, 10));
+    letter.strSenderName = args[1];
+    letter.strText = args[2];
+    letter.llArriveTimeMs = NowMs();
+    return verb == L"giftletter" ? SendGiftLetter(letter) : SendFriendLetter(letter);
+  }
+  if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
+  if (verb == L"piccheck") {
+    if (args.size() < 5) return false;
+    std::ifstream in(Arg(args[0]), std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> picture(0xFFFF);
+    in.read(reinterpret_cast<char*>(picture.data()), static_cast<std::streamsize>(picture.size()));
+    picture.resize(static_cast<size_t>(in.gcount()));
+    std::vector<std::u16string> answers;
+    for (size_t i = 1; i < 5; ++i) answers.emplace_back(args[i].begin(), args[i].end());
+    if (args.size() > 5) g_dialogs.picRightAnswer.assign(args[5].begin(), args[5].end());
+    return SendPicCheck(picture, answers);
+  }
+  return false;
+}
+
+}  // namespace quenby
