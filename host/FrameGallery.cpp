@@ -8,6 +8,7 @@
 
 #include "Mgr/GuiMgr.h"
 #include "frames/bars/CollectionFrame.h"
+#include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
@@ -102,6 +103,12 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              quenby::Sim().SetHint(kDemoQuestion, question);
              if (CBaseDlg* asker = wnd.GetDlg(L"FuncBar2Frame", true))
                  asker->ShowMsgBoxNoArgs(kDemoQuestion, 1);
+         }},
+        {L"CenterWndFlashFrame",
+         [](CWndMgr& wnd) {
+             // A gift letter waiting to be opened flashes in the centre.
+             if (auto* flash = dynamic_cast<CCenterWndFlashFrame*>(wnd.GetDlg(L"CenterWndFlashFrame", true)))
+                 flash->PushNotice(2);
          }},
         {L"TooltipsFrame",
          [](CWndMgr& wnd) {

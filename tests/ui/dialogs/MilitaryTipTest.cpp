@@ -36,8 +36,8 @@ protected:
         quenby::Dialogs().souls[8] = soul;
         quenby::Dialogs().jobs[3] = L"猛将";
         quenby::Dialogs().skills[77] = {L"青龙斩", L"对单体敌人造成大量伤害"};
-        tb.Sim().SetText(6001, L"三国名将，勇武过人。");
-        tb.Sim().SetText(6002, L"竞技场中可出战一次");
+        tb.Sim().SetHintText(6001, L"三国名将，勇武过人。");
+        tb.Sim().SetHintText(6002, L"竞技场中可出战一次");
     }
     // What a calling window does on mouse enter.
     KZ::CMilitaryTooltipsFrame* Hover(uint8_t mode, uint8_t soul, float x, float y) {

@@ -79,7 +79,7 @@ TEST_F(PicCheckTest, AQuestionShowsThePictureAndOneTickedAnswerIsSent) {
 }
 
 TEST_F(PicCheckTest, AWrongAnswerShowsTheServersText) {
-    tb.Sim().SetText(5120, L"验证失败，请重新验证");
+    tb.Sim().SetHintText(5120, L"验证失败，请重新验证");
     quenby::Dialogs().picRightAnswer = u"西瓜";
     quenby::Dialogs().picWrongTextId = 5120;
     quenby::SendPicCheck(picture, kAnswers);
@@ -171,7 +171,7 @@ TEST_F(PicCheckTest, EscapeAndTheCloseByNamePathsLeaveItOpen) {
     tb.Wnd().CloseActiveFrames(false);
     EXPECT_TRUE(tb.Shown(L"ChooseMsgFrame"));
     // A success result shows nothing; another code shows its text.
-    tb.Sim().SetText(5121, L"答案错误");
+    tb.Sim().SetHintText(5121, L"答案错误");
     tb.Publish(MSG_200C3B, 0x80000000u, 0);
     EXPECT_TRUE(tb.Hints().empty());
     tb.Publish(MSG_200C3B, 5121, 0);
