@@ -1,6 +1,7 @@
 #include "wnd/ScrollMsgMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include <CEGUI/CEGUI.h>
@@ -28,7 +29,8 @@ CGuiScrollMsg::CGuiScrollMsg(const STRU_ROLL_MSG_RECORD& record)
     : m_strText(RecordText(record)),
       m_dwId(record.dwId),
       m_nEndTime(record.nEndTime),
-      m_nInterval(record.nInterval * 60) {}
+      // Minutes from the game logic: bounded so the seconds fit.
+      m_nInterval(std::clamp<int32_t>(record.nInterval, 0, INT32_MAX / 60) * 60) {}
 
 CGuiScrollMsg::~CGuiScrollMsg() {
     if (m_pRoot && CEGUI::WindowManager::getSingletonPtr()) {
