@@ -33,6 +33,7 @@ struct CTestBattleBar : CBaseDlg, IBattleKeyBar {
     void OnEscapeClick() override { Log().push_back(Name() + ".Escape"); }
     bool IsCatchUsable() const override { return false; }
     std::string Name() const { return GetRootWindow() ? GetRootWindow()->getName().c_str() : "?"; }
+    using CBaseDlg::GetRootWindow;
     CEGUI::Window* GetRootWindow() const { return const_cast<CTestBattleBar*>(this)->CBaseDlg::GetRootWindow(); }
 };
 
