@@ -213,6 +213,17 @@ void CGuiScrollMsgMgr::Update() {
             continue;
         }
         auto* msg = new CGuiScrollMsg(*it);
+        // A message of the same id still crossing (its id was dropped by a change) hands its
+        // windows, found by the id's name, to the new one and leaves.
+        for (auto r = m_running.begin(); r != m_running.end();) {
+            if ((*r)->m_dwId == msg->m_dwId) {
+                (*r)->m_pRoot = nullptr;
+                delete *r;
+                r = m_running.erase(r);
+            } else {
+                ++r;
+            }
+        }
         msg->CreateWindows(m_pCover);
         msg->Measure();
         m_index[msg->m_dwId] = msg;

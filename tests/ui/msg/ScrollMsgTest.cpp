@@ -127,6 +127,32 @@ TEST(ScrollMsg, IntervalMinutesBecomeSecondsWithoutOverflow) {
     }
 }
 
+TEST(ScrollMsg, AReplacedMessageTakesOverTheWindowsOfItsRunningId) {
+    CScrollFixture f;
+    f.List({Roll(7, 0, 100000, 0, L"旧"), Roll(8, 0, 100000, 0, L"别的")});
+    f.tb.Tick(16);
+    ASSERT_EQ(f.scroll->Running().size(), 2u);
+    // Replaced while crossing: one message of the id runs, in the id's window, with the new text.
+    f.Change({Roll(7, 0, 100000, 0, L"新")});
+    f.tb.Tick(16);
+    ASSERT_EQ(f.scroll->Running().size(), 2u);
+    const CGuiScrollMsg* seven = nullptr;
+    for (const CGuiScrollMsg* msg : f.scroll->Running())
+        if (msg->m_dwId == 7)
+            seven = msg;
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->m_strText, L"新");
+    ASSERT_NE(seven->m_pRoot, nullptr);
+    EXPECT_EQ(seven->m_pRoot, f.tb.Window("7ScrollMsgFrame"));
+    // The old message is gone with nothing of the id's windows destroyed.
+    f.Change({Roll(7, 0, 100000, 0, L"", 1)});
+    for (int i = 0; i < 5; ++i)
+        f.tb.Tick(16);
+    ASSERT_EQ(f.scroll->Running().size(), 2u);
+    EXPECT_EQ(f.tb.Window("7ScrollMsgFrame"), seven->m_pRoot);
+    EXPECT_TRUE(seven->m_pRoot->isVisible());
+}
+
 TEST(ScrollMsg, ExpiredMessagesLeaveOnceOutOfSightAndDoNotRestart) {
     CScrollFixture f;
     f.List({Roll(21, 0, 1500, 0, L"限时")});
