@@ -15,12 +15,14 @@
 
 namespace {
 
+// The game logic's messages with byte records. Left out: the message-box answer (its tag is the
+// library's own callback object) and 0x200461 (its wparam is a typed guide step in memory).
 std::vector<uint32_t> MessageIds()
 {
-    std::vector<uint32_t> ids{MSG_SCROLL_MSG_LIST, MSG_SCROLL_MSG_CHANGE, MSG_MSGBOX_ANSWER};
+    std::vector<uint32_t> ids{MSG_SCROLL_MSG_LIST, MSG_SCROLL_MSG_CHANGE};
     for (uint32_t base : {0x0u, 0x100000u, 0x200000u})
         for (uint32_t id = base; id < base + 0x2000; ++id)
-            if (IsManagerSubscribedId(id))
+            if (IsManagerSubscribedId(id) && id != MSG_MSGBOX_ANSWER && id != 0x200461)
                 ids.push_back(id);
     return ids;
 }
