@@ -38,17 +38,21 @@ function(ombrel_bench name)
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
 
-# Fuzz targets: ombrel_fuzzer(NAME SOURCES... LIBS... [SEEDS dir]). With clang a libFuzzer program;
-# with other compilers the same entry point runs over the seed files (and every prefix of them),
-# and the seeds run as a test so every build feeds them through.
+# Fuzz targets: ombrel_fuzzer(NAME SOURCES... LIBS... [SEEDS dir] [FLAGS libFuzzer flags...]). In the fuzz configuration
+# (OMBREL_FUZZ) a libFuzzer program, listed in fuzz-targets.txt for scripts/fuzz; otherwise the same
+# entry point runs over the seed files (and every prefix of them), and the seeds run as a test so
+# every build feeds them through.
 function(ombrel_fuzzer name)
-  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "SEEDS" "SOURCES;LIBS;FLAGS" ${ARGN})
   add_executable(${name} ${F_SOURCES})
   ombrel_defaults(${name})
   target_link_libraries(${name} PRIVATE ${F_LIBS})
-  if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  if(OMBREL_FUZZ)
     target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    list(JOIN F_FLAGS " " _flags)
+    set_property(GLOBAL APPEND PROPERTY OMBREL_FUZZERS "${name}|$<TARGET_FILE:${name}>|${F_SEEDS}|${_flags}")
+    set_property(GLOBAL APPEND PROPERTY OMBREL_FUZZER_TARGETS ${name})
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/FuzzSeedDriver.cpp)
     if(F_SEEDS)

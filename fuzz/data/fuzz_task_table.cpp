@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         try {
             CNetOrderSerialize s(copy.data(), SERIALIZE_LOAD, static_cast<uint32_t>(copy.size()));
             if (q.Serialize(&s, 2) >= 0) {
-                // What loaded must store again.
-                std::vector<uint8_t> out(1u << 20);
+                // What loaded must store again (a buffer sized by the input keeps executions fast).
+                std::vector<uint8_t> out(copy.size() * 2 + 4096);
                 CNetOrderSerialize w(out.data(), SERIALIZE_STORE, static_cast<uint32_t>(out.size()));
                 q.Serialize(&w, 2);
             }

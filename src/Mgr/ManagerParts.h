@@ -37,13 +37,9 @@ public:
 
 class CChatMsgDlg {
 public:
-    CChatMsgDlg(HWND mainWindow, HINSTANCE instance) : m_hMain(mainWindow), m_hInstance(instance) {}
+    CChatMsgDlg(HWND /*mainWindow*/, HINSTANCE /*instance*/) {}
     void Render() {}
     float m_fElapsedSeconds = 0.f;
-
-private:
-    HWND m_hMain;
-    HINSTANCE m_hInstance;
 };
 
 

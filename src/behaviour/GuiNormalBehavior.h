@@ -64,7 +64,6 @@ private:
 
     int32_t m_nAreaStartX = 0, m_nAreaStartY = 0;
     int32_t m_nAreaEndX = 0, m_nAreaEndY = 0;
-    uint32_t m_dwAreaColour = 0x5011FF11;
     uint8_t m_bySceneDragMode = 0;
     // Frames updated every frame in this state besides the base lists.
     bool m_bExtraFramesFetched = false;

@@ -1,5 +1,6 @@
 #include "data/DataTables.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/DataSerial.h"
@@ -69,20 +70,32 @@ private:
     size_t m_pos = 0;
 };
 
+// Runs store(serializer) over a buffer sized by need: small first, four times larger while the
+// record does not fit, up to capacity. Appends the image to out; false when it fails or never fits.
+template <typename Store>
+bool StoreSized(uint32_t capacity, ByteImage& out, Store store)
+{
+    ByteImage buf;
+    for (uint32_t size = std::min<uint32_t>(4096, capacity);; size = std::min<uint64_t>(uint64_t{size} * 4, capacity)) {
+        buf.assign(size, 0);
+        try {
+            CNetOrderSerialize s(buf.data(), SERIALIZE_STORE, size);
+            if (store(s)) {
+                out.insert(out.end(), buf.begin(), buf.begin() + s.GetLength());
+                return true;
+            }
+        } catch (...) {
+        }
+        if (size == capacity)
+            return false;
+    }
+}
+
 // Stores one record into a buffer-serializer image; false when it fails or does not fit.
 template <typename R>
 bool StoreImage(R& rec, int version, uint32_t capacity, ByteImage& out)
 {
-    ByteImage buf(capacity);
-    try {
-        CNetOrderSerialize s(buf.data(), SERIALIZE_STORE, capacity);
-        if (rec.Serialize(&s, version) < 0)
-            return false;
-        out.insert(out.end(), buf.begin(), buf.begin() + s.GetLength());
-        return true;
-    } catch (...) {
-        return false;
-    }
+    return StoreSized(capacity, out, [&](CNetOrderSerialize& s) { return rec.Serialize(&s, version) >= 0; });
 }
 
 } // namespace
@@ -285,19 +298,17 @@ bool BuildNpcInfoImage(const STRU_NPC_INFO& npc, uint8_t flag, ByteImage& out, s
     // character-counted wide text, and no pack words for the event set.
     STRU_NPC_INFO copy;
     CopyNpcInfoRecord(&npc, &copy);
-    ByteImage buf(kImageCapacity);
-    try {
-        CNetOrderSerialize s(buf.data(), SERIALIZE_STORE, kImageCapacity);
+    out.clear();
+    const bool stored = StoreSized(kImageCapacity, out, [&](CNetOrderSerialize& s) {
         uint16_t word = 0;
         U16(&s, word);
         if (copy.Serialize(&s, 0) < 0)
-            return Failed(error, "NPC record cannot be stored");
-        U8(&s, flag);
-        out.assign(buf.begin(), buf.begin() + s.GetLength());
+            return false;
+        uint8_t f = flag;
+        U8(&s, f);
         return true;
-    } catch (...) {
-        return Failed(error, "NPC record cannot be stored");
-    }
+    });
+    return stored || Failed(error, "NPC record cannot be stored");
 }
 
 bool ParseNpcInfoImage(const uint8_t* data, size_t size, STRU_NPC_INFO& npc, uint8_t& flag, std::string* error)

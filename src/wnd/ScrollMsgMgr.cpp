@@ -1,6 +1,7 @@
 #include "wnd/ScrollMsgMgr.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <ctime>
 
 #include <CEGUI/CEGUI.h>
@@ -28,7 +29,8 @@ CGuiScrollMsg::CGuiScrollMsg(const STRU_ROLL_MSG_RECORD& record)
     : m_strText(RecordText(record)),
       m_dwId(record.dwId),
       m_nEndTime(record.nEndTime),
-      m_nInterval(record.nInterval * 60) {}
+      // Minutes from the game logic: bounded so the seconds fit.
+      m_nInterval(std::clamp<int32_t>(record.nInterval, 0, INT32_MAX / 60) * 60) {}
 
 CGuiScrollMsg::~CGuiScrollMsg() {
     if (m_pRoot && CEGUI::WindowManager::getSingletonPtr()) {
@@ -211,6 +213,17 @@ void CGuiScrollMsgMgr::Update() {
             continue;
         }
         auto* msg = new CGuiScrollMsg(*it);
+        // A message of the same id still crossing (its id was dropped by a change) hands its
+        // windows, found by the id's name, to the new one and leaves.
+        for (auto r = m_running.begin(); r != m_running.end();) {
+            if ((*r)->m_dwId == msg->m_dwId) {
+                (*r)->m_pRoot = nullptr;
+                delete *r;
+                r = m_running.erase(r);
+            } else {
+                ++r;
+            }
+        }
         msg->CreateWindows(m_pCover);
         msg->Measure();
         m_index[msg->m_dwId] = msg;

@@ -62,7 +62,7 @@ bool CallHost(lua_State* L, Call call) {
 #define BINDING(name, signature, call)                                      \
   int Lua_##name(lua_State* L) {                                            \
     CheckArgs(L, signature);                                                \
-    if (!CallHost(L, [L](ILuaScript* host) { host->call; })) \
+    if (!CallHost(L, [&](ILuaScript* host) { host->call; })) \
       return lua_error(L);                                                  \
     return 0;                                                               \
   }

@@ -175,7 +175,7 @@ class CMapIDMgr final : public IMapIDMgr {
 
 class CSceneObj final : public ISceneObj {
  public:
-  explicit CSceneObj(int32_t kind) : m_kind(kind) { ++M().liveObjects; }
+  explicit CSceneObj(int32_t /*kind*/) { ++M().liveObjects; }
   ~CSceneObj() override { --M().liveObjects; }
   void Setup(int32_t a, int32_t b, int32_t c, int32_t d) override {
     m_setup[0] = a;
@@ -191,7 +191,6 @@ class CSceneObj final : public ISceneObj {
   void Release() override { delete this; }
 
  private:
-  int32_t m_kind;
   int32_t m_setup[4] = {0, 0, 0, 0};
   std::wstring m_name;
   int32_t m_cellX = 0, m_cellY = 0;

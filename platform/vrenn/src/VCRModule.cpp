@@ -1,7 +1,6 @@
 #include "vrenn/VCRModule.h"
 
-CVCRModule::CVCRModule(IVCREncoder* encoder, IVCRDecoder* decoder, IVCREventFactory* factory)
-    : m_encoder(encoder), m_decoder(decoder), m_factory(factory) {}
+CVCRModule::CVCRModule(IVCREncoder*, IVCRDecoder*, IVCREventFactory*) {}
 
 CVCRModule::~CVCRModule() = default;
 

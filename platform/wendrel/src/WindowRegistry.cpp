@@ -29,8 +29,9 @@ CEGUI::String WithoutSlash(CEGUI::String s) {
 }  // namespace
 
 CWindowRegistry& CWindowRegistry::Instance() {
-    static CWindowRegistry registry;
-    return registry;
+    // Never destroyed: a manager torn down at exit still detaches from it.
+    static CWindowRegistry* registry = new CWindowRegistry;
+    return *registry;
 }
 
 void CWindowRegistry::Register(const CEGUI::String& name, CEGUI::Window* window) {

@@ -365,11 +365,15 @@ bool CxImage::DecodeByType(CxFile* file, uint32_t imagetype)
     case CXIMAGE_FORMAT_GIF:
     case CXIMAGE_FORMAT_TGA: {
         const uint32_t found = ximage_codec::Sniff(data.data(), data.size());
-        // stb guesses formats itself: make it stick to the one asked for.
+        // Each format has its own decoder: a file that is not of the format asked for is refused,
+        // never handed to a decoder that guesses another format.
         if (imagetype == CXIMAGE_FORMAT_TGA ? found != CXIMAGE_FORMAT_UNKNOWN : found != imagetype)
             err = "not a file of the format asked for";
         else
-            ok = ximage_codec::DecodeStb(data.data(), data.size(), img, err);
+            ok = ximage_codec::DecodeStb(imagetype == CXIMAGE_FORMAT_BMP   ? ximage_codec::kStbBmp
+                                         : imagetype == CXIMAGE_FORMAT_GIF ? ximage_codec::kStbGif
+                                                                           : ximage_codec::kStbTga,
+                                         data.data(), data.size(), img, err);
         break;
     }
     default: err = "unsupported image format"; break;

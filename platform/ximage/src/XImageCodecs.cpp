@@ -7,7 +7,6 @@
 
 #include <jpeglib.h>
 #include <png.h>
-#include <stb_image.h>
 #include <stb_image_write.h>
 
 namespace ximage_codec {
@@ -150,6 +149,28 @@ bool DecodeJpeg(const uint8_t* data, size_t size, CxImage& img, std::string& err
     return true;
 }
 
+bool JpegSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
+{
+    if (size == 0 || size > 0xFFFFFFFFu)
+        return false;
+    jpeg_decompress_struct cinfo;
+    JpegError jerr;
+    cinfo.err = jpeg_std_error(&jerr.mgr);
+    jerr.mgr.error_exit = JpegErrorExit;
+    jerr.mgr.emit_message = JpegQuiet;
+    if (setjmp(jerr.jump) != 0) {
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&cinfo, TRUE);
+    width = cinfo.image_width;
+    height = cinfo.image_height;
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
 bool EncodeJpeg(const CxImage& img, int quality, std::vector<uint8_t>& out, std::string& err)
 {
     std::vector<uint8_t> rows = TopDown(img, false, true);
@@ -247,25 +268,25 @@ bool EncodePng(const CxImage& img, std::vector<uint8_t>& out, std::string& err)
 
 // --- BMP, GIF, TGA through stb ------------------------------------------
 
-bool DecodeStb(const uint8_t* data, size_t size, CxImage& img, std::string& err)
+bool DecodeStb(const StbFormat& format, const uint8_t* data, size_t size, CxImage& img, std::string& err)
 {
     if (size == 0 || size > 0x7FFFFFFF) {
         err = "no image data";
         return false;
     }
     int w = 0, h = 0, n = 0;
-    if (!stbi_info_from_memory(data, int(size), &w, &h, &n) || !SizeAllowed(uint64_t(w), uint64_t(h), 4)) {
+    if (!format.info(data, int(size), &w, &h, &n) || !SizeAllowed(uint64_t(w), uint64_t(h), 4)) {
         err = "unsupported or damaged image";
         return false;
     }
-    stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 0);
+    uint8_t* px = format.load(data, int(size), &w, &h, &n, 0);
     if (px == nullptr) {
-        const char* reason = stbi_failure_reason();
+        const char* reason = format.reason();
         err = reason != nullptr ? reason : "image decoding failed";
         return false;
     }
     const bool ok = FromTopDown(px, uint32_t(w), uint32_t(h), n, img, true);
-    stbi_image_free(px);
+    format.release(px);
     if (!ok)
         err = "cannot create the image";
     return ok;

@@ -11,8 +11,18 @@ namespace ximage_codec {
 
 bool DecodeJpeg(const uint8_t* data, size_t size, CxImage& img, std::string& err);
 bool DecodePng(const uint8_t* data, size_t size, CxImage& img, std::string& err);
-// BMP, GIF (first frame) and TGA.
-bool DecodeStb(const uint8_t* data, size_t size, CxImage& img, std::string& err);
+// BMP, GIF (first frame) and TGA: stb built for one format each.
+struct StbFormat {
+    int (*info)(const uint8_t* data, int size, int* w, int* h, int* n);
+    uint8_t* (*load)(const uint8_t* data, int size, int* w, int* h, int* n, int want);
+    void (*release)(void* pixels);
+    const char* (*reason)();
+};
+extern const StbFormat kStbBmp, kStbGif, kStbTga;
+bool DecodeStb(const StbFormat& format, const uint8_t* data, size_t size, CxImage& img, std::string& err);
+
+// Width and height from a JPEG's header, without decoding it.
+bool JpegSize(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height);
 
 bool EncodeJpeg(const CxImage& img, int quality, std::vector<uint8_t>& out, std::string& err);
 bool EncodePng(const CxImage& img, std::vector<uint8_t>& out, std::string& err);

@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include "XImageCodecs.h"
+
 namespace {
 
 void PutU32(uint8_t* p, uint32_t v)
@@ -199,6 +201,38 @@ bool CxImageJNA::ReadBlock(CxFile* file)
     }
 }
 
+bool CxImageJNA::HasColourOfSize(CxFile* file, uint8_t blocks, uint32_t width, uint32_t height)
+{
+    // Only the colour block can fill the image: walk the block heads and look at its JPEG header
+    // before anything of the declared size is allocated, then come back.
+    const int64_t start = file->Tell(), size = file->Size();
+    if (start < 0 || size < start)
+        return false;
+    bool found = false;
+    int64_t pos = start;
+    for (uint8_t i = 0; i < blocks && !found; ++i) {
+        uint8_t head[5];
+        if (file->Read(head, 1, sizeof head) != sizeof head)
+            break;
+        pos += sizeof head;
+        const uint32_t length = GetU32(head + 1);
+        if (int64_t{length} > size - pos)
+            break;
+        if (head[0] == BLOCK_JPEG) {
+            std::vector<uint8_t> data(length);
+            uint32_t w = 0, h = 0;
+            if (length == 0 || file->Read(data.data(), 1, length) != length ||
+                !ximage_codec::JpegSize(data.data(), length, w, h) || w != width || h != height)
+                break;
+            found = true;
+        }
+        pos += length;
+        if (!file->Seek(pos, SEEK_SET))
+            break;
+    }
+    return file->Seek(start, SEEK_SET) && found;
+}
+
 bool CxImageJNA::Decode(CxFile* file)
 {
     if (file == nullptr)
@@ -215,6 +249,8 @@ bool CxImageJNA::Decode(CxFile* file)
         const uint8_t blocks = header[13];
         if (width == 0 || height == 0 || (bpp != 16 && bpp != 24 && bpp != 32))
             throw JnaFailure{"bad JNA header"};
+        if (!HasColourOfSize(file, blocks, width, height))
+            throw JnaFailure{"JNA block decode failed"};
         if (GetEscape() == -1) {
             // A size query: the caller reads the size even though we stop below.
             Create(width, height, 24, CXIMAGE_FORMAT_JNA);

@@ -289,11 +289,34 @@ TEST(Jna, ReaderAcceptsWhatTheWriterNeverWrites)
         EXPECT_NEAR(d.img.GetPixelColor(3, 1).rgbRed, 90, 8);
     }
 
-    // No blocks: the blank created image.
-    const Decoded blank = DecodeJna(Header(3, 3, 24, 0));
-    ASSERT_TRUE(blank.ok);
-    EXPECT_EQ(blank.img.GetWidth(), 3u);
-    EXPECT_EQ(blank.img.GetPixelColor(1, 1).rgbRed, 0);
+}
+
+TEST(Jna, ImageItsDataCannotFillIsRefusedBeforeAllocating)
+{
+    // 14 bytes declaring 19022 x 4328 pixels and no block: nothing may be allocated for them.
+    const Bytes huge = Header(19022, 4328, 24, 0);
+    ASSERT_EQ(huge.size(), 14u);
+    const Bytes jpeg = JpegOf(4, 2);
+    Bytes onlyAlpha = Header(4, 2, 32, 1);
+    Block(onlyAlpha, 3, Zlib(Bytes(8, 7)));
+    Bytes smallColour = Header(19022, 4328, 24, 1);
+    Block(smallColour, 1, jpeg);
+    const std::vector<std::pair<const char*, Bytes>> kCases{
+        {"no blocks, huge", huge},
+        {"no blocks, small", Header(3, 3, 24, 0)},
+        {"alpha without colour", onlyAlpha},
+        {"colour block of another size", smallColour},
+    };
+    for (const auto& [name, file] : kCases) {
+        SCOPED_TRACE(name);
+        const Decoded d = DecodeJna(file);
+        EXPECT_FALSE(d.ok);
+        EXPECT_EQ(d.error, "JNA block decode failed");
+        EXPECT_EQ(d.img.GetWidth(), 0u);
+        CxImage any;
+        EXPECT_FALSE(any.Decode(file.data(), uint32_t(file.size()), CXIMAGE_FORMAT_UNKNOWN));
+        EXPECT_FALSE(any.IsValid());
+    }
 }
 
 TEST(Jna, EscapeAndSizeLimits)

@@ -255,12 +255,27 @@ TEST(XImageCodecs, BadDataIsRefusedAndLeavesTheImageAlone)
     CxImage good = Gradient(4, 4, false);
     const std::vector<uint8_t> png = EncodeToVector(good, CXIMAGE_FORMAT_PNG);
     const std::vector<uint8_t> jpg = EncodeToVector(good, CXIMAGE_FORMAT_JPG);
+    // Files the signature check does not know fall to TGA: only the TGA decoder may see them.
+    std::vector<uint8_t> jpgAfterByte{0xFF};
+    jpgAfterByte.insert(jpgAfterByte.end(), jpg.begin(), jpg.end());
+    const std::string pnmText = "P6\n2 2\n255\n";
+    std::vector<uint8_t> pnm(pnmText.begin(), pnmText.end());
+    pnm.resize(pnm.size() + 12, 0x80);
+    const std::string hdrText = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 2\n";
+    std::vector<uint8_t> hdr(hdrText.begin(), hdrText.end());
+    hdr.insert(hdr.end(), {128, 64, 32, 128, 128, 64, 32, 128});
     struct Case {
         const char* name;
         std::vector<uint8_t> data;
         uint32_t type;
     };
     const std::vector<Case> kCases{
+        {"jpeg after an extra byte, detect", jpgAfterByte, 0},
+        {"jpeg after an extra byte as tga", jpgAfterByte, CXIMAGE_FORMAT_TGA},
+        {"pnm, detect", pnm, 0},
+        {"pnm as tga", pnm, CXIMAGE_FORMAT_TGA},
+        {"hdr, detect", hdr, 0},
+        {"hdr as tga", hdr, CXIMAGE_FORMAT_TGA},
         {"garbage, detect", {1, 2, 3, 4, 5, 6, 7, 8, 9}, 0},
         {"truncated png", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)), CXIMAGE_FORMAT_PNG},
         {"truncated jpeg", std::vector<uint8_t>(jpg.begin(), jpg.begin() + 40), CXIMAGE_FORMAT_JPG},

@@ -36,6 +36,7 @@ struct CTestBattleBar : CBaseDlg, IBattleKeyBar {
         Log().push_back(Name() + ".Command(" + std::to_string(pet) + "," + std::to_string(state) + ")");
     }
     std::string Name() const { return GetRootWindow() ? GetRootWindow()->getName().c_str() : "?"; }
+    using CBaseDlg::GetRootWindow;
     CEGUI::Window* GetRootWindow() const { return const_cast<CTestBattleBar*>(this)->CBaseDlg::GetRootWindow(); }
 };
 

@@ -4,8 +4,10 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "Mgr/MsgIds.h"
 #include "MsgSupport.h"
@@ -106,6 +108,49 @@ TEST(ScrollMsg, MessagesCrossParkAndReturnAfterTheirInterval) {
         f.tb.Tick(16);
     EXPECT_FALSE(msg->m_bParked);
     EXPECT_GT(msg->m_nX, startX - 40);
+}
+
+TEST(ScrollMsg, IntervalMinutesBecomeSecondsWithoutOverflow) {
+    // Any 32-bit minutes from the game logic: the seconds stay in range and never go negative.
+    const std::pair<int32_t, int32_t> kCases[] = {
+        {2, 120}, {INT32_MAX / 60, INT32_MAX / 60 * 60}, {INT32_MAX, INT32_MAX / 60 * 60},
+        {INT32_MAX / 60 + 1, INT32_MAX / 60 * 60}, {-1, 0}, {INT32_MIN, 0},
+    };
+    CScrollFixture f;
+    uint32_t id = 100;
+    for (const auto& [minutes, seconds] : kCases) {
+        SCOPED_TRACE(minutes);
+        f.List({Roll(++id, 0, 100000, minutes, L"间隔")});
+        f.tb.Tick(16);
+        ASSERT_EQ(f.scroll->Running().size(), 1u);
+        EXPECT_EQ(f.scroll->Running().front()->m_nInterval, seconds);
+    }
+}
+
+TEST(ScrollMsg, AReplacedMessageTakesOverTheWindowsOfItsRunningId) {
+    CScrollFixture f;
+    f.List({Roll(7, 0, 100000, 0, L"旧"), Roll(8, 0, 100000, 0, L"别的")});
+    f.tb.Tick(16);
+    ASSERT_EQ(f.scroll->Running().size(), 2u);
+    // Replaced while crossing: one message of the id runs, in the id's window, with the new text.
+    f.Change({Roll(7, 0, 100000, 0, L"新")});
+    f.tb.Tick(16);
+    ASSERT_EQ(f.scroll->Running().size(), 2u);
+    const CGuiScrollMsg* seven = nullptr;
+    for (const CGuiScrollMsg* msg : f.scroll->Running())
+        if (msg->m_dwId == 7)
+            seven = msg;
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->m_strText, L"新");
+    ASSERT_NE(seven->m_pRoot, nullptr);
+    EXPECT_EQ(seven->m_pRoot, f.tb.Window("7ScrollMsgFrame"));
+    // The old message is gone with nothing of the id's windows destroyed.
+    f.Change({Roll(7, 0, 100000, 0, L"", 1)});
+    for (int i = 0; i < 5; ++i)
+        f.tb.Tick(16);
+    ASSERT_EQ(f.scroll->Running().size(), 2u);
+    EXPECT_EQ(f.tb.Window("7ScrollMsgFrame"), seven->m_pRoot);
+    EXPECT_TRUE(seven->m_pRoot->isVisible());
 }
 
 TEST(ScrollMsg, ExpiredMessagesLeaveOnceOutOfSightAndDoNotRestart) {

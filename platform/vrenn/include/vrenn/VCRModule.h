@@ -23,7 +23,7 @@ class IVCREventFactory {
 
 class CVCRModule {
  public:
-  // The module does not own the parts it is made from.
+  // Nothing is recorded here, so the parts it is made from are not kept.
   CVCRModule(IVCREncoder* encoder, IVCRDecoder* decoder, IVCREventFactory* factory);
   virtual ~CVCRModule();
 
@@ -37,9 +37,6 @@ class CVCRModule {
   bool IsInFrame() const { return m_inFrame; }
 
  private:
-  IVCREncoder* m_encoder;
-  IVCRDecoder* m_decoder;
-  IVCREventFactory* m_factory;
   uint32_t m_frames = 0;
   uint32_t m_lastTime = 0;
   bool m_inFrame = false;

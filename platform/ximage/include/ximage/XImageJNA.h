@@ -25,5 +25,7 @@ public:
 
 private:
     bool ReadBlock(CxFile* file);
+    // True when one of the blocks is a JPEG of the given size; the file is left where it was.
+    static bool HasColourOfSize(CxFile* file, uint8_t blocks, uint32_t width, uint32_t height);
     static bool WriteBlock(CxFile* file, uint8_t type, const uint8_t* data, uint32_t length);
 };

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr size_t kBufferSize = 4096;
 constexpr size_t kUploadChunk = 4095;
 
 void GlobalInitCurl()

@@ -1,0 +1,32 @@
+// The toolkit once per fuzz program: CEGUI over the Null renderer (800 x 600), rooted at the
+// tree's assets, the Default scheme loaded, an empty sheet on screen.
+#pragma once
+
+#include <CEGUI/CEGUI.h>
+
+#include "wendrel/Wendrel.h"
+
+namespace ombrel_fuzz {
+
+inline CEGUI::Window* ToolkitSheet()
+{
+    static CEGUI::Window* sheet = [] {
+        auto* renderer = new CEGUI::CKZGUIRenderer(nullptr, CEGUI::EGuiRendererKind::Null, 800.0f, 600.0f);
+        auto* system = new CEGUI::CSystem(renderer, "/tmp/ombrel-fuzz-cegui.log", OMBREL_FUZZ_ASSETS);
+        system->LoadScheme("Default.scheme");
+        CEGUI::Window* s = CEGUI::CWindowMgr::CreateWnd("DefaultWindow", "FuzzSheet");
+        s->setArea(CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)));
+        system->SetGUISheet(s);
+        return s;
+    }();
+    return sheet;
+}
+
+// One frame drawn: every window's geometry is built.
+inline void DrawFrame()
+{
+    CEGUI::System::getSingleton().injectTimePulse(0.016f);
+    CEGUI::System::getSingleton().renderAllGUIContexts();
+}
+
+}  // namespace ombrel_fuzz

@@ -1,0 +1,89 @@
+// Layouts, imagesets and schemes through the toolkit layer, old names mapped on the way in.
+// The first byte picks the kind of file; the rest is its text.
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "ToolkitFuzz.h"
+#include "wendrel/OldNames.h"
+
+namespace {
+
+std::set<CEGUI::String> ImageNames()
+{
+    std::set<CEGUI::String> names;
+    for (auto it = CEGUI::ImageManager::getSingleton().getIterator(); !it.isAtEnd(); ++it)
+        names.insert(it.getCurrentKey());
+    return names;
+}
+
+void Layout(const std::string& text)
+{
+    try {
+        if (wendrel::LayoutNeedsMapping(text))
+            wendrel::MapLayoutText(text);
+    } catch (const CEGUI::Exception&) {
+    }
+    CEGUI::Window* sheet = ombrel_fuzz::ToolkitSheet();
+    try {
+        CEGUI::Window* root = CEGUI::CWindowMgr::LoadWindowLayoutFromString(
+            CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())), "Fuzz");
+        if (root) {
+            sheet->addChild(root);
+            ombrel_fuzz::DrawFrame();
+            CEGUI::CWindowMgr::DestroyWindow(root);
+        }
+    } catch (const CEGUI::Exception&) {
+    }
+    CEGUI::CWindowMgr::CleanDeadPool();
+}
+
+void Imageset(const std::string& text)
+{
+    const std::set<CEGUI::String> before = ImageNames();
+    try {
+        CEGUI::ImageManager::getSingleton().loadImagesetFromString(
+            CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())));
+    } catch (const CEGUI::Exception&) {
+    }
+    for (const CEGUI::String& name : ImageNames())
+        if (!before.count(name)) {
+            CEGUI::CImagesetMgr::IsImageDefined(name, "full_image");
+            CEGUI::ImageManager::getSingleton().destroy(name);
+        }
+}
+
+void Scheme(const std::string& text)
+{
+    CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
+    std::set<CEGUI::String> before;
+    for (auto it = schemes.getIterator(); !it.isAtEnd(); ++it)
+        before.insert(it.getCurrentKey());
+    try {
+        schemes.createFromString(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())),
+                                 CEGUI::XREA_RETURN);
+    } catch (const CEGUI::Exception&) {
+    }
+    std::set<CEGUI::String> added;
+    for (auto it = schemes.getIterator(); !it.isAtEnd(); ++it)
+        if (!before.count(it.getCurrentKey()))
+            added.insert(it.getCurrentKey());
+    for (const CEGUI::String& name : added)
+        schemes.destroy(name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    ombrel_fuzz::ToolkitSheet();
+    if (size == 0 || size > (1u << 16))
+        return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    switch (data[0] % 3) {
+    case 0: Layout(text); break;
+    case 1: Imageset(text); break;
+    default: Scheme(text); break;
+    }
+    return 0;
+}
