@@ -39,6 +39,8 @@ bool DecodeCode(SpriteVariant v, const uint8_t* p, const uint8_t* end, Decoded& 
         if (c < 0x80) { out.kind = Code::Transparent; out.n = c + 1; out.extraSize = 0; }
         else { out.kind = Code::Direct; out.n = c - 127; out.extraSize = 3 * static_cast<size_t>(out.n); }
         break;
+    default:
+        return false;  // a variant value outside the enum decodes nothing
     }
     return static_cast<size_t>(end - out.extra) >= out.extraSize;
 }
