@@ -26,8 +26,10 @@ public:
     double ReferenceSeconds() const { return m_reference; }
 
     // Ratio = project / reference time; a pair meets its target when the ratio is at most the target.
-    void Report(benchmark::State& state, double target) const {
-        const double n = state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0;
+    // Times are per unit: an iteration, or `unitsPerIteration` parts of one (frames, calls).
+    void Report(benchmark::State& state, double target, int unitsPerIteration = 1) const {
+        const double n = (state.iterations() > 0 ? static_cast<double>(state.iterations()) : 1.0) *
+                         (unitsPerIteration > 0 ? unitsPerIteration : 1);
         state.counters["project_us"] = m_project / n * 1e6;
         state.counters["reference_us"] = m_reference / n * 1e6;
         state.counters["ratio"] = m_reference > 0 ? m_project / m_reference : 0;
