@@ -36,6 +36,7 @@ function(ombrel_bench name)
   add_executable(${name} ${B_SOURCES})
   ombrel_defaults(${name})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
 endfunction()
 
 # Fuzz targets: ombrel_fuzzer(NAME SOURCES... LIBS... [SEEDS dir] [FLAGS libFuzzer flags...]). In the fuzz configuration

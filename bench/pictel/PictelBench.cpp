@@ -1,5 +1,6 @@
-// Each case runs twice on the same RGB565 buffers, once through the canvas library and once
-// through pixman; after the run the ratio Pictel / pixman of each case is printed.
+// Each case runs both sides on the same RGB565 buffers in every iteration, the canvas library and
+// its reference (pixman, or for sprites Pictel's own key-colour blit of the decoded tile), and
+// reports the pair's times, ratio and target (0: no target, shown for information).
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPair.h"
 #include "pictel/DirtyRectList.h"
 #include "GdiGlyphFont.h"
 #include "GfFormat.h"
@@ -69,40 +71,54 @@ void Tiles(int w, int h, F f) {
         for (int x = 1; x + 256 <= w; x += 201) f(x, y);
 }
 
-void Fill(benchmark::State& st, bool pictelSide) {
+// Pictel fills at least as fast as pixman.
+constexpr double kFillTarget = 1.0;
+
+void Fill(benchmark::State& st) {
     const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
     Scene s(w, h);
     pixman_color_t c{0x1000, 0x8000, 0xF000, 0xFFFF};
     pixman_rectangle16_t r{1, 1, static_cast<uint16_t>(w - 2), static_cast<uint16_t>(h - 2)};
+    CBenchPair pair;
     for (auto _ : st) {
-        if (pictelSide) s.dst->FillRectMode(RECT{1, 1, w - 1, h - 1}, 0x1234, 0, 0);
-        else pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.pdst, &c, 1, &r);
-        benchmark::ClobberMemory();
+        pair.Project([&] {
+            s.dst->FillRectMode(RECT{1, 1, w - 1, h - 1}, 0x1234, 0, 0);
+            benchmark::ClobberMemory();
+        });
+        pair.Reference([&] {
+            pixman_image_fill_rectangles(PIXMAN_OP_SRC, s.pdst, &c, 1, &r);
+            benchmark::ClobberMemory();
+        });
     }
+    pair.Report(st, kFillTarget);
 }
 
-void Blit(benchmark::State& st, bool pictelSide, int mode) {
+void Blit(benchmark::State& st, int mode) {
     const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
     Scene s(w, h);
     s.src->SetAlpha(128);
     pixman_color_t half{0, 0, 0, 0x8000};
     pixman_image_t* mask = pixman_image_create_solid_fill(&half);
+    CBenchPair pair;
     for (auto _ : st) {
-        Tiles(w, h, [&](int x, int y) {
-            if (pictelSide) {
-                s.dst->Blit(x, y, s.src.get(), mode);
-                return;
-            }
-            switch (mode) {
-            case 0: pixman_image_composite32(PIXMAN_OP_SRC, s.psrc, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
-            case 1: pixman_image_composite32(PIXMAN_OP_ADD, s.psrc, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
-            case 3: pixman_image_composite32(PIXMAN_OP_OVER, s.psrc, mask, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
-            case 4: pixman_image_composite32(PIXMAN_OP_OVER, s.psrcKeyed, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
-            }
+        pair.Project([&] {
+            Tiles(w, h, [&](int x, int y) { s.dst->Blit(x, y, s.src.get(), mode); });
+            benchmark::ClobberMemory();
         });
-        benchmark::ClobberMemory();
+        pair.Reference([&] {
+            Tiles(w, h, [&](int x, int y) {
+                switch (mode) {
+                case 0: pixman_image_composite32(PIXMAN_OP_SRC, s.psrc, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
+                case 1: pixman_image_composite32(PIXMAN_OP_ADD, s.psrc, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
+                case 3: pixman_image_composite32(PIXMAN_OP_OVER, s.psrc, mask, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
+                case 4: pixman_image_composite32(PIXMAN_OP_OVER, s.psrcKeyed, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192); break;
+                }
+            });
+            benchmark::ClobberMemory();
+        });
     }
     pixman_image_unref(mask);
+    pair.Report(st, 0);
 }
 
 // A 256 x 192 plain sprite with the given share of transparent pixels, and its decoded form.
@@ -153,20 +169,51 @@ struct SpriteCase {
     ~SpriteCase() { pixman_image_unref(image); }
 };
 
-void Sprite(benchmark::State& st, bool pictelSide, int transparentPercent) {
+void Sprite(benchmark::State& st, int transparentPercent) {
     const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
     Scene s(w, h);
     SpriteCase sc(transparentPercent);
+    CBenchPair pair;
     for (auto _ : st) {
-        Tiles(w, h, [&](int x, int y) {
-            if (pictelSide) s.dst->DrawSprite(x, y, sc.sprite.get(), 4);
-            else pixman_image_composite32(PIXMAN_OP_OVER, sc.image, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192);
+        pair.Project([&] {
+            Tiles(w, h, [&](int x, int y) { s.dst->DrawSprite(x, y, sc.sprite.get(), 4); });
+            benchmark::ClobberMemory();
         });
-        benchmark::ClobberMemory();
+        pair.Reference([&] {
+            Tiles(w, h, [&](int x, int y) {
+                pixman_image_composite32(PIXMAN_OP_OVER, sc.image, nullptr, s.pdst, 0, 0, 0, 0, x, y, 256, 192);
+            });
+            benchmark::ClobberMemory();
+        });
     }
+    pair.Report(st, 0);
 }
 
-void Glyphs(benchmark::State& st, bool pictelSide) {
+// The same sprite drawn from its runs against Pictel's key-colour blit of the decoded tile: skipping
+// transparent runs must beat testing every pixel.
+void SpriteVsKeyBlit(benchmark::State& st, int transparentPercent) {
+    const int w = static_cast<int>(st.range(0)), h = static_cast<int>(st.range(1));
+    Scene s(w, h);
+    SpriteCase sc(transparentPercent);
+    std::unique_ptr<CSurface565, Rel> tile(new CSurface565());
+    tile->Create(256, 192);
+    tile->Fill(kTransparent565, nullptr);
+    tile->DrawSprite(0, 0, sc.sprite.get(), 4);
+    CBenchPair pair;
+    for (auto _ : st) {
+        pair.Project([&] {
+            Tiles(w, h, [&](int x, int y) { s.dst->DrawSprite(x, y, sc.sprite.get(), 4); });
+            benchmark::ClobberMemory();
+        });
+        pair.Reference([&] {
+            Tiles(w, h, [&](int x, int y) { s.dst->Blit(x, y, tile.get(), 4); });
+            benchmark::ClobberMemory();
+        });
+    }
+    pair.Report(st, 1.0);
+}
+
+void Glyphs(benchmark::State& st) {
     Scene s(800, 600);
     gdi::HFONT hf = gdi::CreatePixelFont(16);
     std::unique_ptr<CGdiGlyphFont, Rel> font(new CGdiGlyphFont());
@@ -192,12 +239,15 @@ void Glyphs(benchmark::State& st, bool pictelSide) {
     }
     pixman_color_t white{0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
     pixman_image_t* solid = pixman_image_create_solid_fill(&white);
+    CBenchPair pair;
     for (auto _ : st) {
-        for (int line = 0; line < 30; ++line) {
-            const int y = 5 + line * 19;
-            if (pictelSide) {
-                s.dst->DrawTextFont(font.get(), 3, y, text, 0xFFFF, 1);
-            } else {
+        pair.Project([&] {
+            for (int line = 0; line < 30; ++line) s.dst->DrawTextFont(font.get(), 3, 5 + line * 19, text, 0xFFFF, 1);
+            benchmark::ClobberMemory();
+        });
+        pair.Reference([&] {
+            for (int line = 0; line < 30; ++line) {
+                const int y = 5 + line * 19;
                 int pen = 3;
                 for (const char* p = text; *p; ++p) {
                     const Mask& m = masks[*p];
@@ -206,15 +256,16 @@ void Glyphs(benchmark::State& st, bool pictelSide) {
                     pen += m.adv;
                 }
             }
-        }
-        benchmark::ClobberMemory();
+            benchmark::ClobberMemory();
+        });
     }
+    pair.Report(st, 0);
     for (auto& kv : masks) pixman_image_unref(kv.second.img);
     pixman_image_unref(solid);
     gdi::DeleteObject(hf);
 }
 
-void Regions(benchmark::State& st, bool pictelSide) {
+void Regions(benchmark::State& st) {
     std::mt19937 rng(3);
     std::vector<RECT> adds, subs;
     for (int i = 0; i < 60; ++i) {
@@ -225,15 +276,17 @@ void Regions(benchmark::State& st, bool pictelSide) {
         int x = static_cast<int>(rng() % 760), y = static_cast<int>(rng() % 560);
         subs.push_back(RECT{x, y, x + 30, y + 30});
     }
+    CBenchPair pair;
     for (auto _ : st) {
-        if (pictelSide) {
+        pair.Project([&] {
             CDirtyRectList l;
             RECT b{0, 0, 800, 600};
             l.SetBounds(&b);
             for (const RECT& r : adds) l.AddDirtyRect(&r);
             for (const RECT& r : subs) l.SubtractRect(&r);
             benchmark::DoNotOptimize(l.GetCount());
-        } else {
+        });
+        pair.Reference([&] {
             pixman_region32_t reg, cut;
             pixman_region32_init(&reg);
             for (const RECT& r : adds)
@@ -245,54 +298,29 @@ void Regions(benchmark::State& st, bool pictelSide) {
             }
             benchmark::DoNotOptimize(pixman_region32_n_rects(&reg));
             pixman_region32_fini(&reg);
-        }
+        });
     }
+    pair.Report(st, 0);
 }
 
 void Sizes(benchmark::internal::Benchmark* b) { b->Args({800, 600})->Args({1024, 768}); }
 
-#define PICTEL_PAIR(name, fn, ...)                                                                         \
-    BENCHMARK_CAPTURE(fn, Pictel_##name, true, ##__VA_ARGS__)->Apply(Sizes)->Unit(benchmark::kMicrosecond); \
-    BENCHMARK_CAPTURE(fn, Pixman_##name, false, ##__VA_ARGS__)->Apply(Sizes)->Unit(benchmark::kMicrosecond)
+#define PICTEL_PAIR(name, fn, ...) \
+    BENCHMARK_CAPTURE(fn, name, ##__VA_ARGS__)->Apply(Sizes)->Unit(benchmark::kMicrosecond)
 
-PICTEL_PAIR(fill, Fill);
-PICTEL_PAIR(copy, Blit, 0);
-PICTEL_PAIR(add, Blit, 1);
-PICTEL_PAIR(alpha128, Blit, 3);
-PICTEL_PAIR(keyed, Blit, 4);
-PICTEL_PAIR(sprite30, Sprite, 30);
-PICTEL_PAIR(sprite60, Sprite, 60);
-PICTEL_PAIR(sprite90, Sprite, 90);
-BENCHMARK_CAPTURE(Glyphs, Pictel_glyphs, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Glyphs, Pixman_glyphs, false)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Regions, Pictel_regions, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Regions, Pixman_regions, false)->Unit(benchmark::kMicrosecond);
-
-// Keeps each run's time so the two sides of a case can be put side by side at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
+BENCHMARK(Fill)->Name("Fill/fill_vs_pixman")->Apply(Sizes)->Unit(benchmark::kMicrosecond);
+PICTEL_PAIR(copy_vs_pixman, Blit, 0);
+PICTEL_PAIR(add_vs_pixman, Blit, 1);
+PICTEL_PAIR(alpha128_vs_pixman, Blit, 3);
+PICTEL_PAIR(keyed_vs_pixman, Blit, 4);
+PICTEL_PAIR(sprite30_vs_pixman, Sprite, 30);
+PICTEL_PAIR(sprite60_vs_pixman, Sprite, 60);
+PICTEL_PAIR(sprite90_vs_pixman, Sprite, 90);
+PICTEL_PAIR(sprite60_vs_keyblit, SpriteVsKeyBlit, 60);
+PICTEL_PAIR(sprite90_vs_keyblit, SpriteVsKeyBlit, 90);
+BENCHMARK(Glyphs)->Name("Glyphs/glyphs_vs_pixman")->Unit(benchmark::kMicrosecond);
+BENCHMARK(Regions)->Name("Regions/regions_vs_pixman")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-40s %12s\n", "case", "Pictel/pixman");
-    for (const auto& [name, t] : reporter.times) {
-        const auto at = name.find("Pictel_");
-        if (at == std::string::npos) continue;
-        std::string other = name;
-        other.replace(at, 7, "Pixman_");
-        auto it = reporter.times.find(other);
-        if (it != reporter.times.end() && it->second > 0) std::printf("%-40s %12.2f\n", name.c_str(), t / it->second);
-    }
-    benchmark::Shutdown();
-    return 0;
-}
+OMBREL_BENCH_PAIR_MAIN()

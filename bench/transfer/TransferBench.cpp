@@ -1,9 +1,12 @@
-// Each benchmark times our path and a reference doing the same work in the
-// same iteration, and reports ours / reference as "ratio".
+// Each benchmark times our path and a reference doing the same work in the same iteration:
+// JNA decoding against libjpeg-turbo decoding the picture's JPEG part, and the HTTP download
+// against a plain in-process libcurl download of the same file to disk.
 #include "public/Trevalle/Transfer/HttpTransfer.h"
 #include "ximage/XImageJNA.h"
 
 #include "TestHttpServer.h"
+
+#include "BenchPair.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,17 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include <curl/curl.h>
 #include <jpeglib.h>
 #include <unistd.h>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point a, Clock::time_point b)
-{
-    return std::chrono::duration<double>(b - a).count();
-}
 
 // A 256 x 256 picture with a soft alpha edge, encoded as JNA.
 std::vector<uint8_t> MakeJna()
@@ -79,26 +76,50 @@ void BM_JnaDecodeVsLibjpeg(benchmark::State& state)
     const size_t jpegSize = size_t(jna[15]) | size_t(jna[16]) << 8 | size_t(jna[17]) << 16 | size_t(jna[18]) << 24;
     const uint8_t* jpeg = jna.data() + 19;
     std::vector<uint8_t> rgb;
-    double ours = 0, reference = 0;
+    CBenchPair pair;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        CxImageJNA img;
-        CxMemFile mem(const_cast<uint8_t*>(jna.data()), uint32_t(jna.size()));
-        const bool ok = img.Decode(&mem);
-        benchmark::DoNotOptimize(ok);
-        const auto t1 = Clock::now();
-        DecodeJpegOnly(jpeg, jpegSize, rgb);
-        benchmark::DoNotOptimize(rgb.data());
-        const auto t2 = Clock::now();
-        ours += Seconds(t0, t1);
-        reference += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
+        pair.Project([&] {
+            CxImageJNA img;
+            CxMemFile mem(const_cast<uint8_t*>(jna.data()), uint32_t(jna.size()));
+            const bool ok = img.Decode(&mem);
+            benchmark::DoNotOptimize(ok);
+        });
+        pair.Reference([&] {
+            DecodeJpegOnly(jpeg, jpegSize, rgb);
+            benchmark::DoNotOptimize(rgb.data());
+        });
     }
-    state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+    pair.Report(state, 1.2);
 }
-BENCHMARK(BM_JnaDecodeVsLibjpeg)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JnaDecodeVsLibjpeg)->Unit(benchmark::kMicrosecond);
 
-void BM_HttpDownloadVsCurlCli(benchmark::State& state)
+size_t WriteToFile(char* data, size_t size, size_t count, void* file)
+{
+    return std::fwrite(data, size, count, static_cast<FILE*>(file));
+}
+
+// The reference: one libcurl easy transfer of the same URL into a file, in this process.
+bool CurlDownload(const std::string& url, const std::string& connectTo, const std::string& path)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    CURL* easy = curl_easy_init();
+    curl_slist* mapping = curl_slist_append(nullptr, connectTo.c_str());
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_CONNECT_TO, mapping);
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &WriteToFile);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, file);
+    long status = 0;
+    const bool ok = curl_easy_perform(easy) == CURLE_OK &&
+                    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK && status == 200;
+    curl_easy_cleanup(easy);
+    curl_slist_free_all(mapping);
+    return std::fclose(file) == 0 && ok;
+}
+
+void BM_HttpDownloadVsLibcurl(benchmark::State& state)
 {
     for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})
         unsetenv(v);
@@ -114,35 +135,32 @@ void BM_HttpDownloadVsCurlCli(benchmark::State& state)
     const std::wstring folder(dirText.begin(), dirText.end()); // the temp path is ASCII
     const std::string ours = (dir / "file.bin").string();
     const std::string theirs = (dir / "curl.bin").string();
-    const std::string command = "curl -s -o " + theirs + " --connect-to " + server.ConnectTo("files.example") +
-                                " http://files.example/bench/file.bin";
-    double oursTime = 0, curlTime = 0;
+    const std::string connectTo = server.ConnectTo("files.example");
+    CBenchPair pair;
+    bool ok = true;
     for (auto _ : state) {
         std::filesystem::remove(ours);
         std::filesystem::remove(theirs);
-        const auto t0 = Clock::now();
-        CHttpDownload d;
-        d.SetConnectTo(server.ConnectTo("files.example"));
-        d.Start({L"http://files.example/bench/file.bin", folder});
-        while (d.GetState() != TRANSFER_DONE && d.GetState() != TRANSFER_FAILED)
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        const auto t1 = Clock::now();
-        const int rc = std::system(command.c_str());
-        const auto t2 = Clock::now();
-        if (d.GetState() != TRANSFER_DONE || rc != 0) {
+        pair.Project([&] {
+            CHttpDownload d;
+            d.SetConnectTo(connectTo);
+            d.Start({L"http://files.example/bench/file.bin", folder});
+            while (d.GetState() != TRANSFER_DONE && d.GetState() != TRANSFER_FAILED)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ok = ok && d.GetState() == TRANSFER_DONE;
+        });
+        pair.Reference([&] { ok = CurlDownload("http://files.example/bench/file.bin", connectTo, theirs) && ok; });
+        if (!ok || std::filesystem::file_size(ours) != size || std::filesystem::file_size(theirs) != size) {
             state.SkipWithError("download failed");
             break;
         }
-        oursTime += Seconds(t0, t1);
-        curlTime += Seconds(t1, t2);
-        state.SetIterationTime(Seconds(t0, t1));
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-    state.counters["ratio"] = curlTime > 0 ? oursTime / curlTime : 0;
+    pair.Report(state, 0);
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HttpDownloadVsCurlCli)->Arg(16 << 20)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HttpDownloadVsLibcurl)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
-BENCHMARK_MAIN();
+OMBREL_BENCH_PAIR_MAIN()

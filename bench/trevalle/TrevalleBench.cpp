@@ -1,12 +1,19 @@
-// Serializer and rich-text throughput, each reported beside a plain memcpy of
-// the same bytes measured in the same run ("ratio" = this / memcpy).
+// The buffer serializer against cereal's binary archive storing and loading the same table in the
+// same iterations; rich-text run building beside a plain memcpy of the same characters.
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/NetOrderSerialize.h"
 
+#include "BenchPair.h"
+
 #include <benchmark/benchmark.h>
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/string.hpp>
 
 #include <chrono>
 #include <cstring>
+#include <istream>
+#include <ostream>
+#include <streambuf>
 #include <vector>
 
 namespace {
@@ -61,75 +68,112 @@ double Reference(F&& f)
     return best;
 }
 
-void ReportRatio(benchmark::State& state, double seconds, double reference)
+// A memcpy reference measured apart from the loop: shown for information, no target.
+void ReportAgainstCopy(benchmark::State& state, double seconds, double reference)
 {
-    state.counters["ratio"] = seconds / state.iterations() / reference;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["project_us"] = seconds / n * 1e6;
+    state.counters["reference_us"] = reference * 1e6;
+    state.counters["ratio"] = seconds / n / reference;
+    state.counters["target"] = 0;
 }
 
-void BM_NetOrderStoreTable(benchmark::State& state)
+// The reference serializer writes the same fields into the same kind of caller buffer: a stream
+// buffer over fixed memory, so neither side allocates for the bytes.
+class CFixedStreamBuf : public std::streambuf {
+public:
+    CFixedStreamBuf(char* p, size_t n)
+    {
+        setp(p, p + n);
+        setg(p, p, p + n);
+    }
+    size_t Written() const { return static_cast<size_t>(pptr() - pbase()); }
+};
+
+struct CerealRow {
+    Row* row;
+    template <class Archive>
+    void serialize(Archive& ar)
+    {
+        ar(row->id, row->flags, row->level, row->kind, row->weight, row->name);
+    }
+};
+
+constexpr double kSerializerTarget = 1.0; // at least cereal's throughput
+
+void StoreOurs(std::vector<Row>& table, std::vector<uint8_t>& buf)
+{
+    CNetOrderSerialize s(buf.data(), SERIALIZE_STORE, static_cast<uint32_t>(buf.size()));
+    for (Row& r : table) {
+        r.Serialize(&s);
+    }
+    benchmark::DoNotOptimize(s.GetLength());
+    benchmark::ClobberMemory();
+}
+
+void StoreCereal(std::vector<Row>& table, std::vector<char>& buf)
+{
+    CFixedStreamBuf sb(buf.data(), buf.size());
+    std::ostream os(&sb);
+    cereal::BinaryOutputArchive ar(os);
+    for (Row& r : table) {
+        ar(CerealRow{&r});
+    }
+    benchmark::DoNotOptimize(sb.Written());
+    benchmark::ClobberMemory();
+}
+
+void BM_NetOrderStoreTable_vs_Cereal(benchmark::State& state)
 {
     std::vector<Row> table = MakeTable(static_cast<size_t>(state.range(0)));
     std::vector<uint8_t> buf(table.size() * 64);
-    std::vector<uint8_t> src(buf.size(), 1);
-    size_t bytes = 0;
-    {
-        CNetOrderSerialize s(buf.data(), SERIALIZE_STORE, static_cast<uint32_t>(buf.size()));
-        for (Row& r : table) {
-            r.Serialize(&s);
-        }
-        bytes = static_cast<size_t>(s.GetLength());
-    }
-    double ref = Reference([&] {
-        std::memcpy(buf.data(), src.data(), bytes);
-        benchmark::ClobberMemory();
-    });
-    double total = 0;
+    std::vector<char> cbuf(table.size() * 128);
+    CBenchPair pair;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        CNetOrderSerialize s(buf.data(), SERIALIZE_STORE, static_cast<uint32_t>(buf.size()));
-        for (Row& r : table) {
-            r.Serialize(&s);
-        }
-        benchmark::ClobberMemory();
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        pair.Project([&] { StoreOurs(table, buf); });
+        pair.Reference([&] { StoreCereal(table, cbuf); });
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    ReportRatio(state, total, ref);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    pair.Report(state, kSerializerTarget);
 }
-BENCHMARK(BM_NetOrderStoreTable)->Arg(1000);
+BENCHMARK(BM_NetOrderStoreTable_vs_Cereal)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_NetOrderLoadTable(benchmark::State& state)
+void BM_NetOrderLoadTable_vs_Cereal(benchmark::State& state)
 {
     std::vector<Row> table = MakeTable(static_cast<size_t>(state.range(0)));
     std::vector<uint8_t> buf(table.size() * 64);
-    size_t bytes;
-    {
-        CNetOrderSerialize s(buf.data(), SERIALIZE_STORE, static_cast<uint32_t>(buf.size()));
-        for (Row& r : table) {
-            r.Serialize(&s);
-        }
-        bytes = static_cast<size_t>(s.GetLength());
-    }
-    std::vector<uint8_t> dst(bytes);
-    double ref = Reference([&] {
-        std::memcpy(dst.data(), buf.data(), bytes);
-        benchmark::ClobberMemory();
-    });
-    std::vector<Row> back(table.size());
-    double total = 0;
+    std::vector<char> cbuf(table.size() * 128);
+    StoreOurs(table, buf);
+    StoreCereal(table, cbuf);
+    std::vector<Row> back(table.size()), cback(table.size());
+    CBenchPair pair;
     for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
-        CNetOrderSerialize s(buf.data(), SERIALIZE_LOAD, static_cast<uint32_t>(bytes));
-        for (Row& r : back) {
-            r.Serialize(&s);
-        }
-        benchmark::DoNotOptimize(back.data());
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        pair.Project([&] {
+            CNetOrderSerialize s(buf.data(), SERIALIZE_LOAD, static_cast<uint32_t>(buf.size()));
+            for (Row& r : back) {
+                r.Serialize(&s);
+            }
+            benchmark::DoNotOptimize(back.data());
+            benchmark::ClobberMemory();
+        });
+        pair.Reference([&] {
+            CFixedStreamBuf sb(cbuf.data(), cbuf.size());
+            std::istream is(&sb);
+            cereal::BinaryInputArchive ar(is);
+            for (Row& r : cback) {
+                ar(CerealRow{&r});
+            }
+            benchmark::DoNotOptimize(cback.data());
+            benchmark::ClobberMemory();
+        });
     }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-    ReportRatio(state, total, ref);
+    if (back.back().name != table.back().name || cback.back().name != table.back().name) {
+        state.SkipWithError("loaded rows differ");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    pair.Report(state, kSerializerTarget);
 }
-BENCHMARK(BM_NetOrderLoadTable)->Arg(1000);
+BENCHMARK(BM_NetOrderLoadTable_vs_Cereal)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 // 10,000 runs alternating two colours, so none merge.
 void BM_FormatTextAppendRuns(benchmark::State& state)
@@ -154,7 +198,7 @@ void BM_FormatTextAppendRuns(benchmark::State& state)
         benchmark::DoNotOptimize(t.GetLength());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    ReportRatio(state, total, ref);
+    ReportAgainstCopy(state, total, ref);
 }
 BENCHMARK(BM_FormatTextAppendRuns)->Arg(10000);
 
@@ -184,10 +228,10 @@ void BM_FormatTextInsertRuns(benchmark::State& state)
         benchmark::DoNotOptimize(t.GetLength());
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
-    ReportRatio(state, total, ref);
+    ReportAgainstCopy(state, total, ref);
 }
 BENCHMARK(BM_FormatTextInsertRuns)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+OMBREL_BENCH_PAIR_MAIN()

@@ -5,6 +5,10 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PICTEL_FILL_AVX 1
+#endif
 
 namespace pictel {
 
@@ -12,8 +16,36 @@ namespace {
 
 inline uint16_t U16(uint32_t v) { return static_cast<uint16_t>(v & 0xFFFF); }
 
+#ifdef PICTEL_FILL_AVX
+// 32-byte stores: one unaligned store covers the head, aligned stores the middle, and one
+// unaligned store ending at the last pixel the tail.
+__attribute__((target("avx"))) void Fill16Avx(uint16_t* d, int n, uint16_t c) {
+    const __m256i wide = _mm256_set1_epi16(static_cast<short>(c));
+    uint16_t* const end = d + n;
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), wide);
+    d = reinterpret_cast<uint16_t*>((reinterpret_cast<uintptr_t>(d) + 32) & ~uintptr_t(31));
+    for (; end - d >= 64; d += 64) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d), wide);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + 16), wide);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + 32), wide);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(d + 48), wide);
+    }
+    for (; end - d >= 16; d += 16) _mm256_store_si256(reinterpret_cast<__m256i*>(d), wide);
+    if (d < end) _mm256_storeu_si256(reinterpret_cast<__m256i*>(end - 16), wide);
+}
+
+// Initialised before main, so the CPU model is read first.
+const bool kHasAvx = (__builtin_cpu_init(), __builtin_cpu_supports("avx"));
+#endif
+
 // Writes n pixels of one colour, eight bytes at a time where the row allows it.
 void Fill16(uint16_t* d, int n, uint16_t c) {
+#ifdef PICTEL_FILL_AVX
+    if (n >= 16 && kHasAvx) {
+        Fill16Avx(d, n, c);
+        return;
+    }
+#endif
 #ifdef __SSE2__
     // Pixels are 2-byte aligned, so 16-byte alignment is reached pixel by pixel.
     while (n > 0 && (reinterpret_cast<uintptr_t>(d) & 15) != 0) {

@@ -39,6 +39,8 @@ bool DecodeCode(SpriteVariant v, const uint8_t* p, const uint8_t* end, Decoded& 
         if (c < 0x80) { out.kind = Code::Transparent; out.n = c + 1; out.extraSize = 0; }
         else { out.kind = Code::Direct; out.n = c - 127; out.extraSize = 3 * static_cast<size_t>(out.n); }
         break;
+    default:
+        return false;  // a variant value outside the enum decodes nothing
     }
     return static_cast<size_t>(end - out.extra) >= out.extraSize;
 }
@@ -146,6 +148,41 @@ void DrawSpriteRuns(SurfaceDesc& dst, int x, int y, const SpriteRuns& s, const u
         break;
     case SpriteVariant::Direct:
         break;
+    }
+
+    // Plain sprites drawn without mixing: transparent runs are skipped and colour codes copied,
+    // decoded inline with no per-pixel step.
+    if (s.variant == SpriteVariant::Plain && !writeTransparent && transparentLevel < 0 && colourLevel >= 31) {
+        const int left = part.left, stop = part.right + 1;
+        for (int sy = part.top; sy <= part.bottom; ++sy) {
+            uint16_t* row = RowPtr(dst, static_cast<int>(sy + shiftY));
+            const uint8_t* p = s.data + (*s.rowStarts)[static_cast<size_t>(sy)];
+            const uint8_t* end = p + Rd16(p);
+            p += 2;
+            int sx = 0;
+            while (sx < stop && p < end) {
+                const uint8_t c = *p++;
+                if (c < 0x80) {
+                    sx += c + 1;
+                    continue;
+                }
+                const int from = std::max(sx, left);
+                if (c < 0xC0) {
+                    if (p >= end) break;
+                    const int n = c - 127, to = std::min(sx + n, stop);
+                    const uint16_t colour = pal[*p++];
+                    for (int i = from; i < to; ++i) row[i + shiftX] = colour;
+                    sx += n;
+                    continue;
+                }
+                const int n = c - 191, to = std::min(sx + n, stop);
+                if (end - p < n) break;
+                for (int i = from; i < to; ++i) row[i + shiftX] = pal[p[i - sx]];
+                p += n;
+                sx += n;
+            }
+        }
+        return;
     }
 
     for (int sy = part.top; sy <= part.bottom; ++sy) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "TestUtil.h"
@@ -14,7 +15,8 @@ namespace {
 uint16_t Pack(int r, int g, int b) { return static_cast<uint16_t>((r << 11) | (g << 5) | b); }
 
 std::vector<uint8_t> Tga(uint8_t type, int w, int h, uint8_t depth, uint8_t desc, const std::vector<uint8_t>& data, uint8_t idLen = 0) {
-    std::vector<uint8_t> out(18, 0);
+    // Sized once: growing a header this small by insert trips GCC's bounds analysis at -O3.
+    std::vector<uint8_t> out(18 + idLen + data.size(), 0);
     out[0] = idLen;
     out[2] = type;
     out[12] = static_cast<uint8_t>(w);
@@ -23,8 +25,8 @@ std::vector<uint8_t> Tga(uint8_t type, int w, int h, uint8_t depth, uint8_t desc
     out[15] = static_cast<uint8_t>(h >> 8);
     out[16] = depth;
     out[17] = desc;
-    out.insert(out.end(), idLen, 'i');
-    out.insert(out.end(), data.begin(), data.end());
+    std::fill_n(out.begin() + 18, idLen, 'i');
+    std::copy(data.begin(), data.end(), out.begin() + 18 + idLen);
     return out;
 }
 

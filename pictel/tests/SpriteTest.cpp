@@ -32,6 +32,44 @@ std::vector<uint8_t> PlainFile() {
     return GfFile(4, 2, kPalette, 3, 0, Concat({SpriteRow({0x01, 0x81, 0x01}), SpriteRow({0xC3, 0, 1, 2, 0})}));
 }
 
+// Unmixed plain drawing (mode 4, mode 7 fully opaque) skips transparent runs; wherever the sprite
+// is placed or cut, it leaves exactly the pixels that mode 0 marks with the key colour.
+TEST(SpritePlain, UnmixedDrawingMatchesTheKeyedPixelsWhereverItIsCut) {
+    const uint16_t bg = 0x0F0F, unset = 0x7BEF, K = kTransparent565;
+    // 6 x 3: transparent, run, literal; literal, transparent, a run reaching past the width; all clear.
+    auto sprite = Sprite(GfFile(6, 3, kPalette, 3, 0,
+                                Concat({SpriteRow({0x01, 0x82, 1, 0xC0, 2}), SpriteRow({0xC2, 0, 1, 2, 0x01, 0x81, 2}),
+                                        SpriteRow({0x05})})));
+    struct Case {
+        int x, y, w, h, sx, sy;  // w = 0: the whole sprite
+    };
+    const std::vector<Case> kCases{{1, 1, 0, 0, 0, 0},  {-2, 0, 0, 0, 0, 0},  {5, -1, 0, 0, 0, 0},
+                                   {0, 0, 3, 2, 1, 0},  {2, 1, 2, 2, 3, 1},  {-1, 2, 5, 3, 2, 0},
+                                   {4, 3, 9, 9, 0, 0}};
+    for (const Case& c : kCases) {
+        auto draw = [&](ISurface* dst, int mode) {
+            return c.w ? dst->DrawSpriteClipped(c.x, c.y, c.w, c.h, sprite.get(), c.sx, c.sy, mode)
+                       : dst->DrawSprite(c.x, c.y, sprite.get(), mode);
+        };
+        auto marked = Surface(8, 5, unset);
+        draw(marked.get(), 0);
+        for (int opacity : {0, 255}) {
+            sprite->SetAlpha(opacity);
+            for (int mode : {4, 7}) {
+                if (mode == 7 && opacity != 255) continue;
+                auto dst = Surface(8, 5, bg);
+                EXPECT_EQ(draw(dst.get(), mode), 1);
+                for (int y = 0; y < 5; ++y)
+                    for (int x = 0; x < 8; ++x) {
+                        const uint16_t m = Px(marked.get(), x, y);
+                        EXPECT_EQ(Px(dst.get(), x, y), m == K || m == unset ? bg : m)
+                            << "mode " << mode << " at " << c.x << "," << c.y << " pixel " << x << "," << y;
+                    }
+            }
+        }
+    }
+}
+
 TEST(SpritePlain, ModesOverABackground) {
     const uint16_t bg = 0x0F0F, K = kTransparent565;
     struct Case {

@@ -138,6 +138,19 @@ TEST(SurfaceFill, RectanglesAndModes) {
     EXPECT_EQ(Px(d.get(), 1, 0), 0);
 }
 
+// Wide fills write exactly their span, whatever the row's alignment and length.
+TEST(SurfaceFill, SpansOfEveryAlignmentAndLength) {
+    for (int left = 0; left < 4; ++left)
+        for (int width = 1; width <= 80; width += (width < 40 ? 1 : 13)) {
+            auto s = Surface(90, 3, 0x0101);
+            ASSERT_EQ(s->FillRectMode(RECT{left, 1, left + width, 2}, 0xBEEF, 0, 0), 1);
+            for (int y = 0; y < 3; ++y)
+                for (int x = 0; x < 90; ++x)
+                    ASSERT_EQ(Px(s.get(), x, y), y == 1 && x >= left && x < left + width ? 0xBEEF : 0x0101)
+                        << "left " << left << " width " << width << " at " << x << "," << y;
+        }
+}
+
 TEST(SurfacePixels, TransparencyAndSetPixel) {
     auto s = Surface(3, 3, 0);
     s->SetPixel(1, 1, kTransparent565);

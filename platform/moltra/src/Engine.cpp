@@ -48,6 +48,8 @@ class CHeadlessRenderer final : public IRenderer {
   explicit CHeadlessRenderer(const STRU_RENDER_PARAM& param) : m_param(param) {
     m_width = param.nWidth;
     m_height = param.nHeight;
+    // Room for the whole record up front: a drawing host never waits on it growing.
+    calls.reserve(moltra::kMaxRenderCalls + 1);
   }
   ~CHeadlessRenderer() override = default;
 

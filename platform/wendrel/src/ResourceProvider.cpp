@@ -7,6 +7,8 @@
 #include <memory>
 
 #include <CEGUI/Exceptions.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
 
 #include "dunmere/FileSystem.h"
 
@@ -35,6 +37,29 @@ bool IsFontFileName(const std::string& name) {
     std::string ext = name.substr(dot + 1);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return ext == "ttf" || ext == "ttc" || ext == "otf";
+}
+
+// Whether the font engine opens these bytes as a face with a character map, as a font needs.
+bool FontFaceOpens(const std::vector<uint8>& bytes) {
+    FT_Library lib = nullptr;
+    if (FT_Init_FreeType(&lib) != 0) return false;
+    FT_Face face = nullptr;
+    const bool ok = FT_New_Memory_Face(lib, bytes.data(), static_cast<FT_Long>(bytes.size()), 0, &face) == 0 &&
+                    face->charmap != nullptr;
+    if (face) FT_Done_Face(face);
+    FT_Done_FreeType(lib);
+    return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8>& out) {
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file) return false;
+    std::fseek(file.get(), 0, SEEK_END);
+    const long size = std::ftell(file.get());
+    std::fseek(file.get(), 0, SEEK_SET);
+    if (size < 0) return false;
+    out.resize(static_cast<size_t>(size));
+    return size == 0 || std::fread(out.data(), 1, out.size(), file.get()) == out.size();
 }
 
 }  // namespace
@@ -122,6 +147,19 @@ void CKZFSResourceProvider::loadRawDataContainer(const String& filename, RawData
     if (path.empty())
         CEGUI_THROW(FileIOException("no file '" + filename + "' in resource group '" +
                                     resourceGroup + "'"));
+    if (IsFontFileName(path)) {
+        auto shared = m_fontFiles.find(path);
+        if (shared == m_fontFiles.end()) {
+            auto bytes = std::make_shared<std::vector<uint8>>();
+            if (ReadWholeFile(path, *bytes) && !bytes->empty() && FontFaceOpens(*bytes))
+                shared = m_fontFiles.emplace(path, std::move(bytes)).first;
+        }
+        if (shared != m_fontFiles.end()) {
+            output.setData(shared->second->data());
+            output.setSize(shared->second->size());
+            return;
+        }
+    }
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
     if (!file) CEGUI_THROW(FileIOException("unable to open file '" + String(path.c_str()) + "'"));
     std::fseek(file.get(), 0, SEEK_END);
@@ -136,6 +174,18 @@ void CKZFSResourceProvider::loadRawDataContainer(const String& filename, RawData
     }
     output.setData(buffer);
     output.setSize(static_cast<size_t>(size));
+}
+
+void CKZFSResourceProvider::unloadRawDataContainer(RawDataContainer& data) {
+    for (const auto& entry : m_fontFiles) {
+        if (data.getDataPtr() == entry.second->data()) {
+            // Shared bytes stay with the provider.
+            data.setData(nullptr);
+            data.setSize(0);
+            return;
+        }
+    }
+    DefaultResourceProvider::unloadRawDataContainer(data);
 }
 
 size_t CKZFSResourceProvider::getResourceGroupFileNames(std::vector<String>& out_vec,

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 
 #include "ToolkitEnv.h"
 #include "dunmere/FileSystem.h"
@@ -71,6 +74,50 @@ TEST_F(StartupTest, MissingFilesRaiseTheToolkitErrorAndLayoutsToo) {
     EXPECT_THROW(Sys().GetResourceProvider()->loadRawDataContainer("NoSuch.layout", raw, "layouts"),
                  CEGUI::FileIOException);
     EXPECT_THROW(CEGUI::CWindowMgr::LoadWindowLayout("NoSuchFrame.layout"), CEGUI::Exception);
+}
+
+// A font file is read once: every size made from it shares the bytes, which stay while any font
+// uses them. A file the font engine cannot open is never shared, so its failed font frees only
+// its own copy.
+TEST_F(StartupTest, FontFilesAreReadOnceAndShared) {
+    CEGUI::CKZFSResourceProvider* rp = Sys().GetResourceProvider();
+    CEGUI::RawDataContainer a, b;
+    rp->loadRawDataContainer("wqy-microhei.ttc", a, "fonts");
+    rp->loadRawDataContainer("mnjcy.ttf", b, "fonts");  // answered with the same file
+    ASSERT_NE(a.getDataPtr(), nullptr);
+    EXPECT_EQ(a.getDataPtr(), b.getDataPtr());
+    EXPECT_GT(a.getSize(), 1000000u);
+    rp->unloadRawDataContainer(a);
+    EXPECT_EQ(a.getDataPtr(), nullptr);
+    CEGUI::RawDataContainer c;
+    rp->loadRawDataContainer("wqy-microhei.ttc", c, "fonts");
+    EXPECT_EQ(c.getDataPtr(), b.getDataPtr()) << "the bytes outlive the unload of one user";
+    rp->unloadRawDataContainer(b);
+    rp->unloadRawDataContainer(c);
+
+    const std::string dir = ::testing::TempDir() + "wendrel-fonts-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    const std::string broken = dir + "/broken.ttf";
+    std::ofstream(broken, std::ios::binary) << "not a font at all";
+    CEGUI::RawDataContainer d, e;
+    rp->loadRawDataContainer(broken.c_str(), d, "data");
+    rp->loadRawDataContainer(broken.c_str(), e, "data");
+    EXPECT_NE(d.getDataPtr(), e.getDataPtr());
+    rp->unloadRawDataContainer(d);
+    rp->unloadRawDataContainer(e);
+
+    CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
+    EXPECT_THROW(fonts.createFreeTypeFont("BrokenProbe", 10, true, broken.c_str(), "data"), CEGUI::Exception);
+    EXPECT_FALSE(fonts.isDefined("BrokenProbe"));
+    CEGUI::Font& small = fonts.createFreeTypeFont("ShareProbe10", 10, true, "wqy-microhei.ttc", "fonts");
+    CEGUI::Font& large = fonts.createFreeTypeFont("ShareProbe20", 20, true, "wqy-microhei.ttc", "fonts");
+    const float smallWidth = small.getTextExtent("Shared 字");
+    EXPECT_GT(large.getTextExtent("Shared 字"), smallWidth);
+    fonts.destroy("ShareProbe20");
+    EXPECT_EQ(small.getTextExtent("Shared 字"), smallWidth) << "the other size still reads the file";
+    EXPECT_GT(small.getTextExtent("新字"), 0.0f);
+    fonts.destroy("ShareProbe10");
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(StartupTest, SystemIsConfiguredForTheGame) {

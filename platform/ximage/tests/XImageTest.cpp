@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -167,8 +168,10 @@ TEST(XImageCodecs, ThirtyTwoBitFilesKeepTheirAlpha)
 {
     // A 3 x 2 TGA header: type, width, height, descriptor (alpha bits, top-down flag).
     auto tga = [](uint8_t type, uint8_t desc, const std::vector<uint8_t>& data) {
-        std::vector<uint8_t> f{0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 32, desc};
-        f.insert(f.end(), data.begin(), data.end());
+        const uint8_t header[18]{0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 2, 0, 32, desc};
+        std::vector<uint8_t> f(sizeof header + data.size());
+        std::copy(header, header + sizeof header, f.begin());
+        std::copy(data.begin(), data.end(), f.begin() + sizeof header);
         return f;
     };
     // Pixels as B G R A, rows as seen (top first): alphas 0 10 128 / 255 254 77.

@@ -18,6 +18,60 @@ uint64_t Swap(uint64_t v)
 {
     return __builtin_bswap64(v);
 }
+
+// UTF-16 units of wide text: two for a code point above the basic plane, one otherwise
+// (values past U+10FFFF become one replacement unit).
+size_t Utf16Units(const wchar_t* text, size_t count)
+{
+    size_t units = count;
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t c = static_cast<uint32_t>(text[i]);
+        units += c > 0xFFFF && c <= 0x10FFFF;
+    }
+    return units;
+}
+
+// Writes the text as UTF-16LE straight into the buffer; the text and WideToUtf16 agree unit for unit.
+void PutUtf16LE(const wchar_t* text, size_t count, uint8_t* out)
+{
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = static_cast<uint32_t>(text[i]);
+        if (c > 0xFFFF) {
+            if (c <= 0x10FFFF) {
+                c -= 0x10000;
+                const uint32_t high = 0xD800 + (c >> 10);
+                out[0] = static_cast<uint8_t>(high);
+                out[1] = static_cast<uint8_t>(high >> 8);
+                out += 2;
+                c = 0xDC00 + (c & 0x3FF);
+            } else {
+                c = 0xFFFD;
+            }
+        }
+        out[0] = static_cast<uint8_t>(c);
+        out[1] = static_cast<uint8_t>(c >> 8);
+        out += 2;
+    }
+}
+
+// Reads count UTF-16LE units into wide text, joining surrogate pairs as Utf16ToWide does. Returns
+// the characters written; out has room for count.
+size_t GetUtf16LE(const uint8_t* in, size_t count, wchar_t* out)
+{
+    size_t n = 0;
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t c = static_cast<uint32_t>(in[2 * i] | (in[2 * i + 1] << 8));
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < count) {
+            const uint32_t low = static_cast<uint32_t>(in[2 * i + 2] | (in[2 * i + 3] << 8));
+            if (low >= 0xDC00 && low < 0xE000) {
+                c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+                ++i;
+            }
+        }
+        out[n++] = static_cast<wchar_t>(c);
+    }
+    return n;
+}
 } // namespace
 
 CNetOrderSerialize::CNetOrderSerialize(void* pBuffer, int32_t nMode, uint32_t nCapacity)
@@ -126,23 +180,26 @@ int CNetOrderSerialize::Serialize(GUID& guid)
 
 int CNetOrderSerialize::Serialize(std::wstring& str)
 {
+    // Converted in place: no text copy is made per field.
     if (IsStoring()) {
         size_t nul = str.find(L'\0');
-        std::u16string units = WideToUtf16(str.data(), nul == std::wstring::npos ? str.size() : nul);
-        if (units.size() > 0xFFFF) {
+        const size_t chars = nul == std::wstring::npos ? str.size() : nul;
+        const size_t units = Utf16Units(str.data(), chars);
+        if (units > 0xFFFF) {
             throw -1;
         }
-        uint16_t count = static_cast<uint16_t>(units.size());
+        uint16_t count = static_cast<uint16_t>(units);
         Require(2 + 2ull * count);
         MovePrefix(count);
-        Utf16ToBytesLE(units, m_pBuffer + m_nPos);
+        PutUtf16LE(str.data(), chars, m_pBuffer + m_nPos);
         Advance(2u * count);
         return 2 + 2 * count;
     }
     uint16_t count = MovePrefix(0);
     Require(2ull * count);
     if (count != 0) {
-        str = Utf16ToWide(BytesLEToUtf16(m_pBuffer + m_nPos, count).data(), count);
+        str.resize(count);
+        str.resize(GetUtf16LE(m_pBuffer + m_nPos, count, &str[0]));
     }
     Advance(2u * count);
     return 2 + 2 * count;
@@ -205,14 +262,14 @@ int CNetOrderSerialize::Serialize(wchar_t* pBuf, uint16_t nSize)
         if (len >= nSize) {
             throw -1;
         }
-        std::u16string units = WideToUtf16(pBuf, len);
-        if (units.size() >= nSize) {
+        const size_t units = Utf16Units(pBuf, len);
+        if (units >= nSize) {
             throw -1;
         }
-        uint16_t count = static_cast<uint16_t>(units.size());
+        uint16_t count = static_cast<uint16_t>(units);
         Require(2 + 2ull * count);
         MovePrefix(count);
-        Utf16ToBytesLE(units, m_pBuffer + m_nPos);
+        PutUtf16LE(pBuf, len, m_pBuffer + m_nPos);
         Advance(2u * count);
         return 2 + 2 * count;
     }
@@ -221,9 +278,7 @@ int CNetOrderSerialize::Serialize(wchar_t* pBuf, uint16_t nSize)
         throw -1;
     }
     Require(2ull * count);
-    std::wstring text = Utf16ToWide(BytesLEToUtf16(m_pBuffer + m_nPos, count).data(), count);
-    std::wmemcpy(pBuf, text.data(), text.size());
-    pBuf[text.size()] = L'\0';
+    pBuf[GetUtf16LE(m_pBuffer + m_nPos, count, pBuf)] = L'\0';
     Advance(2u * count);
     return 2 + 2 * count;
 }

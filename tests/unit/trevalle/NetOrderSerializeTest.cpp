@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -218,6 +219,56 @@ TEST(NetOrderSerialize, SeekIgnoresOriginAndLengthStaysHighWater)
     EXPECT_EQ(s.GetPos(), 0);
     s.Seek(100, 0);
     EXPECT_THROW(s.Serialize(two), int);
+}
+
+// Wide text goes through both wide forms (string and fixed buffer) with the same units: pairs for
+// astral characters, one replacement unit past U+10FFFF, lone surrogates kept as they are.
+TEST(NetOrderSerialize, WideTextUnitsInBothForms)
+{
+    struct Case {
+        const char* name;
+        std::wstring text;
+        std::string bytes;
+        std::wstring loaded;
+    };
+    const std::vector<Case> kCases{
+        {"mixed", L"a\U0001F600中", "04 00 61 00 3d d8 00 de 2d 4e", L"a\U0001F600中"},
+        {"past the last code point", std::wstring(1, static_cast<wchar_t>(0x110000)) + L"b", "02 00 fd ff 62 00",
+         L"\xFFFD" L"b"},
+        {"lone high surrogate", std::wstring(1, static_cast<wchar_t>(0xD800)) + L"x", "02 00 00 d8 78 00",
+         std::wstring(1, static_cast<wchar_t>(0xD800)) + L"x"},
+        {"high surrogate last", L"x" + std::wstring(1, static_cast<wchar_t>(0xDBFF)), "02 00 78 00 ff db",
+         L"x" + std::wstring(1, static_cast<wchar_t>(0xDBFF))},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        uint8_t buf[32] = {};
+        CNetOrderSerialize out(buf, SERIALIZE_STORE, sizeof(buf));
+        std::wstring text = c.text;
+        const int n = out.Serialize(text);
+        EXPECT_EQ(Hex(buf, static_cast<size_t>(n)), c.bytes);
+        wchar_t fixed[16] = {};
+        std::copy(c.text.begin(), c.text.end(), fixed);
+        uint8_t buf2[32] = {};
+        CNetOrderSerialize out2(buf2, SERIALIZE_STORE, sizeof(buf2));
+        EXPECT_EQ(out2.Serialize(fixed, 16), n);
+        EXPECT_EQ(Hex(buf2, static_cast<size_t>(n)), c.bytes);
+
+        CNetOrderSerialize in(buf, SERIALIZE_LOAD, static_cast<uint32_t>(n));
+        std::wstring back = L"a longer text than any of the cases";
+        EXPECT_EQ(in.Serialize(back), n);
+        EXPECT_EQ(back, c.loaded);
+        CNetOrderSerialize in2(buf, SERIALIZE_LOAD, static_cast<uint32_t>(n));
+        wchar_t fixedBack[16];
+        std::fill(std::begin(fixedBack), std::end(fixedBack), L'#');
+        EXPECT_EQ(in2.Serialize(fixedBack, 16), n);
+        EXPECT_EQ(std::wstring(fixedBack), c.loaded);
+    }
+    // Astral characters count twice against the fixed buffer: three of them need seven places.
+    uint8_t buf[32];
+    CNetOrderSerialize out(buf, SERIALIZE_STORE, sizeof(buf));
+    wchar_t three[4] = L"\U0001F600\U0001F600\U0001F600";
+    EXPECT_THROW(out.Serialize(three, 4), int);
 }
 
 TEST(NetOrderSerialize, EmptyStoredStringLeavesTargetAsItWas)

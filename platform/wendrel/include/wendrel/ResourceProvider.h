@@ -3,8 +3,10 @@
 // ("schemes" -> "datafiles/schemes/"); the group "data" uses file names unchanged. Files a group
 // lacks may come from fallback directories (system fonts) or from aliases (a font the data names
 // but we do not ship). When the game directory is the game file system's, names that differ only
-// in letter case are matched as it matches them.
+// in letter case are matched as it matches them. A font file is read once and its bytes shared by
+// every font size made from it.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ public:
 
     void loadRawDataContainer(const String& filename, RawDataContainer& output,
                               const String& resourceGroup) override;
+    void unloadRawDataContainer(RawDataContainer& data) override;
     size_t getResourceGroupFileNames(std::vector<String>& out_vec, const String& file_pattern,
                                      const String& resource_group) override;
 
@@ -43,6 +46,10 @@ private:
     std::string m_fontDir;
     std::string m_missingFont;
     String m_lastFile;
+    // Font files by resolved path: bytes handed to every font that names the file, kept while the
+    // provider lives. Only files the font engine opens are shared (a font that fails to open
+    // frees its data itself).
+    std::map<std::string, std::shared_ptr<std::vector<uint8>>> m_fontFiles;
 };
 
 }  // namespace CEGUI
