@@ -58,6 +58,10 @@ void Imageset(const std::string& text)
 
 void Scheme(const std::string& text)
 {
+    // A scheme's window renderer sets are native modules loaded by name: not data to fuzz (and
+    // CEGUI itself crashes on some of them).
+    if (text.find("WindowRendererSet") != std::string::npos)
+        return;
     CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
     std::set<CEGUI::String> before;
     for (auto it = schemes.getIterator(); !it.isAtEnd(); ++it)
