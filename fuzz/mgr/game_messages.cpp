@@ -1,7 +1,7 @@
 // Game-message records as the game logic publishes them to the manager and its hint, screen and
 // rolling-notice managers (item-chat groups and fixed text fields included), then a few frames.
 // Input: u16 message choice, u32 wparam, a flags byte (bit 0: lparam null, bits 1-2: frames),
-// then the record. The record lies in a zeroed buffer far larger than any record, so a text
+// then the record (text for the two messages with a text in wparam lies at its second half). The record lies in a zeroed buffer far larger than any record, so a text
 // field without its terminator still ends inside it, as on the sender's side.
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +50,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const uint8_t flags = data[6];
     std::memset(record, 0, kRecordSpace);
     std::memcpy(record, data + 7, size - 7);
-    bed->Publish(id, wParam, (flags & 1) ? 0 : reinterpret_cast<uintptr_t>(record));
+    // These two carry a sender-owned text in wparam: it points at the record's second half.
+    const uintptr_t wValue = (id == 0x20078A || id == 0x200A79)
+                                 ? ((wParam & 1) ? 0 : reinterpret_cast<uintptr_t>(record + ((size - 7) / 2 & ~size_t{3})))
+                                 : wParam;
+    bed->Publish(id, wValue, (flags & 1) ? 0 : reinterpret_cast<uintptr_t>(record));
     for (int i = 0; i < ((flags >> 1) & 3); ++i)
         bed->Tick(16);
     return 0;

@@ -1,4 +1,5 @@
-// Layouts, imagesets and schemes through the toolkit layer, old names mapped on the way in.
+// Layouts, imagesets and schemes through the toolkit layer, old names mapped on the way in: the
+// input is written as a data file of the game folder and loaded the way the library loads it.
 // The first byte picks the kind of file; the rest is its text.
 #include <cstdint>
 #include <set>
@@ -24,10 +25,11 @@ void Layout(const std::string& text)
             wendrel::MapLayoutText(text);
     } catch (const CEGUI::Exception&) {
     }
+    ombrel_fuzz::WriteInput(ombrel_fuzz::GameDir() + "/datafiles/layouts/Fuzz.layout",
+                            reinterpret_cast<const uint8_t*>(text.data()), text.size());
     CEGUI::Window* sheet = ombrel_fuzz::ToolkitSheet();
     try {
-        CEGUI::Window* root = CEGUI::CWindowMgr::LoadWindowLayoutFromString(
-            CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())), "Fuzz");
+        CEGUI::Window* root = CEGUI::CWindowMgr::LoadWindowLayout("Fuzz.layout", "Fuzz");
         if (root) {
             sheet->addChild(root);
             ombrel_fuzz::DrawFrame();
@@ -41,9 +43,10 @@ void Layout(const std::string& text)
 void Imageset(const std::string& text)
 {
     const std::set<CEGUI::String> before = ImageNames();
+    ombrel_fuzz::WriteInput(ombrel_fuzz::GameDir() + "/datafiles/imagesets/Fuzz.imageset",
+                            reinterpret_cast<const uint8_t*>(text.data()), text.size());
     try {
-        CEGUI::ImageManager::getSingleton().loadImagesetFromString(
-            CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())));
+        CEGUI::ImageManager::getSingleton().loadImageset("Fuzz.imageset");
     } catch (const CEGUI::Exception&) {
     }
     for (const CEGUI::String& name : ImageNames())
@@ -55,13 +58,18 @@ void Imageset(const std::string& text)
 
 void Scheme(const std::string& text)
 {
+    // A scheme's window renderer sets are native modules loaded by name: not data to fuzz (and
+    // CEGUI itself crashes on some of them).
+    if (text.find("WindowRendererSet") != std::string::npos)
+        return;
     CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
     std::set<CEGUI::String> before;
     for (auto it = schemes.getIterator(); !it.isAtEnd(); ++it)
         before.insert(it.getCurrentKey());
+    ombrel_fuzz::WriteInput(ombrel_fuzz::GameDir() + "/datafiles/schemes/Fuzz.scheme",
+                            reinterpret_cast<const uint8_t*>(text.data()), text.size());
     try {
-        schemes.createFromString(CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(text.c_str())),
-                                 CEGUI::XREA_RETURN);
+        schemes.createFromFile("Fuzz.scheme");
     } catch (const CEGUI::Exception&) {
     }
     std::set<CEGUI::String> added;

@@ -66,7 +66,7 @@ size_t FindKey(const std::string& s, const char* key, size_t pos = 0) {
 }
 
 // TinyXML hands out UTF-8; CEGUI::String(const char*) would read it as Latin-1.
-CEGUI::String U8(const char* s) { return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(s)); }
+CEGUI::String U8(const char* s) { return GuiStringFromUtf8(s); }
 
 std::string Trim(const std::string& s) {
     size_t b = 0, e = s.size();
@@ -274,6 +274,28 @@ CEGUI::String ColourRectText(uint32_t argb) {
     char buf[128];
     std::snprintf(buf, sizeof buf, "tl:%08X tr:%08X bl:%08X br:%08X", argb, argb, argb, argb);
     return CEGUI::String(buf);
+}
+
+CEGUI::String GuiStringFromUtf8(const std::string& text) {
+    std::string clean;
+    clean.reserve(text.size());
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    for (size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        bool ok = len != 0 && c != 0 && i + len <= n;
+        for (size_t k = 1; ok && k < len; ++k) ok = (p[i + k] & 0xC0) == 0x80;
+        if (ok) {
+            clean.append(text, i, len);
+            i += len;
+        } else {
+            if (c == 0) break;  // the toolkit's strings end at the first zero
+            clean += "\xEF\xBF\xBD";
+            ++i;
+        }
+    }
+    return CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(clean.c_str()));
 }
 
 }  // namespace wendrel

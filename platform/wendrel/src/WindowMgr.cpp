@@ -37,8 +37,7 @@ Window* CWindowMgr::LoadWindowLayout(const String& filename, const String& nameP
     const std::string text(reinterpret_cast<const char*>(raw.getDataPtr()), raw.getSize());
     System::getSingleton().getResourceProvider()->unloadRawDataContainer(raw);
     try {
-        return LoadWindowLayoutFromString(String(reinterpret_cast<const utf8*>(text.c_str())),
-                                          namePrefix);
+        return LoadWindowLayoutFromString(wendrel::GuiStringFromUtf8(text), namePrefix);
     } catch (const Exception& e) {
         // The text was parsed from memory: say which file it came from.
         CEGUI_THROW(FileIOException("layout '" + filename + "': " + e.getMessage()));
@@ -50,8 +49,7 @@ Window* CWindowMgr::LoadWindowLayoutFromString(const String& xml, const String& 
     if (!wendrel::LayoutNeedsMapping(text))
         return FinishLoad(WindowManager::getSingleton().loadLayoutFromString(xml), namePrefix);
     const std::string mapped = wendrel::MapLayoutText(text);
-    Window* root = WindowManager::getSingleton().loadLayoutFromString(
-        String(reinterpret_cast<const utf8*>(mapped.c_str())));
+    Window* root = WindowManager::getSingleton().loadLayoutFromString(wendrel::GuiStringFromUtf8(mapped));
     return FinishLoad(root, namePrefix);
 }
 

@@ -107,6 +107,28 @@ TEST(OldNames, MalformedLayoutsAreReportedNotCrashed) {
         EXPECT_THROW(wendrel::MapLayoutText(text), CEGUI::InvalidRequestException) << text;
 }
 
+TEST(OldNames, FileTextBecomesToolkitTextWithoutReadingPastItsEnd) {
+    // Cut or malformed sequences turn into U+FFFD byte by byte; whole sequences stay.
+    const std::pair<std::string, std::u32string> kCases[] = {
+        {"abc", U"abc"},
+        {"\xE7\xA1\xAE\xE5\xAE\x9A", U"确定"},
+        {"a\xF0", U"a\uFFFD"},
+        {"\xE7\xA1", U"\uFFFD\uFFFD"},
+        {"\xF0\xF0\xF0\xF0x", U"\uFFFD\uFFFD\uFFFD\uFFFD" U"x"},
+        {"\xC3(", U"\uFFFD("},
+        {"\x80\xFF\xF8\x88\x80\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"\xF0\x9F\x98\x80", U"\U0001F600"},
+        {std::string("ab\0cd", 5), U"ab"},
+    };
+    for (const auto& [text, expected] : kCases) {
+        SCOPED_TRACE(text);
+        const CEGUI::String got = wendrel::GuiStringFromUtf8(text);
+        ASSERT_EQ(got.length(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(static_cast<char32_t>(got[i]), expected[i]) << i;
+    }
+}
+
 using OldNamesToolkitTest = ToolkitTest;
 
 TEST_F(OldNamesToolkitTest, OldLayoutLoadsAndPropertiesMapAtRunTime) {

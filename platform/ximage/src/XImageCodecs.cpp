@@ -279,6 +279,10 @@ bool DecodeStb(const StbFormat& format, const uint8_t* data, size_t size, CxImag
         err = "unsupported or damaged image";
         return false;
     }
+    if (format.pixelsPerByte != 0 && uint64_t(w) * uint64_t(h) > uint64_t{size} * format.pixelsPerByte) {
+        err = "the image's data cannot fill its size";
+        return false;
+    }
     uint8_t* px = format.load(data, int(size), &w, &h, &n, 0);
     if (px == nullptr) {
         const char* reason = format.reason();

@@ -17,6 +17,9 @@ struct StbFormat {
     uint8_t* (*load)(const uint8_t* data, int size, int* w, int* h, int* n, int want);
     void (*release)(void* pixels);
     const char* (*reason)();
+    // Most pixels one byte of the file can describe (0: no bound); a file too short for its
+    // declared size is refused before anything of that size is allocated.
+    uint32_t pixelsPerByte;
 };
 extern const StbFormat kStbBmp, kStbGif, kStbTga;
 bool DecodeStb(const StbFormat& format, const uint8_t* data, size_t size, CxImage& img, std::string& err);

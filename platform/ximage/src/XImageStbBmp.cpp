@@ -9,5 +9,6 @@
 #define STBI_NO_LINEAR
 #include <stb_image.h>
 
+// 1 bit a pixel at the least.
 const ximage_codec::StbFormat ximage_codec::kStbBmp{stbi_info_from_memory, stbi_load_from_memory, stbi_image_free,
-                                                   stbi_failure_reason};
+                                                   stbi_failure_reason, 8};

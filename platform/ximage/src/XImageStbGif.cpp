@@ -9,5 +9,6 @@
 #define STBI_NO_LINEAR
 #include <stb_image.h>
 
+// LZW: a code of 3 bits or more stands for at most 4096 pixels.
 const ximage_codec::StbFormat ximage_codec::kStbGif{stbi_info_from_memory, stbi_load_from_memory, stbi_image_free,
-                                                   stbi_failure_reason};
+                                                   stbi_failure_reason, 10923};

@@ -9,5 +9,6 @@
 #define STBI_NO_LINEAR
 #include <stb_image.h>
 
+// An RLE packet of 2 bytes covers at most 128 pixels.
 const ximage_codec::StbFormat ximage_codec::kStbTga{stbi_info_from_memory, stbi_load_from_memory, stbi_image_free,
-                                                   stbi_failure_reason};
+                                                   stbi_failure_reason, 64};

@@ -267,12 +267,25 @@ TEST(XImageCodecs, BadDataIsRefusedAndLeavesTheImageAlone)
     const std::string hdrText = "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 2\n";
     std::vector<uint8_t> hdr(hdrText.begin(), hdrText.end());
     hdr.insert(hdr.end(), {128, 64, 32, 128, 128, 64, 32, 128});
+    // Headers declaring far more pixels than their few bytes can describe.
+    std::vector<uint8_t> tgaHuge{0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x18, 0x18, 0x18, 0x18, 24, 0};
+    tgaHuge.resize(155, 0x18);
+    std::vector<uint8_t> bmpHuge{'B', 'M', 90, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0,
+                                 0xA0, 0x0F, 0, 0, 0xA0, 0x0F, 0, 0, 1, 0, 24, 0};
+    bmpHuge.resize(90, 0);
+    const std::vector<uint8_t> gifHuge{'G', 'I', 'F', '8', '9', 'a', 0x03, 0x1F, 0x1F, 0x1F, 0x00, 0x02, 0x00, 0x81,
+                                       0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x00, 0x00, 0x00, 0xFF, 0x32, 0xFF,
+                                       0xFF, 0xF9, 0x21, 0x04, 0x01, 0x00, 0x00, 0x03, 0x93, 0x2C, 0x00, 0x00, 0x00};
     struct Case {
         const char* name;
         std::vector<uint8_t> data;
         uint32_t type;
     };
     const std::vector<Case> kCases{
+        {"tga data cannot fill 6168 x 6168", tgaHuge, CXIMAGE_FORMAT_TGA},
+        {"tga data cannot fill 6168 x 6168, detect", tgaHuge, 0},
+        {"bmp data cannot fill 4000 x 4000", bmpHuge, CXIMAGE_FORMAT_BMP},
+        {"gif data cannot fill 7939 x 7967", gifHuge, CXIMAGE_FORMAT_GIF},
         {"jpeg after an extra byte, detect", jpgAfterByte, 0},
         {"jpeg after an extra byte as tga", jpgAfterByte, CXIMAGE_FORMAT_TGA},
         {"pnm, detect", pnm, 0},

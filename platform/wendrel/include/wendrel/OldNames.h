@@ -3,6 +3,8 @@
 // "set:X image:Y" -> "X/Y", property names ("UnifiedAreaRect" -> "Area", "ImageColors" ->
 // "ImageColours", ...), event names ("MouseEnters" -> "MouseEntersSurface", ...), and whole layout
 // texts (old attribute spellings, version, properties, image values).
+#include <string>
+
 #include <CEGUI/Event.h>
 #include <CEGUI/String.h>
 #include <CEGUI/SubscriberSlot.h>
@@ -13,6 +15,10 @@ class Window;
 }  // namespace CEGUI
 
 namespace wendrel {
+
+// UTF-8 text from a file as a toolkit string. CEGUI's own conversion reads past the end of a cut
+// or malformed sequence: each byte not part of a whole, well-formed sequence becomes U+FFFD.
+CEGUI::String GuiStringFromUtf8(const std::string& text);
 
 // "set:X image:Y" -> "X/Y"; anything else unchanged (already new style, or empty).
 CEGUI::String MapImageRef(const CEGUI::String& value);
