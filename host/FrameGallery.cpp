@@ -13,6 +13,7 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/ProgressFrame.h"
+#include "quenby/Buffs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimWorld.h"
 #include "wnd/FrameRegistryTable.h"
@@ -109,6 +110,22 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              // A gift letter waiting to be opened flashes in the centre.
              if (auto* flash = dynamic_cast<CCenterWndFlashFrame*>(wnd.GetDlg(L"CenterWndFlashFrame", true)))
                  flash->PushNotice(2);
+         }},
+        {L"BuffFrame",
+         [](CWndMgr& wnd) {
+             // Two hero buffs and one of the pet, announced by the game logic.
+             quenby::SimBuffs& buffs = quenby::Buffs();
+             buffs.kinds[1] = {L"set:GameLook image:ItemSlotFrame", L"双倍经验：剩余%d"};
+             buffs.kinds[19] = {L"set:GameLook image:ItemSlotBack", L"攻击提升%d点"};
+             buffs.buffs[11] = {1, 1, 0};
+             buffs.buffs[12] = {19, 0, 0};
+             buffs.buffs[13] = {19, 0, 1};
+             buffs.hero.entries[0] = {11, 3725};
+             buffs.hero.entries[1] = {12, 40};
+             wnd.ShowFrame(L"BuffFrame", true, true);
+             Publish(0x200B8E, 11, 3725);
+             Publish(0x200B8E, 12, 40);
+             Publish(0x200B8E, 13, 25);
          }},
         {L"TooltipsFrame",
          [](CWndMgr& wnd) {

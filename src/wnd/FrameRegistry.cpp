@@ -3,6 +3,7 @@
 #include "frames/bars/CollectionFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/common/BuffFrame.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/FCMFrame.h"
@@ -88,6 +89,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"ChooseMsgFrame", &MakeFrame<KZ::CPicCheckPlugFrame>);
     registry.Register(L"MilitaryTooltipsFrame", &MakeFrame<KZ::CMilitaryTooltipsFrame>);
     registry.Register(L"CenterWndFlashFrame", &MakeFrame<KZ::CCenterWndFlashFrame>);
+    registry.Register(L"BuffFrame", &MakeFrame<KZ::CBuffFrame>);
     // Friends and social: the letter windows the centre notices open
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);

@@ -3,6 +3,7 @@
 
 #include "brunnet/Brunnet.h"
 #include "ferrow/MessagePublisher.h"
+#include "quenby/Buffs.h"
 #include "quenby/Sim.h"
 #include "SimWorldBases.h"
 
@@ -230,6 +231,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 void CGameSim::Reset() {
   ResetWorld();
   ResetDialogs();
+  ResetBuffs();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();
