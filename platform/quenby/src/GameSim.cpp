@@ -4,6 +4,7 @@
 #include "brunnet/Brunnet.h"
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Sim.h"
+#include "quenby/SimBattle.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -229,6 +230,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 
 void CGameSim::Reset() {
   ResetWorld();
+  ResetBattle();
   ResetDialogs();
   m_hero = SimHero();
   m_state = SimGameState();
