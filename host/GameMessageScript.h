@@ -3,6 +3,8 @@
 //   FRAME ID WPARAM LPARAM          numbers (decimal or 0x hex)
 //   FRAME ID WPARAM text:TEXT       lparam points to the UTF-8 TEXT as a wide string
 //   FRAME roll ID MINUTES TEXT      a scrolling notice running for an hour from now
+//   FRAME battle STEP               the scripted battle: begin, input (a turn's command input),
+//                                   play (the turn plays with a skill name shown), turnend, end
 // Lines starting with '#' and empty lines are skipped; a malformed line is reported and skipped.
 #include <cstdint>
 #include <memory>

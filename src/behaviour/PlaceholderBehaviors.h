@@ -50,14 +50,7 @@ class CGuiCollectionBehavior : public CGuiStateBehavior {
 public:
     CGuiCollectionBehavior() : CGuiStateBehavior(4) {}
 };
-class CGuiTradeBehavior : public CGuiStateBehavior {
-public:
-    CGuiTradeBehavior() : CGuiStateBehavior(5) {}
-};
-class CGuiWorkBehavior : public CGuiStateBehavior {
-public:
-    CGuiWorkBehavior() : CGuiStateBehavior(6) {}
-};
+#include "behaviour/GuiTradeWorkBehaviors.h"
 class CGuiBazaarBehavior : public CGuiStateBehavior {
 public:
     CGuiBazaarBehavior() : CGuiStateBehavior(8) {}
@@ -65,10 +58,6 @@ public:
 class CGuiHomeInstanceBehavior : public CGuiStateBehavior {
 public:
     CGuiHomeInstanceBehavior() : CGuiStateBehavior(9) {}
-};
-class CGuiPageantBehavior : public CGuiStateBehavior {
-public:
-    CGuiPageantBehavior() : CGuiStateBehavior(11) {}
 };
 
 // The behaviour singleton of a state type; null for 10 and types above 11.

@@ -5,6 +5,7 @@
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Buffs.h"
 #include "quenby/Sim.h"
+#include "quenby/SimBattle.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -230,6 +231,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 
 void CGameSim::Reset() {
   ResetWorld();
+  ResetBattle();
   ResetDialogs();
   ResetBuffs();
   m_hero = SimHero();

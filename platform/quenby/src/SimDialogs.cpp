@@ -8,6 +8,7 @@
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
+#include "quenby/SimBattle.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -25,6 +26,9 @@ SimDialogs g_dialogs;
 
 class CLetters final : public ILetterMgr, public IGiftLetterMgr, public ISkillMgr {
  public:
+  const IBattleSkill* FindBattleSkill(EBattleSkillSource source, uint32_t key) const override {
+    return FindSimBattleSkill(source, key);
+  }
   int32_t GetState() const override { return g_dialogs.letterState; }
   int64_t GetPendingTime() const override { return g_dialogs.letterPendingTimeMs; }
   void ExpirePending() override {

@@ -45,6 +45,9 @@ class CSimHeroExt : public IHero {
   const STRU_MILITARY_INFO* GetMilitaryInfo() const override;
   const STRU_PARTNER_INFO* GetPartnerInfo() const override;
   const STRU_HERO_ATTRIB_INFO* GetAttribInfo() const override;
+  int32_t GetBattlePetId() const override;
+  bool HasExtraUnits() const override;
+  bool IsStepSkipped(int32_t step) const override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -93,6 +96,7 @@ class CSimCoreExt : public IGameCore {
   IFriendMgr* GetFriendMgr() override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;
+  IBattleMgr* GetBattleMgr() override;
   INpcMgr* GetNpcMgr() override;
   IActivityMgr* GetActivityMgr() override;
   IGmNoticeStore* GetGmNoticeStore() override;

@@ -72,8 +72,13 @@ struct STRU_SKILL_INFO {
   std::wstring strDesc;
 };
 
+class IBattleSkill;
+enum class EBattleSkillSource : uint8_t;
+
 class ISkillMgr {
  public:
+  // The battle skill record a command window names (null: unknown).
+  virtual const IBattleSkill* FindBattleSkill(EBattleSkillSource source, uint32_t key) const = 0;
   // The job's name, null or empty when it has none.
   virtual const wchar_t* GetJobName(uint32_t jobId) const = 0;
   virtual const STRU_SKILL_INFO* GetSkill(uint32_t skillId) const = 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "quenby/BattleLogic.h"
 #include "quenby/Dialogs.h"
 #include "quenby/WorldLogic.h"
 
@@ -146,6 +147,10 @@ class IHero {
   virtual const STRU_MILITARY_INFO* GetMilitaryInfo() const = 0;
   virtual const STRU_PARTNER_INFO* GetPartnerInfo() const = 0;
   virtual const STRU_HERO_ATTRIB_INFO* GetAttribInfo() const = 0;
+  // Battle: the pet fighting beside the hero (-1: none), further units commanded step by step.
+  virtual int32_t GetBattlePetId() const = 0;
+  virtual bool HasExtraUnits() const = 0;
+  virtual bool IsStepSkipped(int32_t step) const = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -256,6 +261,7 @@ class IGameCore {
   virtual IFriendMgr* GetFriendMgr() = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;
   virtual IBazaarMgr* GetBazaarMgr() = 0;
+  virtual IBattleMgr* GetBattleMgr() = 0;  // null outside a battle's game logic
   virtual INpcMgr* GetNpcMgr() = 0;
   virtual IActivityMgr* GetActivityMgr() = 0;
   virtual IGmNoticeStore* GetGmNoticeStore() = 0;

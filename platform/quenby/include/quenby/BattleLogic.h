@@ -1,0 +1,101 @@
+#pragma once
+// The turn-based battle as the battle behaviour reaches it: the two sides, the units under the
+// mouse, the commands of a turn, and the item gains held back until the battle's end.
+//
+// Numbered operations of the game logic got names of ours; platform/quenby/README.md lists them.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// One command of a turn, as the battle manager takes it.
+struct STRU_BATTLE_COMMAND {
+  uint8_t kind = 0;
+  uint16_t parameter = 0;
+  uint8_t target = 0;  // battle position; 0x80 for commands without a target
+};
+
+// An item gained in battle and held back until the battle's end.
+struct STRU_BATTLE_ITEM_GAIN {
+  uint8_t valid = 0;
+  uint8_t kind = 0;  // 0x2F: shown on the late gain notice only
+  uint32_t itemTypeId = 0;
+  uint16_t count = 0;
+};
+
+// One element of a skill's area: the side index to highlight and the position it covers.
+struct STRU_BATTLE_AREA_CELL {
+  int32_t highlightIndex = 0;
+  uint8_t position = 0;
+};
+
+// A skill, stunt or pet skill as the turn input aims it.
+class IBattleSkill {
+ public:
+  virtual uint8_t GetTargetKind() const = 0;
+  virtual uint8_t GetCheckClass() const = 0;
+  virtual int32_t GetAreaKind() const = 0;
+  virtual int32_t GetAreaId() const = 0;
+  // The cells around a position that the skill covers.
+  virtual std::vector<STRU_BATTLE_AREA_CELL> GetArea(uint8_t position) const = 0;
+  // The command parameter of a stunt.
+  virtual uint32_t GetStuntParameter() const = 0;
+
+ protected:
+  virtual ~IBattleSkill() = default;
+};
+
+// One group of units of a battle; indexes 0 to 127.
+class IBattleSide {
+ public:
+  virtual int32_t GetCount() const = 0;
+  virtual uint32_t GetUnitId(int32_t index) const = 0;  // 0xFFFFFFFF: none
+  virtual void SetHighlight(int32_t index, bool highlighted, bool valid) = 0;
+  virtual void ClearHighlights() = 0;
+  virtual uint8_t GetFormation() const = 0;  // 255: none
+
+ protected:
+  virtual ~IBattleSide() = default;
+};
+
+class IBattleMgr {
+ public:
+  // Removes and returns the item gains held back so far.
+  virtual std::vector<STRU_BATTLE_ITEM_GAIN> TakePendingItemGains() = 0;
+  virtual uint8_t GetUnitPosAt(int32_t x, int32_t y) const = 0;   // 255: no unit
+  virtual uint32_t GetUnitIdAt(int32_t x, int32_t y) const = 0;   // 0xFFFFFFFF: no unit
+  virtual uint8_t IsEnemyPos(uint8_t position) const = 0;
+  virtual bool IsCatchable(uint8_t position) const = 0;
+  virtual IBattleSide* GetOwnSide() = 0;
+  virtual IBattleSide* GetEnemySide() = 0;
+  virtual int32_t GetRound() const = 0;
+  virtual bool GetUnitScreenPos(uint32_t unitId, int32_t* x, int32_t* y) const = 0;
+  virtual void SubmitHeroCommand(const STRU_BATTLE_COMMAND* command) = 0;
+  virtual void SubmitPetCommand(const STRU_BATTLE_COMMAND* command) = 0;
+  virtual void SubmitStepCommand(const STRU_BATTLE_COMMAND* command) = 0;
+  // 1: the hero's command, 0: the pet's; whether it is given already.
+  virtual bool HasCommand(int32_t hero) const = 0;
+  virtual int32_t GetPetId() const = 0;  // -1: no pet in the battle
+  virtual uint8_t GetModeFlags() const = 0;
+  virtual void ResetSelection(int32_t a, int32_t b) = 0;
+  virtual void StartAutoBattle() = 0;
+  // The units the hero commands beyond hero and pet, one step each.
+  virtual void BeginCommandSteps() = 0;
+  virtual uint8_t GetCommandStep() const = 0;
+  virtual void NextCommandStep() = 0;
+  virtual uint32_t GetStepUnitId(int32_t step) const = 0;
+  virtual uint32_t GetStepUnitAt(int32_t x, int32_t y) const = 0;
+
+ protected:
+  virtual ~IBattleMgr() = default;
+};
+
+// Skill records by the operation of the skill manager that finds them.
+enum class EBattleSkillSource : uint8_t {
+  kByKey = 8,        // skill picker and shortcut bar (key, slot)
+  kBySlot = 10,      // skill slot
+  kById = 22,        // skill id
+  kMilitary = 23,    // military command
+  kSpecial = 27,     // special skill
+  kStunt = 29,       // stunt
+};

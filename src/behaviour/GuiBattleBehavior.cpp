@@ -1,0 +1,289 @@
+#include "behaviour/GuiBattleBehavior.h"
+
+#include <cwchar>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/CursorMgr.h"
+#include "Mgr/GuiHintMsgMgr.h"
+#include "Mgr/GuiMgr.h"
+#include "Mgr/HeadImgMgr.h"
+#include "Mgr/ManagerParts.h"
+#include "Mgr/MsgIds.h"
+#include "brunnet/Brunnet.h"
+#include "frames/bars/FuncBarFrames.h"
+#include "moltra/Engine.h"
+#include "quenby/GameCore.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+constexpr uint32_t kLateItemGainMsg = 0x200460;
+constexpr uint32_t kSkillNameMsg = 0x200596;
+constexpr uint8_t kLateGainKind = 0x2F;
+constexpr size_t kSkillNameMax = 40;
+constexpr int32_t kSkillNameMs = 1000;
+
+CWndMgr* Wnd() { return CGuiMgr::GetInstance()->GetWndMgr(); }
+
+void ShowModeless(const wchar_t* name, bool show = true) {
+    if (CWndMgr* wnd = Wnd())
+        wnd->ShowFrame(name, show, true);
+}
+
+void ResetCursor() {
+    if (CCursorMgr* cursor = CGuiMgr::GetInstance()->GetCursorMgr())
+        if (cursor->GetCursorType() != 0)
+            cursor->SetCursorType(0);
+}
+
+void SendToGame(uint32_t id) {
+    if (IMessagePublisher* publisher = CGuiMgr::GetInstance()->GetPublisher())
+        publisher->Send(id, 0, 0, 0, 0);
+}
+
+bool IsShownFrame(CBaseDlg* frame) {
+    CEGUI::Window* root = frame ? frame->GetRootWindow() : nullptr;
+    return frame && frame->IsCreated() && root && root->isEffectiveVisible();
+}
+}  // namespace
+
+int32_t& HeroCommandFlag() {
+    static int32_t flag = 1;
+    return flag;
+}
+
+// ---- phase base ----
+
+int CGuiBattleStateBehavior::Render(CGuiMgr* mgr) {
+    IRenderer* renderer = GetRenderer();
+    if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
+        chat->Render();
+    if (renderer) {
+        renderer->Clear(0xFF000000);
+        renderer->BeginScene();
+    }
+    // The interface is always drawn in battle: the switch that hides it elsewhere is not asked.
+    RenderGui();
+    if (CGuiHintMsgMgr* hints = mgr->GetHintMgr()) {
+        hints->RegionA().Render(renderer);
+        hints->RegionB().Render(renderer);
+    }
+    mgr->DrawDebugInfo();
+    if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
+        heads->RenderHeadImages();
+    if (renderer)
+        renderer->EndScene(1);
+    return 0;
+}
+
+void CGuiBattleStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
+    if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
+        chat->m_fElapsedSeconds = static_cast<float>(elapsedMs) / 1000.f;
+    if (IGameCore* core = GetGlobalGameCore())
+        core->Update(elapsedMs);
+    if (CWndMgr* wnd = mgr->GetWndMgr()) {
+        wnd->Update(static_cast<float>(elapsedMs));
+        for (const wchar_t* name : {L"SpeUIEffectFrame", L"FriendCenterFrame"}) {
+            CBaseDlg* frame = wnd->GetDlg(name, false);
+            if (IsShownFrame(frame))
+                frame->UpdateScenePosition(elapsedMs);
+        }
+    }
+    if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
+        heads->UpdateHeadImages();
+}
+
+bool CGuiBattleStateBehavior::OnMouseMove(const CEGUI::EventArgs&) {
+    IGameCore* core = GetGlobalGameCore();
+    // The unit's status tooltip needs the formation and status tables, which the game logic does
+    // not offer yet: the hover only asks for the unit under the mouse.
+    return !core || !core->GetBattleMgr();
+}
+
+// ---- phases ----
+
+void CGuiBattleBeginBehavior::OnMessage(uint32_t id, MsgValue, MsgValue) {
+    if (id != 4)
+        return;
+    CloseFrameByName(L"BattleBarFrame");
+    ShowModeless(L"SpectatorFrame");
+    for (const wchar_t* name : {L"GuildBattleInfo", L"CollectionFrame", L"HomeInfoFrame", L"HomeLimitFrame",
+                                L"HomeFamineInfoFrame", L"HeadChangeFrame"})
+        CloseFrameByName(name);
+    ShowModeless(L"HeadFrame");
+    SendToGame(MSG_20045D);
+    ResetCursor();
+}
+
+void CGuiBattleTurnReceiveMsgBehavior::OnMessage(uint32_t id, MsgValue, MsgValue) {
+    if (id != 8)
+        return;
+    for (const wchar_t* name : {L"BattleBarFrame", L"BattleItemFrame", L"BattleSkillFrame", L"BattleStuntFrame",
+                                L"TooltipsFrame", L"PetBattleBarFrame", L"PetChooseFrame"})
+        CloseFrameByName(name);
+    ResetCursor();
+}
+
+void CGuiBattleTurnPlayingBehavior::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
+    if (id == kSkillNameMsg)
+        ShowSkillName(static_cast<uint32_t>(wParam), reinterpret_cast<const wchar_t*>(lParam));
+}
+
+void CGuiBattleTurnPlayingBehavior::ShowSkillName(uint32_t caster, const wchar_t* name) {
+    m_dwCaster = caster;
+    if (!name)
+        return;
+    m_skillName.assign(name, wcsnlen(name, kSkillNameMax));
+    m_bShowing = true;
+    m_nShownMs = 0;
+    CWndMgr* wnd = Wnd();
+    CBaseDlg* frame = wnd ? wnd->GetDlg(L"SkillNameFrame", true) : nullptr;
+    if (!frame)
+        return;
+    // Over the caster's head; the name window itself is not built yet, so only its place is set.
+    IGameCore* core = GetGlobalGameCore();
+    IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
+    int32_t x = 0, y = 0;
+    if (battle && battle->GetUnitScreenPos(caster, &x, &y)) {
+        if (CEGUI::Window* root = frame->GetRootWindow())
+            root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, static_cast<float>(x)),
+                                              CEGUI::UDim(0, static_cast<float>(y + 30))));
+    }
+    ShowModeless(L"SkillNameFrame");
+}
+
+void CGuiBattleTurnPlayingBehavior::HideSkillName() {
+    CWndMgr* wnd = Wnd();
+    if (wnd && IsShownFrame(wnd->GetDlg(L"SkillNameFrame", false)))
+        wnd->HideFrameByName(L"SkillNameFrame");
+}
+
+void CGuiBattleTurnPlayingBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
+    if (m_bShowing) {
+        m_nShownMs += static_cast<int32_t>(elapsedMs);
+        if (m_nShownMs < kSkillNameMs) {
+            CWndMgr* wnd = mgr->GetWndMgr();
+            if (wnd && !IsShownFrame(wnd->GetDlg(L"SkillNameFrame", false)))
+                ShowModeless(L"SkillNameFrame");
+        } else {
+            CloseFrameByName(L"SkillNameFrame");
+            m_bShowing = false;
+        }
+    }
+    CGuiBattleStateBehavior::Update(mgr, elapsedMs);
+}
+
+void CGuiBattleTurnEndBehavior::OnMessage(uint32_t id, MsgValue, MsgValue) {
+    if (id != 10)
+        return;
+    // The automatic-battle window counts its rounds down on its refresh.
+    if (CWndMgr* wnd = Wnd())
+        if (CBaseDlg* frame = wnd->GetDlg(L"AutoBattleFrame", true))
+            frame->OnUpdate();
+}
+
+void CGuiBattleEndBehavior::OnMessage(uint32_t id, MsgValue, MsgValue) {
+    if (id != 11)
+        return;
+    CloseFrameByName(L"SpectatorFrame");
+    CloseFrameByName(L"BattleInfoFrame");
+    SendToGame(MSG_20045E);
+    ResetCursor();
+    IHero* hero = GetGlobalGameCore() ? GetGlobalGameCore()->GetHero() : nullptr;
+    if (hero) {
+        if (hero->IsInOwnHome()) {
+            ShowModeless(L"HomeInfoFrame");
+            ShowModeless(L"HomeLimitFrame");
+        }
+        if (hero->IsInOwnHome() || hero->IsInOtherHome()) {
+            ShowModeless(L"HomeFamineInfoFrame");
+            ShowModeless(L"HeadChangeFrame");
+            CloseFrameByName(L"HeadFrame");
+        }
+        if (hero->IsInGuildHome())
+            ShowModeless(L"GuildHintFrame");
+    }
+    WarnWornItems();
+}
+
+void CGuiBattleEndBehavior::WarnWornItems() {
+    // The bag's items carry no durability in the game logic yet: nothing to warn about.
+}
+
+// ---- the battle state ----
+
+CGuiBattleBehavior::CGuiBattleBehavior() : CGuiStateBehavior(1), m_pPhase(CGuiBattleBeginBehavior::GetInstance()) {}
+
+void CGuiBattleBehavior::SetBattlePhase(int32_t phase) {
+    CGuiBattleTurnPlayingBehavior::HideSkillName();
+    switch (phase) {
+    case 4: m_pPhase = CGuiBattleBeginBehavior::GetInstance(); break;
+    case 5: m_pPhase = CGuiBattleTurnBeginBehavior::GetInstance(); break;
+    case 6:
+        HeroCommandFlag() = 1;
+        m_pPhase = CGuiBattleTurnInputBehavior::GetInstance();
+        break;
+    case 7: m_pPhase = CGuiBattleTurnSendMsgBehavior::GetInstance(); break;
+    case 8: m_pPhase = CGuiBattleTurnReceiveMsgBehavior::GetInstance(); break;
+    case 9: m_pPhase = CGuiBattleTurnPlayingBehavior::GetInstance(); break;
+    case 10: m_pPhase = CGuiBattleTurnEndBehavior::GetInstance(); break;
+    case 11: m_pPhase = CGuiBattleEndBehavior::GetInstance(); break;
+    default: break;
+    }
+    m_pPhase->OnMessage(static_cast<uint32_t>(phase), 0, 0);
+}
+
+void CGuiBattleBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
+    switch (id) {
+    case MSG_20043B: ShowItemGains(wParam, lParam, 0); break;
+    case kLateItemGainMsg: ShowItemGains(wParam, lParam, 1); break;
+    case MSG_2007FB: SetBattlePhase(static_cast<int32_t>(lParam)); break;
+    case MSG_2007FF:
+        if (IHero* hero = GetGlobalGameCore()->GetHero())
+            hero->SetAutoBattle(false);
+        m_pPhase->OnMessage(id, wParam, lParam);
+        break;
+    default: m_pPhase->OnMessage(id, wParam, lParam); break;
+    }
+}
+
+void CGuiBattleBehavior::ShowItemGains(MsgValue, MsgValue, int32_t flag) {
+    IGameCore* core = GetGlobalGameCore();
+    IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
+    if (!battle)
+        return;
+    // One call drains the list; entries of the other notice's kind would otherwise vanish unseen,
+    // so they are written to the log.
+    for (STRU_BATTLE_ITEM_GAIN& gain : battle->TakePendingItemGains()) {
+        const bool late = gain.kind == kLateGainKind;
+        if (gain.valid && late == (flag == 1)) {
+            if (IMessagePublisher* publisher = core->GetMsgPublisher())
+                publisher->Send(MSG_201149, 0, reinterpret_cast<uintptr_t>(&gain), 0, 0);
+        } else if (gain.valid) {
+            Log("GuiMgr - battle item gain not shown: item %u, count %u, kind %u", gain.itemTypeId,
+                static_cast<unsigned>(gain.count), static_cast<unsigned>(gain.kind));
+        }
+    }
+}
+
+void CGuiBattleBehavior::OnEnter(CGuiMgr* mgr) {
+    CGuiStateBehavior::OnEnter(mgr);
+    CloseFrameByName(L"DuelFrame");
+    CloseFrameByName(L"RollHelpMsgFrame");
+    IGameStateMgr* state = GetGlobalGameCore()->GetStateMgr();
+    if (state && state->GetSubState() != 0)
+        ShowModeless(L"TeamHeadFrame");
+    ShowModeless(L"FuncBar3Frame");
+    ShowModeless(L"RollMsgFrame");
+    if (CWndMgr* wnd = mgr->GetWndMgr())
+        if (auto* bar = dynamic_cast<KZ::CFuncBarFrame3*>(wnd->GetDlg(L"FuncBar3Frame", false)))
+            bar->EnableArenaButton(false);
+}
+
+void CGuiBattleBehavior::OnLeave(CGuiMgr* mgr) {
+    CGuiStateBehavior::OnLeave(mgr);
+    if (CWndMgr* wnd = mgr->GetWndMgr())
+        if (auto* bar = dynamic_cast<KZ::CFuncBarFrame3*>(wnd->GetDlg(L"FuncBar3Frame", false)))
+            bar->EnableArenaButton(true);
+}
