@@ -9,8 +9,7 @@
 
 #include "Mgr/MsgIds.h"
 #include "ferrow/MessagePublisher.h"
-#include "quenby/Sim.h"
-#include "quenby/SimBattle.h"
+#include "quenby/Dialogs.h"
 #include "wnd/ScrollMsgMgr.h"
 
 struct CGameMessageScript::Step {
@@ -20,36 +19,9 @@ struct CGameMessageScript::Step {
     uintptr_t lParam = 0;
     std::wstring text;                          // lparam points here for text lines
     std::unique_ptr<STRU_ROLL_MSG_LIST> roll;   // lparam points here for notices
-    std::string battle;                         // a step of the scripted battle
 };
 
 namespace {
-
-// Two units a side for the scripted battle, placed where an 800x600 screen shows them.
-void PlaceBattleUnits() {
-    quenby::SimBattle& battle = quenby::Battle();
-    battle.units.clear();
-    battle.units[0] = {quenby::Sim().Hero().id, 480, 330, 540, 420, false, 0};
-    battle.units[1] = {20, 560, 280, 620, 370, false, 0};
-    battle.units[0x83] = {0xF0000001u, 160, 150, 220, 240, false, 0};
-    battle.units[0x84] = {0xF0000002u, 240, 110, 300, 200, true, 0};
-}
-
-void RunBattleStep(const std::string& step) {
-    static const std::wstring kSkill = L"\u98de\u7802\u8d70\u77f3";
-    if (step == "begin") {
-        PlaceBattleUnits();
-        quenby::battle_script::Begin();
-    } else if (step == "input") {
-        quenby::battle_script::TurnToInput();
-    } else if (step == "play") {
-        quenby::battle_script::PlayTurn(quenby::Sim().Hero().id, kSkill.c_str());
-    } else if (step == "turnend") {
-        quenby::battle_script::EndTurn();
-    } else if (step == "end") {
-        quenby::battle_script::End();
-    }
-}
 
 std::wstring FromUtf8(const std::string& in) {
     std::wstring out;
@@ -115,7 +87,9 @@ bool CGameMessageScript::Load(const std::string& path) {
                 std::fprintf(stderr, "ombrel-host: %s:%d: bad battle step\n", path.c_str(), number);
                 continue;
             }
-            step->battle = a;
+            // The simulation inside the library runs the battle: it hears the scenario message.
+            step->id = quenby::SIM_SCENARIO_MSG;
+            step->text = L"battle " + std::wstring(a.begin(), a.end());
         } else if (id == "roll") {
             // FRAME roll ID MINUTES TEXT
             std::istringstream rest(b);
@@ -170,8 +144,6 @@ void CGameMessageScript::SendDue(int frame, IMessagePublisher* publisher) {
     if (!publisher)
         return;
     for (const auto& step : m_steps)
-        if (step->frame == frame && !step->battle.empty())
-            RunBattleStep(step->battle);
-        else if (step->frame == frame)
+        if (step->frame == frame)
             publisher->Send(step->id, step->wParam, step->lParam, 0, 0);
 }

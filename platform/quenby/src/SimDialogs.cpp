@@ -169,6 +169,37 @@ void ListenForScenarios(IMessagePublisher* publisher) {
   listener.Listen(publisher);
 }
 
+namespace {
+// Two units a side for the scripted battle, placed where an 800x600 screen shows them.
+void PlaceBattleUnits() {
+  SimBattle& battle = Battle();
+  battle.units.clear();
+  battle.units[0] = {Sim().Hero().id, 480, 330, 540, 420, false, 0};
+  battle.units[1] = {20, 560, 280, 620, 370, false, 0};
+  battle.units[0x83] = {0xF0000001u, 160, 150, 220, 240, false, 0};
+  battle.units[0x84] = {0xF0000002u, 240, 110, 300, 200, true, 0};
+}
+
+bool RunBattleStep(const std::wstring& step) {
+  static const std::wstring kSkill = L"\u98de\u7802\u8d70\u77f3";
+  if (step == L"begin") {
+    PlaceBattleUnits();
+    battle_script::Begin();
+  } else if (step == L"input") {
+    battle_script::TurnToInput();
+  } else if (step == L"play") {
+    battle_script::PlayTurn(Sim().Hero().id, kSkill.c_str());
+  } else if (step == L"turnend") {
+    battle_script::EndTurn();
+  } else if (step == L"end") {
+    battle_script::End();
+  } else {
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
   const std::wstring verb = text.substr(0, space);
@@ -183,6 +214,7 @@ bool RunScenario(const std::wstring& text) {
     return verb == L"giftletter" ? SendGiftLetter(letter) : SendFriendLetter(letter);
   }
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
+  if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

@@ -145,7 +145,8 @@ bool SendAcceptRequest(int64_t nowMs);
 // Scripts of the demo host drive these scenarios with message SIM_SCENARIO_MSG, lparam a wide
 // text (the game never sends this id):
 //   "giftletter ID|NAME|TEXT", "friendletter ID|NAME|TEXT", "acceptrequest",
-//   "piccheck FILE|A|B|C|D|RIGHT" (FILE relative to the game folder, RIGHT the right answer).
+//   "piccheck FILE|A|B|C|D|RIGHT" (FILE relative to the game folder, RIGHT the right answer),
+//   "battle begin|input|play|turnend|end" (the scripted battle, two units a side).
 constexpr uint32_t SIM_SCENARIO_MSG = 0x7F5C0001;
 // Listens for scenario messages on the publisher the library gave the game core.
 void ListenForScenarios(IMessagePublisher* publisher);
