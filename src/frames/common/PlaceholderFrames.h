@@ -3,6 +3,7 @@
 // calls work; each gets its own behaviour with the window's area.
 #include <cstdint>
 
+#include "frames/common/HelpDocFrame.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/FrameRegistryTable.h"
 
@@ -11,16 +12,6 @@ namespace KZ {
 class CTooltipsFrame : public CBaseDlg {};
 class CNpcTalkFrame : public CBaseDlg {};
 class CTaskTraceFrame : public CBaseDlg {};
-
-class CHelpDocFrame : public CBaseDlg {
-public:
-    // Selects the topic of the help id; remembered until the help window is built.
-    void OpenTopic(uint16_t helpId) { m_wTopic = helpId; }
-    uint16_t GetTopic() const { return m_wTopic; }
-
-private:
-    uint16_t m_wTopic = 0;
-};
 
 // The bag is not written yet; this keeps the state the manager reads of it.
 class CPlayerItemFrame : public CPlaceholderFrame {
