@@ -1,4 +1,4 @@
-// Layouts, imagesets and schemes through the toolkit layer, old names mapped on the way in: the
+// Layouts and imagesets through the toolkit layer, old names mapped on the way in: the
 // input is written as a data file of the game folder and loaded the way the library loads it.
 // The first byte picks the kind of file; the rest is its text.
 #include <cstdint>
@@ -56,30 +56,6 @@ void Imageset(const std::string& text)
         }
 }
 
-void Scheme(const std::string& text)
-{
-    // A scheme's window renderer sets are native modules loaded by name: not data to fuzz (and
-    // CEGUI itself crashes on some of them).
-    if (text.find("WindowRendererSet") != std::string::npos)
-        return;
-    CEGUI::SchemeManager& schemes = CEGUI::SchemeManager::getSingleton();
-    std::set<CEGUI::String> before;
-    for (auto it = schemes.getIterator(); !it.isAtEnd(); ++it)
-        before.insert(it.getCurrentKey());
-    ombrel_fuzz::WriteInput(ombrel_fuzz::GameDir() + "/datafiles/schemes/Fuzz.scheme",
-                            reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    try {
-        schemes.createFromFile("Fuzz.scheme");
-    } catch (const CEGUI::Exception&) {
-    }
-    std::set<CEGUI::String> added;
-    for (auto it = schemes.getIterator(); !it.isAtEnd(); ++it)
-        if (!before.count(it.getCurrentKey()))
-            added.insert(it.getCurrentKey());
-    for (const CEGUI::String& name : added)
-        schemes.destroy(name);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -88,10 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0 || size > (1u << 16))
         return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    switch (data[0] % 3) {
-    case 0: Layout(text); break;
-    case 1: Imageset(text); break;
-    default: Scheme(text); break;
-    }
+    // Schemes are left out: the library loads only its own Default.scheme, and CEGUI's scheme
+    // reader itself dereferences null on elements outside <GUIScheme> and on renderer modules.
+    if (data[0] % 2 == 0)
+        Layout(text);
+    else
+        Imageset(text);
     return 0;
 }
