@@ -200,7 +200,11 @@ bool LayoutNeedsMapping(const std::string& xml) {
 
 std::string MapLayoutText(const std::string& xml) {
     TiXmlDocument doc;
-    doc.Parse(xml.c_str(), nullptr, TIXML_ENCODING_UTF8);
+    // TinyXML compares entity names with strncmp up to their full length even where the text
+    // ends sooner: zeros after the end keep it inside the buffer.
+    std::string padded = xml;
+    padded.append(16, '\0');
+    doc.Parse(padded.c_str(), nullptr, TIXML_ENCODING_UTF8);
     if (doc.Error()) {
         char where[64];
         std::snprintf(where, sizeof where, " (row %d, column %d)", doc.ErrorRow(), doc.ErrorCol());
