@@ -6,58 +6,16 @@
 #include <filesystem>
 #include <system_error>
 
+#include "public/Trevalle/Basefun.h"
+
 namespace fs = std::filesystem;
 
 namespace localfs {
 
-std::string ToNative(const std::wstring& path) {
-    std::string out;
-    for (wchar_t wc : path) {
-        uint32_t c = static_cast<uint32_t>(wc);
-        if (c > 0x10FFFF)
-            c = 0xFFFD;
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+// Paths on this platform are UTF-8.
+std::string ToNative(const std::wstring& path) { return WideToUtf8String(path); }
 
-std::wstring FromNative(const std::string& in) {
-    std::wstring out;
-    for (size_t i = 0; i < in.size();) {
-        const unsigned char c = static_cast<unsigned char>(in[i]);
-        uint32_t cp = c;
-        int extra = 0;
-        if (c >= 0xF0) {
-            cp = c & 0x07;
-            extra = 3;
-        } else if (c >= 0xE0) {
-            cp = c & 0x0F;
-            extra = 2;
-        } else if (c >= 0xC0) {
-            cp = c & 0x1F;
-            extra = 1;
-        }
-        ++i;
-        for (int k = 0; k < extra && i < in.size(); ++k, ++i)
-            cp = (cp << 6) | (static_cast<unsigned char>(in[i]) & 0x3F);
-        out.push_back(static_cast<wchar_t>(cp));
-    }
-    return out;
-}
+std::wstring FromNative(const std::string& in) { return Utf8ToWide(in); }
 
 namespace {
 std::wstring Home() {
