@@ -2,6 +2,7 @@
 // private messages.
 #include <gtest/gtest.h>
 
+#include "Desktop.h"
 #include "Mgr/MsgIds.h"
 #include "MsgSupport.h"
 #include "Recorder.h"
@@ -9,17 +10,6 @@
 #include "wnd/WndMgr.h"
 
 namespace {
-
-struct CDesktop {
-    CDesktop(int width, int height) {
-        win32::SetSystemMetric(SM_CXSCREEN, width);
-        win32::SetSystemMetric(SM_CYSCREEN, height);
-    }
-    ~CDesktop() {
-        win32::SetSystemMetric(SM_CXSCREEN, 1920);
-        win32::SetSystemMetric(SM_CYSCREEN, 1080);
-    }
-};
 
 TEST(WndProc, ScreenModesFollowMaximiseAndRestore) {
     struct Case {

@@ -9,6 +9,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/MsgIds.h"
+#include "Desktop.h"
 #include "Testbed.h"
 #include "behaviour/GuiLogonBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
@@ -97,17 +98,6 @@ void ExpectBarsAtEdges(CTestbed& tb, float w, float h) {
     EXPECT_TRUE(tb.Click("FuncBar2Frame/SysButton"));
     EXPECT_TRUE(tb.Click("FuncbarFrame0/F9Button"));
 }
-
-struct CDesktop {
-    CDesktop(int width, int height) {
-        win32::SetSystemMetric(SM_CXSCREEN, width);
-        win32::SetSystemMetric(SM_CYSCREEN, height);
-    }
-    ~CDesktop() {
-        win32::SetSystemMetric(SM_CXSCREEN, 1920);
-        win32::SetSystemMetric(SM_CYSCREEN, 1080);
-    }
-};
 
 TEST(ScreenMode, StartUpTakesTheRenderersSizeAndMode) {
     struct Case {
