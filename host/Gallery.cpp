@@ -15,9 +15,7 @@
 #include "Mgr/GuiMgr.h"
 
 // X11 after the library's headers: its macros (None, Bool, Status) would clash with theirs.
-#include <GL/gl.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
+#include "GlWindow.h"
 #include <png.h>
 
 namespace fs = std::filesystem;
@@ -36,100 +34,12 @@ const bool kGalleryOption = AddHostOption(
 // A GL context on an X window as large as the largest mode; the toolkit draws each mode into the
 // lower left corner of its back buffer (GL's origin), which is what is read back. One window for
 // both modes: the display server may reset when its last client leaves.
-class CGlSurface {
+class CGlSurface : public CGlWindow {
 public:
-    ~CGlSurface() {
-        if (!m_display)
-            return;
-        if (m_context) {
-            glXMakeCurrent(m_display, None, nullptr);
-            glXDestroyContext(m_display, m_context);
-        }
-        if (m_window)
-            XDestroyWindow(m_display, m_window);
-        XCloseDisplay(m_display);
-    }
-
     bool Open(int width, int height) {
-        m_display = XOpenDisplay(nullptr);
-        if (!m_display) {
-            std::fprintf(stderr, "ombrel-host: no X display (run scripts/gallery, which uses xvfb-run)\n");
-            return false;
-        }
-        int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                            GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
-        XVisualInfo* visual = glXChooseVisual(m_display, DefaultScreen(m_display), attributes);
-        if (!visual) {
-            std::fprintf(stderr, "ombrel-host: no GL visual\n");
-            return false;
-        }
-        XSetWindowAttributes swa{};
-        swa.colormap = XCreateColormap(m_display, RootWindow(m_display, visual->screen), visual->visual, AllocNone);
-        m_window = XCreateWindow(m_display, RootWindow(m_display, visual->screen), 0, 0, static_cast<unsigned>(width),
-                                 static_cast<unsigned>(height), 0, visual->depth, InputOutput, visual->visual,
-                                 CWColormap, &swa);
-        XMapWindow(m_display, m_window);
-        m_context = glXCreateContext(m_display, visual, nullptr, True);
-        XFree(visual);
-        if (!m_context || !glXMakeCurrent(m_display, m_window, m_context)) {
-            std::fprintf(stderr, "ombrel-host: cannot make a GL context current\n");
-            return false;
-        }
-        return true;
+        return CGlWindow::Open(width, height, 0, "run scripts/gallery, which uses xvfb-run");
     }
-
-    // The back buffer, top row first, as RGBA.
-    std::vector<unsigned char> Read(int width, int height) const {
-        // The toolkit may leave one of its render-to-texture targets or a pack buffer bound.
-        using PFN_Bind = void (*)(GLenum, GLuint);
-        if (auto bind = reinterpret_cast<PFN_Bind>(
-                glXGetProcAddress(reinterpret_cast<const GLubyte*>("glBindFramebufferEXT"))))
-            bind(0x8D40 /* GL_FRAMEBUFFER */, 0);
-        if (auto bind = reinterpret_cast<PFN_Bind>(glXGetProcAddress(reinterpret_cast<const GLubyte*>("glBindBuffer"))))
-            bind(0x88EB /* GL_PIXEL_PACK_BUFFER */, 0);
-        glPixelStorei(GL_PACK_ALIGNMENT, 4);
-        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-        glReadBuffer(GL_BACK);
-        const size_t row = static_cast<size_t>(width) * 4;
-        std::vector<unsigned char> bottomUp(row * static_cast<size_t>(height));
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        std::vector<unsigned char> topDown(bottomUp.size());
-        for (int y = 0; y < height; ++y)
-            std::copy_n(&bottomUp[static_cast<size_t>(height - 1 - y) * row], row, &topDown[static_cast<size_t>(y) * row]);
-        return topDown;
-    }
-
-    void Swap() { glXSwapBuffers(m_display, m_window); }
-
-private:
-    Display* m_display = nullptr;
-    Window m_window = 0;
-    GLXContext m_context = nullptr;
 };
-
-bool WritePng(const std::string& file, int width, int height, const std::vector<unsigned char>& rgba) {
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < height; ++y)
-        png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(out) == 0;
-}
 
 std::string Narrow(const std::wstring& text) {
     // Frame names are ASCII.
@@ -192,7 +102,7 @@ bool ShootMode(size_t modeIndex, CGlSurface& surface, const fs::path& outDir,
                 surface.Swap();
         }
         const std::string file = (outDir / PictureName(shot.frame, mode)).string();
-        if (!WritePng(file, mode.width, mode.height, surface.Read(mode.width, mode.height))) {
+        if (!WritePng(file, mode.width, mode.height, surface.ReadBack(mode.width, mode.height))) {
             std::fprintf(stderr, "ombrel-host: cannot write %s\n", file.c_str());
             ok = false;
         }

@@ -17,9 +17,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 
 #include "GameMessageScript.h"
+#include "GlWindow.h"
 #include "Gallery.h"
 #include "HostOptions.h"
 #include "Mgr/IGuiMgr.h"
@@ -43,30 +43,6 @@ std::string DefaultLibrary(const char* argv0) {
     return dir + "/../src/libOmbrel.so";
 }
 
-bool WritePng(const std::string& file, int width, int height, const std::vector<unsigned char>& rgba) {
-    FILE* out = std::fopen(file.c_str(), "wb");
-    if (!out)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(out);
-        return false;
-    }
-    png_init_io(png, out);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // OpenGL rows run bottom-up.
-    for (int y = height - 1; y >= 0; --y)
-        png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return true;
-}
-
 // The scan code of an X key in the lParam form of a key message (bits 16-23, bit 24 extended).
 // X key codes are Linux input codes + 8, which match the PC scan codes of the main block.
 LPARAM ScanCodeParam(unsigned keycode) {
@@ -86,63 +62,26 @@ LPARAM ScanCodeParam(unsigned keycode) {
     return code < 0x80 ? static_cast<LPARAM>(code) << 16 : 0;
 }
 
-// An X window with a current GL context, for drawing.
-struct GlWindow {
-    Display* display = nullptr;
-    Window window = 0;
-    GLXContext context = nullptr;
+// The demo's window: X input becomes the window messages the manager reads.
+struct GlWindow : CGlWindow {
     Atom deleteAtom = 0;
 
     bool Open(int width, int height) {
-        display = XOpenDisplay(nullptr);
-        if (!display) {
-            std::fprintf(stderr, "ombrel-host: no X display (run under xvfb-run)\n");
+        if (!CGlWindow::Open(width, height,
+                             ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                                 PointerMotionMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask,
+                             "run under xvfb-run"))
             return false;
-        }
-        int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8,
-                            GLX_ALPHA_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
-        XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-        if (!visual) {
-            std::fprintf(stderr, "ombrel-host: no GL visual\n");
-            return false;
-        }
-        XSetWindowAttributes swa{};
-        swa.colormap = XCreateColormap(display, RootWindow(display, visual->screen), visual->visual, AllocNone);
-        swa.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                         PointerMotionMask | LeaveWindowMask | FocusChangeMask | StructureNotifyMask;
-        window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, static_cast<unsigned>(width),
-                               static_cast<unsigned>(height), 0, visual->depth, InputOutput, visual->visual,
-                               CWColormap | CWEventMask, &swa);
-        XStoreName(display, window, "ombrel-host");
-        deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
-        XSetWMProtocols(display, window, &deleteAtom, 1);
-        XMapWindow(display, window);
-        context = glXCreateContext(display, visual, nullptr, True);
-        XFree(visual);
-        if (!context || !glXMakeCurrent(display, window, context)) {
-            std::fprintf(stderr, "ombrel-host: cannot make a GL context current\n");
-            return false;
-        }
+        deleteAtom = XInternAtom(GetDisplay(), "WM_DELETE_WINDOW", False);
+        XSetWMProtocols(GetDisplay(), GetWindow(), &deleteAtom, 1);
         return true;
-    }
-
-    ~GlWindow() {
-        if (display) {
-            if (context) {
-                glXMakeCurrent(display, None, nullptr);
-                glXDestroyContext(display, context);
-            }
-            if (window)
-                XDestroyWindow(display, window);
-            XCloseDisplay(display);
-        }
     }
 
     // Turns X input into the window messages the manager reads; false once the window is closed.
     bool Pump(IGuiMgr* mgr) {
-        while (XPending(display)) {
+        while (XPending(GetDisplay())) {
             XEvent ev;
-            XNextEvent(display, &ev);
+            XNextEvent(GetDisplay(), &ev);
             auto point = [](int x, int y) {
                 return static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
             };
@@ -419,22 +358,7 @@ int main(int argc, char** argv) {
         }
         if (draw) {
             if (!options.window && frame + 1 == options.frames && !options.screenshot.empty()) {
-                std::vector<unsigned char> pixels(static_cast<size_t>(options.width) * static_cast<size_t>(options.height) * 4);
-                // The toolkit may leave one of its render-to-texture targets bound.
-                using PFN_BindFramebuffer = void (*)(GLenum, GLuint);
-                if (auto bind = reinterpret_cast<PFN_BindFramebuffer>(
-                        glXGetProcAddress(reinterpret_cast<const GLubyte*>("glBindFramebufferEXT"))))
-                    bind(0x8D40 /* GL_FRAMEBUFFER */, 0);
-                using PFN_BindBuffer = void (*)(GLenum, GLuint);
-                if (auto bind = reinterpret_cast<PFN_BindBuffer>(
-                        glXGetProcAddress(reinterpret_cast<const GLubyte*>("glBindBuffer"))))
-                    bind(0x88EB /* GL_PIXEL_PACK_BUFFER */, 0);
-                glPixelStorei(GL_PACK_ALIGNMENT, 4);
-                glPixelStorei(GL_PACK_ROW_LENGTH, 0);
-                glPixelStorei(GL_PACK_SKIP_ROWS, 0);
-                glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
-                glReadBuffer(GL_BACK);
-                glReadPixels(0, 0, options.width, options.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+                const std::vector<unsigned char> pixels = gl.ReadBack(options.width, options.height);
                 if (!WritePng(options.screenshot, options.width, options.height, pixels)) {
                     std::fprintf(stderr, "ombrel-host: --screenshot %s: cannot write the file\n",
                                  options.screenshot.c_str());
@@ -444,7 +368,7 @@ int main(int argc, char** argv) {
                     std::printf("ombrel-host: wrote %s\n", options.screenshot.c_str());
                 }
             }
-            glXSwapBuffers(gl.display, gl.window);
+            gl.Swap();
             running = running && gl.Pump(mgr);
             if (options.window)
                 std::this_thread::sleep_for(std::chrono::milliseconds(frameMs));

@@ -13,8 +13,9 @@ struct FileSet {
 };
 
 std::map<String, FileSet>& Sets() {
-    static std::map<String, FileSet> sets;
-    return sets;
+    // Never destroyed: a system torn down at exit still clears it.
+    static auto* sets = new std::map<String, FileSet>;
+    return *sets;
 }
 
 // BasicImage keeps its texture protected; a member pointer taken in a derived scope reads it

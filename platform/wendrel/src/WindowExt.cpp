@@ -25,8 +25,9 @@ struct WindowState {
 };
 
 std::unordered_map<const Window*, WindowState>& States() {
-    static std::unordered_map<const Window*, WindowState> states;
-    return states;
+    // Never destroyed: a system torn down at exit still clears it.
+    static auto* states = new std::unordered_map<const Window*, WindowState>;
+    return *states;
 }
 
 const WindowState* Find(const Window* w) {
