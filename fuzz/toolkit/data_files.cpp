@@ -64,8 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0 || size > (1u << 16))
         return 0;
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
-    // Schemes are left out: the library loads only its own Default.scheme, and CEGUI's scheme
-    // reader itself dereferences null on elements outside <GUIScheme> and on renderer modules.
     if (data[0] % 2 == 0)
         Layout(text);
     else

@@ -1,6 +1,7 @@
 #include "behaviour/GuiNormalBehavior.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <CEGUI/CEGUI.h>
@@ -25,6 +26,7 @@
 namespace {
 constexpr uint32_t kMsgAutoBattleOff = 0x2007FF;
 constexpr uint32_t kMsgRemainingItems = 2639;
+constexpr uint16_t kMaxRemainingPairs = 4096;
 constexpr uint32_t kMsgDoorwayClicked = 2649;
 constexpr uint32_t kMsgTradeRefused = 0x200464;
 constexpr uint32_t kMsgTeamJoinResult = 0x20053D;
@@ -266,6 +268,12 @@ void CGuiNormalBehavior::OnRemainingItems(MsgValue lParam) {
     const uint8_t part = record[1];
     uint16_t pairs = 0;
     std::memcpy(&pairs, record + 2, sizeof pairs);
+    // The record carries no length: a part claiming more pairs than a game packet holds is refused
+    // whole, and the list keeps what it had.
+    if (pairs > kMaxRemainingPairs) {
+        std::fprintf(stderr, "remaining items: part %u of %u refused, %u pairs\n", part, partCount, pairs);
+        return;
+    }
     if (part == 1)
         list->ClearItems();
     for (uint16_t i = 0; i < pairs; ++i) {

@@ -2,6 +2,10 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include <CEGUI/CEGUI.h>
 
 #include "dunmere/FileSystem.h"
@@ -33,6 +37,53 @@ void MakeParentDirs(const std::string& file) {
     for (size_t pos = file.find('/', 1); pos != std::string::npos; pos = file.find('/', pos + 1))
         ::mkdir(file.substr(0, pos).c_str(), 0755);
 }
+
+// Checks a scheme's shape before the toolkit's own reader sees it: that reader dereferences null on
+// elements outside <GUIScheme>, and a module element would load any shared library it names.
+class CSchemeShapeCheck final : public XMLHandler {
+public:
+    const String& getDefaultResourceGroup() const override { return Scheme::getDefaultResourceGroup(); }
+
+    void elementStart(const String& element, const XMLAttributes& attributes) override {
+        const size_t depth = m_open.size();
+        if (depth == 0) {
+            if (element != "GUIScheme")
+                Refuse("the root element is '" + element + "', not 'GUIScheme'");
+        } else if (depth == 1) {
+            static const char* const kChildren[] = {"Imageset", "ImagesetFromImage", "Font", "LookNFeel",
+                                                    "WindowSet", "WindowRendererSet", "WindowAlias",
+                                                    "FalagardMapping"};
+            if (std::none_of(std::begin(kChildren), std::end(kChildren), [&](const char* n) { return element == n; }))
+                Refuse("unknown element '" + element + "'");
+            if (element == "WindowSet" || element == "WindowRendererSet") {
+                const String module = attributes.getValueAsString("filename");
+                if (module != "CEGUICoreWindowRendererSet")
+                    Refuse("module '" + module + "' is not one of the toolkit's own");
+            }
+        } else if (depth == 2) {
+            const String& parent = m_open.back();
+            const bool factory = (parent == "WindowSet" && element == "WindowFactory") ||
+                                 (parent == "WindowRendererSet" && element == "WindowRendererFactory");
+            if (!factory)
+                Refuse("'" + element + "' inside '" + parent + "'");
+        } else {
+            Refuse("'" + element + "' nested too deep");
+        }
+        m_open.push_back(element);
+    }
+
+    void elementEnd(const String&) override {
+        if (!m_open.empty())
+            m_open.pop_back();
+    }
+
+private:
+    [[noreturn]] void Refuse(const String& why) const {
+        CEGUI_THROW(InvalidRequestException("scheme refused: " + why));
+    }
+
+    std::vector<String> m_open;
+};
 
 }  // namespace
 
@@ -139,6 +190,8 @@ GUIContext& CSystem::GetGUIContext() const {
 
 void CSystem::LoadScheme(const String& schemeFile) {
     try {
+        CSchemeShapeCheck check;
+        check.handleFile(schemeFile, check.getDefaultResourceGroup());
         SchemeManager::getSingleton().createFromFile(schemeFile);
     } catch (const Exception& e) {
         // The XML parser reads from memory and cannot say which of the scheme's files is bad.

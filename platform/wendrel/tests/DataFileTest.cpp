@@ -1,6 +1,8 @@
 #include <dirent.h>
 
 #include <algorithm>
+#include <fstream>
+#include <string>
 
 #include "ToolkitEnv.h"
 
@@ -62,4 +64,49 @@ TEST_F(DataFileTest, EveryShippedFontAndImagesetIsUsable) {
 }
 
 }  // namespace
+// A scheme of the wrong shape is refused with its reason before the toolkit's reader sees it (that
+// reader dereferences null on such files, and would load any module named); the loaded scheme's
+// types stay usable.
+TEST_F(DataFileTest, SchemesOfTheWrongShapeAreRefusedWithTheirReason) {
+    struct Case {
+        const char* text;
+        const char* reason;  // empty: loads
+    };
+    const Case cases[] = {
+        {"<Other name=\"X\"/>", "the root element is 'Other'"},
+        {"<GUIScheme name=\"X\"><Mystery/></GUIScheme>", "unknown element 'Mystery'"},
+        {"<GUIScheme name=\"X\"><WindowRendererSet filename=\"/tmp/evil\"/></GUIScheme>",
+         "module '/tmp/evil' is not one of the toolkit's own"},
+        {"<GUIScheme name=\"X\"><WindowSet filename=\"libc.so.6\"/></GUIScheme>", "module 'libc.so.6'"},
+        {"<GUIScheme name=\"X\"><Font filename=\"a.font\"><Imageset/></Font></GUIScheme>",
+         "'Imageset' inside 'Font'"},
+        {"<GUIScheme version=\"5\" name=\"ShapeOk\"><WindowAlias alias=\"ShapeOk/Label\" target=\"DefaultWindow\"/></GUIScheme>",
+         ""},
+    };
+    // The schemes group points at a scratch folder for the cases, then back at the game's.
+    CEGUI::CKZFSResourceProvider* provider = CEGUI::CSystem::GetSingleton().GetResourceProvider();
+    provider->SetResourceGroupDirectory("schemes", ::testing::TempDir().c_str());
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::string name = "shape" + std::to_string(n++) + ".scheme";
+        std::ofstream(::testing::TempDir() + name) << "<?xml version=\"1.0\" ?>\n" << c.text << "\n";
+        std::string error;
+        try {
+            CEGUI::CSystem::GetSingleton().LoadScheme(name.c_str());
+        } catch (const CEGUI::Exception& e) {
+            error = e.getMessage().c_str();
+        }
+        if (*c.reason)
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        else
+            EXPECT_EQ(error, "");
+    }
+    provider->SetResourceGroupDirectory("schemes", "datafiles/schemes/");
+    EXPECT_TRUE(CEGUI::WindowFactoryManager::getSingleton().isFalagardMappedType("GameLook/Button"));
+    CEGUI::Window* w = CEGUI::CWindowMgr::CreateWnd("ShapeOk/Label", "ShapeOkLabel");
+    EXPECT_NE(w, nullptr);
+    CEGUI::CWindowMgr::DestroyWindow(w);
+}
+
 }  // namespace wendrel_test

@@ -365,6 +365,11 @@ TEST_F(NormalBehaviorTest, RemainingItemsArriveInParts) {
     tb.Publish(2639, 0, reinterpret_cast<uintptr_t>(again.data()));
     EXPECT_EQ(list->Items(), (std::map<int16_t, uint16_t>{{9, 4}}));
     EXPECT_EQ(tb.Window("RemainlistFrame/List")->getText(), ToGuiString(L"9 x4"));
+    // A part claiming more pairs than a packet holds is refused whole; the list keeps its items.
+    std::vector<uint8_t> huge(4 + 4097 * 4, 1);
+    huge[0] = 1, huge[1] = 1, huge[2] = 0x01, huge[3] = 0x10;
+    tb.Publish(2639, 0, reinterpret_cast<uintptr_t>(huge.data()));
+    EXPECT_EQ(list->Items(), (std::map<int16_t, uint16_t>{{9, 4}}));
 }
 
 TEST_F(NormalBehaviorTest, TeamRequestsRefusedByBagAndCamp) {
