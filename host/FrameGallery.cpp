@@ -25,7 +25,7 @@ namespace {
 
 // The frame classes that stand in for windows not written yet (they load the generic layout).
 bool IsPlaceholder(const CBaseDlg& frame) {
-    return typeid(frame) == typeid(CPlaceholderFrame) || typeid(frame) == typeid(CStudyGuildSkill);
+    return dynamic_cast<const CPlaceholderFrame*>(&frame) || typeid(frame) == typeid(CStudyGuildSkill);
 }
 
 void SetWidgetText(CWndMgr& wnd, const wchar_t* frameName, const char* path, const std::wstring& text) {

@@ -401,7 +401,7 @@ int main(int argc, char** argv) {
                 publisher->Send(step.id, step.wParam, step.lParam, 0, 0);
             }
         }
-        messages.SendDue(frame, publisher);
+        messages.SendDue(frame, publisher, mgr);
         mgr->BeginFrame(static_cast<uint32_t>(frame) * frameMs);
         mgr->InjectTimePulse(frameMs);
         mgr->UpdateFrame(frameMs);
