@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "Mgr/IGuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Dialogs.h"
@@ -153,19 +152,13 @@ bool CGameMessageScript::Load(const std::string& path) {
     return true;
 }
 
-void CGameMessageScript::SendDue(int frame, IMessagePublisher* publisher, IGuiMgr* input) {
+void CGameMessageScript::SendDue(int frame, IMessagePublisher* publisher, const ClickSink& clicks) {
     for (const auto& step : m_steps) {
         if (step->frame != frame)
             continue;
         if (step->button) {
-            if (!input)
-                continue;
-            const LPARAM at = static_cast<LPARAM>((static_cast<uint32_t>(step->y) & 0xFFFF) << 16 |
-                                                  (static_cast<uint32_t>(step->x) & 0xFFFF));
-            const UINT down = step->button == 1 ? 0x0201 : 0x0204;
-            input->WndProc(nullptr, 0x0200, 0, at);
-            input->WndProc(nullptr, down, 0, at);
-            input->WndProc(nullptr, down + 1, 0, at);
+            if (clicks)
+                clicks(step->button, step->x, step->y);
         } else if (publisher) {
             publisher->Send(step->id, step->wParam, step->lParam, 0, 0);
         }

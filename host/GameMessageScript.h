@@ -8,12 +8,12 @@
 //                                   play (the turn plays with a skill name shown), turnend, end
 // Lines starting with '#' and empty lines are skipped; a malformed line is reported and skipped.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class IMessagePublisher;
-class IGuiMgr;
 
 class CGameMessageScript {
 public:
@@ -21,8 +21,9 @@ public:
     ~CGameMessageScript();
     bool Load(const std::string& path);
     // Sends every message scheduled for this frame.
-    // Clicks go to the manager's window procedure (none without input).
-    void SendDue(int frame, IMessagePublisher* publisher, IGuiMgr* input = nullptr);
+    // A click line: button 1 left, 2 right, at a screen point.
+    using ClickSink = std::function<void(int button, int x, int y)>;
+    void SendDue(int frame, IMessagePublisher* publisher, const ClickSink& clicks = {});
     size_t Count() const { return m_steps.size(); }
 
 private:
