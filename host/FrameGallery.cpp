@@ -8,12 +8,21 @@
 
 #include "Mgr/GuiMgr.h"
 #include "frames/bars/CollectionFrame.h"
+#include "frames/common/BlankMenuFrame.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/CommonProgressFrame.h"
+#include "frames/common/FriendMenuFrame.h"
+#include "frames/common/GuildUserMenuFrame.h"
+#include "frames/common/HomeEleMenuFrame.h"
+#include "frames/common/HomeMenus.h"
+#include "frames/common/NpcMenuFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/common/PlayerMenuFrame.h"
+#include "frames/common/TeamMenuFrame.h"
 #include "frames/common/ProgressFrame.h"
 #include "quenby/Buffs.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
 #include "quenby/SimWorld.h"
 #include "wnd/FrameRegistryTable.h"
@@ -25,7 +34,7 @@ namespace {
 
 // The frame classes that stand in for windows not written yet (they load the generic layout).
 bool IsPlaceholder(const CBaseDlg& frame) {
-    return typeid(frame) == typeid(CPlaceholderFrame) || typeid(frame) == typeid(CStudyGuildSkill);
+    return dynamic_cast<const CPlaceholderFrame*>(&frame) || typeid(frame) == typeid(CStudyGuildSkill);
 }
 
 void SetWidgetText(CWndMgr& wnd, const wchar_t* frameName, const char* path, const std::wstring& text) {
@@ -41,6 +50,11 @@ void Publish(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
 
 // The string table id of the demo question; the simulation's table starts empty.
 constexpr uint32_t kDemoQuestion = 4001;
+
+// The people and estate things of the menus' scenarios.
+constexpr int32_t kGalleryPlayer = 502;
+constexpr uint32_t kGalleryElement = 20001;
+constexpr uint32_t kGalleryPoint = 0xF0040005u;
 
 // A demo scenario opens its window the way the game does, with data a player would see. Frames
 // without one are simply shown.
@@ -137,6 +151,64 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              SetWidgetText(wnd, L"NpcTalkFrame", "NpcTalkFrame/Text", L"年轻人，村外的树林里最近不太平，\n你愿意帮我去看看吗？");
              wnd.ShowFrame(L"NpcTalkFrame", true, true);
          }},
+        // The right-click menus, opened the way their openers open them, at a click near the middle.
+        {L"FriendMenuFrame",
+         [](CWndMgr& wnd) {
+             auto* menu = dynamic_cast<CFriendMenuFrame*>(wnd.GetDlg(L"FriendMenuFrame", true));
+             if (!menu)
+                 return;
+             menu->m_nTargetId = kGalleryPlayer;
+             menu->m_nKind = 5;  // a friend of the friend window
+             menu->SetTargetName(L"阿明");
+             menu->ClampToScreen();
+             menu->PlaceAt(300, 120, false);
+             wnd.ShowFrame(L"FriendMenuFrame", true, true);
+         }},
+        {L"PlayerMenuFrame",
+         [](CWndMgr& wnd) {
+             wnd.ShowFrame(L"PlayerMenuFrame", true, true);
+             if (auto* menu = dynamic_cast<CPlayerMenuFrame*>(wnd.GetDlg(L"PlayerMenuFrame", true))) {
+                 menu->PlaceAt(300, 120, false);
+                 menu->ClampToScreen();
+                 menu->SetTarget(kGalleryPlayer);
+                 menu->RefreshItems();
+             }
+         }},
+        {L"GuildUserMenuFrame",
+         [](CWndMgr& wnd) {
+             if (auto* menu = dynamic_cast<CGuildUserMenuFrame*>(wnd.GetDlg(L"GuildUserMenuFrame", true))) {
+                 menu->SetTarget(kGalleryPlayer, L"阿明", false);
+                 menu->PlaceAt(300, 200, false);
+                 menu->Show();
+             }
+         }},
+        {L"TeamMenuFrame",
+         [](CWndMgr&) {
+             // The team portraits open it while the hero leads a team.
+             quenby::Sim().State().subState = 1;
+             CTeamMenuFrame::OpenForMember(1, 300, 200);
+             quenby::Sim().State().subState = 0;
+         }},
+        {L"HomeEleMenuFrame", [](CWndMgr&) { CGuiMgr::GetInstance()->ShowHomeEleMenu(kGalleryElement, 300, 200); }},
+        {L"NpcMenuFrame",
+         [](CWndMgr& wnd) {
+             if (auto* menu = dynamic_cast<CNpcMenuFrame*>(wnd.GetDlg(L"NpcMenuFrame", true))) {
+                 menu->SetTarget(kGalleryPoint);
+                 menu->PlaceAt(300, 200, true);
+                 wnd.ShowFrame(L"NpcMenuFrame", true, true);
+             }
+         }},
+        {L"BlankMenuFrame", [](CWndMgr&) { CGuiMgr::GetInstance()->ShowBlankMenu(300, 200); }},
+        {L"HomeModelMenuFrame", [](CWndMgr&) { CHomeModelFrame::OpenForHead(kGalleryPlayer, 300, 200); }},
+        {L"HomePilferFrame",
+         [](CWndMgr& wnd) {
+             if (auto* menu = dynamic_cast<CHomePilferFrame*>(wnd.GetDlg(L"HomePilferFrame", true))) {
+                 menu->SetTarget(kGalleryPoint);
+                 menu->PlaceAt(300, 200, true);
+                 wnd.ShowFrame(L"HomePilferFrame", true, true);
+             }
+         }},
+        {L"HomeVisitorMenuFrame", [](CWndMgr&) { CHomeVisitorMenuFrame::OpenForVisitor(kGalleryPlayer, 300, 200); }},
         {L"HelpDocFrame",
          [](CWndMgr& wnd) {
              if (auto* help = dynamic_cast<CHelpDocFrame*>(wnd.GetDlg(L"HelpDocFrame", true)))
@@ -168,6 +240,29 @@ void PrepareGallery(CGuiMgr&) {
     sim.Hero().name = L"云游侠客";
     sim.Hero().level = 35;
     sim.Hero().money = 123456;
+    // The menus' world: a near player in the hero's team and guild, an estate with a house and a
+    // resource point.
+    quenby::SimMenuWorld& menus = quenby::MenuWorld();
+    STRU_MENU_PLAYER player;
+    player.id = kGalleryPlayer;
+    player.name = L"路人甲";
+    player.level = 30;
+    menus.players[kGalleryPlayer] = player;
+    menus.hasTeam = true;
+    menus.teamLeader = sim.Hero().id;
+    menus.teamMembers = {sim.Hero().id, static_cast<uint32_t>(kGalleryPlayer)};
+    menus.guildId = 7;
+    menus.guildMembers[sim.Hero().id] = STRU_MENU_GUILD_MEMBER{true, true, false, 6};
+    menus.guildMembers[kGalleryPlayer] = STRU_MENU_GUILD_MEMBER{true, false, false, 1};
+    menus.homeOperations = {{1, 0x100}, {2, 0x80}, {3, 0x10}, {4, 0x200}, {5, 0x1}, {6, 0x2}};
+    STRU_MENU_ELEMENT house;
+    house.kind = 3001;
+    house.name = L"木屋";
+    house.ownerOps = {1, 2, 3, 4, 5, 6};
+    menus.ownElements[kGalleryElement] = house;
+    menus.resourcePoints[kGalleryPoint] = STRU_MENU_RESOURCE_POINT{5, true, 0};
+    quenby::World().npcKinds[kGalleryPoint] = 1;
+    quenby::World().inOwnHome = true;
 }
 
 bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {

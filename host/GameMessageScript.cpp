@@ -19,6 +19,8 @@ struct CGameMessageScript::Step {
     uintptr_t lParam = 0;
     std::wstring text;                          // lparam points here for text lines
     std::unique_ptr<STRU_ROLL_MSG_LIST> roll;   // lparam points here for notices
+    int button = 0;                             // a mouse click instead of a message: 1 left, 2 right
+    int x = 0, y = 0;
 };
 
 namespace {
@@ -81,7 +83,17 @@ bool CGameMessageScript::Load(const std::string& path) {
             continue;
         }
         step->frame = static_cast<int>(value);
-        if (id == "battle") {
+        if (id == "click" || id == "rclick") {
+            // FRAME click|rclick X Y: the player's mouse on the screen, through the window procedure.
+            uint64_t x = 0, y = 0;
+            if (!ParseNumber(a, x) || !ParseNumber(b, y) || x > 4096 || y > 4096) {
+                std::fprintf(stderr, "ombrel-host: %s:%d: bad click\n", path.c_str(), number);
+                continue;
+            }
+            step->button = id == "click" ? 1 : 2;
+            step->x = static_cast<int>(x);
+            step->y = static_cast<int>(y);
+        } else if (id == "battle") {
             // FRAME battle begin|input|play|turnend|end
             if (a != "begin" && a != "input" && a != "play" && a != "turnend" && a != "end") {
                 std::fprintf(stderr, "ombrel-host: %s:%d: bad battle step\n", path.c_str(), number);
@@ -140,10 +152,15 @@ bool CGameMessageScript::Load(const std::string& path) {
     return true;
 }
 
-void CGameMessageScript::SendDue(int frame, IMessagePublisher* publisher) {
-    if (!publisher)
-        return;
-    for (const auto& step : m_steps)
-        if (step->frame == frame)
+void CGameMessageScript::SendDue(int frame, IMessagePublisher* publisher, const ClickSink& clicks) {
+    for (const auto& step : m_steps) {
+        if (step->frame != frame)
+            continue;
+        if (step->button) {
+            if (clicks)
+                clicks(step->button, step->x, step->y);
+        } else if (publisher) {
             publisher->Send(step->id, step->wParam, step->lParam, 0, 0);
+        }
+    }
 }

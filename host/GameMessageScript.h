@@ -3,10 +3,12 @@
 //   FRAME ID WPARAM LPARAM          numbers (decimal or 0x hex)
 //   FRAME ID WPARAM text:TEXT       lparam points to the UTF-8 TEXT as a wide string
 //   FRAME roll ID MINUTES TEXT      a scrolling notice running for an hour from now
+//   FRAME click|rclick X Y          a left or right click at a screen point
 //   FRAME battle STEP               the scripted battle: begin, input (a turn's command input),
 //                                   play (the turn plays with a skill name shown), turnend, end
 // Lines starting with '#' and empty lines are skipped; a malformed line is reported and skipped.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +21,9 @@ public:
     ~CGameMessageScript();
     bool Load(const std::string& path);
     // Sends every message scheduled for this frame.
-    void SendDue(int frame, IMessagePublisher* publisher);
+    // A click line: button 1 left, 2 right, at a screen point.
+    using ClickSink = std::function<void(int button, int x, int y)>;
+    void SendDue(int frame, IMessagePublisher* publisher, const ClickSink& clicks = {});
     size_t Count() const { return m_steps.size(); }
 
 private:

@@ -340,7 +340,14 @@ int main(int argc, char** argv) {
                 publisher->Send(step.id, step.wParam, step.lParam, 0, 0);
             }
         }
-        messages.SendDue(frame, publisher);
+        messages.SendDue(frame, publisher, [mgr](int button, int x, int y) {
+            // The player's click through the window procedure, as the X window feeds it.
+            const LPARAM at = static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
+            const UINT down = button == 1 ? 0x0201 : 0x0204;
+            mgr->WndProc(nullptr, 0x0200, 0, at);
+            mgr->WndProc(nullptr, down, 0, at);
+            mgr->WndProc(nullptr, down + 1, 0, at);
+        });
         mgr->BeginFrame(static_cast<uint32_t>(frame) * frameMs);
         mgr->InjectTimePulse(frameMs);
         mgr->UpdateFrame(frameMs);

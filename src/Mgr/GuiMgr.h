@@ -167,6 +167,9 @@ public:
     IRenderer* GetEngineRenderer() const;
     CChatMsgDlg* GetChatMsgDlg() const { return m_pChatMsgDlg; }
     KZ::CHeadImgMgr* GetHeadImgMgr() const { return m_pHeadImgMgr; }
+    // The estate element or resource point the player picked up to move.
+    uint32_t GetMovingElement() const { return m_dwMovingElement; }
+    void SetMovingElement(uint32_t id) { m_dwMovingElement = id; }
     const std::wstring& GetHostText() const { return m_strHostText; }
     const wchar_t* GetWindowCaption() const { return m_szBaseCaption; }
     bool IsInterfaceVisible() const { return m_bShowInterface; }
@@ -283,6 +286,7 @@ private:
     CSoundMgr* m_pSoundMgr = nullptr;
     ICorlithObject* m_pMedia[4] = {nullptr, nullptr, nullptr, nullptr};
     KZ::CHeadImgMgr* m_pHeadImgMgr = nullptr;
+    uint32_t m_dwMovingElement = 0;
     CTrainingMgr* m_pTrainingMgr = nullptr;
     CGuiScrollMsgMgr* m_pScrollMsgMgr = nullptr;
     uint32_t m_dwScreenWidth = 0;

@@ -6,7 +6,10 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "frames/common/BlankMenuFrame.h"
+#include "frames/common/HomeEleMenuFrame.h"
 #include "frames/common/MessageFrame.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/MgrLogic.h"
 #include "wendrel/PickupCtrl.h"
 #include "win32/Win32.h"
@@ -94,50 +97,47 @@ bool CGuiMgr::AskDiscardPickedItem() {
 }
 
 namespace {
-// Keeps a menu of that size inside the screen.
-void ClampMenu(int32_t& x, int32_t& y, int32_t w, int32_t h, uint32_t screenW, uint32_t screenH) {
-    if (x + w > static_cast<int32_t>(screenW))
-        x = static_cast<int32_t>(screenW) - w;
-    if (y + h > static_cast<int32_t>(screenH))
-        y = static_cast<int32_t>(screenH) - h;
+// The game's sub-state as the state manager keeps it (2: the estate menus are not offered).
+int32_t MenuSubState() {
+    IGameStateMgr* state = GetGlobalGameCore()->GetStateMgr();
+    return state ? state->GetSubState() : 0;
 }
 }  // namespace
 
 void CGuiMgr::ShowHomeEleMenu(uint32_t elementId, int32_t x, int32_t y) {
-    if (m_pCurBehavior && m_pCurBehavior->GetSubState() == 2) {
+    if (MenuSubState() == 2) {
         ShowHint(1079);
         return;
     }
     if (!m_pWndMgr)
         return;
-    if (static_cast<uint16_t>(elementId) > 20000)
-        GetMgrLogic()->Call("Request.ElementDetails", elementId);
-    m_pWndMgr->ShowFrame(L"HomeEleMenuFrame", true, true);
-    CBaseDlg* menu = m_pWndMgr->GetDlg(L"HomeEleMenuFrame", true);
-    CEGUI::Window* root = menu ? menu->GetRootWindow() : nullptr;
-    if (!root)
+    auto* menu = dynamic_cast<KZ::CHomeEleMenuFrame*>(m_pWndMgr->GetDlg(L"HomeEleMenuFrame", true));
+    if (!menu)
         return;
-    const CEGUI::Sizef size = root->getPixelSize();
-    ClampMenu(x, y, static_cast<int32_t>(size.d_width), static_cast<int32_t>(size.d_height), m_dwScreenWidth,
-              m_dwScreenHeight);
-    root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, static_cast<float>(x + 10)), CEGUI::UDim(0, static_cast<float>(y + 10))));
+    menu->m_nElementId = static_cast<int32_t>(elementId);
+    if (static_cast<uint16_t>(elementId) > 20000)
+        GetMenuLogic()->QueryHomeElement(elementId);
+    m_pWndMgr->ShowFrame(L"HomeEleMenuFrame", true, true);
+    menu->PlaceAt(x, y, true, 10);
 }
 
 void CGuiMgr::ShowBlankMenu(int32_t x, int32_t y) {
-    if (m_pCurBehavior && m_pCurBehavior->GetSubState() == 2) {
+    if (MenuSubState() == 2) {
         ShowHint(1079);
         return;
     }
     if (!m_pWndMgr)
         return;
-    m_pWndMgr->ShowFrame(L"BlankMenuFrame", true, true);
-    CBaseDlg* menu = m_pWndMgr->GetDlg(L"BlankMenuFrame", true);
-    CEGUI::Window* root = menu ? menu->GetRootWindow() : nullptr;
-    if (!root)
+    auto* menu = dynamic_cast<KZ::CBlankMenuFrame*>(m_pWndMgr->GetDlg(L"BlankMenuFrame", true));
+    if (!menu || !menu->GetRootWindow())
         return;
-    const CEGUI::Sizef size = root->getPixelSize();
-    ClampMenu(x, y, static_cast<int32_t>(size.d_width), 81, m_dwScreenWidth, m_dwScreenHeight);
-    root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, static_cast<float>(x)), CEGUI::UDim(0, static_cast<float>(y))));
+    menu->ApplyItemVisible(L"BlankMenuFrame/HomeInfo", true);
+    menu->ApplyItemVisible(L"BlankMenuFrame/EleMgr", true);
+    menu->ApplyItemVisible(L"BlankMenuFrame/Corp", true);
+    menu->ApplyItemVisible(L"BlankMenuFrame/Find", false);
+    menu->GetRootWindow()->setHeight(CEGUI::UDim(0, 81));
+    m_pWndMgr->ShowFrame(L"BlankMenuFrame", true, true);
+    menu->PlaceAt(x, y, true);
 }
 
 void CGuiMgr::ResetHover() { m_wHoverKind = 0xFFFF; }

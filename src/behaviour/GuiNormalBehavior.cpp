@@ -11,7 +11,10 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MsgIds.h"
+#include "frames/common/HomeMenus.h"
 #include "frames/common/MessageFrame.h"
+#include "frames/common/NpcMenuFrame.h"
+#include "frames/common/PlayerMenuFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "Mgr/ScriptPlayer.h"
 #include "moltra/Engine.h"
@@ -407,7 +410,8 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
         if (CursorType() == 11 || CursorType() == 9)
             mgr->SetCursorType(0);
         if (map && hero && !(hero->GetStateFlags() & 0x1000)) {
-            if (const STRU_MAP_OBJECT* object = map->GetObjectAt(x, y)) {
+            const STRU_MAP_OBJECT* object = map->GetObjectAt(x, y);
+            if (object) {
                 switch (object->wKind) {
                 case 1: OnObjectEvent9(mgr, x, y, hero->GetId()); break;
                 case 2: OnPlayerRightClicked(mgr, x, y, object->dwId); break;
@@ -415,6 +419,14 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
                 case 4: OnUnitRightClicked(mgr, x, y, object->dwId); break;
                 default: break;
                 }
+            }
+            // The hero's own estate: its elements and its bare ground have menus.
+            if (hero->IsInOwnHome()) {
+                const uint32_t mapId = map->GetMapId();
+                if (object && object->wKind == 5 && mapId != 25000 && mapId != 25011)
+                    mgr->ShowHomeEleMenu(object->dwId, x, y);
+                else if (!object && mgr->GetHomeMenuMode() != 0)
+                    mgr->ShowBlankMenu(x, y);
             }
         }
         const int32_t cursor = CursorType();
@@ -604,21 +616,17 @@ void CGuiNormalBehavior::OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, 
     INpcMgr* npcs = Core()->GetNpcMgr();
     if (hero && hero->IsInOtherHome() && npcs && npcs->GetKind(unitId) == 4)
         return;
-    const wchar_t* name = hero && hero->IsInOtherHome() ? L"HomePilferFrame" : L"NpcMenuFrame";
-    auto* menu = wnd ? dynamic_cast<KZ::CTargetMenuFrame*>(wnd->GetDlg(name, true)) : nullptr;
+    const bool otherHome = hero && hero->IsInOtherHome();
+    const wchar_t* name = otherHome ? L"HomePilferFrame" : L"NpcMenuFrame";
+    CBaseDlg* frame = wnd ? wnd->GetDlg(name, true) : nullptr;
+    auto* menu = dynamic_cast<KZ::CBasePopMenu*>(frame);
     if (!menu || !menu->GetRootWindow())
         return;
-    menu->SetTarget(unitId);
-    CEGUI::Window* root = menu->GetRootWindow();
-    uint32_t width = 0, height = 0;
-    mgr->GetScreenSize(&width, &height);
-    const CEGUI::Sizef size = root->getPixelSize();
-    float left = static_cast<float>(x), top = static_cast<float>(y);
-    if (left + size.d_width > static_cast<float>(width))
-        left = static_cast<float>(width) - size.d_width;
-    if (top + size.d_height > static_cast<float>(height))
-        top = static_cast<float>(height) - size.d_height;
-    root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, left), CEGUI::UDim(0, top)));
+    if (auto* pilfer = dynamic_cast<KZ::CHomePilferFrame*>(menu))
+        pilfer->SetTarget(unitId);
+    else if (auto* points = dynamic_cast<KZ::CNpcMenuFrame*>(menu))
+        points->SetTarget(unitId);
+    menu->PlaceAt(x, y, true);
     wnd->ShowFrame(name, true, true);
 }
 

@@ -3,20 +3,29 @@
 #include "frames/bars/CollectionFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/common/BlankMenuFrame.h"
 #include "frames/common/BuffFrame.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/FCMFrame.h"
+#include "frames/common/FriendMenuFrame.h"
+#include "frames/common/GuildUserMenuFrame.h"
+#include "frames/common/HomeEleMenuFrame.h"
+#include "frames/common/HomeMenus.h"
 #include "frames/common/InputCtrlFrame.h"
+#include "frames/common/MenuTargetFrames.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/MilitaryTooltipsFrame.h"
+#include "frames/common/NpcMenuFrame.h"
 #include "frames/common/OpenFileFrame.h"
 #include "frames/common/PicCheckPlugFrame.h"
 #include "frames/common/ProgressFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/common/PlayerMenuFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/common/TeamMenuFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
@@ -72,9 +81,18 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);
     // Windows the behaviours and bars hand a target, a list or a mode to
+    // Right-click menus, and the windows they hand a player or an element to
     registry.Register(L"PlayerMenuFrame", &MakeFrame<KZ::CPlayerMenuFrame>);
     registry.Register(L"NpcMenuFrame", &MakeFrame<KZ::CNpcMenuFrame>);
     registry.Register(L"HomePilferFrame", &MakeFrame<KZ::CHomePilferFrame>);
+    registry.Register(L"FriendMenuFrame", &MakeFrame<KZ::CFriendMenuFrame>);
+    registry.Register(L"GuildUserMenuFrame", &MakeFrame<KZ::CGuildUserMenuFrame>);
+    registry.Register(L"HomeEleMenuFrame", &MakeFrame<KZ::CHomeEleMenuFrame>);
+    registry.Register(L"BlankMenuFrame", &MakeFrame<KZ::CBlankMenuFrame>);
+    registry.Register(L"HomeModelMenuFrame", &MakeFrame<KZ::CHomeModelFrame>);
+    registry.Register(L"HomeVisitorMenuFrame", &MakeFrame<KZ::CHomeVisitorMenuFrame>);
+    registry.Register(L"TeamMenuFrame", &MakeFrame<KZ::CTeamMenuFrame>);
+    RegisterMenuTargetFrames(registry);
     registry.Register(L"RemainlistFrame", &MakeFrame<KZ::CRemainListFrame>);
     registry.Register(L"GuideMapFrame", &MakeFrame<KZ::CGuideMapFrame>);
     registry.Register(L"TaskLogFrame", &MakeFrame<KZ::CTaskLogFrame>);

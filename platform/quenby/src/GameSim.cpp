@@ -4,6 +4,7 @@
 #include "brunnet/Brunnet.h"
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Buffs.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
 #include "SimWorldBases.h"
@@ -231,6 +232,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 
 void CGameSim::Reset() {
   ResetWorld();
+  ResetMenuWorld();
   ResetBattle();
   ResetDialogs();
   ResetBuffs();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <CEGUI/CoordConverter.h>
+#include <CEGUI/InputEvent.h>
 
 namespace CEGUI {
 
@@ -93,6 +94,9 @@ void CPopupMenu::onChildRemoved(ElementEventArgs& e) {
 }
 
 bool CPopupMenu::OnItemClicked(const EventArgs& e) {
+    // Only a left click chooses an item; other buttons leave the menu open.
+    const auto* mouse = dynamic_cast<const MouseEventArgs*>(&e);
+    if (mouse && mouse->button != LeftButton) return false;
     const auto& we = static_cast<const WindowEventArgs&>(e);
     WindowEventArgs args(we.window);
     fireEvent(EventItemClicked, args, EventNamespace);

@@ -10,29 +10,6 @@
 
 namespace KZ {
 
-// A menu opened for one scene object: the object it acts on.
-class CTargetMenuFrame : public CBaseDlg {
-public:
-    void SetTarget(uint32_t id) { m_dwTarget = id; }
-    uint32_t GetTarget() const { return m_dwTarget; }
-
-protected:
-    uint32_t m_dwTarget = 0xFFFFFFFF;
-};
-
-// The player menu. The player pick (cursor 9) hands it the clicked player without showing it.
-class CPlayerMenuFrame : public CTargetMenuFrame {
-public:
-    bool OpenForPlayer(uint32_t playerId) {
-        SetTarget(playerId);
-        return true;
-    }
-};
-
-// The resource point menu and the pilfer menu of another player's estate.
-class CNpcMenuFrame : public CTargetMenuFrame {};
-class CHomePilferFrame : public CTargetMenuFrame {};
-
 // "RemainlistFrame": the remaining items the game logic lists in parts (message 2639).
 class CRemainListFrame : public CBaseDlg {
 public:
@@ -137,6 +114,8 @@ private:
 class CFilterBagFrame : public CBaseDlg {
 public:
     uint8_t m_byChosenIndex = 255;
+    // The item kind the picker offers (15: seeds to plant).
+    uint8_t m_byKindFilter = 0;
     // Plants the area the walking state's drag left and clears it.
     void UseSelectedItem();
 };
