@@ -44,6 +44,12 @@ bool RunNoticesScenario(const std::wstring& verb, const std::vector<std::wstring
     GmService().sentCount = static_cast<uint8_t>(Number(args[0]));
     GmService().questionBlocked = Number(args[1]) != 0;
     World().gmHasQuestion = true;
+    // The game's message table texts of the question window.
+    Sim().SetHintText(22001, L"请把遇到的问题写清楚，客服会尽快处理。");
+    Sim().SetHintText(22002, L"今天还可以提问%d次。");
+    Sim().SetHintText(22003, L"你暂时不能提问。");
+    Sim().SetHintText(22004, L"今天的提问次数已经用完。");
+    Sim().SetHintText(22005, L"客服不会向你索要密码。");
     return Sim().Publish(0x200EF1, kSuccess, 0);
   }
   if (verb == L"questionanswer") {
