@@ -116,3 +116,35 @@ TEST_F(SysBlebTest, ClicksOpenTheHintAndFlashTheSkillButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// A help link in the hint text opens the help window at its topic, unless the hero is locked.
+TEST(ValidateFrameLinks, HelpLinksOpenTheHelpWindowUnlessTheHeroIsLocked) {
+    CTestbed tb;
+    auto* frame = dynamic_cast<KZ::CValidateFrame*>(tb.Wnd().GetDlg(L"ValidateFrame", true));
+    ASSERT_NE(frame, nullptr);
+    STRU_HINT_DIALOG dialog;
+    dialog.rich1.AppendString(STRU_FORMAT_TEXT(), L"详见<help id=1>帮助</help>");
+    STRU_HINT_INFO hint;
+    hint.dialogs.dialogs.push_back(dialog);
+    frame->ShowHint(hint);
+    tb.Wnd().ShowFrame(L"ValidateFrame", true, true);
+    int link = -1;
+    for (int i = 0; i < frame->GetText().GetItemCount(); ++i)
+        if (frame->GetText().GetItem(i)->type == FORMAT_INSIDEID_LINK)
+            link = i;
+    ASSERT_GE(link, 0);
+    CEGUI::STRU_RICH_ITEM item;
+    item.user = static_cast<uintptr_t>(link);
+    CEGUI::RichLinkEventArgs args(tb.Window("ValidateFrame/Text"), link, item);
+
+    quenby::World().stateFlags = 0x2000;
+    EXPECT_FALSE(frame->OnLinkClicked(args));
+    EXPECT_FALSE(tb.Shown(L"HelpDocFrame"));
+    quenby::World().stateFlags = 0;
+    EXPECT_TRUE(frame->OnLinkClicked(args));
+    EXPECT_TRUE(tb.Shown(L"HelpDocFrame"));
+}
+
+}  // namespace
