@@ -21,6 +21,10 @@
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/common/TeamMenuFrame.h"
 #include "frames/common/ProgressFrame.h"
+#include "frames/common/SpeUIEffectFrame.h"
+#include "frames/common/TipsBlebFrame.h"
+#include "frames/common/VideoBoxFrame.h"
+#include "quenby/SimNotices.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
@@ -209,6 +213,57 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              }
          }},
         {L"HomeVisitorMenuFrame", [](CWndMgr&) { CHomeVisitorMenuFrame::OpenForVisitor(kGalleryPlayer, 300, 200); }},
+        {L"QuestionFrame",
+         [](CWndMgr&) {
+             quenby::Sim().SetHintText(22001, L"请写清楚遇到的问题。");
+             quenby::Sim().SetHintText(22002, L"今天还可以提问%d次。");
+             quenby::Sim().SetHintText(22005, L"客服会尽快回复你。");
+             quenby::GmService().sentCount = 1;
+             quenby::World().gmHasQuestion = true;
+             Publish(0x200EF1, 0x80000000u, 0);  // the question information arrived
+         }},
+        {L"GMNotifyFrame",
+         [](CWndMgr& wnd) {
+             quenby::GmService().notices.push_back(
+                 quenby::MakeGmNotice(L"客服小雪", L"今晚八点服务器维护半小时，请提前下线。", 1767225600, true));
+             wnd.ShowFrame(L"GMNotifyFrame", true, true);
+         }},
+        {L"ValidateFrame",
+         [](CWndMgr& wnd) {
+             SetWidgetText(wnd, L"ValidateFrame", "ValidateFrame/Title", L"系统消息");
+             wnd.ShowFrame(L"ValidateFrame", true, true);
+         }},
+        {L"SysBlebFrame",
+         [](CWndMgr& wnd) {
+             wnd.ShowFrame(L"SysBlebFrame", true, true);
+             for (uintptr_t task : {1001u, 1002u, 1003u})
+                 Publish(0x200B98, 0, task);  // three offered tasks wait
+         }},
+        {L"TipsBlebFrame",
+         [](CWndMgr& wnd) {
+             auto* tips = dynamic_cast<CTipsBlebFrame*>(wnd.GetDlg(L"TipsBlebFrame", true));
+             CBaseDlg* bar = wnd.GetDlg(L"FuncBar2Frame", true);
+             if (!tips || !bar)
+                 return;
+             tips->SetText(L"点击背包按钮，看看你得到了什么。");
+             tips->SetItem(-1);
+             tips->AttachTo(bar->GetRootWindow(), 132, 30, 172, 64);
+             wnd.ShowFrame(L"TipsBlebFrame", true, true);
+         }},
+        {L"VideoBoxFrame",
+         [](CWndMgr& wnd) {
+             Publish(0x2004DF, 0, 1);  // guide video 1 slides in
+             if (auto* box = dynamic_cast<CVideoBoxFrame*>(wnd.GetDlg(L"VideoBoxFrame", false)))
+                 for (int i = 0; i < 40 && box->GetPendingVideo() != -1; ++i)
+                     box->UpdateScenePosition(16);
+         }},
+        {L"SpeUIEffectFrame",
+         [](CWndMgr& wnd) {
+             Publish(0x20127C, 0, 0);  // a gift letter flies into the centre: shown half way
+             if (auto* fx = dynamic_cast<CSpeUIEffectFrame*>(wnd.GetDlg(L"SpeUIEffectFrame", false)))
+                 for (int i = 0; i < 15; ++i)
+                     fx->UpdateScenePosition(16);
+         }},
         {L"HelpDocFrame",
          [](CWndMgr& wnd) {
              if (auto* help = dynamic_cast<CHelpDocFrame*>(wnd.GetDlg(L"HelpDocFrame", true)))

@@ -1,6 +1,7 @@
 #include "Mgr/GuiHotKeyMgr.h"
 
 #include <cstdio>
+#include <vector>
 
 #include <CEGUI/CEGUI.h>
 
@@ -9,6 +10,7 @@
 #include "Mgr/GuiMgr.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/common/ShortcutKeyHandle.h"
 #include "moltra/KeyCodes.h"
 #include "quenby/GameCore.h"
 #include "quenby/MgrLogic.h"
@@ -272,7 +274,17 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
              BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/TeamButton");
      }},
     {15, DIK_A, 1, &Attack},
-    {16, DIK_MINUS, 1, [](CGuiHotKeyMgr&) { GetMgrLogic()->Call("Shortcut.Dispatch", 2); }},
+    {16, DIK_MINUS, 1,
+     [](CGuiHotKeyMgr&) {
+         const auto& registry = KZ::CShortcutKeyHandle::GetRegistry();
+         auto it = registry.find(2);
+         if (it == registry.end())
+             return;
+         const std::vector<KZ::CShortcutKeyHandle*> handlers(it->second.begin(), it->second.end());
+         for (KZ::CShortcutKeyHandle* handler : handlers)
+             if (it->second.count(handler))
+                 handler->OnShortcut2();
+     }},
     {25, DIK_I, 1, &BattleEscape},
     {26, DIK_O, 1,
      [](CGuiHotKeyMgr& m) {
@@ -315,7 +327,7 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
              GetMgrLogic()->Call("Core.OnF10");
      }},
     {40, DIK_F12, 0, [](CGuiHotKeyMgr& m) { Toggle(m, L"TeamSetFrame"); }},
-    {29, DIK_S, 1, [](CGuiHotKeyMgr&) { GetMgrLogic()->Call("Shortcut.Dispatch", 0); }},
+    {29, DIK_S, 1, [](CGuiHotKeyMgr&) { KZ::CShortcutKeyHandle::DispatchShortcut(0); }},
     {kEscapeAction, DIK_ESCAPE, 1,
      [](CGuiHotKeyMgr& m) {
          if (CWndMgr* wnd = m.GetWndMgr())

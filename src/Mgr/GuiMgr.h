@@ -177,6 +177,9 @@ public:
     void SetInterfaceMarker(uint8_t marker) { m_byInterfaceMarker = marker; }
     // Voice and video chat need the media module the host hands to Init.
     bool HasMediaModule() const { return m_hMediaModule != nullptr; }
+    // The guide-video box's file player (the third media object); released at shutdown.
+    ICorlithObject* GetMediaFilePlay() const { return m_pMedia[2]; }
+    void SetMediaFilePlay(ICorlithObject* player) { m_pMedia[2] = player; }
     bool IsInputLocked() const { return m_bInputLock; }
     void SetCountdown(int32_t seconds) { m_nCountdown = seconds; }
     int32_t GetCountdown() const { return m_nCountdown; }

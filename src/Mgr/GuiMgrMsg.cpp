@@ -13,6 +13,7 @@
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/common/VideoBoxFrame.h"
 #include "quenby/MgrLogic.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
@@ -685,8 +686,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         }
         return;
     case 0x2004DF:
-        if (CBaseDlg* video = fetch(L"VideoBoxFrame"))
-            video->OnMessage(id, wParam, lParam);
+        if (auto* video = dynamic_cast<KZ::CVideoBoxFrame*>(fetch(L"VideoBoxFrame")))
+            video->OnGameMessage(static_cast<int32_t>(lParam));
         return;
     case 0x2004E3:
         if (CBaseDlg* prize = fetch(L"NewPrizeFrame"))

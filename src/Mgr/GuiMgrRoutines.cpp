@@ -140,8 +140,10 @@ void CGuiMgr::ReturnToLogin(uint32_t mode) {
 void CGuiMgr::AdvanceSpecialEffects() {
     if (!m_pWndMgr || !m_pWndMgr->HasFrame(L"SpeUIEffectFrame"))
         return;
-    if (auto* effects = dynamic_cast<KZ::CSpeUIEffectFrame*>(m_pWndMgr->GetDlg(L"SpeUIEffectFrame", false)))
+    if (auto* effects = dynamic_cast<KZ::CSpeUIEffectFrame*>(m_pWndMgr->GetDlg(L"SpeUIEffectFrame", false))) {
         effects->AdvanceEffects();
+        effects->ClearEffects();  // no flight outlives the world it came from
+    }
 }
 
 void CGuiMgr::ResetWindowsForMap() {

@@ -115,6 +115,8 @@ public:
     void EndGuide();
     void OnGuideTargetClicked(CEGUI::Window* clicked);
     void HideGuideEffects();
+    // Forgets the pending step without announcing its end (the tip bubble's close button).
+    void DropGuideStep();
     const STRU_GUIDE_STEP* GetGuideStep() const { return m_pGuideStep; }
     CEGUI::Window* GetGuideWnd(int slot) const { return slot >= 0 && slot < 4 ? m_pGuideWnd[slot] : nullptr; }
 

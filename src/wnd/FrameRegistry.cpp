@@ -26,6 +26,12 @@
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/common/TeamMenuFrame.h"
+#include "frames/common/SysBlebFrame.h"
+#include "frames/common/TipsBlebFrame.h"
+#include "frames/common/ValidateFrame.h"
+#include "frames/common/VideoBoxFrame.h"
+#include "frames/login/GMNotifyFrame.h"
+#include "frames/login/QuestionFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
@@ -108,6 +114,12 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"MilitaryTooltipsFrame", &MakeFrame<KZ::CMilitaryTooltipsFrame>);
     registry.Register(L"CenterWndFlashFrame", &MakeFrame<KZ::CCenterWndFlashFrame>);
     registry.Register(L"BuffFrame", &MakeFrame<KZ::CBuffFrame>);
+    registry.Register(L"ValidateFrame", &MakeFrame<KZ::CValidateFrame>);
+    registry.Register(L"SysBlebFrame", &MakeFrame<KZ::CSysBlebFrame>);
+    registry.Register(L"TipsBlebFrame", &MakeFrame<KZ::CTipsBlebFrame>);
+    registry.Register(L"VideoBoxFrame", &MakeFrame<KZ::CVideoBoxFrame>);
+    registry.Register(L"QuestionFrame", &MakeFrame<KZ::CQuestionFrame>);
+    registry.Register(L"GMNotifyFrame", &MakeFrame<KZ::CGMNotifyFrame>);
     // Friends and social: the letter windows the centre notices open
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);

@@ -6,6 +6,8 @@
 #include "Mgr/MsgIds.h"
 #include "moltra/Engine.h"
 #include "wendrel/WindowExt.h"
+#include "frames/common/TipsBlebFrame.h"
+#include "quenby/WorldLogic.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuideBag.h"
 #include "wnd/GuideStep.h"
@@ -72,14 +74,11 @@ void CBaseDlg::StartGuide(STRU_GUIDE_STEP* step) {
                                           static_cast<int16_t>(wnd->getPixelSize().d_height));
     }
 
-    CBaseDlg* tips = m_pWndMgr ? m_pWndMgr->GetDlg(kTipsFrame, true) : nullptr;
+    auto* tips = m_pWndMgr ? dynamic_cast<KZ::CTipsBlebFrame*>(m_pWndMgr->GetDlg(kTipsFrame, true)) : nullptr;
     if (!tips)
         return;
-    if (CEGUI::Window* text = tips->GetChildWindow("TipsBlebFrame/Content"))
-        text->setText(ToGuiString(step->tipText));
-    CEGUI::Window* slot = tips->GetChildWindow("TipsBlebFrame/Slot00");
-    CEGUI::Window* slotBack = tips->GetChildWindow("TipsBlebFrame/ShopBagImg3");
-    bool itemShown = false;
+    tips->SetText(step->tipText);
+    const STRU_ITEM_ICON* icon = nullptr;
     if (step->kind == 3) {
         // The first bag position holding the item moves the rectangle onto its slot.
         IHero* hero = GetGlobalGameCore()->GetHero();
@@ -89,30 +88,16 @@ void CBaseDlg::StartGuide(STRU_GUIDE_STEP* step) {
         const int32_t found = bag ? bag->FindItemPositions(positions, 90, step->itemTypeId, 1) : 0;
         if (found > 0) {
             AdjustGuideRectForBag(rect, positions[0], m_strFrameName == L"PlayerItemFrame", rect.frameName);
-            // The bubble shows the item's picture.
             IItem* item = bag->GetItem(positions[0], 0);
-            const STRU_ITEM_ICON* icon = item ? item->GetIcon() : nullptr;
-            if (icon && slot) {
-                try {
-                    SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, slot, true, 1.0f, 1.0f);
-                } catch (const std::exception&) {
-                    // An unreadable picture leaves the slot's previous one.
-                }
-                itemShown = true;
-            }
+            icon = item ? item->GetIcon() : nullptr;
         }
     }
-    if (slot)
-        slot->setVisible(itemShown);
-    if (slotBack)
-        slotBack->setVisible(itemShown);
-    if (CEGUI::Window* tipRoot = tips->GetRootWindow()) {
-        const CEGUI::Vector2f at = m_pRootWnd ? CEGUI::CoordConverter::asAbsolute(m_pRootWnd->getPosition(),
-                                                                                 CEGUI::Sizef(0, 0))
-                                              : CEGUI::Vector2f(0, 0);
-        tipRoot->setPosition(CEGUI::UVector2(CEGUI::UDim(0, at.d_x + static_cast<float>(rect.right)),
-                                             CEGUI::UDim(0, at.d_y + static_cast<float>(rect.top))));
-    }
+    if (icon)
+        tips->SetItem(step->itemTypeId, icon);
+    else
+        tips->SetItem(-1);
+    tips->AttachTo(m_pRootWnd, rect.left, rect.top, rect.right, rect.bottom);
+    tips->SetGuide(wnd, this);
     m_pWndMgr->ShowFrame(kTipsFrame, true, true);
 }
 
@@ -125,6 +110,11 @@ void CBaseDlg::HideGuideEffects() {
     }
     if (m_pWndMgr && m_pWndMgr->HasFrame(kTipsFrame))
         m_pWndMgr->HideFrameByName(kTipsFrame);
+}
+
+void CBaseDlg::DropGuideStep() {
+    delete m_pGuideStep;
+    m_pGuideStep = nullptr;
 }
 
 void CBaseDlg::EndGuide() {

@@ -7,6 +7,7 @@
 #include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimNotices.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -164,6 +165,10 @@ class CSimGameCore final : public CSimCoreExt,
 
   // ITaskMgr
   size_t GetTaskCount() const override { return 0; }
+  uint32_t RequestTask(uint32_t taskId, uint32_t playerId, uint8_t from, uint32_t extra) override {
+    m_sim.Record("ITaskMgr::RequestTask", {Arg(taskId), Arg(playerId), Arg(from), Arg(extra)});
+    return 0x80000000u;
+  }
 
  private:
   // Fills "%s" with file then function and "%d" with line then megabytes; other
@@ -236,6 +241,7 @@ void CGameSim::Reset() {
   ResetBattle();
   ResetDialogs();
   ResetBuffs();
+  ResetGmService();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

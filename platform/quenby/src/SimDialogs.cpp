@@ -9,6 +9,7 @@
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimNotices.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -230,6 +231,7 @@ bool RunScenario(const std::wstring& text) {
     if (args.size() > 5) g_dialogs.picRightAnswer.assign(args[5].begin(), args[5].end());
     return SendPicCheck(picture, answers);
   }
+  if (RunNoticesScenario(verb, args)) return true;
   return false;
 }
 

@@ -3,6 +3,7 @@
 #include "SimWorldBases.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
+#include "quenby/SimNotices.h"
 
 namespace quenby {
 namespace {
@@ -203,7 +204,10 @@ class CWorldObjects final : public IPlayerMgr,
   // IGmNoticeStore
   bool HasQuestion() const override { return g_world.gmHasQuestion; }
   void RequestQuestion() override { Rec("IGmNoticeStore::RequestQuestion"); }
-  bool HasNotices() const override { return g_world.gmHasNotices; }
+  bool HasNotices() const override { return g_world.gmHasNotices || !GmService().notices.empty(); }
+  bool PopNotice(STRU_GM_NOTICE* notice) override;
+  bool IsQuestionBlocked() const override { return GmService().questionBlocked; }
+  uint8_t GetSentCount() const override { return GmService().sentCount; }
   // ISettings
   bool IsExitPending() const override { return g_world.exitPending; }
   bool IsTaskTraceOn() const override { return g_world.taskTraceOn; }
@@ -227,6 +231,14 @@ class CWorldObjects final : public IPlayerMgr,
   CBagView m_bag;
   CPetView m_pet;
 };
+
+bool CWorldObjects::PopNotice(STRU_GM_NOTICE* notice) {
+  Rec("IGmNoticeStore::PopNotice");
+  if (GmService().notices.empty() || !notice) return false;
+  *notice = GmService().notices.front();
+  GmService().notices.pop_front();
+  return true;
+}
 
 CWorldObjects& Objects() {
   static CWorldObjects objects;

@@ -77,6 +77,7 @@ class CSimRequestExt : public IRequestSender {
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;
   void RequestHomeElementWork(int32_t operation, uint32_t key) override;
   void AnswerPicCheck(const uint8_t* answer) override;
+  void SendQuestion(const wchar_t* text, uint8_t category) override;
 };
 
 class CSimHomeExt : public IHome {

@@ -17,7 +17,7 @@ struct STRU_GUILD_NOTICE {
 };
 
 // The GM notice record of message 0x200EF3, as far as the bars read it.
-struct STRU_GM_NOTICE {
+struct STRU_GM_NOTICE_MSG {
     uint64_t header = 0;
     int64_t value = 0;  // -1: open the notices at once
 };

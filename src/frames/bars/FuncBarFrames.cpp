@@ -29,7 +29,7 @@ void Bind(Frame* frame, CEGUI::Window* window, const CEGUI::String& event,
 
 // A GM notice of value -1 opens the notices at once; any other flashes the help button.
 bool IsUrgentNotice(MsgValue lParam) {
-    const auto* notice = reinterpret_cast<const STRU_GM_NOTICE*>(lParam);
+    const auto* notice = reinterpret_cast<const STRU_GM_NOTICE_MSG*>(lParam);
     return notice && notice->value == -1;
 }
 }  // namespace

@@ -14,11 +14,6 @@
 #include "wnd/WndMgr.h"
 
 namespace {
-constexpr uint32_t kMsgAcceptRequest = 0x201275;
-constexpr uint32_t kMsgAcceptRequest2 = 0x201276;
-constexpr uint32_t kMsgGiftLetter = 0x20127C;
-constexpr uint32_t kMsgFriendLetter = 0x20127D;
-
 std::function<int64_t()>& TimeSource() {
     static std::function<int64_t()> source;
     return source;
@@ -180,30 +175,6 @@ bool CCenterWndFlashFrame::OnNoticeClicked(const CEGUI::EventArgs&) {
     LeaveUpdateList();
     ShowNextNotice();
     return true;
-}
-
-void CSpeUIEffectFrame::SetPublisher(IMessagePublisher* publisher) {
-    CBaseDlgEx::SetPublisher(publisher);
-    if (!m_pPublisher)
-        return;
-    for (uint32_t id : {kMsgAcceptRequest, kMsgAcceptRequest2, kMsgGiftLetter, kMsgFriendLetter})
-        m_pPublisher->Subscribe(id, this);
-}
-
-void CSpeUIEffectFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
-    CBaseDlgEx::OnMessage(id, wParam, lParam);
-    int32_t kind = 0;
-    if (id == kMsgAcceptRequest || id == kMsgAcceptRequest2)
-        kind = 1;
-    else if (id == kMsgGiftLetter)
-        kind = 2;
-    else if (id == kMsgFriendLetter)
-        kind = 3;
-    if (!kind || !m_pWndMgr)
-        return;
-    // The card effect has nothing to draw here: it completes at once.
-    if (auto* flash = dynamic_cast<CCenterWndFlashFrame*>(m_pWndMgr->GetDlg(L"CenterWndFlashFrame", true)))
-        flash->PushNotice(kind);
 }
 
 void CLetterFrameBase::ShowLetter(const STRU_GIFT_LETTER& letter) {

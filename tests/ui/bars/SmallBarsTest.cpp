@@ -82,7 +82,7 @@ TEST_F(SmallBarsTest, BusyHeroAndBattleRefuseMapCornerButtons) {
 TEST_F(SmallBarsTest, GmNoticesFlashOrOpen) {
     tb.Wnd().ShowFrame(L"FuncBar0Frame", true, true);
     tb.Wnd().GetDlg(L"ClientBarFrame", true);
-    STRU_GM_NOTICE ordinary;
+    STRU_GM_NOTICE_MSG ordinary;
     ordinary.value = 5;
     tb.Publish(0x200EF3, 0, reinterpret_cast<uintptr_t>(&ordinary));
     EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncbarFrame0/QuestButton")));
@@ -94,7 +94,7 @@ TEST_F(SmallBarsTest, GmNoticesFlashOrOpen) {
     EXPECT_TRUE(tb.Shown(L"GMNotifyFrame"));
     EXPECT_FALSE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncbarFrame0/QuestButton")));
     tb.Wnd().HideFrameByName(L"GMNotifyFrame");
-    STRU_GM_NOTICE urgent;
+    STRU_GM_NOTICE_MSG urgent;
     urgent.value = -1;
     tb.Publish(0x200EF3, 0, reinterpret_cast<uintptr_t>(&urgent));
     EXPECT_TRUE(tb.Shown(L"GMNotifyFrame"));

@@ -25,6 +25,14 @@ STRU_GIFT_LETTER Letter(uint32_t sender, const std::wstring& name, int64_t at, c
     return letter;
 }
 
+// The notices come when the effect window's flights into the centre end: its ticks run them to
+// their end (the wall clock stands still meanwhile).
+void Land(CTestbed& tb) {
+    CBaseDlg* effects = tb.Wnd().GetDlg(L"SpeUIEffectFrame", false);
+    for (int i = 0; effects && i < 1000 && effects->IsShown(); ++i)
+        effects->UpdateScenePosition(16);
+}
+
 class CenterFlashTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +63,7 @@ TEST_F(CenterFlashTest, NoticesShowInArrivalOrderAndClicksOpenTheirWindows) {
     quenby::SendGiftLetter(Letter(501, L"小红", now, L"送你一朵花"));
     quenby::SendFriendLetter(Letter(502, L"阿明", now, L"明天一起打副本"));
     quenby::SendGiftLetter(Letter(503, L"老王", now, L"生日快乐"));
+    Land(tb);
     ASSERT_TRUE(tb.Shown(L"CenterWndFlashFrame"));
     EXPECT_EQ(Flash()->GetCurrentKind(), 2);
     EXPECT_EQ(Flash()->Queue(), (std::deque<int32_t>{3, 2}));
@@ -87,6 +96,7 @@ TEST_F(CenterFlashTest, NoticesShowInArrivalOrderAndClicksOpenTheirWindows) {
 TEST_F(CenterFlashTest, AnUnclickedLetterExpiresAfterThirtySecondsWithoutActingForThePlayer) {
     quenby::SendGiftLetter(Letter(501, L"小红", now, L"送你一朵花"));
     quenby::SendFriendLetter(Letter(502, L"阿明", now + 10000, L"在吗"));
+    Land(tb);
     Wait(29);
     EXPECT_EQ(Flash()->GetCurrentKind(), 2);
     EXPECT_TRUE(tb.Requests().empty());
@@ -106,6 +116,7 @@ TEST_F(CenterFlashTest, AnUnclickedLetterExpiresAfterThirtySecondsWithoutActingF
 
 TEST_F(CenterFlashTest, AcceptanceRequestsExpireOnlyWhileWaiting) {
     quenby::SendAcceptRequest(now);
+    Land(tb);
     EXPECT_EQ(Flash()->GetCurrentKind(), 1);
     Wait(30);
     EXPECT_EQ(tb.Requests(), (std::vector<std::string>{"ExpirePending()"}));
@@ -113,6 +124,7 @@ TEST_F(CenterFlashTest, AcceptanceRequestsExpireOnlyWhileWaiting) {
 
     // Not in state 3: no expiry; a click opens the acceptance window.
     tb.Publish(0x201276);
+    Land(tb);
     quenby::Dialogs().letterState = 0;
     Wait(60);
     EXPECT_EQ(Flash()->GetCurrentKind(), 1);
@@ -128,9 +140,11 @@ TEST_F(CenterFlashTest, GoneLettersAndEmptyQueues) {
     EXPECT_TRUE(flash->Queue().empty());
     // A notice whose letter is gone expires at once and opens nothing when clicked.
     tb.Publish(0x20127C);
+    Land(tb);
     Wait(1);
     EXPECT_EQ(tb.Requests(), (std::vector<std::string>{"DoneGiftLetter()"}));
     tb.Publish(0x20127D);
+    Land(tb);
     tb.Click("CenterWndFlashFrame/bgImg");
     EXPECT_FALSE(tb.Shown(L"FriendLetterFrame"));
     EXPECT_FALSE(tb.Shown(L"CenterWndFlashFrame"));
@@ -146,6 +160,7 @@ TEST(CenterFlashPlace, CentredInBothScreenSizes) {
         CTestbed tb(options);
         tb.Wnd().GetDlg(L"SpeUIEffectFrame", false);
         tb.Publish(0x20127D);
+        Land(tb);
         CEGUI::Rectf rect = ScreenRect(tb.Window("CenterWndFlashFrame"));
         EXPECT_FLOAT_EQ(rect.left() + rect.getWidth() / 2, options.width / 2.f);
         EXPECT_FLOAT_EQ(rect.top() + rect.getHeight() / 2, options.height / 2.f);

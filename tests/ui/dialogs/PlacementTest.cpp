@@ -37,6 +37,9 @@ TEST(DialogPlacement, InsideBothScreenSizesAndAfterASwitch) {
         quenby::SendPicCheck(std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {}), {u"一", u"二", u"三", u"四"});
         tb.Wnd().GetDlg(L"SpeUIEffectFrame", false);
         tb.Publish(0x20127D);
+        if (CBaseDlg* effects = tb.Wnd().GetDlg(L"SpeUIEffectFrame", false))
+            for (int i = 0; i < 1000 && effects->IsShown(); ++i)
+                effects->UpdateScenePosition(16);  // the notice comes when the flight ends
         quenby::Dialogs().souls[1].strName = L"张飞";
         auto* tip = dynamic_cast<KZ::CMilitaryTooltipsFrame*>(tb.Wnd().GetDlg(L"MilitaryTooltipsFrame", true));
         tip->SetSoulId(1);

@@ -8,6 +8,7 @@
 
 #include "Mgr/GuiHotKeyMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/common/ShortcutKeyHandle.h"
 #include "MsgSupport.h"
 #include "moltra/KeyCodes.h"
 #include "wnd/BaseDlg.h"
@@ -47,6 +48,19 @@ struct Case {
     std::function<bool(CTestbed&)> expect;
 };
 
+// A window of kind 0 (send) that counts the presses that reach it.
+struct CSendCounter : KZ::CShortcutKeyHandle {
+    bool OnShortcut0() override {
+        ++count;
+        return true;
+    }
+    int count = 0;
+};
+CSendCounter& SendCounter() {
+    static CSendCounter counter;
+    return counter;
+}
+
 bool Requested(CTestbed& tb, const std::string& op) {
     for (const std::string& r : tb.Requests())
         if (r.rfind(op, 0) == 0)
@@ -72,11 +86,13 @@ TEST(HotKey, KeysActLikeTheirButtonsInTheirStates) {
         {"F9 does nothing in battle", 1, DIK_F9, [](CTestbed& t) { return !Requested(t, "PlayerMgr.OnF9"); }},
         {"D below level 10 does nothing", 0, DIK_D, [](CTestbed& t) { return t.Hints().empty() && t.Requests().empty(); }},
         {"V outside battle has no effect", 0, DIK_V, [](CTestbed& t) { return t.Hints().empty() && t.Requests().empty(); }},
-        {"S dispatches the shortcuts", 0, DIK_S, [](CTestbed& t) { return Requested(t, "Shortcut.Dispatch(0)"); }},
+        {"S dispatches the shortcuts", 0, DIK_S, [](CTestbed&) { return SendCounter().count == 1; }},
         {"A sets the attack cursor and cancels", 0, DIK_A,
          [](CTestbed& t) { return Requested(t, "Hero.CancelPendingAction"); }},
     };
+    KZ::CShortcutKeyHandle::RegisterHandler(&SendCounter(), 0);
     for (const Case& c : kCases) {
+        SendCounter().count = 0;
         FreshWorld(tb);
         for (const wchar_t* name : {L"TeamSetFrame", L"MagicCardFrame", L"PlayerItemFrame", L"PlayerSkillFrame", L"TaskTraceFrame"})
             tb.Wnd().ShowFrame(name, false, true);
@@ -84,6 +100,7 @@ TEST(HotKey, KeysActLikeTheirButtonsInTheirStates) {
         tb.Key(c.key);
         EXPECT_TRUE(c.expect(tb)) << c.what;
     }
+    KZ::CShortcutKeyHandle::UnregisterHandler(0, &SendCounter());
     tb.Sim().State().state = 7;
 }
 
@@ -116,8 +133,11 @@ TEST(HotKey, EscapeClosesEvenFromAnEditBoxOtherKeysDoNot) {
     CEGUI::Window* edit = tb.Window("ChatInputFrame/Edit");
     ASSERT_NE(edit, nullptr);
     edit->activate();
+    KZ::CShortcutKeyHandle::RegisterHandler(&SendCounter(), 0);
+    SendCounter().count = 0;
     tb.Key(DIK_S);
-    EXPECT_FALSE(Requested(tb, "Shortcut.Dispatch"));
+    EXPECT_EQ(SendCounter().count, 0);
+    KZ::CShortcutKeyHandle::UnregisterHandler(0, &SendCounter());
     tb.Wnd().ShowFrame(L"FriendFrame", true, true);
     tb.Key(DIK_ESCAPE);
     EXPECT_FALSE(tb.Shown(L"FriendFrame"));

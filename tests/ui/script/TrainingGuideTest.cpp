@@ -11,6 +11,7 @@
 #include "quenby/MgrLogic.h"
 #include "quenby/SimWorld.h"
 #include "wnd/GuiText.h"
+#include "wendrel/RichEdit.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuideBag.h"
@@ -106,7 +107,7 @@ TEST(TrainingGuide, TipTextAndTheBagSlotOfAnItemStep) {
     // The item sits at bag position 47: the bubble moves onto its slot and shows the item.
     mgr.StartGuide(3, 1, L"PlayerItemFrame", 10, 20, 30, 30, L"把种子拖到这里", 3, 5001, 0, L"");
     ASSERT_TRUE(tb.Shown(L"TipsBlebFrame"));
-    EXPECT_EQ(tb.Window("TipsBlebFrame/Content")->getText(), ToGuiString(L"把种子拖到这里"));
+    EXPECT_EQ(static_cast<CEGUI::CRichEdit*>(tb.Window("TipsBlebFrame/Content"))->StreamOut(), L"把种子拖到这里");
     EXPECT_TRUE(tb.Window("TipsBlebFrame/Slot00")->isVisible());
     EXPECT_TRUE(tb.Window("TipsBlebFrame/ShopBagImg3")->isVisible());
     const CEGUI::Vector2f onSlot = bubbleAt();

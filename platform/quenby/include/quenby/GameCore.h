@@ -168,6 +168,8 @@ class IRequestSender {
   virtual void RequestHomeElementWork(int32_t operation, uint32_t key) = 0;
   // The chosen answer of a picture check: its 10 bytes as received.
   virtual void AnswerPicCheck(const uint8_t* answer) = 0;
+  // A question to the game masters (category 2 advice, 1 bug, 0 question); answered by 0x200EF2.
+  virtual void SendQuestion(const wchar_t* text, uint8_t category) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -210,6 +212,8 @@ class ITaskDataMgr {
 class ITaskMgr {
  public:
   virtual size_t GetTaskCount() const = 0;
+  // Asks for a task for a player (the bubbles pass 255 and 0 as the last two).
+  virtual uint32_t RequestTask(uint32_t taskId, uint32_t playerId, uint8_t from, uint32_t extra) = 0;
 
  protected:
   virtual ~ITaskMgr() = default;

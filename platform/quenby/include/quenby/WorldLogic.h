@@ -200,11 +200,18 @@ class IActivityMgr {
   virtual ~IActivityMgr() = default;
 };
 
+struct STRU_GM_NOTICE;
+
 class IGmNoticeStore {
  public:
   virtual bool HasQuestion() const = 0;
   virtual void RequestQuestion() = 0;
   virtual bool HasNotices() const = 0;
+  // Takes the next waiting notice into the record; false when none waits.
+  virtual bool PopNotice(STRU_GM_NOTICE* notice) = 0;
+  // Whether the player may not send questions now, and how many he sent.
+  virtual bool IsQuestionBlocked() const = 0;
+  virtual uint8_t GetSentCount() const = 0;
 
  protected:
   virtual ~IGmNoticeStore() = default;

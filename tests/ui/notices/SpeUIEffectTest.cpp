@@ -1,0 +1,217 @@
+// Highlight effects: requests played one after another by the frame tick (the test's clock), held
+// at the start, moved along their path one position per tick with their scale, and ended with
+// their callbacks; the handlers of the game messages build their requests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Testbed.h"
+#include "frames/common/CenterWndFlashFrame.h"
+#include "frames/common/SpeUIEffectFrame.h"
+#include "quenby/Notices.h"
+#include "quenby/SimWorld.h"
+#include "wendrel/WindowExt.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+
+using KZ::CSpeUIEffectFrame;
+using KZ::STRU_UI_EFFECT;
+
+std::vector<std::string>& Log() {
+    static std::vector<std::string> log;
+    return log;
+}
+void OnStart(CSpeUIEffectFrame*, uint32_t arg) { Log().push_back("start " + std::to_string(arg)); }
+void OnEnd(CSpeUIEffectFrame*, uint32_t arg) { Log().push_back("end " + std::to_string(arg)); }
+void OnDropped(CSpeUIEffectFrame*, uint32_t arg) { Log().push_back("dropped " + std::to_string(arg)); }
+
+CEGUI::URect Rect(float l, float t, float r, float b) {
+    return CEGUI::URect(CEGUI::UDim(0, l), CEGUI::UDim(0, t), CEGUI::UDim(0, r), CEGUI::UDim(0, b));
+}
+
+STRU_UI_EFFECT Line(uint32_t arg, float toX, uint32_t hold, int32_t step = 10) {
+    STRU_UI_EFFECT r;
+    r.start = Rect(0, 0, 20, 20);
+    r.end = Rect(toX, 0, toX + 40, 40);
+    r.holdMs = hold;
+    r.step = step;
+    r.arg = arg;
+    r.onStart = &OnStart;
+    r.onEnd = &OnEnd;
+    r.onDropped = &OnDropped;
+    return r;
+}
+
+class SpeUIEffectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log().clear();
+        fx = dynamic_cast<CSpeUIEffectFrame*>(tb.Wnd().GetDlg(L"SpeUIEffectFrame", true));
+        ASSERT_NE(fx, nullptr);
+    }
+    void Tick(uint32_t ms = 16) { fx->UpdateScenePosition(ms); }
+    // Ticks until the window hides itself (at most 2000 ticks); returns how many.
+    int Drain() {
+        int n = 0;
+        while (tb.Shown(L"SpeUIEffectFrame") && n < 2000) {
+            Tick();
+            ++n;
+        }
+        return n;
+    }
+    CTestbed tb;
+    CSpeUIEffectFrame* fx = nullptr;
+};
+
+TEST_F(SpeUIEffectTest, ALineHeldThenWalkedAndScaled) {
+    fx->AddEffect(Line(7, 35, 40));  // 35 pixels in steps of 10: 3 steps and the end
+    ASSERT_TRUE(tb.Shown(L"SpeUIEffectFrame"));
+    struct Expect {
+        uint32_t ms;
+        float x;
+        float width;
+        std::vector<std::string> log;
+    };
+    const std::vector<Expect> kTicks{
+        {16, 0, 20, {"start 7"}},   // starts and holds: 16 of 40
+        {16, 0, 20, {"start 7"}},   // 32 of 40
+        {16, 0, 20, {"start 7"}},   // 48: the hold is over on the next tick
+        {16, 10, 25, {"start 7"}},  // each step adds (40 / 20 - 1) / 4 to the scale
+        {16, 20, 30, {"start 7"}},
+        {16, 30, 35, {"start 7"}},
+        {16, 35, 40, {"start 7", "end 7"}},  // the end position, full end size, end callback
+    };
+    for (size_t i = 0; i < kTicks.size(); ++i) {
+        Tick(kTicks[i].ms);
+        EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), kTicks[i].x) << "tick " << i;
+        EXPECT_FLOAT_EQ(fx->GetCurrentRect().getWidth(), kTicks[i].width) << "tick " << i;
+        EXPECT_EQ(Log(), kTicks[i].log) << "tick " << i;
+    }
+    Tick();
+    EXPECT_FALSE(tb.Shown(L"SpeUIEffectFrame")) << "both queues empty: the window closes";
+}
+
+TEST_F(SpeUIEffectTest, EdgeCasesOfPathsAndQueues) {
+    // Hold 0: the first step in the starting tick; shorter than a step: straight to the end.
+    fx->AddEffect(Line(1, 5, 0));
+    Tick();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start 1", "end 1"}));
+    EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), 5.f);
+    Drain();
+
+    // Three at once play one after another, each starting after the previous one's end.
+    Log().clear();
+    for (uint32_t arg : {1u, 2u, 3u})
+        fx->AddEffect(Line(arg, 20, 0));
+    Drain();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start 1", "end 1", "start 2", "end 2", "start 3", "end 3"}));
+
+    // Step 0 cannot build a path: dropped at the front without callbacks, the next one plays.
+    Log().clear();
+    fx->AddEffect(Line(4, 20, 0, 0));
+    fx->AddEffect(Line(5, 20, 0));
+    Drain();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start 5", "end 5"}));
+
+    // A very long way: the path stays bounded (its counter used to wrap at 256 and never end).
+    Log().clear();
+    STRU_UI_EFFECT far = Line(6, 300000, 0, 1);
+    fx->AddEffect(far);
+    Tick();
+    EXPECT_LE(fx->StepsLeft(), CSpeUIEffectFrame::kMaxPathPoints);
+    EXPECT_LT(Drain(), 1100);
+    EXPECT_EQ(Log().back(), "end 6");
+
+    // A start of width 0 and a curve whose control point is its end: finite scales.
+    STRU_UI_EFFECT odd = Line(8, 100, 0);
+    odd.start = Rect(0, 0, 0, 0);
+    fx->AddEffect(odd);
+    STRU_UI_EFFECT curve = Line(9, 100, 0);
+    curve.kind = 3;
+    curve.middle = Rect(100, 0, 120, 20);
+    fx->AddEffect(curve);
+    while (tb.Shown(L"SpeUIEffectFrame")) {
+        Tick();
+        ASSERT_TRUE(std::isfinite(fx->GetScale()));
+    }
+}
+
+TEST_F(SpeUIEffectTest, ARequestWhileHiddenDropsTheUnfinishedEffectAndUndoesItsStart) {
+    fx->AddEffect(Line(3, 100, 0));
+    Tick();
+    EXPECT_EQ(Log(), std::vector<std::string>{"start 3"});
+    tb.Wnd().ShowFrame(L"SpeUIEffectFrame", false, true);  // hidden from outside: frozen
+    fx->AddEffect(Line(4, 10, 0));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"start 3", "dropped 3"})) << "the slot it hid is shown again";
+    Drain();
+    EXPECT_EQ(Log().back(), "end 4");
+    // Back to the login screen: everything waiting goes.
+    fx->AddEffect(Line(5, 100, 0));
+    Tick();
+    tb.Publish(0x200403, 2);
+    EXPECT_EQ(fx->QueuedEffects(), 0u);
+    EXPECT_EQ(Log().back(), "dropped 5");
+}
+
+TEST_F(SpeUIEffectTest, RegionImagesOfDigitsThatRunTogetherStayApart) {
+    EXPECT_NE(CSpeUIEffectFrame::RegionImageName(L"pic/a.png", 1, 23, 4, 5),
+              CSpeUIEffectFrame::RegionImageName(L"pic/a.png", 12, 3, 4, 5));
+    const CEGUI::Image* a = CSpeUIEffectFrame::MakeRegionImage(L"datafiles/imagesets/GameLook.png", 1, 23, 4, 5);
+    const CEGUI::Image* b = CSpeUIEffectFrame::MakeRegionImage(L"datafiles/imagesets/GameLook.png", 12, 3, 4, 5);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a, CSpeUIEffectFrame::MakeRegionImage(L"datafiles/imagesets/GameLook.png", 1, 23, 4, 5))
+        << "found again by name";
+    EXPECT_EQ(CSpeUIEffectFrame::MakeRegionImage(L"pic/none.png", 0, 0, 1, 1), nullptr);
+}
+
+TEST_F(SpeUIEffectTest, MessagesFlyToTheirButtons) {
+    tb.Sim().State().state = 0;
+    tb.Wnd().ShowFrame(L"FuncBar2Frame", true, true);
+    // Centre flashes: both request ids give kind 1; the notice comes when the flight ends.
+    auto* flash = dynamic_cast<KZ::CCenterWndFlashFrame*>(tb.Wnd().GetDlg(L"CenterWndFlashFrame", true));
+    ASSERT_NE(flash, nullptr);
+    tb.Publish(0x201275);
+    tb.Publish(0x201276);
+    EXPECT_EQ(flash->GetCurrentKind(), 0) << "still flying";
+    Drain();
+    EXPECT_EQ(flash->GetCurrentKind(), 1);
+    EXPECT_EQ(flash->Queue(), (std::deque<int32_t>{1}));
+    EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), 1024 / 2 - 32) << "it ended on the centre, 64 wide";
+    EXPECT_NEAR(fx->GetCurrentRect().getWidth(), 64.f, 0.01f);
+
+    // An item to the home button: its end flashes the home button (no longer the dander button).
+    quenby::World().bags[2][3] = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 0, 0, 16, 16};
+    tb.Wnd().GetDlg(L"PlayerItemFrame", true);
+    tb.Wnd().ShowFrame(L"PlayerItemFrame", true, true);
+    STRU_BAG_POS pos;
+    pos.byBag = 2;
+    pos.byPos = 3;
+    tb.Publish(0x20114F, 0, reinterpret_cast<uintptr_t>(&pos));
+    ASSERT_TRUE(tb.Shown(L"SpeUIEffectFrame"));
+    Drain();
+    EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncBar2Frame/HomeButton")));
+    CEGUI::Window* home = tb.Window("FuncBar2Frame/HomeButton");
+    EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), home->getUnclippedOuterRect().get().left());
+
+    // The quest button's news and the information button's item flash their buttons.
+    tb.Publish(0x201148);
+    tb.Publish(0x201152, 0, reinterpret_cast<uintptr_t>(&pos));
+    Drain();
+    EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncBar2Frame/QuestButton")));
+    EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncBar2Frame/InfoButton")));
+
+    // An equipped item moved from bag 2 to bag 1 plays nothing.
+    STRU_ITEM_MOVE move;
+    move.bySrcBag = 2;
+    move.byDstBag = 1;
+    tb.Publish(0x200425, 0, reinterpret_cast<uintptr_t>(&move));
+    EXPECT_FALSE(tb.Shown(L"SpeUIEffectFrame"));
+    tb.Sim().State().state = 7;
+}
+
+}  // namespace
