@@ -17,6 +17,7 @@
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/common/TooltipsFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {

@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimItems.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -231,6 +232,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 
 void CGameSim::Reset() {
   ResetWorld();
+  ResetItems();
   ResetBattle();
   ResetDialogs();
   ResetBuffs();

@@ -48,6 +48,13 @@ class CSimHeroExt : public IHero {
   int32_t GetBattlePetId() const override;
   bool HasExtraUnits() const override;
   bool IsStepSkipped(int32_t step) const override;
+  const STRU_UNIT_BASE_INFO* GetBaseInfo() const override;
+  int32_t GetFightPetId() const override;
+  IPet* GetPetById(int32_t petId) override;
+  IFormulationMgr* GetFormulationMgr() override;
+  const STRU_HERO_INFO* GetHeroInfo() const override;
+  uint32_t GetPlayerId() const override;
+  ICastStateTable* GetCastStateTable() override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -107,6 +114,11 @@ class CSimCoreExt : public IGameCore {
   void AnswerServerQuestion() override;
   void RefreshDungeons() override;
   void SwitchScene() override;
+  IItemMgr* GetItemMgr() override;
+  IItemDataMgr* GetItemDataMgr() override;
+  IItemClassMgr* GetItemClassMgr() override;
+  IItemGameData* GetItemGameData() override;
+  int64_t GetServerTimeOffset() const override;
 };
 
 }  // namespace quenby

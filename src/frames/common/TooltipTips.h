@@ -1,0 +1,56 @@
+#pragma once
+// Texts of the floating tip's descriptions of things that are not items: skills, formulas on
+// shortcut buttons, team members, estate work and the placement hint. Pure: the window measures,
+// streams and places them.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "frames/common/TooltipDesc.h"
+#include "quenby/Skills.h"
+
+namespace KZ {
+
+constexpr uint32_t kSkillTitle = 0xFFC6E91D, kSkillActive = 0xFFFE92FF, kSkillPassive = 0xFF58FFDE,
+                   kCastStateOn = 0xFF00D342, kCastStateOff = 0xFFCA3A3A, kHotKeyLabel = 0xFFFBD98F;
+
+// Widths for the title spacing, in pixels of the name pane's font.
+struct TipTitleWidths {
+    float name = 0;   // the title name
+    float root = 0;   // the tip's root window
+    float pane = 0;   // the name pane
+    float space = 0;  // one space
+};
+
+// Spaces between name and label: -1 when the name is not narrower than the tip.
+int TitleSpacing(const TipTitleWidths& w);
+// The skill title: the bare name without a hot key, else name, spacing and "F<n>".
+std::wstring SkillTitle(const std::wstring& name, int32_t hotKey, const TipTitleWidths& w);
+// The shortcut tip's title runs: the label, then the spacing and the formula name.
+std::vector<TipRun> FastkeyTitle(const std::wstring& name, int32_t hotKey, const TipTitleWidths& w);
+
+struct SkillTipState {
+    const STRU_SKILL_DATA_INFO* skill = nullptr;
+    std::wstring stateName;         // the cast state's name
+    bool unitHasState = false;      // the hero's battle unit is in the cast state
+    int32_t life = 0, mana = 0, rage = 0;
+    int64_t silver = 0;
+    bool pet = false;               // a pet pays life and mana
+};
+
+// The info lines of a skill tip: kind, description, cast state and costs.
+std::vector<TipRun> SkillInfoRuns(const SkillTipState& s);
+
+struct TeamMemberView {
+    std::wstring name;
+    int32_t level = 0;
+    std::wstring job;   // empty: none
+    std::wstring map;   // empty: none
+};
+std::vector<TipRun> TeamMemberRuns(const TeamMemberView& m);
+
+std::vector<TipRun> WorkerRuns(uint8_t workerKind, uint8_t contentKind, uint8_t progress, uint32_t minutes);
+std::vector<TipRun> PlacementHintRuns();
+
+}  // namespace KZ
