@@ -67,6 +67,30 @@ class CPetEquipView final : public IPet {
   }
 };
 
+class CElementView final : public IHomeElement {
+ public:
+  const SimHomeElement* e = nullptr;
+  const wchar_t* GetName() const override { return e->name.c_str(); }
+  bool IsBuilt() const override { return e->built; }
+  uint32_t GetBuildDone() const override { return e->done; }
+  uint32_t GetBuildTotal() const override { return e->total; }
+  int16_t GetComfort() const override { return e->comfort; }
+  const STRU_HOME_ELEMENT_INFO* GetInfo() const override { return e->info ? &*e->info : nullptr; }
+};
+
+class CElements final : public IHomeEleMgr {
+ public:
+  IHomeElement* GetElement(uint32_t elementId) override {
+    auto it = g_items.elements.find(elementId);
+    if (it == g_items.elements.end()) return nullptr;
+    m_view.e = &it->second;
+    return &m_view;
+  }
+
+ private:
+  CElementView m_view;
+};
+
 class CCastStates final : public ICastStateTable {
  public:
   const wchar_t* GetName(uint8_t state) const override {
@@ -124,8 +148,10 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
     return &m_pet;
   }
   ICastStateTable* CastStates() { return &m_castStates; }
+  IHomeEleMgr* Elements() { return &m_elements; }
 
  private:
+  CElements m_elements;
   CCastStates m_castStates;
   CItemTemplateView m_template;
   CFormulaView m_formula;
@@ -159,6 +185,8 @@ uint32_t CSimHeroExt::GetPlayerId() const { return Sim().Hero().id; }
 ICastStateTable* CSimHeroExt::GetCastStateTable() {
   return g_items.castTablePresent ? Objects().CastStates() : nullptr;
 }
+
+IHomeEleMgr* CSimHomeExt::GetEleMgr() { return g_items.eleMgrPresent ? Objects().Elements() : nullptr; }
 
 IItemMgr* CSimCoreExt::GetItemMgr() { return &Objects(); }
 IItemDataMgr* CSimCoreExt::GetItemDataMgr() { return &Objects(); }

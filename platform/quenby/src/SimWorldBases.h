@@ -92,6 +92,7 @@ class CSimHomeExt : public IHome {
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
   bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
                  uint32_t* total) override;
+  IHomeEleMgr* GetEleMgr() override;
 };
 
 class CSimCoreExt : public IGameCore {

@@ -111,3 +111,70 @@ std::vector<TipRun> WorkerRuns(uint8_t workerKind, uint8_t contentKind, uint8_t 
 std::vector<TipRun> PlacementHintRuns() { return {{L"按空格改变方向,右键取消\n", kTipWhite, false}}; }
 
 }  // namespace KZ
+
+namespace KZ {
+
+std::vector<TipRun> BuildingWorkRuns(const std::optional<WorkView>& job, const ElementView& element,
+                                     bool inGuildEstate) {
+    if (job) {
+        auto runs = WorkerRuns(job->workerKind, job->contentKind, job->progress, job->minutes);
+        // The building-work tip has the time before the completion.
+        return {runs[0], runs[1], runs[3], {L"完成度:" + Num(L"%d%%", job->progress) + L"\n", kTipWhite, false}};
+    }
+    if (element.built)
+        return {};
+    std::vector<TipRun> runs;
+    runs.push_back({element.name.substr(0, 40) + L"\n", kTipWhite, false});
+    if (!inGuildEstate)
+        runs.push_back({L"剩余时间:暂停\n", kTipWhite, false});
+    // An element with nothing to build reads as not started.
+    const uint64_t percent =
+        element.total == 0 ? 0 : static_cast<uint64_t>(element.done) * 100 / element.total;
+    runs.push_back({L"完成度:" + Num(L"%d%%", static_cast<int64_t>(percent)) + L"\n", kTipWhite, false});
+    return runs;
+}
+
+TipRun FurnitureTitle(const std::wstring& name) { return {name, kTipLavender, true}; }
+
+std::vector<TipRun> FurnitureRuns(uint8_t level, int16_t comfort, const std::wstring& description) {
+    std::vector<TipRun> runs;
+    if (level != 0) {
+        runs.push_back({L"等级: ", kTipPaleYellow, false});
+        runs.push_back({Num(L"%d级\n", level), kTipPaleYellow, false});
+    }
+    runs.push_back({L"舒适度: " + Num(L"%d", comfort) + L"\n", kTipPaleYellow, false});
+    runs.push_back({L"描述: " + description + L"\n", kTipPaleYellow, false});
+    return runs;
+}
+
+int32_t StuntManaCost(uint8_t heroLevel, int32_t skillLevel, int32_t perHeroLevel, int32_t perSkillLevel,
+                      uint32_t base) {
+    const float scaled = static_cast<float>(static_cast<int64_t>(heroLevel) * perHeroLevel + base);
+    const float cost = static_cast<float>(skillLevel * perSkillLevel) + scaled / 10000.0f;
+    return static_cast<int32_t>(cost);
+}
+
+std::wstring StuntTitle(const std::wstring& name, float titleWidth, float paneWidth, float spaceWidth) {
+    std::wstring prefix;
+    if (titleWidth < paneWidth) {
+        int p = static_cast<int>(paneWidth - titleWidth) / 2;
+        if (static_cast<int>(spaceWidth) != 0)
+            p /= static_cast<int>(spaceWidth);
+        prefix.assign(static_cast<size_t>(p > 1 ? p : 1), L' ');
+    }
+    return prefix + name + L"特技：";
+}
+
+std::vector<TipRun> StuntRuns(const std::wstring& desc, int32_t rageCost, uint32_t heroRage, int64_t manaCost,
+                              uint32_t heroMana) {
+    std::vector<TipRun> runs{{desc + L"\n", kTipWhite, false}};
+    if (rageCost != 0)
+        runs.push_back({L"消耗怒气：" + Num(L"%d", rageCost) + L"\n",
+                        static_cast<int64_t>(heroRage) < rageCost ? kTipRed : kTipWhite, false});
+    if (manaCost >= 0)
+        runs.push_back({L"消耗MP：" + Num(L"%d", manaCost) + L"\n",
+                        heroMana < static_cast<uint64_t>(manaCost) ? kTipRed : kTipWhite, false});
+    return runs;
+}
+
+}  // namespace KZ

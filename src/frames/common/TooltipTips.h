@@ -53,4 +53,32 @@ std::vector<TipRun> TeamMemberRuns(const TeamMemberView& m);
 std::vector<TipRun> WorkerRuns(uint8_t workerKind, uint8_t contentKind, uint8_t progress, uint32_t minutes);
 std::vector<TipRun> PlacementHintRuns();
 
+struct WorkView {
+    uint8_t workerKind = 0, contentKind = 0, progress = 0;
+    uint32_t minutes = 0;
+};
+struct ElementView {
+    std::wstring name;
+    bool built = false;
+    uint32_t done = 0, total = 0;
+};
+// An element at work (with a job) or under construction; a built element without a job has none.
+std::vector<TipRun> BuildingWorkRuns(const std::optional<WorkView>& job, const ElementView& element,
+                                     bool inGuildEstate);
+// A finished piece of furniture: the title, then its level, comfort and description lines.
+TipRun FurnitureTitle(const std::wstring& name);
+std::vector<TipRun> FurnitureRuns(uint8_t level, int16_t comfort, const std::wstring& description);
+
+constexpr uint32_t kTipPaleYellow = 0xFFFAF7DD;
+
+// The battle stunt's mana cost: skill level x per-skill-level + (hero level x per-hero-level + base)
+// / 10000, in single precision, truncated.
+int32_t StuntManaCost(uint8_t heroLevel, int32_t skillLevel, int32_t perHeroLevel, int32_t perSkillLevel,
+                      uint32_t base);
+// Leading spaces of the stunt title: at least one when the title is narrower than the pane.
+std::wstring StuntTitle(const std::wstring& name, float titleWidth, float paneWidth, float spaceWidth);
+// The stunt's lines; a cost below 0 is left out.
+std::vector<TipRun> StuntRuns(const std::wstring& desc, int32_t rageCost, uint32_t heroRage, int64_t manaCost,
+                              uint32_t heroMana);
+
 }  // namespace KZ

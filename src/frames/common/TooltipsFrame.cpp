@@ -681,3 +681,114 @@ void CTooltipsFrame::ShowTextTip(const wchar_t* text1, const wchar_t* text2, con
 }
 
 }  // namespace KZ
+
+namespace KZ {
+
+IHome* CTooltipsFrame::CurrentEstate() const {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    if (!m_pGameCore)
+        return nullptr;
+    return hero && hero->IsInGuildHome() ? m_pGameCore->GetGuildHome() : m_pGameCore->GetHome();
+}
+
+void CTooltipsFrame::ShowBuildingWorkTip(IHomeWork* job, uint32_t elementId, float x, float y) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, false);
+    HideItemParts();
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_namePos);
+        SetSize(m_pInfoPane, 232.f, 94.f);
+    }
+    SetSize(m_pRootWnd, 232.f, 94.f);
+    SetTipVisible(false, x, y);
+    IHome* estate = CurrentEstate();
+    IHomeEleMgr* elements = estate ? estate->GetEleMgr() : nullptr;
+    IHomeElement* element = elements ? elements->GetElement(elementId) : nullptr;
+    if (!element)
+        return;
+    std::optional<WorkView> work;
+    if (job)
+        work = WorkView{job->GetWorkerKind(), job->GetContentKind(), job->GetProgress(), job->GetRemainingMinutes()};
+    ElementView view{element->GetName() ? element->GetName() : L"", element->IsBuilt(), element->GetBuildDone(),
+                     element->GetBuildTotal()};
+    IHero* hero = m_pGameCore->GetHero();
+    Stream(m_pInfoPane, BuildingWorkRuns(work, view, hero && hero->IsInGuildHome()));
+}
+
+void CTooltipsFrame::ShowTitledPane(const std::vector<TipRun>& title, const std::vector<TipRun>& lines, float x,
+                                    float y) {
+    Stream(m_pNamePane, title);
+    Stream(m_pInfoPane, lines);
+    if (m_pInfoPane && m_pNamePane && m_pRootWnd) {
+        m_pInfoPane->setHeight(CEGUI::UDim(0, TextHeight(m_pInfoPane)));
+        const float needed = m_pNamePane->getPixelSize().d_height + m_pInfoPane->getPixelSize().d_height;
+        if (m_pRootWnd->getPixelSize().d_height < needed)
+            m_pRootWnd->setHeight(CEGUI::UDim(0, needed));
+    }
+    SetTipVisible(false, x, y);
+}
+
+void CTooltipsFrame::ShowFurnitureTip(uint32_t elementId, float x, float y) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    SetVisible(m_pInfoPane, true);
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_starPos);
+        m_pInfoPane->setHeight(CEGUI::UDim(0, 157.f - m_nameSize.d_y.d_offset));
+    }
+    SetSize(m_pRootWnd, 185.f, 157.f);
+    m_pText->Clear();
+    IHome* estate = CurrentEstate();
+    IHomeEleMgr* elements = estate ? estate->GetEleMgr() : nullptr;
+    IHomeElement* element = elements ? elements->GetElement(elementId) : nullptr;
+    const STRU_HOME_ELEMENT_INFO* info = element ? element->GetInfo() : nullptr;
+    if (!info)
+        return;
+    ShowTitledPane({FurnitureTitle(element->GetName() ? element->GetName() : L"")},
+                   FurnitureRuns(info->level, element->GetComfort(), info->description), x, y);
+}
+
+void CTooltipsFrame::ShowStuntTip(ISkill* skill, float x, float y) {
+    if (!skill)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    const std::wstring name = skill->GetName() ? skill->GetName() : L"";
+    const TipTitleWidths w = TitleWidths(name + L"特技：");
+    Stream(m_pNamePane, {{StuntTitle(name, w.name, w.pane, w.space), kTipWhite, false}});
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const STRU_HERO_INFO* values = hero ? hero->GetHeroInfo() : nullptr;
+    const STRU_UNIT_BASE_INFO* base = hero ? hero->GetBaseInfo() : nullptr;
+    int64_t mana = -1;
+    ISkillData* source = skill->GetCostSource();
+    const STRU_SKILL_DATA_INFO* record = source ? source->GetInfo() : nullptr;
+    if (skill->GetBaseMpCost() != 0 && record)
+        mana = StuntManaCost(base ? base->level : 0, skill->GetLevel(), record->manaPerHeroLevel,
+                             record->manaPerSkillLevel, skill->GetBaseMpCost());
+    const std::vector<TipRun> lines =
+        StuntRuns(skill->GetDesc() ? skill->GetDesc() : L"", skill->GetRageCost(),
+                  values ? static_cast<uint32_t>(values->nRage) : 0, mana,
+                  values ? static_cast<uint32_t>(values->nMana) : 0);
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_imagePos);
+        SetSize(m_pInfoPane, 185.f, 150.f - m_nameSize.d_y.d_offset);
+    }
+    Stream(m_pInfoPane, lines);
+    if (m_pInfoPane) {
+        const CEGUI::Rectf area = m_pInfoPane->GetLineRenderArea();
+        SetSize(m_pInfoPane, static_cast<float>(static_cast<int>(area.getWidth())),
+                static_cast<float>(static_cast<int>(area.getHeight())));
+        SetSize(m_pRootWnd, static_cast<float>(static_cast<int>(area.getWidth())) + 30.f,
+                static_cast<float>(static_cast<int>(area.getHeight())) + 40.f);
+    }
+    SetTipVisible(false, x, y);
+}
+
+}  // namespace KZ

@@ -20,6 +20,8 @@ class ISkillData;
 class IPet;
 class IFormulation;
 class IHomeWork;
+class ISkill;
+class IHome;
 struct STRU_GAME_ITEM_DATA;
 struct STRU_ITEM_ICON_INFO;
 
@@ -62,6 +64,10 @@ public:
     // Estate work and the placement hint; a titled two-line text.
     void ShowWorkerTip(IHomeWork* job, float x, float y);
     void ShowPlacementHint(float x, float y);
+    void ShowBuildingWorkTip(IHomeWork* job, uint32_t elementId, float x, float y);
+    void ShowFurnitureTip(uint32_t elementId, float x, float y);
+    // A battle stunt of the stunt bar.
+    void ShowStuntTip(ISkill* skill, float x, float y);
     void ShowTextTip(const wchar_t* text1, const wchar_t* text2, const wchar_t* title, float x, float y);
 
     void BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP_INFO* tipInfo, const STRU_ITEM_EXT_INFO* ext,
@@ -79,6 +85,9 @@ private:
     static float TextHeight(CEGUI::CRichEdit* pane);
     TipTitleWidths TitleWidths(const std::wstring& name) const;
     void HideItemParts();
+    IHome* CurrentEstate() const;
+    // The fixed 185 x 157 tip with a title, whose info pane grows with its text.
+    void ShowTitledPane(const std::vector<TipRun>& title, const std::vector<TipRun>& lines, float x, float y);
     // Streams the info text, fits the pane to it and sizes the root around it.
     void FitInfoPane(float width, float height);
     void DecodeData(const STRU_GAME_ITEM_DATA& data);

@@ -538,3 +538,58 @@ TEST(TooltipTips, TeamAndWorkLines) {
     EXPECT_EQ(work[1].text, L"工作内容 中\n");
     EXPECT_EQ(work[2].text, L"工作进度 100%\n");
 }
+
+TEST(TooltipTips, BuildingWorkAndFurniture) {
+    struct Case {
+        const char* what;
+        std::optional<WorkView> job;
+        ElementView element;
+        bool guild;
+        std::vector<std::wstring> lines;
+    };
+    const std::vector<Case> cases = {
+        {"with a job", WorkView{1, 0, 45, 90}, {L"木屋", false, 0, 0}, false,
+         {L"工作者 宝宝\n", L"工作内容 建造中\n", L"剩余时间 1小时30分\n", L"完成度:45%\n"}},
+        {"unbuilt", std::nullopt, {L"木屋", false, 30, 120}, false, {L"木屋\n", L"剩余时间:暂停\n", L"完成度:25%\n"}},
+        {"unbuilt in the guild estate", std::nullopt, {L"木屋", false, 30, 120}, true, {L"木屋\n", L"完成度:25%\n"}},
+        // Nothing to build: not started, and no division by the total.
+        {"total 0", std::nullopt, {L"木屋", false, 0, 0}, true, {L"木屋\n", L"完成度:0%\n"}},
+        {"large totals", std::nullopt, {L"木屋", false, 4000000000u, 4000000000u}, true,
+         {L"木屋\n", L"完成度:100%\n"}},
+        {"built without a job", std::nullopt, {L"木屋", true, 0, 0}, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::wstring> lines;
+        for (const TipRun& run : BuildingWorkRuns(c.job, c.element, c.guild)) {
+            lines.push_back(run.text);
+            EXPECT_EQ(run.colour, kTipWhite);
+        }
+        EXPECT_EQ(lines, c.lines);
+    }
+    EXPECT_EQ(FurnitureRuns(0, -5, L"小床"), (std::vector<TipRun>{{L"舒适度: -5\n", kTipPaleYellow, false},
+                                                                  {L"描述: 小床\n", kTipPaleYellow, false}}));
+    EXPECT_EQ(FurnitureRuns(3, 2, L"").front(), (TipRun{L"等级: ", kTipPaleYellow, false}));
+    EXPECT_EQ(FurnitureTitle(L"床"), (TipRun{L"床", kTipLavender, true}));
+}
+
+TEST(TooltipTips, StuntCostsAndTitle) {
+    EXPECT_EQ(StuntManaCost(10, 3, 1000, 2, 5000), 7);
+    EXPECT_EQ(StuntManaCost(0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(StuntTitle(L"横扫", 300, 185, 5), L"横扫特技：");
+    EXPECT_EQ(StuntTitle(L"横扫", 180, 185, 5), L" 横扫特技：");
+    EXPECT_EQ(StuntTitle(L"横扫", 85, 185, 5), std::wstring(10, L' ') + L"横扫特技：");
+    struct Case {
+        int32_t rage;
+        uint32_t heroRage;
+        int64_t mana;
+        uint32_t heroMana;
+        std::vector<TipRun> runs;
+    };
+    for (const Case& c : std::vector<Case>{
+             {30, 29, -1, 0, {{L"描述\n", kTipWhite}, {L"消耗怒气：30\n", kTipRed}}},
+             {30, 30, 7, 6, {{L"描述\n", kTipWhite}, {L"消耗怒气：30\n", kTipWhite}, {L"消耗MP：7\n", kTipRed}}},
+             {0, 0, 7, 7, {{L"描述\n", kTipWhite}, {L"消耗MP：7\n", kTipWhite}}}}) {
+        EXPECT_EQ(StuntRuns(L"描述", c.rage, c.heroRage, c.mana, c.heroMana), c.runs);
+    }
+}

@@ -208,6 +208,17 @@ public:
     int32_t GetMapId() const override { return -1; }
 };
 
+class FakeStunt : public ISkill {
+public:
+    FakeSkill data;
+    const wchar_t* GetName() const override { return L"横扫"; }
+    const wchar_t* GetDesc() const override { return L"攻击一排敌人"; }
+    int32_t GetRageCost() const override { return 30; }
+    uint32_t GetBaseMpCost() const override { return 5000; }
+    int32_t GetLevel() const override { return 3; }
+    ISkillData* GetCostSource() override { return &data; }
+};
+
 class FakeWork : public IHomeWork {
 public:
     uint8_t GetWorkerKind() const override { return 2; }
@@ -284,4 +295,39 @@ TEST(TooltipsFrame, SkillTeamAndWorkTips) {
     tip->ShowTextTip(L"玩家昵称 : 小红", L"", L"礼物", 100, 100);
     EXPECT_EQ(Pane(tb, "TooltipsFrame/NameDesc"), L"礼物");
     EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"玩家昵称 : 小红\n\n");
+}
+
+TEST(TooltipsFrame, EstateAndStuntTips) {
+    CTestbed tb;
+    KZ::CTooltipsFrame* tip = Tip(tb);
+    quenby::SimHomeElement bed;
+    bed.name = L"木床";
+    bed.built = true;
+    bed.comfort = -5;
+    bed.info = STRU_HOME_ELEMENT_INFO{0, L"结实的床"};
+    quenby::Items().elements[7] = bed;
+    quenby::SimHomeElement hut;
+    hut.name = L"木屋";
+    hut.total = 0;
+    quenby::Items().elements[8] = hut;
+    tip->ShowFurnitureTip(7, 100, 100);
+    EXPECT_EQ(Pane(tb, "TooltipsFrame/NameDesc"), L"木床");
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"舒适度: -5\n描述: 结实的床\n");
+    EXPECT_GE(tip->GetRootWindow()->getPixelSize().d_height, 157.f);
+    tip->ShowBuildingWorkTip(nullptr, 8, 100, 100);
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"木屋\n剩余时间:暂停\n完成度:0%\n");
+    // An element the estate does not know: the tip is sized and placed, the text kept.
+    tip->ShowBuildingWorkTip(nullptr, 99, 100, 100);
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"木屋\n剩余时间:暂停\n完成度:0%\n");
+
+    quenby::Items().base.level = 10;
+    quenby::Items().heroInfo.nRage = 29;
+    quenby::Items().heroInfo.nMana = 100;
+    FakeStunt stunt;
+    stunt.data.info.manaPerHeroLevel = 1000;
+    stunt.data.info.manaPerSkillLevel = 2;
+    tip->ShowStuntTip(&stunt, 300, 300);
+    const std::wstring title = Pane(tb, "TooltipsFrame/NameDesc");
+    EXPECT_EQ(title.substr(title.size() - 5), L"横扫特技：");
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"攻击一排敌人\n消耗怒气：30\n消耗MP：7\n");
 }

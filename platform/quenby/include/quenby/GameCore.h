@@ -192,6 +192,8 @@ class IHome {
   // Plants a screen area with the seed at a main-bag position; total: the steps of the planting.
   virtual bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
                          uint32_t* total) = 0;
+  // The estate's elements (null: none).
+  virtual IHomeEleMgr* GetEleMgr() = 0;
 
  protected:
   virtual ~IHome() = default;

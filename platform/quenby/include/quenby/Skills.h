@@ -93,3 +93,30 @@ class IHomeWork {
  protected:
   virtual ~IHomeWork() = default;
 };
+
+// An estate element's information record (as the estate element menu reads it).
+struct STRU_HOME_ELEMENT_INFO {
+  uint8_t level = 0;
+  std::wstring description;
+};
+
+class IHomeElement {
+ public:
+  virtual const wchar_t* GetName() const = 0;
+  virtual bool IsBuilt() const = 0;
+  virtual uint32_t GetBuildDone() const = 0;
+  virtual uint32_t GetBuildTotal() const = 0;
+  virtual int16_t GetComfort() const = 0;
+  virtual const STRU_HOME_ELEMENT_INFO* GetInfo() const = 0;
+
+ protected:
+  virtual ~IHomeElement() = default;
+};
+
+class IHomeEleMgr {
+ public:
+  virtual IHomeElement* GetElement(uint32_t elementId) = 0;
+
+ protected:
+  virtual ~IHomeEleMgr() = default;
+};
