@@ -178,3 +178,31 @@ std::vector<TipRun> StuntRuns(const std::wstring& desc, int32_t rageCost, uint32
 }
 
 }  // namespace KZ
+
+namespace KZ {
+
+std::vector<TipRun> MateRuns(const MateView& m) {
+    return {{std::wstring(L"性别: ") + (m.female ? L"女" : L"男") + L"\n", kTipWhite, false},
+            {L"等级: " + Num(L"%d", m.level) + L"\n", kTipWhite, false},
+            {L"职业: " + (m.job.empty() ? std::wstring(L"无职业") : m.job) + L"\n", kTipWhite, false},
+            {L"情谊度: " + Num(L"%d", m.bond) + L"\n", kTipWhite, false}};
+}
+
+std::vector<TipRun> VideoMemberRuns(const VideoMemberView& m) {
+    const auto u = [](uint32_t v) {
+        wchar_t buffer[128];
+        std::swprintf(buffer, 128, L"%u", v);
+        return std::wstring(buffer);
+    };
+    std::vector<TipRun> runs{{L"ID: " + Num(L"%d", static_cast<int32_t>(m.id)) + L"\n", kTipWhite, false},
+                             {L"服务器: " + m.server + L"\n", kTipWhite, false},
+                             {L"人气: " + u(m.popularity) + L"\n", kTipWhite, false},
+                             {L"总人气: " + u(m.totalPopularity) + L"\n", kTipWhite, false}};
+    if (m.self) {
+        runs.push_back({L"当前点券: " + u(m.coupons) + L"\n", kTipWhite, false});
+        runs.push_back({L"总点券: " + u(m.totalCoupons) + L"\n", kTipWhite, false});
+    }
+    return runs;
+}
+
+}  // namespace KZ

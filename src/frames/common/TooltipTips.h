@@ -69,6 +69,25 @@ std::vector<TipRun> BuildingWorkRuns(const std::optional<WorkView>& job, const E
 TipRun FurnitureTitle(const std::wstring& name);
 std::vector<TipRun> FurnitureRuns(uint8_t level, int16_t comfort, const std::wstring& description);
 
+constexpr uint32_t kTipPeopleTitle = 0xFFFFEF9A;
+
+struct MateView {
+    std::wstring name;
+    bool female = false;
+    int32_t level = 0;
+    std::wstring job;  // empty: none
+    int32_t bond = 0;
+};
+std::vector<TipRun> MateRuns(const MateView& m);
+
+struct VideoMemberView {
+    uint32_t id = 0;
+    std::wstring server;
+    uint32_t popularity = 0, totalPopularity = 0, coupons = 0, totalCoupons = 0;
+    bool self = false;  // the hero's own entry shows the coupons
+};
+std::vector<TipRun> VideoMemberRuns(const VideoMemberView& m);
+
 constexpr uint32_t kTipPaleYellow = 0xFFFAF7DD;
 
 // The battle stunt's mana cost: skill level x per-skill-level + (hero level x per-hero-level + base)

@@ -12,6 +12,7 @@
 #include "frames/common/MilitaryTooltipsFrame.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/FormatText.h"
+#include "quenby/Contacts.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/OldNames.h"
@@ -660,24 +661,63 @@ void CTooltipsFrame::ShowPlacementHint(float x, float y) {
     Stream(m_pInfoPane, PlacementHintRuns());
 }
 
-void CTooltipsFrame::ShowTextTip(const wchar_t* text1, const wchar_t* text2, const wchar_t* title, float x,
-                                 float y) {
-    if (!title || !text1)
-        return;
+void CTooltipsFrame::ShowPeopleTip(const std::wstring& title, const std::vector<TipRun>& lines, bool outside,
+                                   float x, float y) {
     if (!m_pText)
         m_pText = new CFormatText();
     SetVisible(m_pNamePane, true);
     SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
     HideItemParts();
-    Stream(m_pNamePane, {{title, 0xFFFFEF9A, false}});
+    Stream(m_pNamePane, {{title, kTipPeopleTitle, false}});
     SetVisible(m_pInfoPane, true);
     m_pText->Clear();
-    STRU_FORMAT_TEXT pen;
-    pen.colour = kTipWhite;
-    m_pText->AppendString(pen, std::wstring(text1) + L"\n");
-    m_pText->AppendString(pen, std::wstring(text2 ? text2 : L"") + L"\n");
+    for (const TipRun& run : lines) {
+        STRU_FORMAT_TEXT pen;
+        pen.colour = run.colour;
+        m_pText->AppendString(pen, run.text);
+    }
     FitInfoPane(185.f, 150.f - m_nameSize.d_y.d_offset);
-    SetTipVisible(false, x, y);
+    SetTipVisible(outside, x, y);
+}
+
+void CTooltipsFrame::ShowTextTip(const wchar_t* text1, const wchar_t* text2, const wchar_t* title, float x,
+                                 float y) {
+    if (!title || !text1)
+        return;
+    ShowPeopleTip(title,
+                  {{std::wstring(text1) + L"\n", kTipWhite, false},
+                   {std::wstring(text2 ? text2 : L"") + L"\n", kTipWhite, false}},
+                  false, x, y);
+}
+
+void CTooltipsFrame::ShowMateTip(IMateEntry* partner, float x, float y) {
+    if (!partner)
+        return;
+    MateView view;
+    view.name = partner->GetName() ? partner->GetName() : L"";
+    view.female = partner->IsFemale();
+    view.level = partner->GetLevel();
+    view.bond = partner->GetBond();
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
+    if (const wchar_t* job = skills ? skills->GetJobName(partner->GetJob()) : nullptr)
+        view.job = job;
+    ShowPeopleTip(view.name, MateRuns(view), false, x, y);
+}
+
+void CTooltipsFrame::ShowVideoUserTip(IVideoRoomMember* member, float x, float y) {
+    if (!member)
+        return;
+    VideoMemberView view;
+    view.id = member->GetId();
+    view.server = member->GetServerName() ? member->GetServerName() : L"";
+    view.popularity = member->GetPopularity();
+    view.totalPopularity = member->GetTotalPopularity();
+    view.coupons = member->GetCoupons();
+    view.totalCoupons = member->GetTotalCoupons();
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    view.self = hero && member->GetId() == hero->GetPlayerId();
+    ShowPeopleTip(member->GetName() ? member->GetName() : L"", VideoMemberRuns(view), true, x, y);
 }
 
 }  // namespace KZ

@@ -22,6 +22,8 @@ class IFormulation;
 class IHomeWork;
 class ISkill;
 class IHome;
+class IMateEntry;
+class IVideoRoomMember;
 struct STRU_GAME_ITEM_DATA;
 struct STRU_ITEM_ICON_INFO;
 
@@ -68,6 +70,9 @@ public:
     void ShowFurnitureTip(uint32_t elementId, float x, float y);
     // A battle stunt of the stunt bar.
     void ShowStuntTip(ISkill* skill, float x, float y);
+    // People: a partner of the bond lists, a member of the video room (placed outside the main sheet).
+    void ShowMateTip(IMateEntry* partner, float x, float y);
+    void ShowVideoUserTip(IVideoRoomMember* member, float x, float y);
     void ShowTextTip(const wchar_t* text1, const wchar_t* text2, const wchar_t* title, float x, float y);
 
     void BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP_INFO* tipInfo, const STRU_ITEM_EXT_INFO* ext,
@@ -90,6 +95,8 @@ private:
     void ShowTitledPane(const std::vector<TipRun>& title, const std::vector<TipRun>& lines, float x, float y);
     // Streams the info text, fits the pane to it and sizes the root around it.
     void FitInfoPane(float width, float height);
+    // The people tips' frame: the title, then the lines fitted and placed.
+    void ShowPeopleTip(const std::wstring& title, const std::vector<TipRun>& lines, bool outside, float x, float y);
     void DecodeData(const STRU_GAME_ITEM_DATA& data);
     // Where the two comparison windows are filled and placed beside the tip.
     void ShowCompareWindows(IItem* first, IItem* second, float x, float y, bool repositionOnly);

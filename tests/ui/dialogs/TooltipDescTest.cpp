@@ -593,3 +593,24 @@ TEST(TooltipTips, StuntCostsAndTitle) {
         EXPECT_EQ(StuntRuns(L"描述", c.rage, c.heroRage, c.mana, c.heroMana), c.runs);
     }
 }
+
+TEST(TooltipTips, PeopleLines) {
+    const auto texts = [](const std::vector<TipRun>& runs) {
+        std::vector<std::wstring> out;
+        for (const TipRun& r : runs) {
+            EXPECT_EQ(r.colour, kTipWhite);
+            out.push_back(r.text);
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(MateRuns({L"小红", true, 30, L"", 88})),
+              (std::vector<std::wstring>{L"性别: 女\n", L"等级: 30\n", L"职业: 无职业\n", L"情谊度: 88\n"}));
+    VideoMemberView other{10002, L"一区", 5, 50, 7, 70, false};
+    EXPECT_EQ(texts(VideoMemberRuns(other)),
+              (std::vector<std::wstring>{L"ID: 10002\n", L"服务器: 一区\n", L"人气: 5\n", L"总人气: 50\n"}));
+    other.self = true;
+    const auto self = texts(VideoMemberRuns(other));
+    ASSERT_EQ(self.size(), 6u);
+    EXPECT_EQ(self[4], L"当前点券: 7\n");
+    EXPECT_EQ(self[5], L"总点券: 70\n");
+}
