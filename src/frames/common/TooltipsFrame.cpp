@@ -350,9 +350,10 @@ void CTooltipsFrame::Apply(const ItemTipOut& out) {
     }
     for (int i = 0; i < 3; ++i) {
         const TipSocket& s = out.sockets[static_cast<size_t>(i)];
-        if (!m_pSockets[i])
-            continue;
-        if (!s.visible)
+        // A caption belongs to its socket: it shows only beside a shown socket.
+        if (m_pSocketTexts[i])
+            m_pSocketTexts[i]->setVisible(s.visible);
+        if (!m_pSockets[i] || !s.visible)
             continue;
         m_pSockets[i]->setVisible(true);
         if (s.image) {
@@ -433,6 +434,8 @@ void CTooltipsFrame::ShowFormatText(const CFormatText& text, float x, float y) {
         SetVisible(star, false);
     for (CEGUI::Window* socket : m_pSockets)
         SetVisible(socket, false);
+    for (CEGUI::Window* text : m_pSocketTexts)
+        SetVisible(text, false);
     SetSize(m_pRootWnd, 226.f, 144.f);
     SetTipVisible(false, x, y);
     if (m_pInfoPane) {
@@ -522,6 +525,8 @@ void CTooltipsFrame::HideItemParts() {
         SetVisible(star, false);
     for (CEGUI::Window* socket : m_pSockets)
         SetVisible(socket, false);
+    for (CEGUI::Window* text : m_pSocketTexts)
+        SetVisible(text, false);
 }
 
 void CTooltipsFrame::FitInfoPane(float width, float height) {
