@@ -542,6 +542,7 @@ void CHelpDocFrame::ShowItemLinkTip(const STRU_FORMAT_ITEM_LINK& link) {
         return;
     // The link carries the item's packed record; a template link carries none.
     STRU_ITEM_EXT_INFO ext;
+    ext.dwValue1 = 0xFFFFFFFFu;  // a template, not a real item
     ext.dwValue2 = link.itemTypeId;
     if (!link.data.empty()) {
         try {
@@ -550,6 +551,7 @@ void CHelpDocFrame::ShowItemLinkTip(const STRU_FORMAT_ITEM_LINK& link) {
             ext.Serialize(&in, 0);
         } catch (...) {
             ext = STRU_ITEM_EXT_INFO();
+            ext.dwValue1 = 0xFFFFFFFFu;
             ext.dwValue2 = link.itemTypeId;
         }
     }

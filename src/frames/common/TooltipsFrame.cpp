@@ -175,10 +175,12 @@ bool CTooltipsFrame::Create(const wchar_t* layoutName) {
         m_rootSize = CEGUI::UVector2(m_pRootWnd->getSize().d_width, m_pRootWnd->getSize().d_height);
     static const char* const kHoverPaths[] = {"TooltipsFrame/NameDesc", "TooltipsFrame/DetailImage",
                                               "TootlipsFrame/InfoPane", "TooltipsFrame/Star1",
-                                              "TooltipsFrame/Desc",     "TooltipsFrame/Socket1",
-                                              "TooltipsFrame"};
+                                              "TooltipsFrame/Desc",     "TooltipsFrame/Socket1"};
+    std::vector<CEGUI::Window*> hovered{m_pRootWnd};
     for (const char* hover : kHoverPaths)
-        if (CEGUI::Window* w = GetChildWindow(hover))
+        hovered.push_back(GetChildWindow(hover));
+    for (CEGUI::Window* w : hovered)
+        if (w)
             AddConnection(w->subscribeEvent(CEGUI::Window::EventMouseMove,
                                             CEGUI::Event::Subscriber(&CTooltipsFrame::OnTipMouseMove, this)));
     return true;
@@ -279,8 +281,10 @@ void CTooltipsFrame::BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP
                                   bool repositionOnly, int32_t soldPrice) {
     if (!tipInfo || !icon || !ext)
         return;
-    if (repositionOnly)
+    if (repositionOnly) {
         SetTipVisible(false, x, y);
+        return;
+    }
     if (!m_pText)
         m_pText = new CFormatText();
     SetVisible(m_pNamePane, true);

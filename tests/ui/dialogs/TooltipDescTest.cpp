@@ -125,7 +125,7 @@ TEST(TooltipDesc, HeaderLinesAndColours) {
     };
     const std::vector<Case> cases = {
         {"bound", [](Item& i, FakeSource&) { i.ext.f9 = 1; }, L"已绑定\n", kTipWhite},
-        {"not repairable", [](Item& i, FakeSource&) { DecodeItemAttribMap(i.tip, {{131, 1}, {36, 100}}); },
+        {"not repairable", [](Item& i, FakeSource&) { DecodeItemAttribMap(i.tip, {{131, 1}, {36, 100}, {2, 0}}); },
          L"不可修理\n", kTipWhite},
         {"use kind", [](Item& i, FakeSource&) { DecodeItemAttribMap(i.tip, {{131, 3}, {2, 0x10}}); },
          L"右键单击使用\n", kTipWhite},
@@ -342,11 +342,14 @@ TEST(TooltipDesc, QuestRewardAndRecipeVariants) {
     EXPECT_TRUE(Has(out.info, L"      属性未知！", kTipLavender));
     EXPECT_TRUE(Has(out.info, L"需要等级：40\n", kTipRed));
     EXPECT_TRUE(out.info.back().title);
-    // A known formula without product attributes: title in the product's quality, durability line.
+    // A known formula without product attributes: title in the product's quality, then the
+    // durability line of the template (worn out: red).
     source.formula = 0;
+    item.ext.dwValue1 = 0xFFFFFFFFu;
     out = item.Build(source);
     EXPECT_EQ(out.name[0].colour, 0xFFE083FFu);
-    EXPECT_TRUE(Has(out.info, L"耐久：100/100\n", kTipGreen));
+    EXPECT_TRUE(Has(out.info, L"耐久：0/100\n", kTipRed));
+    EXPECT_EQ(Count(out.info, L"属性未知"), 0);
     // Crafting context: always unidentified, with the binding in the title.
     item.args.context = 9;
     item.ext.f9 = 1;

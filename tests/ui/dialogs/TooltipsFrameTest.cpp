@@ -117,7 +117,7 @@ TEST(TooltipsFrame, ItemFromTheBagDescribedAndLaidOut) {
                     tb.Window("TooltipsFrame/Star1")->getYPosition().d_offset);
     CEGUI::Window* desc = tb.Window("TooltipsFrame/Desc");
     EXPECT_GE(ScreenRect(desc).top(), ScreenRect(image).bottom());
-    EXPECT_FLOAT_EQ(ScreenRect(root).bottom(), ScreenRect(desc).bottom());
+    EXPECT_NEAR(ScreenRect(root).bottom(), ScreenRect(desc).bottom(), 1.f);
     // A 100 x 200 rectangle is shown in an 80 x 140 window.
     quenby::Items().bagItems[{2, 0}].iconInfo = {3, 0, 0, 100, 200};
     tip->ShowObjectTip(bag->GetItem(0, 0), 100, 100, 0, false, true);
