@@ -25,9 +25,11 @@
 #include "frames/common/TipsBlebFrame.h"
 #include "frames/common/VideoBoxFrame.h"
 #include "quenby/SimNotices.h"
+#include "frames/common/TooltipsFrame.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
+#include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "wnd/FrameRegistryTable.h"
 #include "wnd/GuiText.h"
@@ -147,7 +149,33 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          }},
         {L"TooltipsFrame",
          [](CWndMgr& wnd) {
-             SetWidgetText(wnd, L"TooltipsFrame", "TooltipsFrame/Text", L"铁剑\n攻击 +12");
+             // A socketed, star-smashed sword from the bag, described beside the cursor.
+             quenby::SimItemRecord sword;
+             sword.data.attribs = {{131, 1}, {2, 0x10}, {22, 120}, {36, 100}, {23, 58}, {24, 255}, {10, 20}};
+             sword.data.templateId = 501;
+             sword.data.name = L"青锋剑";
+             sword.data.description = L"名匠所铸的长剑。";
+             sword.ext.instanceId = 9;
+             sword.ext.quality = 3;
+             sword.ext.durability = 80;
+             sword.ext.maxDurability = 100;
+             sword.ext.primary[0] = 6;
+             sword.ext.pairs[0] = {58 - 55, 35};
+             sword.ext.pairs[1] = {79 - 55, 4};
+             sword.ext.pairCount = 2;
+             sword.ext.starLevel = 2;
+             sword.ext.starCount = 4;
+             sword.ext.sockets[0] = 0;
+             sword.ext.sockets[1] = 0;
+             sword.ext.extra[0] = 1;
+             sword.ext.extra[1] = 4;
+             sword.iconInfo = {7, 0, 0, 40, 40};
+             quenby::Items().typeNames[501] = L"剑";
+             quenby::Items().bagItems[{2, 0}] = sword;
+             IHero* hero = GetHero();
+             IBag* bag = hero && hero->GetBagMgr() ? hero->GetBagMgr()->GetBag(2) : nullptr;
+             if (auto* tip = dynamic_cast<CTooltipsFrame*>(wnd.GetDlg(L"TooltipsFrame", true)))
+                 tip->ShowObjectTip(bag ? bag->GetItem(0, 0) : nullptr, 180, 120, 0, false, true);
              wnd.ShowFrame(L"TooltipsFrame", true, true);
          }},
         {L"NpcTalkFrame",

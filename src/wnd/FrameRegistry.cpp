@@ -32,6 +32,7 @@
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/login/GMNotifyFrame.h"
 #include "frames/login/QuestionFrame.h"
+#include "frames/common/TooltipsFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {

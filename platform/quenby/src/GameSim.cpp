@@ -8,6 +8,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
+#include "quenby/SimItems.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -238,6 +239,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 void CGameSim::Reset() {
   ResetWorld();
   ResetMenuWorld();
+  ResetItems();
   ResetBattle();
   ResetDialogs();
   ResetBuffs();

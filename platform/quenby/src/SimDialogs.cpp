@@ -202,6 +202,7 @@ bool RunBattleStep(const std::wstring& step) {
 }  // namespace
 
 bool RunMenusScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -219,6 +220,7 @@ bool RunScenario(const std::wstring& text) {
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunMenusScenario(verb, args)) return true;
+  if (RunTipScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

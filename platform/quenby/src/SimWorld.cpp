@@ -4,6 +4,7 @@
 #include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
 #include "quenby/SimNotices.h"
+#include "quenby/SimItems.h"
 
 namespace quenby {
 namespace {
@@ -15,7 +16,15 @@ void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Reco
 class CItemView final : public IItem {
  public:
   const STRU_ITEM_ICON* icon = nullptr;
+  const SimItemRecord* record = nullptr;  // the item's records (quenby/SimItems.h), may be null
   const STRU_ITEM_ICON* GetIcon() const override { return icon; }
+  const STRU_GAME_ITEM_DATA* GetExtData() const override { return record ? &record->data : nullptr; }
+  const STRU_GAME_ITEM_EXT* GetExtInfo() const override { return record ? &record->ext : nullptr; }
+  const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return record ? &record->iconInfo : nullptr; }
+  bool HasSoldPrice() const override { return record && record->hasSoldPrice; }
+  int32_t GetSoldPrice() const override { return record ? record->soldPrice : 0; }
+  int32_t GetEquipPos() const override { return record ? record->equipPos : -1; }
+  int32_t GetEquipKind() const override { return record ? record->equipKind : 0; }
 };
 
 // Looks an index up in one container of icons; an empty icon file means an item without an icon.
@@ -23,6 +32,7 @@ IItem* ItemIn(std::map<int32_t, STRU_ITEM_ICON>& items, int32_t index, CItemView
   auto it = items.find(index);
   if (it == items.end()) return nullptr;
   view.icon = it->second.file.empty() ? nullptr : &it->second;
+  view.record = nullptr;
   return &view;
 }
 
@@ -30,7 +40,18 @@ class CBagView final : public IBag {
  public:
   int32_t id = 0;
   CItemView item;
-  IItem* GetItem(int32_t index, int32_t) override { return ItemIn(g_world.bags[id], index, item); }
+  std::map<std::pair<int32_t, int32_t>, CItemView> recordViews;
+  IItem* GetItem(int32_t index, int32_t) override {
+    // Items with records are objects of their own, as the game's items are.
+    if (const SimItemRecord* record = FindBagRecord(id, index)) {
+      CItemView& view = recordViews[{id, index}];
+      auto icon = g_world.bags[id].find(index);
+      view.icon = icon == g_world.bags[id].end() || icon->second.file.empty() ? nullptr : &icon->second;
+      view.record = record;
+      return &view;
+    }
+    return ItemIn(g_world.bags[id], index, item);
+  }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;
@@ -47,6 +68,8 @@ class CPetView final : public IPet {
   int32_t index = 0;
   CItemView item;
   IItem* GetItem(int32_t itemIndex) override { return ItemIn(g_world.petItems[index], itemIndex, item); }
+  IItem* GetEquipItem(int32_t) override { return nullptr; }
+  const STRU_PET_INFO* GetInfo() const override { return nullptr; }
 };
 
 class CPlayerView final : public IPlayer {
@@ -213,7 +236,9 @@ class CWorldObjects final : public IPlayerMgr,
   bool IsTaskTraceOn() const override { return g_world.taskTraceOn; }
   // IBagMgr
   IBag* GetBag(int32_t bagId) override {
-    if (g_world.bags.find(bagId) == g_world.bags.end()) return nullptr;
+    auto records = Items().bagItems.lower_bound({bagId, INT32_MIN});
+    const bool hasRecords = records != Items().bagItems.end() && records->first.first == bagId;
+    if (g_world.bags.find(bagId) == g_world.bags.end() && !hasRecords) return nullptr;
     m_bag.id = bagId;
     return &m_bag;
   }

@@ -48,6 +48,13 @@ class CSimHeroExt : public IHero {
   int32_t GetBattlePetId() const override;
   bool HasExtraUnits() const override;
   bool IsStepSkipped(int32_t step) const override;
+  const STRU_UNIT_BASE_INFO* GetBaseInfo() const override;
+  int32_t GetFightPetId() const override;
+  IPet* GetPetById(int32_t petId) override;
+  IFormulationMgr* GetFormulationMgr() override;
+  const STRU_HERO_INFO* GetHeroInfo() const override;
+  uint32_t GetPlayerId() const override;
+  ICastStateTable* GetCastStateTable() override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -86,6 +93,7 @@ class CSimHomeExt : public IHome {
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
   bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
                  uint32_t* total) override;
+  IHomeEleMgr* GetEleMgr() override;
 };
 
 class CSimCoreExt : public IGameCore {
@@ -108,6 +116,11 @@ class CSimCoreExt : public IGameCore {
   void AnswerServerQuestion() override;
   void RefreshDungeons() override;
   void SwitchScene() override;
+  IItemMgr* GetItemMgr() override;
+  IItemDataMgr* GetItemDataMgr() override;
+  IItemClassMgr* GetItemClassMgr() override;
+  IItemGameData* GetItemGameData() override;
+  int64_t GetServerTimeOffset() const override;
 };
 
 }  // namespace quenby

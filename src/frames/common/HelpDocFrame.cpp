@@ -6,6 +6,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "frames/common/TooltipsFrame.h"
+#include "public/Trevalle/NetOrderSerialize.h"
 #include "public/Trevalle/XmlDoc.h"
 #include "quenby/GameCore.h"
 #include "wendrel/RichEdit.h"
@@ -532,6 +534,33 @@ bool CHelpDocFrame::OnLinkClicked(const CEGUI::EventArgs& args) {
     return HandleLink(*text->GetItem(static_cast<int>(link->item.user)), link->window);
 }
 
+void CHelpDocFrame::ShowItemLinkTip(const STRU_FORMAT_ITEM_LINK& link) {
+    IItemDataMgr* items = m_pGameCore ? m_pGameCore->GetItemDataMgr() : nullptr;
+    IItemData* data = items ? items->GetItemData(static_cast<int32_t>(link.itemTypeId)) : nullptr;
+    auto* tip = m_pWndMgr ? dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true)) : nullptr;
+    if (!data || !tip)
+        return;
+    // The link carries the item's packed record; a template link carries none.
+    STRU_ITEM_EXT_INFO ext;
+    ext.dwValue1 = 0xFFFFFFFFu;  // a template, not a real item
+    ext.dwValue2 = link.itemTypeId;
+    if (!link.data.empty()) {
+        try {
+            CNetOrderSerialize in(const_cast<uint8_t*>(link.data.data()), SERIALIZE_LOAD,
+                                  static_cast<uint32_t>(link.data.size()));
+            ext.Serialize(&in, 0);
+        } catch (...) {
+            ext = STRU_ITEM_EXT_INFO();
+            ext.dwValue1 = 0xFFFFFFFFu;
+            ext.dwValue2 = link.itemTypeId;
+        }
+    }
+    const CEGUI::Vector2f at =
+        CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
+    tip->ShowItemInfoTip(data->GetTipData(), data->GetIconInfo(), &ext, at.d_x, at.d_y, 0, false, true);
+    m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
+}
+
 bool CHelpDocFrame::HandleLink(const STRU_FORMAT_TEXT& link, CEGUI::Window* clicked) {
     switch (link.type) {
     case FORMAT_INSIDEID_LINK: {
@@ -547,10 +576,12 @@ bool CHelpDocFrame::HandleLink(const STRU_FORMAT_TEXT& link, CEGUI::Window* clic
             m_pWndMgr->ShowFrame(name.c_str(), true, true);
         return true;
     }
+    case FORMAT_ITEM_LINK:
+        ShowItemLinkTip(static_cast<const STRU_FORMAT_ITEM_LINK&>(link));
+        return true;
     case FORMAT_NPC_LINK:
     case FORMAT_MAP_LINK:
-    case FORMAT_ITEM_LINK:
-        // Walking to NPCs and map points and item tooltips need game-logic calls not offered yet.
+        // Walking to NPCs and map points needs game-logic calls not offered yet.
         return true;
     case 5:
     case FORMAT_MAP_LINK2:

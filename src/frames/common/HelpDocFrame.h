@@ -68,6 +68,8 @@ public:
     bool OnLinkClicked(const CEGUI::EventArgs& args);
     // Handles one link item; clicked: the window it came from (for the guide overlay).
     bool HandleLink(const STRU_FORMAT_TEXT& link, CEGUI::Window* clicked);
+    // An item link opens the floating tip of the item it carries at the mouse.
+    void ShowItemLinkTip(const STRU_FORMAT_ITEM_LINK& link);
 
     void SetModal(bool modal) { m_bModal = modal; }
     bool IsModal() const { return m_bModal; }

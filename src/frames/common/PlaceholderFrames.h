@@ -9,7 +9,6 @@
 
 namespace KZ {
 
-class CTooltipsFrame : public CBaseDlg {};
 class CNpcTalkFrame : public CBaseDlg {};
 class CTaskTraceFrame : public CBaseDlg {};
 

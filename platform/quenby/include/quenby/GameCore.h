@@ -10,6 +10,7 @@
 
 #include "quenby/BattleLogic.h"
 #include "quenby/Dialogs.h"
+#include "quenby/Skills.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -151,6 +152,15 @@ class IHero {
   virtual int32_t GetBattlePetId() const = 0;
   virtual bool HasExtraUnits() const = 0;
   virtual bool IsStepSkipped(int32_t step) const = 0;
+  // Item requirements and the pet compared in equipment tips.
+  virtual const STRU_UNIT_BASE_INFO* GetBaseInfo() const = 0;
+  virtual int32_t GetFightPetId() const = 0;  // -1: none
+  virtual IPet* GetPetById(int32_t petId) = 0;
+  virtual IFormulationMgr* GetFormulationMgr() = 0;
+  virtual const STRU_HERO_INFO* GetHeroInfo() const = 0;
+  virtual uint32_t GetPlayerId() const = 0;
+  // The hero's cast-state names (null: none).
+  virtual ICastStateTable* GetCastStateTable() = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -184,6 +194,8 @@ class IHome {
   // Plants a screen area with the seed at a main-bag position; total: the steps of the planting.
   virtual bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
                          uint32_t* total) = 0;
+  // The estate's elements (null: none).
+  virtual IHomeEleMgr* GetEleMgr() = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -276,6 +288,12 @@ class IGameCore {
   virtual void AnswerServerQuestion() = 0;
   virtual void RefreshDungeons() = 0;
   virtual void SwitchScene() = 0;
+  // Item names, templates, classes and game data; the server clock's offset in seconds.
+  virtual IItemMgr* GetItemMgr() = 0;
+  virtual IItemDataMgr* GetItemDataMgr() = 0;
+  virtual IItemClassMgr* GetItemClassMgr() = 0;
+  virtual IItemGameData* GetItemGameData() = 0;
+  virtual int64_t GetServerTimeOffset() const = 0;
 
  protected:
   virtual ~IGameCore() = default;

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Items.h"
+#include "quenby/Skills.h"
+
 // An item's icon: image file and the part of it that shows the item (pixels of the file).
 struct STRU_ITEM_ICON {
   std::wstring file;
@@ -17,6 +20,14 @@ struct STRU_ITEM_ICON {
 class IItem {
  public:
   virtual const STRU_ITEM_ICON* GetIcon() const = 0;
+  // The records the tooltip describes (null when the item has none).
+  virtual const STRU_GAME_ITEM_DATA* GetExtData() const = 0;
+  virtual const STRU_GAME_ITEM_EXT* GetExtInfo() const = 0;
+  virtual const STRU_ITEM_ICON_INFO* GetIconInfo() const = 0;
+  virtual bool HasSoldPrice() const = 0;
+  virtual int32_t GetSoldPrice() const = 0;
+  virtual int32_t GetEquipPos() const = 0;
+  virtual int32_t GetEquipKind() const = 0;  // 1: pet equipment
 
  protected:
   virtual ~IItem() = default;
@@ -43,6 +54,9 @@ class IBagMgr {
 class IPet {
  public:
   virtual IItem* GetItem(int32_t index) = 0;
+  // The item the pet wears at an equipment position (null: nothing).
+  virtual IItem* GetEquipItem(int32_t position) = 0;
+  virtual const STRU_PET_INFO* GetInfo() const = 0;
 
  protected:
   virtual ~IPet() = default;

@@ -1,0 +1,156 @@
+#pragma once
+// Item records and item game data as the tooltip and the item windows read them: the item's
+// instance record, its attribute data with the template, its icon record, and the game data
+// (type names, item templates, class codes, star-smash bonuses, repair prices, recipes).
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+// The item's instance record, fields in the order and widths of the record carried in links and
+// trades (the library copies it field by field into its own record).
+struct STRU_GAME_ITEM_PAIR {
+  uint8_t type = 0;   // attribute type - 55
+  int32_t value = 0;
+};
+
+struct STRU_GAME_ITEM_EXT {
+  uint32_t instanceId = 0xFFFFFFFFu;  // -1: a template, not a real item
+  uint32_t typeId = 0;
+  uint8_t kind = 255;
+  uint16_t primary[5] = {};  // strength, agility, constitution, intelligence, toughness
+  uint8_t binding = 0;
+  uint16_t maxDurability = 0;
+  uint8_t quality = 0;
+  int8_t value12 = 0;
+  uint32_t durability = 0;
+  uint32_t value14 = 0, value15 = 0;
+  int8_t starLevel = 0;
+  int8_t starCount = 0;
+  uint16_t stuntId = 0;
+  uint16_t value19 = 0;
+  uint32_t startTime = 0;              // server clock, seconds
+  uint32_t duration = 0xFFFFFFFFu;     // minutes; 0 or -1: does not expire
+  uint8_t elements = 0;                // 1, 2, 4, 8, 16
+  uint32_t silver = 0;                 // silver-note amount
+  uint32_t value24 = 0;
+  int32_t sockets[3] = {-1, -1, -1};   // -1 none, 0 empty, else the inlaid gem's item type id
+  uint8_t extra[64] = {};              // first three bytes: socket colour codes
+  int32_t extraLen = 0;
+  STRU_GAME_ITEM_PAIR pairs[75] = {};
+  uint8_t pairCount = 0;
+};
+
+// The item's attribute data: its attribute map and the template that follows it.
+struct STRU_GAME_ITEM_DATA {
+  std::map<uint8_t, uint32_t> attribs;  // attribute type -> value
+  int32_t templateId = 0;
+  std::optional<std::wstring> name;
+  std::optional<std::wstring> description;
+};
+
+// The icon record: icon number and the icon's rectangle in its image.
+struct STRU_ITEM_ICON_INFO {
+  uint16_t icon = 0;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The hero's unit record as the item requirements compare with it.
+struct STRU_UNIT_BASE_INFO {
+  uint8_t level = 0;
+  uint8_t stage = 0;
+  uint8_t sex = 0;   // 0 male, 1 female
+  uint8_t race = 0;
+};
+
+// An item template as the item data keeps it (gems, cards).
+class IItemData {
+ public:
+  virtual const wchar_t* GetName() const = 0;
+  virtual uint8_t GetGrade() const = 0;
+  // Icon file and rectangle; false when the template has no icon.
+  virtual bool GetIcon(std::wstring* file, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
+  virtual const std::map<uint8_t, int32_t>& GetExtData() const = 0;
+  virtual uint8_t GetGemAttribType() const = 0;
+  // The template's records as an item tip describes them (links, rewards); null: none.
+  virtual const STRU_GAME_ITEM_DATA* GetTipData() const = 0;
+  virtual const STRU_ITEM_ICON_INFO* GetIconInfo() const = 0;
+
+ protected:
+  virtual ~IItemData() = default;
+};
+
+class IItemDataMgr {
+ public:
+  virtual IItemData* GetItemData(int32_t templateId) = 0;
+
+ protected:
+  virtual ~IItemDataMgr() = default;
+};
+
+class IItemMgr {
+ public:
+  // The name of the item type of a template; empty when unknown.
+  virtual std::wstring GetTypeName(int32_t templateId) const = 0;
+
+ protected:
+  virtual ~IItemMgr() = default;
+};
+
+class IItemClassMgr {
+ public:
+  virtual uint16_t GetClassCode(int32_t templateId) const = 0;
+
+ protected:
+  virtual ~IItemClassMgr() = default;
+};
+
+struct STRU_STAR_BONUS {
+  int32_t mainValue = 0;
+  int32_t secondValue = 0;
+};
+
+struct STRU_ITEM_MAKE_INFO {
+  uint8_t grade = 0;
+};
+
+struct STRU_ITEM_PRODUCT {
+  uint32_t formulaId = 0;
+  uint8_t count = 0;
+  uint8_t quality = 0;
+};
+
+class IFormulation {
+ public:
+  virtual const wchar_t* GetName() const = 0;
+  virtual const wchar_t* GetDesc() const = 0;
+  virtual const wchar_t* GetTipDesc() const = 0;  // null: none
+  virtual size_t GetProductAttribCount() const = 0;
+
+ protected:
+  virtual ~IFormulation() = default;
+};
+
+class IFormulationMgr {
+ public:
+  virtual IFormulation* GetFormulation(uint32_t formulaId) = 0;
+
+ protected:
+  virtual ~IFormulationMgr() = default;
+};
+
+// The item game data reached through the game data manager.
+class IItemGameData {
+ public:
+  // Null: no bonus record.
+  virtual const STRU_STAR_BONUS* GetStarBonus(uint32_t position, uint32_t level, uint8_t mainType,
+                                              int32_t star) const = 0;
+  virtual int32_t GetRepairPrice(uint16_t durability, uint16_t maxDurability, uint32_t sellPrice,
+                                 uint8_t quality, int8_t star, uint32_t level) const = 0;
+  virtual const STRU_ITEM_MAKE_INFO* GetItemMakeInfo(int32_t templateId) const = 0;
+  virtual const STRU_ITEM_PRODUCT* GetItemProduct(int32_t templateId, uint8_t grade) const = 0;
+
+ protected:
+  virtual ~IItemGameData() = default;
+};

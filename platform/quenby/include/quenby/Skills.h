@@ -1,0 +1,122 @@
+#pragma once
+// Skill, stunt, team-member and estate-work records as the floating tip describes them.
+
+#include <cstdint>
+#include <string>
+
+// The hero's information record (856 bytes as the game logic keeps it): current life, mana and
+// rage at bytes 0, 4 and 8, the property-lock flags at byte 598.
+struct STRU_HERO_INFO {
+  int32_t nLife = 0;
+  int32_t nMana = 0;
+  int32_t nRage = 0;
+  uint8_t reserved1[598 - 12] = {};
+  uint16_t wLockFlags = 0;
+  uint8_t reserved2[856 - 600] = {};
+};
+static_assert(sizeof(STRU_HERO_INFO) == 856, "hero information record is 856 bytes");
+
+// A skill's record (ISkillData::GetInfo), the fields in the game logic's order.
+struct STRU_SKILL_DATA_INFO {
+  std::wstring name;
+  std::wstring description;
+  uint8_t kind = 0;       // 0 none, 1 active, 2 passive, 3 aura
+  uint8_t costFlag = 0;   // 0: no cast-state or cost lines unless a pet is given
+  int32_t lifeCost = 0;
+  int32_t manaCost = 0;
+  int32_t manaPerHeroLevel = 0;
+  int32_t manaPerSkillLevel = 0;
+  int32_t rageCost = 0;
+  int32_t lifePermille = 0;   // proportional costs in tenths of a percent
+  int32_t manaPermille = 0;
+  int32_t ragePermille = 0;
+  int32_t silverPermille = 0;
+  uint16_t castState = 0;     // 0 none; the low byte names the state
+};
+
+class ISkillData {
+ public:
+  virtual const STRU_SKILL_DATA_INFO* GetInfo() const = 0;
+
+ protected:
+  virtual ~ISkillData() = default;
+};
+
+// Names of the states a skill must be cast in.
+class ICastStateTable {
+ public:
+  virtual const wchar_t* GetName(uint8_t state) const = 0;
+
+ protected:
+  virtual ~ICastStateTable() = default;
+};
+
+// A stunt on the battle stunt bar.
+class ISkill {
+ public:
+  virtual const wchar_t* GetName() const = 0;
+  virtual const wchar_t* GetDesc() const = 0;
+  virtual int32_t GetRageCost() const = 0;
+  virtual uint32_t GetBaseMpCost() const = 0;
+  virtual int32_t GetLevel() const = 0;
+  virtual ISkillData* GetCostSource() = 0;
+
+ protected:
+  virtual ~ISkill() = default;
+};
+
+// The pet's record as far as skill costs read it.
+struct STRU_PET_INFO {
+  uint16_t wLife = 0;
+  uint16_t wMana = 0;
+};
+
+class ITeamMember {
+ public:
+  virtual const wchar_t* GetName() const = 0;
+  virtual uint8_t GetJob() const = 0;
+  virtual int32_t GetLevel() const = 0;
+  virtual int32_t GetMapId() const = 0;  // -1: none
+
+ protected:
+  virtual ~ITeamMember() = default;
+};
+
+// A job of estate work.
+class IHomeWork {
+ public:
+  virtual uint8_t GetWorkerKind() const = 0;   // 0 none, 1 baby, 2 steward
+  virtual uint8_t GetContentKind() const = 0;  // 0 building, 1 gathering
+  virtual uint8_t GetProgress() const = 0;     // percent
+  virtual uint32_t GetRemainingMinutes() const = 0;
+
+ protected:
+  virtual ~IHomeWork() = default;
+};
+
+// An estate element's information record (as the estate element menu reads it).
+struct STRU_HOME_ELEMENT_INFO {
+  uint8_t level = 0;
+  std::wstring description;
+};
+
+class IHomeElement {
+ public:
+  virtual const wchar_t* GetName() const = 0;
+  virtual bool IsBuilt() const = 0;
+  virtual uint32_t GetBuildDone() const = 0;
+  virtual uint32_t GetBuildTotal() const = 0;
+  virtual int16_t GetComfort() const = 0;
+  virtual const STRU_HOME_ELEMENT_INFO* GetInfo() const = 0;
+
+ protected:
+  virtual ~IHomeElement() = default;
+};
+
+class IHomeEleMgr {
+ public:
+  virtual IHomeElement* GetElement(uint32_t elementId) = 0;
+
+ protected:
+  virtual ~IHomeEleMgr() = default;
+};

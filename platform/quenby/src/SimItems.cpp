@@ -1,0 +1,197 @@
+#include "quenby/SimItems.h"
+
+#include "SimWorldBases.h"
+#include "quenby/Sim.h"
+
+namespace quenby {
+namespace {
+
+SimItems g_items;
+
+class CItemTemplateView final : public IItemData {
+ public:
+  const SimItemTemplate* t = nullptr;
+  const wchar_t* GetName() const override { return t->name.c_str(); }
+  uint8_t GetGrade() const override { return t->grade; }
+  bool GetIcon(std::wstring* file, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const override {
+    if (t->iconFile.empty()) return false;
+    *file = t->iconFile;
+    *left = t->left;
+    *top = t->top;
+    *right = t->right;
+    *bottom = t->bottom;
+    return true;
+  }
+  const std::map<uint8_t, int32_t>& GetExtData() const override { return t->attribs; }
+  uint8_t GetGemAttribType() const override { return t->gemAttribType; }
+  const STRU_GAME_ITEM_DATA* GetTipData() const override { return t->tipData ? &*t->tipData : nullptr; }
+  const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return &t->iconInfo; }
+};
+
+class CFormulaView final : public IFormulation {
+ public:
+  const SimFormula* f = nullptr;
+  const wchar_t* GetName() const override { return f->name.c_str(); }
+  const wchar_t* GetDesc() const override { return f->desc.c_str(); }
+  const wchar_t* GetTipDesc() const override { return f->tipDesc ? f->tipDesc->c_str() : nullptr; }
+  size_t GetProductAttribCount() const override { return f->productAttribs; }
+};
+
+class CRecordItem final : public IItem {
+ public:
+  const SimItemRecord* r = nullptr;
+  const STRU_ITEM_ICON* GetIcon() const override { return nullptr; }
+  const STRU_GAME_ITEM_DATA* GetExtData() const override { return &r->data; }
+  const STRU_GAME_ITEM_EXT* GetExtInfo() const override { return &r->ext; }
+  const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return &r->iconInfo; }
+  bool HasSoldPrice() const override { return r->hasSoldPrice; }
+  int32_t GetSoldPrice() const override { return r->soldPrice; }
+  int32_t GetEquipPos() const override { return r->equipPos; }
+  int32_t GetEquipKind() const override { return r->equipKind; }
+};
+
+class CPetEquipView final : public IPet {
+ public:
+  int32_t id = -1;
+  CRecordItem item;
+  IItem* GetItem(int32_t) override { return nullptr; }
+  const STRU_PET_INFO* GetInfo() const override {
+    auto it = g_items.petInfos.find(id);
+    return it == g_items.petInfos.end() ? nullptr : &it->second;
+  }
+  IItem* GetEquipItem(int32_t position) override {
+    auto it = g_items.petEquip.find({id, position});
+    if (it == g_items.petEquip.end()) return nullptr;
+    item.r = &it->second;
+    return &item;
+  }
+};
+
+class CElementView final : public IHomeElement {
+ public:
+  const SimHomeElement* e = nullptr;
+  const wchar_t* GetName() const override { return e->name.c_str(); }
+  bool IsBuilt() const override { return e->built; }
+  uint32_t GetBuildDone() const override { return e->done; }
+  uint32_t GetBuildTotal() const override { return e->total; }
+  int16_t GetComfort() const override { return e->comfort; }
+  const STRU_HOME_ELEMENT_INFO* GetInfo() const override { return e->info ? &*e->info : nullptr; }
+};
+
+class CElements final : public IHomeEleMgr {
+ public:
+  IHomeElement* GetElement(uint32_t elementId) override {
+    auto it = g_items.elements.find(elementId);
+    if (it == g_items.elements.end()) return nullptr;
+    m_view.e = &it->second;
+    return &m_view;
+  }
+
+ private:
+  CElementView m_view;
+};
+
+class CCastStates final : public ICastStateTable {
+ public:
+  const wchar_t* GetName(uint8_t state) const override {
+    auto it = g_items.castStates.find(state);
+    return it == g_items.castStates.end() ? nullptr : it->second.c_str();
+  }
+};
+
+class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemClassMgr, public IItemGameData,
+                           public IFormulationMgr {
+ public:
+  std::wstring GetTypeName(int32_t templateId) const override {
+    auto it = g_items.typeNames.find(templateId);
+    return it == g_items.typeNames.end() ? std::wstring() : it->second;
+  }
+  IItemData* GetItemData(int32_t templateId) override {
+    auto it = g_items.templates.find(templateId);
+    if (it == g_items.templates.end()) return nullptr;
+    m_template.t = &it->second;
+    return &m_template;
+  }
+  uint16_t GetClassCode(int32_t templateId) const override {
+    auto it = g_items.classCodes.find(templateId);
+    return it == g_items.classCodes.end() ? 0 : it->second;
+  }
+  const STRU_STAR_BONUS* GetStarBonus(uint32_t position, uint32_t level, uint8_t mainType,
+                                      int32_t star) const override {
+    Sim().Record("IGameDataMgr::GetStarBonus", {Arg(position), Arg(level), Arg(mainType), Arg(star)});
+    auto it = g_items.starBonuses.find({position, level, mainType, star});
+    return it == g_items.starBonuses.end() ? nullptr : &it->second;
+  }
+  int32_t GetRepairPrice(uint16_t durability, uint16_t maxDurability, uint32_t sellPrice, uint8_t quality,
+                         int8_t star, uint32_t level) const override {
+    Sim().Record("IGameDataMgr::GetRepairPrice",
+                 {Arg(durability), Arg(maxDurability), Arg(sellPrice), Arg(quality), Arg(star), Arg(level)});
+    return g_items.repairPrice;
+  }
+  const STRU_ITEM_MAKE_INFO* GetItemMakeInfo(int32_t templateId) const override {
+    auto it = g_items.makeInfo.find(templateId);
+    return it == g_items.makeInfo.end() ? nullptr : &it->second;
+  }
+  const STRU_ITEM_PRODUCT* GetItemProduct(int32_t templateId, uint8_t grade) const override {
+    auto it = g_items.products.find({templateId, grade});
+    return it == g_items.products.end() ? nullptr : &it->second;
+  }
+  IFormulation* GetFormulation(uint32_t formulaId) override {
+    auto it = g_items.formulas.find(formulaId);
+    if (it == g_items.formulas.end()) return nullptr;
+    m_formula.f = &it->second;
+    return &m_formula;
+  }
+  IPet* Pet(int32_t id) {
+    if (g_items.pets.find(id) == g_items.pets.end()) return nullptr;
+    m_pet.id = id;
+    return &m_pet;
+  }
+  ICastStateTable* CastStates() { return &m_castStates; }
+  IHomeEleMgr* Elements() { return &m_elements; }
+
+ private:
+  CElements m_elements;
+  CCastStates m_castStates;
+  CItemTemplateView m_template;
+  CFormulaView m_formula;
+  CPetEquipView m_pet;
+};
+
+CItemObjects& Objects() {
+  static CItemObjects objects;
+  return objects;
+}
+
+}  // namespace
+
+SimItems& Items() { return g_items; }
+void ResetItems() { g_items = SimItems(); }
+
+SimItemRecord* FindBagRecord(int32_t bagId, int32_t index) {
+  auto it = g_items.bagItems.find({bagId, index});
+  return it == g_items.bagItems.end() ? nullptr : &it->second;
+}
+
+const STRU_UNIT_BASE_INFO* CSimHeroExt::GetBaseInfo() const { return &g_items.base; }
+int32_t CSimHeroExt::GetFightPetId() const { return g_items.fightPetId; }
+IPet* CSimHeroExt::GetPetById(int32_t petId) { return Objects().Pet(petId); }
+IFormulationMgr* CSimHeroExt::GetFormulationMgr() {
+  return g_items.formulationMgrPresent ? &Objects() : nullptr;
+}
+
+const STRU_HERO_INFO* CSimHeroExt::GetHeroInfo() const { return &g_items.heroInfo; }
+uint32_t CSimHeroExt::GetPlayerId() const { return Sim().Hero().id; }
+ICastStateTable* CSimHeroExt::GetCastStateTable() {
+  return g_items.castTablePresent ? Objects().CastStates() : nullptr;
+}
+
+IHomeEleMgr* CSimHomeExt::GetEleMgr() { return g_items.eleMgrPresent ? Objects().Elements() : nullptr; }
+
+IItemMgr* CSimCoreExt::GetItemMgr() { return &Objects(); }
+IItemDataMgr* CSimCoreExt::GetItemDataMgr() { return &Objects(); }
+IItemClassMgr* CSimCoreExt::GetItemClassMgr() { return &Objects(); }
+IItemGameData* CSimCoreExt::GetItemGameData() { return &Objects(); }
+int64_t CSimCoreExt::GetServerTimeOffset() const { return g_items.serverTimeOffset; }
+
+}  // namespace quenby

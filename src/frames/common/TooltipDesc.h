@@ -1,0 +1,128 @@
+#pragma once
+// Texts of the floating tip's item descriptions: the kind dispatch, the shared header, durability
+// line and tail, the equipment description and the other item kinds. The builders only produce runs
+// and image choices; CTooltipsFrame streams and lays them out.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/ItemData.h"
+#include "quenby/Items.h"
+
+namespace KZ {
+
+constexpr uint32_t kTipWhite = 0xFFFFFFFF, kTipRed = 0xFFFF0103, kTipGreen = 0xFF00D343,
+                   kTipYellow = 0xFFFBFF00, kTipOrange = 0xFFFFCC00, kTipCyan = 0xFF36DADC,
+                   kTipSold = 0xFF00EAE7, kTipLavender = 0xFFCFA0FF;
+
+// One run of the tip's text: the pen's colour and whether the pen has the title style.
+struct TipRun {
+    std::wstring text;
+    uint32_t colour = 0;
+    bool title = false;
+    bool operator==(const TipRun& o) const { return text == o.text && colour == o.colour && title == o.title; }
+};
+
+struct TipSocket {
+    bool visible = false;
+    // What to put on the socket image; nothing when all are unset (a gem without icon).
+    std::optional<std::wstring> image;  // "set:... image:..." or an icon file, empty: clear
+    bool fromFile = false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    std::optional<uint32_t> tint;
+    std::optional<std::wstring> caption;
+};
+
+enum class ETipBuilder {
+    Equipment, PetSupplies, MapPos, Furniture, Plain17, Timed19, Attrib22, TimedDurability, Card, None, Default
+};
+
+// Which builder describes an item kind.
+ETipBuilder TipBuilderOf(int kind);
+
+struct ItemTipOut {
+    ETipBuilder builder = ETipBuilder::Default;
+    bool nameSet = false;
+    std::vector<TipRun> name;
+    bool infoSet = false;
+    std::vector<TipRun> info;
+    bool descSet = false;
+    std::vector<TipRun> desc;
+    std::vector<std::wstring> stars;  // image of each shown star
+    std::array<TipSocket, 3> sockets;
+    bool layout = false;  // run the layout pass
+    int socketRows = 0;
+    bool keepStarRow = false;
+    bool compare = false;  // open the comparison windows
+};
+
+// Goods context of merchant runs.
+struct TipGoods {
+    uint8_t mode = 0;
+    uint16_t weight = 0;
+    int32_t purchase = 0;
+    int32_t local = 0;
+};
+
+struct TipSkill {
+    std::wstring name;
+    std::optional<std::wstring> description;
+};
+
+struct TipGem {
+    std::optional<std::wstring> iconFile;  // none: the template has no icon
+    int32_t left = 0, top = 0, right = 0, bottom = 0;
+    uint8_t attribType = 0;
+    std::map<uint8_t, int32_t> attribs;
+};
+
+// What the builders ask of the game logic.
+class ITipSource {
+public:
+    virtual ~ITipSource() = default;
+    virtual std::wstring TypeName(int32_t templateId) const = 0;
+    virtual std::optional<TipSkill> Skill(uint16_t skillId) const = 0;
+    virtual std::optional<TipGem> Gem(int32_t gemId) const = 0;
+    virtual uint16_t ClassCode(int32_t templateId) const = 0;
+    virtual std::optional<STRU_STAR_BONUS> StarBonus(uint32_t position, uint32_t level, uint8_t mainType,
+                                                     int32_t star) const = 0;
+    virtual int CursorType() const = 0;
+    virtual int32_t RepairPrice(uint16_t durability, uint16_t maxDurability, uint32_t sellPrice, uint8_t quality,
+                                int8_t star, uint32_t level) const = 0;
+    virtual std::optional<STRU_ITEM_MAKE_INFO> MakeInfo(int32_t templateId) const = 0;
+    virtual std::optional<STRU_ITEM_PRODUCT> Product(int32_t templateId, uint8_t grade) const = 0;
+    // The hero's formula: -1 none, else the number of its product attributes.
+    virtual int64_t FormulaProductAttribs(uint32_t formulaId) const = 0;
+    // Empty when the map is unknown.
+    virtual std::wstring MapName(uint32_t mapId) const = 0;
+    virtual int64_t ServerNow() const = 0;
+    virtual int32_t HeroLevel() const = 0;
+};
+
+uint32_t TipQualityColour(int64_t quality);  // 0 outside 0..5
+
+struct ItemTipArgs {
+    const STRU_ITEM_TIP_INFO* tip = nullptr;
+    const STRU_ITEM_EXT_INFO* ext = nullptr;
+    STRU_UNIT_BASE_INFO unit;
+    int32_t context = 0;
+    int32_t soldPrice = 0;
+    bool noCompare = false;
+    TipGoods goods;
+};
+
+// The description of an item by its kind.
+ItemTipOut BuildItemDescription(const ItemTipArgs& args, const ITipSource& source);
+
+// Pieces shared with further builders.
+void BuildItemHeader(ItemTipOut& out, const ItemTipArgs& args, int32_t context, const ITipSource& source);
+void AppendDurabilityLine(std::vector<TipRun>& out, int32_t context, const STRU_ITEM_TIP_INFO& tip,
+                          const STRU_ITEM_EXT_INFO& ext);
+void BuildItemTail(ItemTipOut& out, const ItemTipArgs& args, const ITipSource& source);
+
+// Copies the game logic's instance record field by field.
+void CopyItemExt(STRU_ITEM_EXT_INFO& out, const STRU_GAME_ITEM_EXT& in);
+
+}  // namespace KZ

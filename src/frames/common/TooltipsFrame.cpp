@@ -1,0 +1,843 @@
+#include "frames/common/TooltipsFrame.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/CursorMgr.h"
+#include "Mgr/GuiMgr.h"
+#include "frames/common/HelpDocFrame.h"
+#include "frames/common/MilitaryTooltipsFrame.h"
+#include "public/Trevalle/Basefun.h"
+#include "public/Trevalle/FormatText.h"
+#include "quenby/Contacts.h"
+#include "quenby/GameCore.h"
+#include "tolvane/MapMgr.h"
+#include "wendrel/OldNames.h"
+#include "wendrel/RichEdit.h"
+#include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
+#include "wnd/WndMgr.h"
+
+namespace KZ {
+namespace {
+
+CEGUI::UVector2 Pixels(float x, float y) { return CEGUI::UVector2(CEGUI::UDim(0, x), CEGUI::UDim(0, y)); }
+
+void SetSize(CEGUI::Window* w, float width, float height) {
+    if (w)
+        w->setSize(CEGUI::USize(CEGUI::UDim(0, width), CEGUI::UDim(0, height)));
+}
+
+void SetVisible(CEGUI::Window* w, bool visible) {
+    if (w)
+        w->setVisible(visible);
+}
+
+// The game logic's answers to the description builders.
+class CGameTipSource final : public ITipSource {
+public:
+    CGameTipSource() : m_core(GetGlobalGameCore()), m_hero(m_core ? m_core->GetHero() : nullptr) {}
+    std::wstring TypeName(int32_t templateId) const override {
+        IItemMgr* items = m_core ? m_core->GetItemMgr() : nullptr;
+        return items ? items->GetTypeName(templateId) : std::wstring();
+    }
+    std::optional<TipSkill> Skill(uint16_t skillId) const override {
+        ISkillMgr* skills = m_hero ? m_hero->GetSkillMgr() : nullptr;
+        const STRU_SKILL_INFO* info = skills ? skills->GetSkill(skillId) : nullptr;
+        if (!info)
+            return std::nullopt;
+        TipSkill skill{info->strName, std::nullopt};
+        if (!info->strDesc.empty())
+            skill.description = info->strDesc;
+        return skill;
+    }
+    std::optional<TipGem> Gem(int32_t gemId) const override {
+        IItemDataMgr* data = m_core ? m_core->GetItemDataMgr() : nullptr;
+        IItemData* gem = data ? data->GetItemData(gemId) : nullptr;
+        if (!gem)
+            return std::nullopt;
+        TipGem out;
+        std::wstring file;
+        if (gem->GetIcon(&file, &out.left, &out.top, &out.right, &out.bottom))
+            out.iconFile = file;
+        out.attribType = gem->GetGemAttribType();
+        out.attribs = gem->GetExtData();
+        return out;
+    }
+    uint16_t ClassCode(int32_t templateId) const override {
+        IItemClassMgr* classes = m_core ? m_core->GetItemClassMgr() : nullptr;
+        return classes ? classes->GetClassCode(templateId) : 0;
+    }
+    std::optional<STRU_STAR_BONUS> StarBonus(uint32_t position, uint32_t level, uint8_t mainType,
+                                             int32_t star) const override {
+        IItemGameData* data = m_core ? m_core->GetItemGameData() : nullptr;
+        const STRU_STAR_BONUS* bonus = data ? data->GetStarBonus(position, level, mainType, star) : nullptr;
+        return bonus ? std::optional<STRU_STAR_BONUS>(*bonus) : std::nullopt;
+    }
+    int CursorType() const override {
+        CGuiMgr* mgr = CGuiMgr::GetInstance();
+        CCursorMgr* cursors = mgr ? mgr->GetCursorMgr() : nullptr;
+        return cursors ? cursors->GetCursorType() : -1;
+    }
+    int32_t RepairPrice(uint16_t durability, uint16_t maxDurability, uint32_t sellPrice, uint8_t quality, int8_t star,
+                        uint32_t level) const override {
+        IItemGameData* data = m_core ? m_core->GetItemGameData() : nullptr;
+        return data ? data->GetRepairPrice(durability, maxDurability, sellPrice, quality, star, level) : 0;
+    }
+    std::optional<STRU_ITEM_MAKE_INFO> MakeInfo(int32_t templateId) const override {
+        IItemGameData* data = m_core ? m_core->GetItemGameData() : nullptr;
+        const STRU_ITEM_MAKE_INFO* make = data ? data->GetItemMakeInfo(templateId) : nullptr;
+        return make ? std::optional<STRU_ITEM_MAKE_INFO>(*make) : std::nullopt;
+    }
+    std::optional<STRU_ITEM_PRODUCT> Product(int32_t templateId, uint8_t grade) const override {
+        IItemGameData* data = m_core ? m_core->GetItemGameData() : nullptr;
+        const STRU_ITEM_PRODUCT* product = data ? data->GetItemProduct(templateId, grade) : nullptr;
+        return product ? std::optional<STRU_ITEM_PRODUCT>(*product) : std::nullopt;
+    }
+    int64_t FormulaProductAttribs(uint32_t formulaId) const override {
+        IFormulationMgr* formulas = m_hero ? m_hero->GetFormulationMgr() : nullptr;
+        IFormulation* formula = formulas ? formulas->GetFormulation(formulaId) : nullptr;
+        return formula ? static_cast<int64_t>(formula->GetProductAttribCount()) : -1;
+    }
+    std::wstring MapName(uint32_t mapId) const override {
+        IMapIDMgr* maps = GetGlobalMapIDMgr();
+        const STRU_MAP_RECORD* record = maps ? maps->GetMapRecord(mapId) : nullptr;
+        return record && record->pszName ? record->pszName : L"";
+    }
+    int64_t ServerNow() const override {
+        return static_cast<int64_t>(std::time(nullptr)) + (m_core ? m_core->GetServerTimeOffset() : 0);
+    }
+    int32_t HeroLevel() const override { return m_hero ? m_hero->GetLevel() : 0; }
+
+private:
+    IGameCore* m_core;
+    IHero* m_hero;
+};
+
+}  // namespace
+
+CTooltipsFrame::CTooltipsFrame() = default;
+
+CTooltipsFrame::~CTooltipsFrame() { delete m_pText; }
+
+void CTooltipsFrame::OnMessage(uint32_t, MsgValue, MsgValue) {
+    if (!IsCreated())
+        Create(L"TooltipsFrame.layout");
+}
+
+bool CTooltipsFrame::Create(const wchar_t* layoutName) {
+    if (!CBaseDlg::Create(layoutName))
+        return false;
+    m_pGameData = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    m_pNamePane = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow("TooltipsFrame/NameDesc"));
+    m_pInfoPane = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow("TootlipsFrame/InfoPane"));
+    m_pDescPane = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow("TooltipsFrame/Desc"));
+    m_pDetailImage = GetChildWindow("TooltipsFrame/DetailImage");
+    if (m_pWndMgr) {
+        m_pCompare1 = m_pWndMgr->GetDlg(L"EquipsCompare1Frame", true);
+        m_pCompare2 = m_pWndMgr->GetDlg(L"EquipsCompare2Frame", true);
+    }
+    char path[64];
+    for (int i = 0; i < 12; ++i) {
+        std::snprintf(path, sizeof path, "TooltipsFrame/Star%d", i + 1);
+        m_pStars[i] = GetChildWindow(path);
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(path, sizeof path, "TooltipsFrame/Socket%d", i + 1);
+        m_pSockets[i] = GetChildWindow(path);
+    }
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(path, sizeof path, "TooltipsFrame/Socket%dDesc", i + 1);
+        m_pSocketTexts[i] = GetChildWindow(path);
+    }
+    if (m_pNamePane) {
+        m_namePos = m_pNamePane->getPosition();
+        m_nameSize = CEGUI::UVector2(m_pNamePane->getSize().d_width, m_pNamePane->getSize().d_height);
+    }
+    if (m_pDetailImage)
+        m_imagePos = m_pDetailImage->getPosition();
+    if (m_pInfoPane) {
+        m_infoPos = m_pInfoPane->getPosition();
+        m_infoSize = CEGUI::UVector2(m_pInfoPane->getSize().d_width, m_pInfoPane->getSize().d_height);
+    }
+    if (m_pStars[0])
+        m_starPos = m_pStars[0]->getPosition();
+    if (m_pDescPane)
+        m_descPos = m_pDescPane->getPosition();
+    if (m_pSockets[0])
+        m_socketPos = m_pSockets[0]->getPosition();
+    if (m_pRootWnd)
+        m_rootSize = CEGUI::UVector2(m_pRootWnd->getSize().d_width, m_pRootWnd->getSize().d_height);
+    static const char* const kHoverPaths[] = {"TooltipsFrame/NameDesc", "TooltipsFrame/DetailImage",
+                                              "TootlipsFrame/InfoPane", "TooltipsFrame/Star1",
+                                              "TooltipsFrame/Desc",     "TooltipsFrame/Socket1"};
+    std::vector<CEGUI::Window*> hovered{m_pRootWnd};
+    for (const char* hover : kHoverPaths)
+        hovered.push_back(GetChildWindow(hover));
+    for (CEGUI::Window* w : hovered)
+        if (w)
+            AddConnection(w->subscribeEvent(CEGUI::Window::EventMouseMove,
+                                            CEGUI::Event::Subscriber(&CTooltipsFrame::OnTipMouseMove, this)));
+    return true;
+}
+
+bool CTooltipsFrame::OnClose(const CEGUI::EventArgs& args) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    return mouse && mouse->button == CEGUI::LeftButton;
+}
+
+bool CTooltipsFrame::OnTipMouseMove(const CEGUI::EventArgs&) {
+    if (m_pWndMgr)
+        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+    return true;
+}
+
+bool CTooltipsFrame::OnDeactivated(const CEGUI::EventArgs&) {
+    CEGUI::Window* compare = m_pCompare1 ? m_pCompare1->GetRootWindow() : nullptr;
+    if (compare && compare->isVisible())
+        return true;
+    if (m_pWndMgr)
+        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+    return true;
+}
+
+bool CTooltipsFrame::OnHidden(const CEGUI::EventArgs& args) {
+    CBaseDlg::OnHidden(args);
+    if (IsCreated() && m_pWndMgr)
+        m_pWndMgr->HideFrameByName(L"EquipsCompare1Frame");
+    m_goods = TipGoods();
+    m_lastKey[0] = m_lastKey[1] = 0;
+    return true;
+}
+
+void CTooltipsFrame::SetCarryGoodsInfo(uint8_t mode, uint16_t weight, int32_t purchase, int32_t local) {
+    m_goods = TipGoods{mode, weight, purchase, local};
+}
+
+void CTooltipsFrame::SetTipVisible(bool outside, float x, float y) {
+    // No pop-out chat sheet exists here: an outside tip is placed on the main sheet at x 10.
+    m_bOutside = outside;
+    PlaceTipNearCursor(x, y, this);
+    if (outside && m_pRootWnd)
+        m_pRootWnd->setXPosition(CEGUI::UDim(0, 10));
+}
+
+void CTooltipsFrame::DecodeData(const STRU_GAME_ITEM_DATA& data) {
+    m_tipInfo = STRU_ITEM_TIP_INFO();
+    DecodeItemAttribMap(m_tipInfo, data.attribs);
+    m_tipInfo.tmpl = STRU_ITEM_TEMPLATE_INFO();
+    m_tipInfo.tmpl.nId = data.templateId;
+    m_tipInfo.tmpl.name = data.name;
+    m_tipInfo.tmpl.description = data.description;
+}
+
+void CTooltipsFrame::ShowObjectTip(IItem* item, float x, float y, int32_t context, bool repositionOnly,
+                                   bool noCompare) {
+    if (!item || repositionOnly) {
+        SetTipVisible(false, x, y);
+        if (m_nKind == 1 && !noCompare && context == 0)
+            ShowEquipCompare(repositionOnly);
+        return;
+    }
+    m_bNoCompare = noCompare;
+    m_pCurrentItem = item;
+    const STRU_GAME_ITEM_DATA* data = item->GetExtData();
+    const STRU_GAME_ITEM_EXT* ext = item->GetExtInfo();
+    if (!data || !ext)
+        return;
+    DecodeData(*data);
+    CopyItemExt(m_ext, *ext);
+    const int32_t soldPrice = item->HasSoldPrice() ? item->GetSoldPrice() : 0;
+    BuildItemTip(item->GetIconInfo(), &m_tipInfo, &m_ext, x, y, context, false, soldPrice);
+}
+
+void CTooltipsFrame::ShowItemInfoTip(const STRU_GAME_ITEM_DATA* data, const STRU_ITEM_ICON_INFO* icon,
+                                     const STRU_ITEM_EXT_INFO* ext, float x, float y, int32_t context,
+                                     bool repositionOnly, bool noCompare) {
+    if (!data || repositionOnly) {
+        SetTipVisible(false, x, y);
+        return;
+    }
+    m_bNoCompare = noCompare;
+    DecodeData(*data);
+    if (ext)
+        m_ext = *ext;
+    BuildItemTip(icon, &m_tipInfo, ext ? &m_ext : nullptr, x, y, context, false, 0);
+}
+
+void CTooltipsFrame::ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* ext, IItem* item) {
+    m_pCurrentItem = item;
+    ShowItemInfoTip(item ? item->GetExtData() : nullptr, item ? item->GetIconInfo() : nullptr, ext, x, y, 0, false,
+                    false);
+}
+
+void CTooltipsFrame::BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP_INFO* tipInfo,
+                                  const STRU_ITEM_EXT_INFO* ext, float x, float y, int32_t context,
+                                  bool repositionOnly, int32_t soldPrice) {
+    if (!tipInfo || !icon || !ext)
+        return;
+    if (repositionOnly) {
+        SetTipVisible(false, x, y);
+        return;
+    }
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetVisible(m_pDetailImage, true);
+    if (m_pDetailImage) {
+        float width = 80.f, height = 140.f;
+        const int32_t rectWidth = icon->right - icon->left, rectHeight = icon->bottom - icon->top;
+        if (rectWidth < 80)
+            width = static_cast<float>(rectWidth);
+        if (rectHeight < 140)
+            height = static_cast<float>(rectHeight);
+        SetSize(m_pDetailImage, width, height);
+        char path[260];
+        std::snprintf(path, sizeof path, "%s%03uh.jna", "pic/item/", static_cast<unsigned>(icon->icon));
+        try {
+            SetImageFromFile(Utf8ToWide(path), icon->left, icon->top, icon->right, icon->bottom, m_pDetailImage, true,
+                             1.0f, 1.0f);
+        } catch (const CEGUI::Exception&) {
+            // A picture the game data lacks leaves the image empty.
+        }
+        m_pDetailImage->setPosition(
+            CEGUI::UVector2(CEGUI::UDim(1.f, -width - 15.f), CEGUI::UDim(0, 15.f)));
+    }
+    SetVisible(m_pDescPane, true);
+    SetVisible(m_pInfoPane, true);
+    for (CEGUI::Window* star : m_pStars)
+        SetVisible(star, false);
+    for (CEGUI::Window* socket : m_pSockets)
+        SetVisible(socket, false);
+    if (m_pRootWnd)
+        m_pRootWnd->setSize(CEGUI::USize(m_rootSize.d_x, m_rootSize.d_y));
+    m_nKind = static_cast<int32_t>(tipInfo->GetSlot(131) < 0 ? 0 : tipInfo->GetSlot(131));
+    m_pText->Clear();
+
+    ItemTipArgs args;
+    args.tip = tipInfo;
+    args.ext = ext;
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    if (const STRU_UNIT_BASE_INFO* unit = hero ? hero->GetBaseInfo() : nullptr)
+        args.unit = *unit;
+    args.context = context;
+    args.soldPrice = soldPrice;
+    args.noCompare = m_bNoCompare;
+    args.goods = m_goods;
+    const ItemTipOut out = BuildItemDescription(args, CGameTipSource());
+    Apply(out);
+    SetTipVisible(false, x, y);
+}
+
+void CTooltipsFrame::Stream(CEGUI::CRichEdit* pane, const std::vector<TipRun>& runs) {
+    m_pText->Clear();
+    for (const TipRun& run : runs) {
+        STRU_FORMAT_TEXT pen;
+        pen.colour = run.colour;
+        pen.size = run.title ? 12 : 9;
+        pen.effect = run.title ? 1 : 0;
+        pen.effectColour = run.title ? 0xFF1C1C1C : 0xFF000000;
+        m_pText->AppendString(pen, run.text);
+    }
+    StreamFormatText(pane, *m_pText);
+}
+
+void CTooltipsFrame::Apply(const ItemTipOut& out) {
+    for (size_t i = 0; i < out.stars.size() && i < 12; ++i) {
+        SetStaticImage(out.stars[i], m_pStars[i]);
+        SetVisible(m_pStars[i], true);
+    }
+    for (int i = 0; i < 3; ++i) {
+        const TipSocket& s = out.sockets[static_cast<size_t>(i)];
+        // A caption belongs to its socket: it shows only beside a shown socket.
+        if (m_pSocketTexts[i])
+            m_pSocketTexts[i]->setVisible(s.visible);
+        if (!m_pSockets[i] || !s.visible)
+            continue;
+        m_pSockets[i]->setVisible(true);
+        if (s.image) {
+            if (s.fromFile) {
+                try {
+                    SetImageFromFile(*s.image, s.left, s.top, s.right, s.bottom, m_pSockets[i], true, 0.6f, 0.6f);
+                } catch (const CEGUI::Exception&) {
+                    SetStaticImage(L"", m_pSockets[i]);
+                }
+            } else {
+                SetStaticImage(*s.image, m_pSockets[i]);
+            }
+        }
+        if (s.tint) {
+            char colours[80];
+            const unsigned c = *s.tint;
+            std::snprintf(colours, sizeof colours, "tl:%08X tr:%08X bl:%08X br:%08X", c, c, c, c);
+            wendrel::SetProperty(m_pSockets[i], "ImageColours", colours);
+        }
+        if (s.caption && m_pSocketTexts[i])
+            m_pSocketTexts[i]->setText(ToGuiString(*s.caption));
+    }
+    if (out.nameSet)
+        Stream(m_pNamePane, out.name);
+    if (out.infoSet)
+        Stream(m_pInfoPane, out.info);
+    if (out.descSet)
+        Stream(m_pDescPane, out.desc);
+    if (out.layout)
+        LayoutTip(static_cast<uint8_t>(out.socketRows), out.keepStarRow);
+    if (out.compare)
+        ShowEquipCompare(false);
+}
+
+float CTooltipsFrame::TextHeight(CEGUI::CRichEdit* pane) {
+    const CEGUI::Rectf outer = pane->getUnclippedOuterRect().get();
+    const CEGUI::Rectf laid = pane->CalculateTextRect(CEGUI::Rectf(0, 0, outer.getWidth(), 100000.f));
+    return std::floor(laid.bottom() - laid.top());
+}
+
+void CTooltipsFrame::LayoutTip(uint8_t socketRows, bool keepStarRow) {
+    if (!m_pInfoPane || !m_pDescPane || !m_pRootWnd)
+        return;
+    for (CEGUI::CRichEdit* pane : {m_pInfoPane, m_pDescPane}) {
+        pane->setSize(CEGUI::USize(m_infoSize.d_x, m_infoSize.d_y));
+        pane->setHeight(CEGUI::UDim(0, TextHeight(pane)));
+    }
+    const bool starRow = (m_pStars[0] && m_pStars[0]->isVisible()) || keepStarRow;
+    const float infoHeight = m_pInfoPane->getPixelSize().d_height;
+    const float socketHeight = m_pSockets[0] ? m_pSockets[0]->getPixelSize().d_height : 0.f;
+    float socketY = m_infoPos.d_y.d_offset + infoHeight - socketHeight + 8.f;
+    for (int i = 0; i < 3; ++i) {
+        if (!m_pSockets[i])
+            continue;
+        m_pSockets[i]->setPosition(Pixels(m_infoPos.d_x.d_offset, socketY));
+        // The socket's text stands beside its image.
+        if (m_pSocketTexts[i])
+            m_pSocketTexts[i]->setYPosition(CEGUI::UDim(0, socketY));
+        socketY += m_pSockets[i]->getPixelSize().d_height;
+    }
+    const CEGUI::UVector2 infoPos = starRow ? m_infoPos : m_starPos;
+    m_pInfoPane->setPosition(infoPos);
+    float descY = infoPos.d_y.d_offset + infoHeight + socketRows * socketHeight;
+    if (m_pDetailImage) {
+        const float imageBottom = m_pDetailImage->getYPosition().d_offset + m_pDetailImage->getPixelSize().d_height;
+        if (descY < imageBottom)
+            descY = imageBottom + 30.f;
+    }
+    m_pDescPane->setPosition(Pixels(infoPos.d_x.d_offset, descY));
+    m_pRootWnd->setHeight(CEGUI::UDim(0, descY + m_pDescPane->getPixelSize().d_height));
+}
+
+void CTooltipsFrame::ShowFormatText(const CFormatText& text, float x, float y) {
+    SetVisible(m_pNamePane, false);
+    SetVisible(m_pDetailImage, false);
+    SetVisible(m_pDescPane, false);
+    for (CEGUI::Window* star : m_pStars)
+        SetVisible(star, false);
+    for (CEGUI::Window* socket : m_pSockets)
+        SetVisible(socket, false);
+    for (CEGUI::Window* text : m_pSocketTexts)
+        SetVisible(text, false);
+    SetSize(m_pRootWnd, 226.f, 144.f);
+    SetTipVisible(false, x, y);
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_namePos);
+        SetSize(m_pInfoPane, 211.f, 94.f);
+        StreamFormatText(m_pInfoPane, text);
+    }
+    m_lastKey[0] = m_lastKey[1] = 0;
+}
+
+void CTooltipsFrame::ShowEquipCompare(bool repositionOnly) {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+    IBag* worn = bags && m_pCurrentItem ? bags->GetBag(0) : nullptr;
+    if (!worn)
+        return;
+    IPet* pet = nullptr;
+    if (m_pCurrentItem->GetEquipKind() == 1) {
+        const int32_t petId = hero->GetFightPetId();
+        pet = petId >= 0 ? hero->GetPetById(petId) : nullptr;
+    }
+    const int32_t pos = m_pCurrentItem->GetEquipPos();
+    // Item views of the game logic are reused per call: keep the positions and look them up again.
+    int32_t first = -1, second = -1;
+    for (int32_t p = 0; p < 15; ++p) {
+        IItem* candidate = pet ? pet->GetEquipItem(p) : worn->GetItem(p, 0);
+        if (!candidate)
+            continue;
+        const int32_t at = candidate->GetEquipPos();
+        if (at == pos)
+            first = p;
+        else if ((at == 5 && pos == 7) || (at == 7 && pos == 5))
+            second = p;
+    }
+    if (first < 0 && second < 0)
+        return;
+    auto itemAt = [&](int32_t p) -> IItem* {
+        if (p < 0)
+            return nullptr;
+        return pet ? pet->GetEquipItem(p) : worn->GetItem(p, 0);
+    };
+    CEGUI::Window* compareRoot = m_pCompare1 ? m_pCompare1->GetRootWindow() : nullptr;
+    if (m_pWndMgr && (!compareRoot || !compareRoot->isVisible())) {
+        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+        m_pWndMgr->ShowFrame(L"EquipsCompare1Frame", true, true);
+        if (second >= 0)
+            m_pWndMgr->ShowFrame(L"EquipsCompare2Frame", true, true);
+        m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
+    }
+    const CEGUI::UVector2 at = m_pRootWnd ? m_pRootWnd->getPosition() : CEGUI::UVector2();
+    ShowCompareWindows(itemAt(first), itemAt(second), at.d_x.d_offset, at.d_y.d_offset, repositionOnly);
+}
+
+void CTooltipsFrame::ShowCompareWindows(IItem* first, IItem* second, float x, float y, bool repositionOnly) {
+    // The comparison windows fill themselves from these items beside the tip at (x, y):
+    // CEquipsCompare1Frame::ShowCompare(first, x, y, repositionOnly) and
+    // CEquipsCompare2Frame::ShowCompare(second, x, y, repositionOnly) belong here once they exist.
+    (void)first;
+    (void)second;
+    (void)x;
+    (void)y;
+    (void)repositionOnly;
+}
+
+}  // namespace KZ
+
+namespace KZ {
+
+TipTitleWidths CTooltipsFrame::TitleWidths(const std::wstring& name) const {
+    TipTitleWidths w;
+    const CEGUI::Font* font = m_pNamePane ? m_pNamePane->getFont() : nullptr;
+    if (font) {
+        w.name = static_cast<float>(static_cast<int>(font->getTextExtent(ToGuiString(name), 1.0f)));
+        w.space = static_cast<float>(static_cast<int>(font->getTextExtent(" ", 1.0f)));
+    }
+    if (m_pRootWnd)
+        w.root = m_pRootWnd->getPixelSize().d_width;
+    if (m_pNamePane)
+        w.pane = m_pNamePane->getPixelSize().d_width;
+    return w;
+}
+
+void CTooltipsFrame::HideItemParts() {
+    SetVisible(m_pDetailImage, false);
+    SetVisible(m_pDescPane, false);
+    for (CEGUI::Window* star : m_pStars)
+        SetVisible(star, false);
+    for (CEGUI::Window* socket : m_pSockets)
+        SetVisible(socket, false);
+    for (CEGUI::Window* text : m_pSocketTexts)
+        SetVisible(text, false);
+}
+
+void CTooltipsFrame::FitInfoPane(float width, float height) {
+    if (!m_pInfoPane || !m_pRootWnd)
+        return;
+    m_pInfoPane->setPosition(m_starPos);
+    SetSize(m_pInfoPane, width, height);
+    StreamFormatText(m_pInfoPane, *m_pText);
+    const CEGUI::Rectf inner = m_pInfoPane->getUnclippedInnerRect().get();
+    const CEGUI::Rectf laid = m_pInfoPane->CalculateTextRect(CEGUI::Rectf(0, 0, inner.getWidth(), 100000.f));
+    const float w = static_cast<float>(static_cast<int>(laid.getWidth()));
+    const float h = static_cast<float>(static_cast<int>(laid.getHeight()));
+    m_pInfoPane->setHeight(CEGUI::UDim(0, h));
+    SetSize(m_pRootWnd, w + 30.f, h + 40.f);
+}
+
+void CTooltipsFrame::BuildSkillDesc(ISkillData* skill, float x, float y, int32_t hotKey, IPet* pet) {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const STRU_SKILL_DATA_INFO* info = skill ? skill->GetInfo() : nullptr;
+    ICastStateTable* states = hero ? hero->GetCastStateTable() : nullptr;
+    if (!hero || !hero->GetSkillMgr() || !info || !states)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    Stream(m_pNamePane, {{SkillTitle(info->name, hotKey, TitleWidths(info->name)), kSkillTitle, false}});
+
+    SkillTipState state;
+    state.skill = info;
+    if (const STRU_HERO_INFO* values = hero->GetHeroInfo()) {
+        state.life = values->nLife;
+        state.mana = values->nMana;
+        state.rage = values->nRage;
+    }
+    state.silver = hero->GetMoney();
+    if (const wchar_t* name = states->GetName(static_cast<uint8_t>(info->castState & 0xFF)))
+        state.stateName = name;
+    // The battle's unit list is not offered by the game logic here: the hero has no unit, so the
+    // cast state shows unmet and the costs compare with the hero's own values.
+    state.unitHasState = false;
+    if (pet) {
+        state.pet = true;
+        const STRU_PET_INFO* petInfo = pet->GetInfo();
+        state.life = petInfo ? petInfo->wLife : 0;
+        state.mana = petInfo ? petInfo->wMana : 0;
+    }
+    m_pText->Clear();
+    for (const TipRun& run : SkillInfoRuns(state)) {
+        STRU_FORMAT_TEXT pen;
+        pen.colour = run.colour;
+        m_pText->AppendString(pen, run.text);
+    }
+    FitInfoPane(330.f, 150.f - m_nameSize.d_y.d_offset);
+    SetTipVisible(false, x, y);
+}
+
+void CTooltipsFrame::ShowFastkeyTip(IFormulation* formula, float x, float y, int32_t hotKey) {
+    if (!formula)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    const std::wstring name = formula->GetName() ? formula->GetName() : L"";
+    Stream(m_pNamePane, FastkeyTitle(name, hotKey, TitleWidths(name)));
+    m_pText->Clear();
+    const wchar_t* desc = formula->GetTipDesc() ? formula->GetTipDesc() : formula->GetDesc();
+    // The description's markup becomes rich text.
+    ParseRichMarkup(desc ? desc : L"", *m_pText);
+    STRU_FORMAT_TEXT pen;
+    pen.colour = kTipWhite;
+    m_pText->AppendString(pen, L"\n");
+    FitInfoPane(185.f, 150.f - m_nameSize.d_y.d_offset);
+    SetTipVisible(false, x, y);
+}
+
+void CTooltipsFrame::ShowTeamMemberTip(ITeamMember* member, float x, float y) {
+    if (!member)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, false);
+    HideItemParts();
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_namePos);
+        SetSize(m_pInfoPane, 211.f, 94.f);
+    }
+    SetSize(m_pRootWnd, 211.f, 94.f);
+    SetTipVisible(false, x, y);
+    TeamMemberView view;
+    view.name = member->GetName() ? member->GetName() : L"";
+    view.level = member->GetLevel();
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
+    if (const wchar_t* job = skills ? skills->GetJobName(member->GetJob()) : nullptr)
+        view.job = job;
+    if (member->GetMapId() != -1) {
+        IMapIDMgr* maps = GetGlobalMapIDMgr();
+        const STRU_MAP_RECORD* record = maps ? maps->GetMapRecord(static_cast<uint32_t>(member->GetMapId())) : nullptr;
+        if (record && record->pszName)
+            view.map = record->pszName;
+    }
+    Stream(m_pInfoPane, TeamMemberRuns(view));
+}
+
+void CTooltipsFrame::ShowWorkerTip(IHomeWork* job, float x, float y) {
+    if (!job)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, false);
+    HideItemParts();
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_namePos);
+        SetSize(m_pInfoPane, 232.f, 94.f);
+    }
+    SetSize(m_pRootWnd, 232.f, 94.f);
+    SetTipVisible(false, x, y);
+    Stream(m_pInfoPane,
+           WorkerRuns(job->GetWorkerKind(), job->GetContentKind(), job->GetProgress(), job->GetRemainingMinutes()));
+}
+
+void CTooltipsFrame::ShowPlacementHint(float x, float y) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, false);
+    HideItemParts();
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_namePos);
+        SetSize(m_pInfoPane, 180.f, 40.f);
+    }
+    SetSize(m_pRootWnd, 180.f, 40.f);
+    SetTipVisible(false, x, y);
+    Stream(m_pInfoPane, PlacementHintRuns());
+}
+
+void CTooltipsFrame::ShowPeopleTip(const std::wstring& title, const std::vector<TipRun>& lines, bool outside,
+                                   float x, float y) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    Stream(m_pNamePane, {{title, kTipPeopleTitle, false}});
+    SetVisible(m_pInfoPane, true);
+    m_pText->Clear();
+    for (const TipRun& run : lines) {
+        STRU_FORMAT_TEXT pen;
+        pen.colour = run.colour;
+        m_pText->AppendString(pen, run.text);
+    }
+    FitInfoPane(185.f, 150.f - m_nameSize.d_y.d_offset);
+    SetTipVisible(outside, x, y);
+}
+
+void CTooltipsFrame::ShowTextTip(const wchar_t* text1, const wchar_t* text2, const wchar_t* title, float x,
+                                 float y) {
+    if (!title || !text1)
+        return;
+    ShowPeopleTip(title,
+                  {{std::wstring(text1) + L"\n", kTipWhite, false},
+                   {std::wstring(text2 ? text2 : L"") + L"\n", kTipWhite, false}},
+                  false, x, y);
+}
+
+void CTooltipsFrame::ShowMateTip(IMateEntry* partner, float x, float y) {
+    if (!partner)
+        return;
+    MateView view;
+    view.name = partner->GetName() ? partner->GetName() : L"";
+    view.female = partner->IsFemale();
+    view.level = partner->GetLevel();
+    view.bond = partner->GetBond();
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
+    if (const wchar_t* job = skills ? skills->GetJobName(partner->GetJob()) : nullptr)
+        view.job = job;
+    ShowPeopleTip(view.name, MateRuns(view), false, x, y);
+}
+
+void CTooltipsFrame::ShowVideoUserTip(IVideoRoomMember* member, float x, float y) {
+    if (!member)
+        return;
+    VideoMemberView view;
+    view.id = member->GetId();
+    view.server = member->GetServerName() ? member->GetServerName() : L"";
+    view.popularity = member->GetPopularity();
+    view.totalPopularity = member->GetTotalPopularity();
+    view.coupons = member->GetCoupons();
+    view.totalCoupons = member->GetTotalCoupons();
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    view.self = hero && member->GetId() == hero->GetPlayerId();
+    ShowPeopleTip(member->GetName() ? member->GetName() : L"", VideoMemberRuns(view), true, x, y);
+}
+
+}  // namespace KZ
+
+namespace KZ {
+
+IHome* CTooltipsFrame::CurrentEstate() const {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    if (!m_pGameCore)
+        return nullptr;
+    return hero && hero->IsInGuildHome() ? m_pGameCore->GetGuildHome() : m_pGameCore->GetHome();
+}
+
+void CTooltipsFrame::ShowBuildingWorkTip(IHomeWork* job, uint32_t elementId, float x, float y) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, false);
+    HideItemParts();
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_namePos);
+        SetSize(m_pInfoPane, 232.f, 94.f);
+    }
+    SetSize(m_pRootWnd, 232.f, 94.f);
+    SetTipVisible(false, x, y);
+    IHome* estate = CurrentEstate();
+    IHomeEleMgr* elements = estate ? estate->GetEleMgr() : nullptr;
+    IHomeElement* element = elements ? elements->GetElement(elementId) : nullptr;
+    if (!element)
+        return;
+    std::optional<WorkView> work;
+    if (job)
+        work = WorkView{job->GetWorkerKind(), job->GetContentKind(), job->GetProgress(), job->GetRemainingMinutes()};
+    ElementView view{element->GetName() ? element->GetName() : L"", element->IsBuilt(), element->GetBuildDone(),
+                     element->GetBuildTotal()};
+    IHero* hero = m_pGameCore->GetHero();
+    Stream(m_pInfoPane, BuildingWorkRuns(work, view, hero && hero->IsInGuildHome()));
+}
+
+void CTooltipsFrame::ShowTitledPane(const std::vector<TipRun>& title, const std::vector<TipRun>& lines, float x,
+                                    float y) {
+    Stream(m_pNamePane, title);
+    Stream(m_pInfoPane, lines);
+    if (m_pInfoPane && m_pNamePane && m_pRootWnd) {
+        m_pInfoPane->setHeight(CEGUI::UDim(0, TextHeight(m_pInfoPane)));
+        const float needed = m_pNamePane->getPixelSize().d_height + m_pInfoPane->getPixelSize().d_height;
+        if (m_pRootWnd->getPixelSize().d_height < needed)
+            m_pRootWnd->setHeight(CEGUI::UDim(0, needed));
+    }
+    SetTipVisible(false, x, y);
+}
+
+void CTooltipsFrame::ShowFurnitureTip(uint32_t elementId, float x, float y) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    SetVisible(m_pInfoPane, true);
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_starPos);
+        m_pInfoPane->setHeight(CEGUI::UDim(0, 157.f - m_nameSize.d_y.d_offset));
+    }
+    SetSize(m_pRootWnd, 185.f, 157.f);
+    m_pText->Clear();
+    IHome* estate = CurrentEstate();
+    IHomeEleMgr* elements = estate ? estate->GetEleMgr() : nullptr;
+    IHomeElement* element = elements ? elements->GetElement(elementId) : nullptr;
+    const STRU_HOME_ELEMENT_INFO* info = element ? element->GetInfo() : nullptr;
+    if (!info)
+        return;
+    ShowTitledPane({FurnitureTitle(element->GetName() ? element->GetName() : L"")},
+                   FurnitureRuns(info->level, element->GetComfort(), info->description), x, y);
+}
+
+void CTooltipsFrame::ShowStuntTip(ISkill* skill, float x, float y) {
+    if (!skill)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    const std::wstring name = skill->GetName() ? skill->GetName() : L"";
+    const TipTitleWidths w = TitleWidths(name + L"特技：");
+    Stream(m_pNamePane, {{StuntTitle(name, w.name, w.pane, w.space), kTipWhite, false}});
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const STRU_HERO_INFO* values = hero ? hero->GetHeroInfo() : nullptr;
+    const STRU_UNIT_BASE_INFO* base = hero ? hero->GetBaseInfo() : nullptr;
+    int64_t mana = -1;
+    ISkillData* source = skill->GetCostSource();
+    const STRU_SKILL_DATA_INFO* record = source ? source->GetInfo() : nullptr;
+    if (skill->GetBaseMpCost() != 0 && record)
+        mana = StuntManaCost(base ? base->level : 0, skill->GetLevel(), record->manaPerHeroLevel,
+                             record->manaPerSkillLevel, skill->GetBaseMpCost());
+    const std::vector<TipRun> lines =
+        StuntRuns(skill->GetDesc() ? skill->GetDesc() : L"", skill->GetRageCost(),
+                  values ? static_cast<uint32_t>(values->nRage) : 0, mana,
+                  values ? static_cast<uint32_t>(values->nMana) : 0);
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_imagePos);
+        SetSize(m_pInfoPane, 185.f, 150.f - m_nameSize.d_y.d_offset);
+    }
+    Stream(m_pInfoPane, lines);
+    if (m_pInfoPane) {
+        const CEGUI::Rectf area = m_pInfoPane->GetLineRenderArea();
+        SetSize(m_pInfoPane, static_cast<float>(static_cast<int>(area.getWidth())),
+                static_cast<float>(static_cast<int>(area.getHeight())));
+        SetSize(m_pRootWnd, static_cast<float>(static_cast<int>(area.getWidth())) + 30.f,
+                static_cast<float>(static_cast<int>(area.getHeight())) + 40.f);
+    }
+    SetTipVisible(false, x, y);
+}
+
+}  // namespace KZ
