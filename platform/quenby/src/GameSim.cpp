@@ -233,6 +233,7 @@ void CGameSim::Reset() {
   ResetWorld();
   ResetBattle();
   ResetDialogs();
+  ResetAccount();
   ResetBuffs();
   m_hero = SimHero();
   m_state = SimGameState();
