@@ -13,6 +13,9 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/ProgressFrame.h"
+#include "frames/login/CreateRoleFrame.h"
+#include "frames/login/TreasurePSWLockFrame.h"
+#include "quenby/Account.h"
 #include "quenby/Buffs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimWorld.h"
@@ -136,6 +139,29 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          [](CWndMgr& wnd) {
              SetWidgetText(wnd, L"NpcTalkFrame", "NpcTalkFrame/Text", L"年轻人，村外的树林里最近不太平，\n你愿意帮我去看看吗？");
              wnd.ShowFrame(L"NpcTalkFrame", true, true);
+         }},
+        {L"SettingFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoAccount();
+             wnd.ShowFrame(L"SettingFrame", true, true);
+         }},
+        {L"CreateRoleFrame",
+         [](CWndMgr&) {
+             // An account without roles creates its first one.
+             quenby::FillDemoAccount();
+             CCreateRoleFrame::Open(true);
+         }},
+        {L"TreasurePSWLockFrame",
+         [](CWndMgr& wnd) {
+             // A first password is set: the pad asks for it twice.
+             if (auto* pad = dynamic_cast<CTreasurePSWLockFrame*>(wnd.GetDlg(L"TreasurePSWLockFrame", true)))
+                 pad->SetMode(CTreasurePSWLockFrame::MODE_SET);
+             wnd.ShowFrame(L"TreasurePSWLockFrame", true, true);
+         }},
+        {L"TreasureSettingFrame",
+         [](CWndMgr& wnd) {
+             quenby::Account().heroInfo.wLockFlags = 0x1 | 0x8 | 0x40;  // money and bag protected
+             wnd.ShowFrame(L"TreasureSettingFrame", true, true);
          }},
         {L"HelpDocFrame",
          [](CWndMgr& wnd) {
