@@ -26,6 +26,9 @@
 #include "frames/common/VideoBoxFrame.h"
 #include "quenby/SimNotices.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/login/CreateRoleFrame.h"
+#include "frames/login/TreasurePSWLockFrame.h"
+#include "quenby/Account.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
@@ -291,6 +294,28 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              if (auto* fx = dynamic_cast<CSpeUIEffectFrame*>(wnd.GetDlg(L"SpeUIEffectFrame", false)))
                  for (int i = 0; i < 15; ++i)
                      fx->UpdateScenePosition(16);
+        {L"SettingFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoAccount();
+             wnd.ShowFrame(L"SettingFrame", true, true);
+         }},
+        {L"CreateRoleFrame",
+         [](CWndMgr&) {
+             // An account without roles creates its first one.
+             quenby::FillDemoAccount();
+             CCreateRoleFrame::Open(true);
+         }},
+        {L"TreasurePSWLockFrame",
+         [](CWndMgr& wnd) {
+             // A first password is set: the pad asks for it twice.
+             if (auto* pad = dynamic_cast<CTreasurePSWLockFrame*>(wnd.GetDlg(L"TreasurePSWLockFrame", true)))
+                 pad->SetMode(CTreasurePSWLockFrame::MODE_SET);
+             wnd.ShowFrame(L"TreasurePSWLockFrame", true, true);
+         }},
+        {L"TreasureSettingFrame",
+         [](CWndMgr& wnd) {
+             quenby::Items().heroInfo.wLockFlags = 0x1 | 0x8 | 0x40;  // money and bag protected
+             wnd.ShowFrame(L"TreasureSettingFrame", true, true);
          }},
         {L"HelpDocFrame",
          [](CWndMgr& wnd) {

@@ -1,6 +1,8 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
+#include "frames/login/CreateRoleFrame.h"
+#include "frames/login/SettingFrame.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "Mgr/SoundMgr.h"
@@ -261,7 +263,9 @@ void CGuiMgr::SetScreenMode(int32_t mode) {
     GetGlobalGameCore()->SetScreenSize(static_cast<int32_t>(m_dwScreenWidth), static_cast<int32_t>(m_dwScreenHeight));
     FitWorkArea(m_hGameWnd, mode);
     if (m_pWndMgr && m_pWndMgr->HasFrame(L"CreateRoleFrame"))
-        m_pWndMgr->GetDlg(L"CreateRoleFrame", false);
+        if (auto* create = dynamic_cast<KZ::CCreateRoleFrame*>(m_pWndMgr->GetDlg(L"CreateRoleFrame", false)))
+            if (create->IsShown())
+                create->UpdatePreview();
     if (m_pPublisher)
         m_pPublisher->Send(MSG_A5A, 0, 0, 0, 0);
 }
@@ -308,7 +312,8 @@ void CGuiMgr::RefreshSettingFrame() {
     if (!m_bWindowActive)
         return;
     if (m_pWndMgr)
-        m_pWndMgr->GetDlg(L"SettingFrame", true);
+        if (auto* settings = dynamic_cast<KZ::CSettingFrame*>(m_pWndMgr->GetDlg(L"SettingFrame", true)))
+            settings->ClearSuppressFlags();
     m_bySettingsApply = 0;
     m_byReapplySettings = 0;
 }

@@ -33,6 +33,11 @@
 #include "frames/login/GMNotifyFrame.h"
 #include "frames/login/QuestionFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/login/CreateRoleFrame.h"
+#include "frames/login/SettingFrame.h"
+#include "frames/login/TreasureMainFrame.h"
+#include "frames/login/TreasurePSWLockFrame.h"
+#include "frames/login/TreasureSettingFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
@@ -124,6 +129,12 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     // Friends and social: the letter windows the centre notices open
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);
+    // Role creation, options and the property lock
+    registry.Register(L"CreateRoleFrame", &MakeFrame<KZ::CCreateRoleFrame>);
+    registry.Register(L"SettingFrame", &MakeFrame<KZ::CSettingFrame>);
+    registry.Register(L"TreasurePSWLockFrame", &MakeFrame<KZ::CTreasurePSWLockFrame>);
+    registry.Register(L"TreasureMainFrame", &MakeFrame<KZ::CTreasureMainFrame>);
+    registry.Register(L"TreasureSettingFrame", &MakeFrame<KZ::CTreasureSettingFrame>);
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);

@@ -242,6 +242,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetDialogs();
+  ResetAccount();
   ResetBuffs();
   ResetGmService();
   m_hero = SimHero();

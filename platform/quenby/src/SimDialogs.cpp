@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "ferrow/MessagePublisher.h"
+#include "quenby/Account.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
@@ -217,6 +218,7 @@ bool RunScenario(const std::wstring& text) {
     letter.llArriveTimeMs = NowMs();
     return verb == L"giftletter" ? SendGiftLetter(letter) : SendFriendLetter(letter);
   }
+  if (RunAccountScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunMenusScenario(verb, args)) return true;

@@ -149,6 +149,16 @@ class CWorldObjects final : public IPlayerMgr,
   }
   void ClearHighlights() override {}
   void TogglePlayersShown() override { Rec("IPlayerMgr::TogglePlayersShown"); }
+  bool IsShowModel() const override { return Account().playerModelShown; }
+  bool IsShowName() const override { return Account().playerNameShown; }
+  void ToggleShowModel() override {
+    Rec("IPlayerMgr::ToggleShowModel");
+    Account().playerModelShown = !Account().playerModelShown;
+  }
+  void ToggleShowName() override {
+    Rec("IPlayerMgr::ToggleShowName");
+    Account().playerNameShown = !Account().playerNameShown;
+  }
   // ITeam
   ITeamList* GetApplications() override { return &m_applications; }
   bool IsFollowing() const override { return g_world.teamFollowing; }
@@ -388,7 +398,7 @@ bool CSimHomeExt::PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t
 }
 
 // Core.
-IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return &Objects(); }
+IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return g_world.playerMgrPresent ? &Objects() : nullptr; }
 ITeamMgr* CSimCoreExt::GetTeamMgr() { return &Objects(); }
 ITradeMgr* CSimCoreExt::GetTradeMgr() { return &Objects(); }
 IGuildMgr* CSimCoreExt::GetGuildMgr() { return g_world.guildMgrPresent ? &Objects() : nullptr; }

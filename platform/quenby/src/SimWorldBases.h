@@ -62,6 +62,9 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
   const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
+  const std::wstring* GetResourcePath(uint32_t id) const override;
+  const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
+  const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -85,6 +88,13 @@ class CSimRequestExt : public IRequestSender {
   void RequestHomeElementWork(int32_t operation, uint32_t key) override;
   void AnswerPicCheck(const uint8_t* answer) override;
   void SendQuestion(const wchar_t* text, uint8_t category) override;
+  void SetLockPassword(const char* digest, int32_t length) override;
+  void CancelLock() override;
+  void UnlockLock(const char* digest, int32_t length) override;
+  void RestoreLock() override;
+  void ChangeLockPassword(const char* digest, int32_t length) override;
+  void SetLockAssets(uint32_t flags) override;
+  void EndRoleCreation() override;
 };
 
 class CSimHomeExt : public IHome {
@@ -121,6 +131,18 @@ class CSimCoreExt : public IGameCore {
   IItemClassMgr* GetItemClassMgr() override;
   IItemGameData* GetItemGameData() override;
   int64_t GetServerTimeOffset() const override;
+  ISettingMgr* GetSettingMgr() override;
+  IRegionTable* GetRegionTable() override;
+  bool IsWeatherShown() const override;
+  void SetWeatherShown(bool shown) override;
+  bool CheckRoleName(const wchar_t* name, int32_t length) override;
+  void CreateRole(const STRU_CREATE_ROLE_INFO* info, uint8_t look) override;
+  IModelView* CreateModelView() override;
+  void ReleaseModelView(IModelView* view) override;
+  void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
+                         const int32_t* destination) override;
+  bool Logout(int32_t mode) override;
+  void ResetLogin() override;
 };
 
 }  // namespace quenby

@@ -86,6 +86,7 @@ template <typename Ch>
 bool CIniFileT<Ch>::LoadFromText(const String& text)
 {
     m_entries.clear();
+    m_loadedText = text;
     const String blanks = Lit<Ch>(" \t\n\r");
     String pending;
     String section;
@@ -177,6 +178,129 @@ bool CIniFileT<Ch>::Save(const String& path) const
     std::string bytes = ToBytes(SaveToText());
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+template <typename Ch>
+typename CIniFileT<Ch>::String CIniFileT<Ch>::SaveKeepingTextToText() const
+{
+    const String blanks = Lit<Ch>(" \t\r");
+    auto trim = [&blanks](const String& t) {
+        const size_t b = t.find_first_not_of(blanks);
+        if (b == String::npos) {
+            return String();
+        }
+        return t.substr(b, t.find_last_not_of(blanks) - b + 1);
+    };
+    // Live key lines of the loaded text: (section, key) -> written already.
+    std::vector<bool> written(m_entries.size(), false);
+    auto findEntry = [this](const String& section, const String& key) -> long {
+        for (size_t i = 0; i < m_entries.size(); ++i) {
+            const Entry& e = m_entries[i];
+            if (e.section == section && e.key == key && !e.key.empty()) {
+                return static_cast<long>(i);
+            }
+        }
+        return -1;
+    };
+    std::vector<String> lines;
+    std::vector<String> lineSection;  // the section each line belongs to
+    {
+        size_t pos = 0;
+        while (pos < m_loadedText.size()) {
+            size_t nl = m_loadedText.find(Ch('\n'), pos);
+            lines.push_back(m_loadedText.substr(pos, nl == String::npos ? String::npos : nl - pos));
+            pos = nl == String::npos ? m_loadedText.size() : nl + 1;
+        }
+    }
+    String section;
+    for (String& raw : lines) {
+        const String line = trim(raw);
+        if (!line.empty() && line[0] == Ch('[')) {
+            section = line.substr(1, line.find(Ch(']')) == String::npos ? String::npos : line.find(Ch(']')) - 1);
+        } else if (!line.empty()) {
+            // A commented-out key line is read like a live one, so its value is written in place too.
+            const bool commented = line[0] == Ch('#') || line[0] == Ch(';');
+            const String body = commented ? trim(line.substr(1)) : line;
+            const size_t eq = body.find(Ch('='));
+            if (eq != String::npos && (!commented || body.find(Ch('[')) == String::npos)) {
+                const long i = findEntry(section, body.substr(0, eq));
+                if (i >= 0 && !written[static_cast<size_t>(i)]) {
+                    written[static_cast<size_t>(i)] = true;
+                    if (body.substr(eq + 1) != m_entries[static_cast<size_t>(i)].value) {
+                        const bool cr = !raw.empty() && raw.back() == Ch('\r');
+                        raw = (commented ? String(1, line[0]) : String()) + body.substr(0, eq + 1) +
+                              m_entries[static_cast<size_t>(i)].value;
+                        if (cr) {
+                            raw.push_back(Ch('\r'));
+                        }
+                    }
+                }
+            }
+        }
+        lineSection.push_back(section);
+    }
+    // Keys the text did not have: after the last line of their section, or in a new section.
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        if (written[i] || e.key.empty()) {
+            continue;
+        }
+        String added = e.key;
+        added.push_back(Ch('='));
+        added += e.value;
+        size_t at = lines.size();
+        bool found = false;
+        for (size_t k = lines.size(); k-- > 0;) {
+            if (lineSection[k] == e.section && (!trim(lines[k]).empty() || lineSection[k].empty())) {
+                at = k + 1;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            String header;
+            header.push_back(Ch('['));
+            header += e.section;
+            header.push_back(Ch(']'));
+            lines.push_back(header);
+            lineSection.push_back(e.section);
+            at = lines.size();
+        }
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), added);
+        lineSection.insert(lineSection.begin() + static_cast<std::ptrdiff_t>(at), e.section);
+    }
+    String out;
+    for (const String& line : lines) {
+        out += line;
+        out.push_back(Ch('\n'));
+    }
+    return out;
+}
+
+template <typename Ch>
+bool CIniFileT<Ch>::SaveKeepingText(const String& path) const
+{
+    const std::string target = LocalPath(path);
+    const std::string temp = target + ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out.is_open()) {
+            return false;
+        }
+        const std::string bytes = ToBytes(SaveKeepingTextToText());
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), target.c_str()) != 0) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
 }
 
 template <typename Ch>

@@ -25,7 +25,13 @@ public:
 
     bool Load(const String& path);
     bool LoadFromText(const String& text);
+    // Rewrites the file from the entry list (comments are not written back).
     bool Save(const String& path) const;
+    // Writes the file as it was loaded, every other line and comment kept, with the values set
+    // since then changed in place and new keys added to their sections; the file is replaced whole
+    // through a temporary file and a rename, so a failed write leaves the old one.
+    bool SaveKeepingText(const String& path) const;
+    String SaveKeepingTextToText() const;
     String SaveToText() const;
 
     bool GetValue(const String& section, const String& key, String& out, const String& def) const;
@@ -40,6 +46,7 @@ public:
 
 protected:
     std::vector<Entry> m_entries;
+    String m_loadedText;  // the text last loaded, for SaveKeepingText
 };
 
 using STRU_INI_ENTRY = STRU_INI_ENTRY_T<wchar_t>;

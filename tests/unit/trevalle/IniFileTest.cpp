@@ -93,4 +93,45 @@ TEST(IniFile, SaveDropsCommentsAndLoadSurvivesTheRoundTrip)
     EXPECT_EQ(empty.SaveToText(), L"");
 }
 
+TEST(IniFile, SaveKeepingTextChangesOnlyTheValuesSetAndReplacesTheFileWhole)
+{
+    TempDir dir;
+    const std::string path = dir.Path() + "/System.ini";
+    const std::string original = "; client settings\r\n"
+                                 "[Renderer]\r\n"
+                                 "BackBufferBPP=32\r\n"
+                                 ";TexQuality=1\r\n"
+                                 "\r\n"
+                                 "[game]\r\n"
+                                 "# the role entered last\r\n"
+                                 "loginIndex=0\r\n"
+                                 "mapid=910\r\n"
+                                 "a line of its own\r\n";
+    std::ofstream(path, std::ios::binary) << original;
+    CIniFile ini;
+    ASSERT_TRUE(ini.Load(std::wstring(path.begin(), path.end())));
+    ini.SetInt(L"game", L"loginIndex", 3);
+    ini.SetInt(L"Renderer", L"TexQuality", 2);  // read from the commented-out line: written there
+    ini.SetInt(L"net", L"GameSiteID", 7);
+    ASSERT_TRUE(ini.SaveKeepingText(std::wstring(path.begin(), path.end())));
+    std::ifstream f(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "; client settings\r\n"
+                    "[Renderer]\r\n"
+                    "BackBufferBPP=32\r\n"
+                    ";TexQuality=2\r\n"
+                    "\r\n"
+                    "[game]\r\n"
+                    "# the role entered last\r\n"
+                    "loginIndex=3\r\n"
+                    "mapid=910\r\n"
+                    "a line of its own\r\n"
+                    "[net]\n"
+                    "GameSiteID=7\n");
+    EXPECT_FALSE(std::ifstream(path + ".tmp").good()) << "no temporary file is left behind";
+
+    // A file that cannot be written leaves nothing half-written.
+    EXPECT_FALSE(ini.SaveKeepingText(L"/nonexistent/dir/System.ini"));
+}
+
 } // namespace

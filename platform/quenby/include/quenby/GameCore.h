@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "quenby/Account.h"
 #include "quenby/BattleLogic.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Skills.h"
@@ -91,6 +92,10 @@ class IGameDataMgr {
   virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
   // A military soul by id, null when unknown.
   virtual const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const = 0;
+  // Role creation: a resource path by id (null: none), a model's look and a model part.
+  virtual const std::wstring* GetResourcePath(uint32_t id) const = 0;
+  virtual const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const = 0;
+  virtual const STRU_MODEL_PART* GetModelPart(uint32_t partId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -180,6 +185,15 @@ class IRequestSender {
   virtual void AnswerPicCheck(const uint8_t* answer) = 0;
   // A question to the game masters (category 2 advice, 1 bug, 0 question); answered by 0x200EF2.
   virtual void SendQuestion(const wchar_t* text, uint8_t category) = 0;
+  // Property lock: digests are 32 lower-case hex characters of the password's MD5.
+  virtual void SetLockPassword(const char* digest, int32_t length) = 0;
+  virtual void CancelLock() = 0;
+  virtual void UnlockLock(const char* digest, int32_t length) = 0;
+  virtual void RestoreLock() = 0;
+  virtual void ChangeLockPassword(const char* digest, int32_t length) = 0;
+  virtual void SetLockAssets(uint32_t flags) = 0;
+  // Leaving the role creation window.
+  virtual void EndRoleCreation() = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -294,6 +308,22 @@ class IGameCore {
   virtual IItemClassMgr* GetItemClassMgr() = 0;
   virtual IItemGameData* GetItemGameData() = 0;
   virtual int64_t GetServerTimeOffset() const = 0;
+  // Client settings and the registration table (null when the game logic has none).
+  virtual ISettingMgr* GetSettingMgr() = 0;
+  virtual IRegionTable* GetRegionTable() = 0;
+  virtual bool IsWeatherShown() const = 0;
+  virtual void SetWeatherShown(bool shown) = 0;
+  // Role creation: the name check, the request (answered by MSG_200417) and the model preview.
+  virtual bool CheckRoleName(const wchar_t* name, int32_t length) = 0;
+  virtual void CreateRole(const STRU_CREATE_ROLE_INFO* info, uint8_t look) = 0;
+  virtual IModelView* CreateModelView() = 0;
+  virtual void ReleaseModelView(IModelView* view) = 0;
+  // A picture drawn over the scene behind the windows; a null file with null rectangles clears it.
+  virtual void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
+                                 const int32_t* destination) = 0;
+  // Leaving the account: Logout(1) true means the interface returns to login by MSG_200403.
+  virtual bool Logout(int32_t mode) = 0;
+  virtual void ResetLogin() = 0;
 
  protected:
   virtual ~IGameCore() = default;

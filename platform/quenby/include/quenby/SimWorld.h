@@ -64,7 +64,8 @@ struct SimWorld {
   std::map<uint32_t, int32_t> npcKinds;
   // Scene units by id.
   std::map<uint32_t, SimUnit> units;
-  // Players by id.
+  // Players by id; the player manager itself may be absent.
+  bool playerMgrPresent = true;
   std::map<uint32_t, SimPlayer> players;
   // Team: invitations (inviter ids and names), the hero's team's applications.
   std::vector<uint32_t> invitationIds;

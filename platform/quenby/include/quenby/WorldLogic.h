@@ -78,6 +78,11 @@ class IPlayerMgr {
   virtual IPlayer* GetPlayer(uint32_t playerId) = 0;
   virtual void ClearHighlights() = 0;  // F9: hide or show other players
   virtual void TogglePlayersShown() = 0;
+  // Whether other players' models and names are drawn; each toggle flips its switch.
+  virtual bool IsShowModel() const = 0;
+  virtual bool IsShowName() const = 0;
+  virtual void ToggleShowModel() = 0;
+  virtual void ToggleShowName() = 0;
 
  protected:
   virtual ~IPlayerMgr() = default;
