@@ -17,6 +17,10 @@
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/login/IdentifyFrame.h"
+#include "frames/login/LoginBreakFrame.h"
+#include "frames/login/LoginFrame.h"
+#include "frames/login/PasswordErrorFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
@@ -93,6 +97,11 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     // Friends and social: the letter windows the centre notices open
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);
+    // Login
+    registry.Register(L"LoginFrame", &MakeFrame<KZ::CLoginFrame>);
+    registry.Register(L"LoginBreakFrame", &MakeFrame<KZ::CLoginBreakFrame>);
+    registry.Register(L"IdentifyFrame", &MakeFrame<KZ::CIdentifyFrame>);
+    registry.Register(L"PasswordErrorFrame", &MakeFrame<KZ::CPasswordErrorFrame>);
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);

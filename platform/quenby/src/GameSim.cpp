@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimLogin.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -234,6 +235,7 @@ void CGameSim::Reset() {
   ResetBattle();
   ResetDialogs();
   ResetBuffs();
+  ResetLoginSim();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -9,6 +9,7 @@
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimLogin.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -213,6 +214,7 @@ bool RunScenario(const std::wstring& text) {
     letter.llArriveTimeMs = NowMs();
     return verb == L"giftletter" ? SendGiftLetter(letter) : SendFriendLetter(letter);
   }
+  if (RunLoginScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (verb == L"piccheck") {
