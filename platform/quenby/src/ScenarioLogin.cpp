@@ -1,7 +1,7 @@
-// Scenario verbs of logging on, for the demo host's scripts:
-//   loginserver CODE [KIND CELL CELL CELL]   the login answer (kind 6: the protection card)
+// Scenario verbs of logging on, for the demo host's scripts (arguments separated by "|"):
+//   loginserver CODE[|KIND|CELL|CELL|CELL]   the login answer (kind 6: the protection card)
 //   logincard CODE                           the answer to the card digits
-//   loginpicture FILE CODE                   the verification picture and its right code
+//   loginpicture FILE|CODE                   the verification picture and its right code
 //   loginroles N                             N roles (0 to 5) after the right code
 #include <cwchar>
 #include <fstream>

@@ -9,6 +9,7 @@
 #include "behaviour/GuiLogonBehavior.h"
 #include "frames/login/IdentifyFrame.h"
 #include "frames/login/LoginBreakFrame.h"
+#include "quenby/Dialogs.h"
 
 namespace {
 
@@ -191,6 +192,33 @@ TEST_F(LoginDialogsTest, CancellingThePictureReturnsToLogin) {
     EXPECT_FALSE(tb.Shown(L"LoginBreakFrame"));
     EXPECT_EQ(tb.Sim().CountRequests("IGameCore::Logout"), 1u);
     EXPECT_TRUE(tb.Shown(L"LoginFrame"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LoginDialogsTest, TheHostScenarioVerbsScriptTheServer) {
+    quenby::ResetLoginSim();
+    const wchar_t* const kVerbs[] = {L"loginserver 0x80000000|6|2|17|79", L"logincard 0x80000000",
+                                     L"loginpicture host/verify.png|A7K2", L"loginroles 2"};
+    for (const wchar_t* verb : kVerbs)
+        tb.Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(verb));
+    const quenby::SimLogin& server = quenby::LoginSim();
+    EXPECT_TRUE(server.scripted);
+    EXPECT_EQ(server.challengeKind, 6);
+    EXPECT_EQ(server.cells[2], 79);
+    EXPECT_EQ(server.verifyCode, L"A7K2");
+    EXPECT_EQ(server.picture, quenby::LoginSim().picture);
+    EXPECT_FALSE(server.picture.empty());
+    EXPECT_EQ(server.roles.size(), 2u);
+    // Typed as the player would: the account box has the focus when the window shows.
+    NameEdit()->activate();
+    tb.Type(L"demo_player");
+    tb.Key(kScanTab);
+    tb.Type(L"ombrel123");
+    tb.Key(kScanReturn);
+    EXPECT_TRUE(tb.Shown(L"IdentifyFrame"));
 }
 
 }  // namespace
