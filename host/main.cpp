@@ -21,6 +21,7 @@
 #include "GameMessageScript.h"
 #include "GlWindow.h"
 #include "Gallery.h"
+#include "HostLogin.h"
 #include "HostOptions.h"
 #include "Mgr/IGuiMgr.h"
 #include "Mgr/MsgIds.h"
@@ -300,12 +301,15 @@ int main(int argc, char** argv) {
         uintptr_t lParam;
         const char* what;
     };
+    // The login window first: CHostLogin logs on through it before the world loads.
+    constexpr int kWorld = CHostLogin::kDoneFrame;
     const LogonStep kLogon[] = {{0, MSG_CHANGE_GUI_SUBSTATE, 0, 60, "log-on: login screen"},
-                                {2, MSG_CHANGE_GUI_SUBSTATE, 0, 61, "log-on: loading the world"},
-                                {3, 0x200415, 40, 100, nullptr},
-                                {4, 0x200415, 100, 100, nullptr},
-                                {5, MSG_CHANGE_GUI_SUBSTATE, 0, 62, "log-on: in the world"},
-                                {6, MSG_CHANGE_GUI_STATE, 0, 0, nullptr}};
+                                {kWorld + 2, MSG_CHANGE_GUI_SUBSTATE, 0, 61, "log-on: loading the world"},
+                                {kWorld + 3, 0x200415, 40, 100, nullptr},
+                                {kWorld + 4, 0x200415, 100, 100, nullptr},
+                                {kWorld + 5, MSG_CHANGE_GUI_SUBSTATE, 0, 62, "log-on: in the world"},
+                                {kWorld + 6, MSG_CHANGE_GUI_STATE, 0, 0, nullptr}};
+    CHostLogin login;
     auto* publisher = static_cast<IMessagePublisher*>(getPublisher());
     int exitCode = 0;
     uint32_t shownState = mgr->GetStateType();
@@ -340,6 +344,7 @@ int main(int argc, char** argv) {
                 publisher->Send(step.id, step.wParam, step.lParam, 0, 0);
             }
         }
+        login.Step(frame, mgr, publisher);
         messages.SendDue(frame, publisher, [mgr](int button, int x, int y) {
             // The player's click through the window procedure, as the X window feeds it.
             const LPARAM at = static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));

@@ -10,6 +10,7 @@
 #include "behaviour/GuiStateBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
 #include "brunnet/Brunnet.h"
+#include "frames/login/LoginBreakFrame.h"
 #include "moltra/Engine.h"
 #include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
@@ -124,7 +125,8 @@ LRESULT CGuiMgr::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         }
         SetScreenMode(command == SC_MAXIMIZE ? 1 : 0);
         if (m_pWndMgr && m_pWndMgr->IsFrameVisible(L"LoginBreakFrame", true))
-            m_pWndMgr->GetDlg(L"LoginBreakFrame", true);
+            if (auto* picture = dynamic_cast<KZ::CLoginBreakFrame*>(m_pWndMgr->GetDlg(L"LoginBreakFrame", true)))
+                picture->RefreshPicture();
         if (GetStateType() == kLogonStateType)
             ShiftLoginView();
         return 0;

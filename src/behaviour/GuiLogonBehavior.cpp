@@ -6,6 +6,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiMgr.h"
+#include "frames/login/LoginFrame.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
@@ -84,7 +85,8 @@ void CGuiLogonBehavior::ScrollLoginScene() {
     m_bScrollDone = true;
     // The login window and the role window show the role models once the camera has arrived.
     if (wnd) {
-        wnd->GetDlg(L"LoginFrame", true);
+        if (auto* login = dynamic_cast<KZ::CLoginFrame*>(wnd->GetDlg(L"LoginFrame", false)))
+            login->OnSceneScrollDone();
         wnd->GetDlg(L"ChooseRoleFrame", true);
     }
 }

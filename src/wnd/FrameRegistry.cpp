@@ -38,6 +38,10 @@
 #include "frames/login/TreasureMainFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/login/TreasureSettingFrame.h"
+#include "frames/login/IdentifyFrame.h"
+#include "frames/login/LoginBreakFrame.h"
+#include "frames/login/LoginFrame.h"
+#include "frames/login/PasswordErrorFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
@@ -135,6 +139,11 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"TreasurePSWLockFrame", &MakeFrame<KZ::CTreasurePSWLockFrame>);
     registry.Register(L"TreasureMainFrame", &MakeFrame<KZ::CTreasureMainFrame>);
     registry.Register(L"TreasureSettingFrame", &MakeFrame<KZ::CTreasureSettingFrame>);
+    // Login
+    registry.Register(L"LoginFrame", &MakeFrame<KZ::CLoginFrame>);
+    registry.Register(L"LoginBreakFrame", &MakeFrame<KZ::CLoginBreakFrame>);
+    registry.Register(L"IdentifyFrame", &MakeFrame<KZ::CIdentifyFrame>);
+    registry.Register(L"PasswordErrorFrame", &MakeFrame<KZ::CPasswordErrorFrame>);
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);

@@ -9,6 +9,7 @@
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
+#include "quenby/SimLogin.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -245,6 +246,7 @@ void CGameSim::Reset() {
   ResetAccount();
   ResetBuffs();
   ResetGmService();
+  ResetLoginSim();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -7,6 +7,7 @@
 #include "quenby/Account.h"
 #include "quenby/SimItems.h"
 #include "quenby/Sim.h"
+#include "quenby/SimLogin.h"
 
 namespace quenby {
 
@@ -97,6 +98,10 @@ class CSettings final : public ISettingMgr, public IRegionTable {
     m_raceList.clear();
     for (const auto& entry : g_account.races) m_raceList.push_back(&entry.second);
     return &m_raceList;
+  }
+  const STRU_RACE_INFO* GetRaceInfoByLook(uint32_t lookId) const override {
+    auto it = LoginSim().races.find(lookId);
+    return it == LoginSim().races.end() ? nullptr : &it->second;
   }
   const STRU_RACE_INFO* GetRaceInfo(uint8_t raceId) const override {
     auto it = g_account.races.find(raceId);
@@ -258,7 +263,8 @@ void CSimCoreExt::SetOverlayPicture(int32_t layer, const wchar_t* file, const in
 
 bool CSimCoreExt::Logout(int32_t mode) {
   Sim().Record("IGameCore::Logout", {Arg(mode)});
-  return g_account.logoutResult;
+  LoginSim().connected = false;
+  return g_account.logoutResult && LoginSim().logoutResult;
 }
 
 void CSimCoreExt::ResetLogin() { Sim().Record("IGameCore::ResetLogin", {}); }

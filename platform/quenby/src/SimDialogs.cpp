@@ -11,6 +11,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
+#include "quenby/SimLogin.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -219,6 +220,7 @@ bool RunScenario(const std::wstring& text) {
     return verb == L"giftletter" ? SendGiftLetter(letter) : SendFriendLetter(letter);
   }
   if (RunAccountScenario(verb, args)) return true;
+  if (RunLoginScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunMenusScenario(verb, args)) return true;

@@ -95,6 +95,10 @@ class CSimRequestExt : public IRequestSender {
   void ChangeLockPassword(const char* digest, int32_t length) override;
   void SetLockAssets(uint32_t flags) override;
   void EndRoleCreation() override;
+  // Logging on (SimLogin.cpp).
+  void RequestVerifyPicture(const wchar_t* account, const char* digest) override;
+  void SendVerifyCode(const wchar_t* account, const char* digest, const wchar_t* code) override;
+  void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -143,6 +147,15 @@ class CSimCoreExt : public IGameCore {
                          const int32_t* destination) override;
   bool Logout(int32_t mode) override;
   void ResetLogin() override;
+  // Logging on (SimLogin.cpp).
+  bool IsConnected() override;
+  bool Connect() override;
+  void Login(const wchar_t* account, const char* digest, int32_t length, const wchar_t* hostText) override;
+  void GetLoginSeat(int32_t index, uint8_t* x, uint8_t* y) override;
 };
+
+// The role models of the login scene (SimLogin.cpp).
+IPlayer* CreateSimRoleModel(uint32_t roleId, uint32_t lookId, const wchar_t* name, uint16_t x, uint16_t y,
+                            int32_t flag, uint32_t value44, uint32_t value48, uint32_t value64, int32_t value68);
 
 }  // namespace quenby

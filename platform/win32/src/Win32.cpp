@@ -115,6 +115,22 @@ int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT ty
   return handler ? handler(record) : IDOK;
 }
 
+namespace {
+std::vector<std::wstring>& ShellRecords() {
+  static std::vector<std::wstring> records;
+  return records;
+}
+}  // namespace
+
+HINSTANCE ShellExecuteW(HWND, const wchar_t* verb, const wchar_t* file, const wchar_t*, const wchar_t*, int) {
+  std::string line = "ShellExecute " + ToUtf8(verb ? verb : L"") + " " + ToUtf8(file ? file : L"");
+  LogText(line.c_str());
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  ShellRecords().push_back(file ? file : L"");
+  if (ShellRecords().size() > kMaxRecords) ShellRecords().erase(ShellRecords().begin());
+  return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(42));
+}
+
 DWORD GetTickCount() { return TimeGet_S(); }
 
 void Sleep(DWORD ms) {
@@ -375,6 +391,11 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler) {
 std::vector<MessageBoxRecord> MessageBoxes() {
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
   return S().boxes;
+}
+
+std::vector<std::wstring> ShellOpened() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return ShellRecords();
 }
 
 void ClearMessageBoxes() {

@@ -41,6 +41,7 @@ struct STRU_RACE_INFO {
   int32_t nPreviewValue = 0;   // handed to the preview with the model
   std::wstring strDescPicture; // description picture (170 x 330)
   std::wstring strBigPicture;  // overlay picture drawn behind the creation window
+  uint32_t dwModelParam = 0;   // the model parameter of the login scene (the record's byte 24)
 };
 
 // A look of a model: its two parts.
@@ -106,6 +107,8 @@ class IRegionTable {
   virtual const std::vector<STRU_REGION_ENTRY>* GetCities(uint8_t provinceId) const = 0;
   virtual const std::vector<const STRU_RACE_INFO*>* GetRaceList() const = 0;
   virtual const STRU_RACE_INFO* GetRaceInfo(uint8_t raceId) const = 0;
+  // The race whose looks include this look id, or null.
+  virtual const STRU_RACE_INFO* GetRaceInfoByLook(uint32_t lookId) const = 0;
 
  protected:
   virtual ~IRegionTable() = default;

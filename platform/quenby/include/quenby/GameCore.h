@@ -12,6 +12,7 @@
 #include "quenby/BattleLogic.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Skills.h"
+#include "quenby/Login.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -194,6 +195,12 @@ class IRequestSender {
   virtual void SetLockAssets(uint32_t flags) = 0;
   // Leaving the role creation window.
   virtual void EndRoleCreation() = 0;
+  // Logging on: a verification picture for the account (answered by 0x200407), the code read from
+  // it (0x200408), and the digits of three protection-card cells (0x200406). The digest is the
+  // password's 32 hexadecimal characters and their terminator.
+  virtual void RequestVerifyPicture(const wchar_t* account, const char* digest) = 0;
+  virtual void SendVerifyCode(const wchar_t* account, const char* digest, const wchar_t* code) = 0;
+  virtual void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -324,6 +331,14 @@ class IGameCore {
   // Leaving the account: Logout(1) true means the interface returns to login by MSG_200403.
   virtual bool Logout(int32_t mode) = 0;
   virtual void ResetLogin() = 0;
+  // Logging on. Connect answers false when connecting cannot start, else 0x200402 follows once
+  // connected; Login is answered by 0x200401. Logout(1) leaves the account; ResetLogin forgets a
+  // log-on that cannot be left that way.
+  virtual bool IsConnected() = 0;
+  virtual bool Connect() = 0;
+  virtual void Login(const wchar_t* account, const char* digest, int32_t length, const wchar_t* hostText) = 0;
+  // The cell of the login scene where the role at that index stands.
+  virtual void GetLoginSeat(int32_t index, uint8_t* x, uint8_t* y) = 0;
 
  protected:
   virtual ~IGameCore() = default;

@@ -68,6 +68,9 @@ class IPlayer {
   virtual int32_t GetCamp() const = 0;
   // Distance to the hero and the cell to stand on (-1: none).
   virtual int32_t GetStandPlace(int32_t* cellX, int32_t* cellY) const = 0;
+  // Role models of the login scene.
+  virtual void SetModelParams(uint32_t value) = 0;
+  virtual void PlayAction(int32_t action) = 0;
 
  protected:
   virtual ~IPlayer() = default;
@@ -83,6 +86,10 @@ class IPlayerMgr {
   virtual bool IsShowName() const = 0;
   virtual void ToggleShowModel() = 0;
   virtual void ToggleShowName() = 0;
+  // A role's model standing in the login scene at a cell.
+  virtual IPlayer* CreateRoleModel(uint32_t roleId, uint32_t lookId, const wchar_t* name, uint16_t x, uint16_t y,
+                                   int32_t flag, uint32_t value44, uint32_t value48, uint32_t value64,
+                                   int32_t value68) = 0;
 
  protected:
   virtual ~IPlayerMgr() = default;

@@ -166,6 +166,7 @@ constexpr UINT SWP_NOACTIVATE = 0x0010;
 
 // ---- message boxes -------------------------------------------------------
 constexpr UINT MB_OK = 0x00000000;
+constexpr int SW_SHOWNORMAL = 1;
 constexpr UINT MB_OKCANCEL = 0x00000001;
 constexpr UINT MB_YESNO = 0x00000004;
 constexpr UINT MB_ICONERROR = 0x00000010;
@@ -241,6 +242,11 @@ inline WPARAM MAKEWPARAM(WORD lo, WORD hi) {
 // Message box: logged, then handed to the host's handler (default: IDOK at once).
 int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT type);
 
+// Shell: opening a document or web page. Logged and recorded; nothing is started here. Returns a
+// value above 32 as success.
+HINSTANCE ShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
+                        const wchar_t* directory, int showCommand);
+
 // Milliseconds since start; follows the base services' clock (manual time included).
 DWORD GetTickCount();
 // Waits; under manual time it advances the clock instead.
@@ -304,6 +310,8 @@ MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 // Every box shown since the last ClearMessageBoxes.
 std::vector<MessageBoxRecord> MessageBoxes();
 void ClearMessageBoxes();
+// The files and addresses given to ShellExecuteW, oldest first.
+std::vector<std::wstring> ShellOpened();
 
 struct WindowMessage {
   UINT msg;

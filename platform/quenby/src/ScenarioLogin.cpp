@@ -1,0 +1,60 @@
+// Scenario verbs of logging on, for the demo host's scripts (arguments separated by "|"):
+//   loginserver CODE[|KIND|CELL|CELL|CELL]   the login answer (kind 6: the protection card)
+//   logincard CODE                           the answer to the card digits
+//   loginpicture FILE|CODE                   the verification picture and its right code
+//   loginroles N                             N roles (0 to 5) after the right code
+#include <cwchar>
+#include <fstream>
+
+#include "quenby/Sim.h"
+#include "quenby/SimLogin.h"
+
+namespace quenby {
+
+namespace {
+uint32_t Number(const std::wstring& text) { return static_cast<uint32_t>(std::wcstoul(text.c_str(), nullptr, 0)); }
+}  // namespace
+
+bool RunLoginScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
+  SimLogin& login = LoginSim();
+  if (verb == L"loginserver") {
+    if (args.empty() || (args.size() != 1 && args.size() != 5)) return false;
+    login.scripted = true;
+    login.loginCode = Number(args[0]);
+    login.challengeKind = 0;
+    if (args.size() == 5) {
+      login.challengeKind = static_cast<uint8_t>(Number(args[1]));
+      for (int i = 0; i < 3; ++i) login.cells[i] = static_cast<uint8_t>(Number(args[2 + i]));
+    }
+    return true;
+  }
+  if (verb == L"logincard") {
+    if (args.size() != 1) return false;
+    login.cardCode = Number(args[0]);
+    return true;
+  }
+  if (verb == L"loginpicture") {
+    if (args.size() != 2) return false;
+    std::ifstream in(Arg(args[0]), std::ios::binary);
+    if (!in) return false;
+    std::vector<uint8_t> bytes(VERIFY_PICTURE_MAX);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    login.picture = bytes;
+    login.verifyCode = args[1];
+    return true;
+  }
+  if (verb == L"loginroles") {
+    if (args.size() != 1) return false;
+    const uint32_t n = Number(args[0]);
+    if (n > ROLE_LIST_MAX) return false;
+    static const wchar_t* const kNames[] = {L"\u98ce\u6e05\u626c", L"\u5c0f\u9c7c\u513f", L"\u82cf\u7ea2\u8896",
+                                            L"\u6797\u5c0f\u6708", L"\u77f3\u5934"};
+    login.roles.clear();
+    for (uint32_t i = 0; i < n; ++i) login.roles.push_back(MakeSimRole(3001 + i, kNames[i], 101 + i, 10 + 5 * i));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace quenby
