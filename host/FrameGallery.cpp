@@ -294,6 +294,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              if (auto* fx = dynamic_cast<CSpeUIEffectFrame*>(wnd.GetDlg(L"SpeUIEffectFrame", false)))
                  for (int i = 0; i < 15; ++i)
                      fx->UpdateScenePosition(16);
+         }},
         {L"SettingFrame",
          [](CWndMgr& wnd) {
              quenby::FillDemoAccount();

@@ -160,6 +160,7 @@ class CWorldObjects final : public IPlayerMgr,
   void ToggleShowName() override {
     Rec("IPlayerMgr::ToggleShowName");
     Account().playerNameShown = !Account().playerNameShown;
+  }
   IPlayer* CreateRoleModel(uint32_t roleId, uint32_t lookId, const wchar_t* name, uint16_t x, uint16_t y, int32_t flag,
                            uint32_t value44, uint32_t value48, uint32_t value64, int32_t value68) override {
     return CreateSimRoleModel(roleId, lookId, name, x, y, flag, value44, value48, value64, value68);
