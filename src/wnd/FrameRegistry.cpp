@@ -15,6 +15,11 @@
 #include "frames/common/ProgressFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/common/LookFrame.h"
+#include "frames/common/PlayDramaFrame.h"
+#include "frames/common/RecomFrame.h"
+#include "frames/common/RollHelpMsgFrame.h"
+#include "frames/common/RollMsgFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "wnd/FrameRegistryTable.h"
@@ -71,6 +76,11 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);
+    registry.Register(L"RollMsgFrame", &MakeFrame<KZ::CRollMsgFrame>);
+    registry.Register(L"PlayDramaFrame", &MakeFrame<KZ::CPlayDramaFrame>);
+    registry.Register(L"LookFrame", &MakeFrame<KZ::CLookFrame>);
+    registry.Register(L"RecomFrame", &MakeFrame<KZ::CRecomFrame>);
+    registry.Register(L"RollHelpMsgFrame", &MakeFrame<KZ::CRollHelpMsgFrame>);
     // Windows the behaviours and bars hand a target, a list or a mode to
     registry.Register(L"PlayerMenuFrame", &MakeFrame<KZ::CPlayerMenuFrame>);
     registry.Register(L"NpcMenuFrame", &MakeFrame<KZ::CNpcMenuFrame>);

@@ -5,6 +5,7 @@
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Buffs.h"
 #include "quenby/Sim.h"
+#include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
 #include "SimWorldBases.h"
 
@@ -233,6 +234,7 @@ void CGameSim::Reset() {
   ResetWorld();
   ResetBattle();
   ResetDialogs();
+  ResetHelpWorld();
   ResetBuffs();
   m_hero = SimHero();
   m_state = SimGameState();

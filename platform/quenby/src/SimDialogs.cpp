@@ -10,6 +10,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
 #include "SimWorldBases.h"
+#include "quenby/SimHelp.h"
 
 namespace quenby {
 
@@ -52,6 +53,10 @@ class CLetters final : public ILetterMgr, public IGiftLetterMgr, public ISkillMg
   const wchar_t* GetJobName(uint32_t jobId) const override {
     auto it = g_dialogs.jobs.find(jobId);
     return it == g_dialogs.jobs.end() ? nullptr : it->second.c_str();
+  }
+  const std::vector<uint32_t>* GetSkillGroup(uint32_t group) const override {
+    auto it = HelpWorld().skillGroups.find(group);
+    return it == HelpWorld().skillGroups.end() ? nullptr : &it->second;
   }
   const STRU_SKILL_INFO* GetSkill(uint32_t skillId) const override {
     auto it = g_dialogs.skills.find(skillId);
@@ -215,6 +220,7 @@ bool RunScenario(const std::wstring& text) {
   }
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
+  if (RunHelpScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

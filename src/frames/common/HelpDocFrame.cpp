@@ -6,6 +6,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "frames/common/RecomFrame.h"
 #include "public/Trevalle/XmlDoc.h"
 #include "quenby/GameCore.h"
 #include "wendrel/RichEdit.h"
@@ -506,7 +507,13 @@ void CHelpDocFrame::BuildGuidePage() {
     if (m_pGuideText)
         m_pGuideText->ResetContent();
     m_guideText.Clear();
-    // The game data offers no guide list per level yet; without a list the page stays empty.
+    std::wstring text;
+    if (!BuildGuideMarkup(m_pGameCore, *this, m_guideKinds, text) || !m_pGameCore->GetActivityMgr())
+        return;
+    ParseRichMarkup(text, m_guideText);
+    StreamFormatText(m_pGuideText, m_guideText);
+    if (m_pGuideText)
+        m_pGuideText->ScrollToTop();
 }
 
 bool CHelpDocFrame::IsLinkableFrame(const std::wstring& name) {
