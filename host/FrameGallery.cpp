@@ -181,7 +181,8 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              Publish(0x200BAB, kDemoStory, 7);
          }},
         {L"LookFrame",
-         [](CWndMgr&) {
+         [](CWndMgr& wnd) {
+             wnd.GetDlg(L"LookFrame", true);  // made on entering the world
              STRU_LOOK_PAGE page;
              page.x = 100;
              page.y = 400;

@@ -109,6 +109,7 @@ void CGuiNormalBehavior::OnEnter(CGuiMgr* mgr) {
         show(bar);
     wnd->GetDlg(L"ChooseMsgFrame", true);
     wnd->GetDlg(L"VideoChatFrame", true);
+    wnd->GetDlg(L"LookFrame", true);  // story pages arrive as messages
     if (SubState() != 0)
         show(L"TeamHeadFrame");
     if (hero && hero->GetDuelState() == -1)

@@ -194,7 +194,8 @@ void CRollHelpMsgFrame::ClampToScreen() {
         if (width != 0) {
             const float x = std::max(0.f, m_fLayoutWidth - width);
             if (m_pText) {
-                m_pText->setWidth(CEGUI::UDim(0, width));
+                // The text sits 10 pixels into the background and ends with it.
+                m_pText->setWidth(CEGUI::UDim(0, width - 10));
                 m_pText->setXPosition(CEGUI::UDim(0, x + m_fBgX + 10));
             }
             if (m_pParts[kBg]) {

@@ -235,9 +235,12 @@ void CRollMsgFrame::ScrollStep(int64_t now) {
 
 void CRollMsgFrame::ClampToScreen() {
     const int64_t now = Now();
+    // The text shows with its background only, so that the bar takes no clicks from the scene while empty.
     if (!m_messages.empty()) {
         if (m_pBackground)
             m_pBackground->show();
+        if (m_pContent)
+            m_pContent->show();
         m_refreshTime = now;
         m_text.Clear();
         if (m_pContent)
@@ -253,8 +256,10 @@ void CRollMsgFrame::ClampToScreen() {
     if (now - m_refreshTime >= 11) {
         if (m_pBackground)
             m_pBackground->hide();
-        if (m_pContent)
+        if (m_pContent) {
             m_pContent->ResetContent();
+            m_pContent->hide();
+        }
     }
 }
 

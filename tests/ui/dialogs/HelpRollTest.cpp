@@ -89,15 +89,15 @@ TEST_F(HelpRollTest, TextsRollInEverySixSecondsAndRollForTwo) {
     EXPECT_FALSE(Visible("Content"));
 }
 
-TEST_F(HelpRollTest, PanelWidthFollowsTheLongerText) {
+TEST_F(HelpRollTest, PanelWidthFollowsTheLongerTextAtTenPixelsACharacter) {
     quenby::HelpWorld().rollHelp[7] = std::wstring(20, L'甲');
     tb.Publish(MSG_FRAME_SHOWN, 7);
     After(1);
-    EXPECT_FLOAT_EQ(tb.Window("RollHelpMsgFrame/Content")->getPixelSize().d_width, 200.f);
+    EXPECT_FLOAT_EQ(tb.Window("RollHelpMsgFrame/Content")->getPixelSize().d_width, 190.f);
     EXPECT_FLOAT_EQ(tb.Window("RollHelpMsgFrame/bg")->getPosition().d_x.d_offset, 110.f);  // 310 - 200
     quenby::HelpWorld().rollHelp[7] = std::wstring(35, L'乙');
     After(6);
-    EXPECT_FLOAT_EQ(tb.Window("RollHelpMsgFrame/Content")->getPixelSize().d_width, 350.f);
+    EXPECT_FLOAT_EQ(tb.Window("RollHelpMsgFrame/Content")->getPixelSize().d_width, 340.f);
     EXPECT_FLOAT_EQ(tb.Window("RollHelpMsgFrame/bg")->getPosition().d_x.d_offset, 0.f);
     EXPECT_FLOAT_EQ(tb.Window("RollHelpMsgFrame/Content")->getPosition().d_x.d_offset, 10.f);
 }
