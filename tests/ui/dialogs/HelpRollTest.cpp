@@ -2,6 +2,8 @@
 // lines rolling in for the windows that are open.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/MsgIds.h"
@@ -10,6 +12,7 @@
 #include "frames/common/HelpDocFrame.h"
 #include "frames/common/RecomFrame.h"
 #include "frames/common/RollHelpMsgFrame.h"
+#include "quenby/Dialogs.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/RichEdit.h"
@@ -192,6 +195,36 @@ TEST_F(HelpRollTest, RecommendationsListTopicsUnderOneHeadingPerKind) {
     // The help book's guide page lists the same on every show.
     tb.Wnd().ShowFrame(L"HelpDocFrame", true, true);
     EXPECT_EQ(dynamic_cast<CEGUI::CRichEdit*>(tb.Window("HelpDocFrame/RichText_0"))->StreamOut(), grid->StreamOut());
+}
+
+}  // namespace
+
+namespace {
+
+void Scenario(CTestbed& tb, const wchar_t* text) {
+    tb.Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(text));
+}
+
+TEST_F(HelpRollTest, DemoScenariosPublishWhatTheGameWould) {
+    Scenario(tb, L"story 9001|风起了");
+    EXPECT_TRUE(tb.Shown(L"PlayDramaFrame"));
+    tb.Wnd().ShowFrame(L"PlayDramaFrame", false, true);
+
+    Scenario(tb, L"servertime 12:00:05");
+    const std::time_t server = std::time(nullptr) + quenby::HelpWorld().serverTimeOffset;
+    std::tm local{};
+    localtime_r(&server, &local);
+    EXPECT_EQ(local.tm_hour * 100 + local.tm_min, 1200);
+    const int64_t offset = quenby::HelpWorld().serverTimeOffset;
+    Scenario(tb, L"servertime 25:00:00");  // refused: the clock stays
+    EXPECT_EQ(quenby::HelpWorld().serverTimeOffset, offset);
+
+    Scenario(tb, L"rollhelp TestFrameA|9|帮助");
+    tb.Wnd().ShowFrame(L"TestFrameA", true, true);
+    EXPECT_EQ(Roll()->GetOpenWindows().count(9), 1u);
+
+    Scenario(tb, L"lookpage 第一章|很久以前|0");
+    EXPECT_TRUE(tb.Shown(L"LookFrame"));
 }
 
 }  // namespace

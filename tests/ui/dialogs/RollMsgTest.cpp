@@ -15,6 +15,7 @@
 #include "frames/common/HelpDocFrame.h"
 #include "frames/common/RollMsgFrame.h"
 #include "public/Trevalle/XmlDoc.h"
+#include "quenby/SimHelp.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/RichEdit.h"
 #include "wnd/GuiText.h"
@@ -332,6 +333,16 @@ TEST_F(RollMsgTest, LinksOpenTheCalendarOrTheMatchCountdown) {
         }
     }
     quenby::Sim().State().state = 0;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RollMsgTest, TheScheduleRunsOnTheServerClock) {
+    quenby::HelpWorld().serverTimeOffset = 3600;  // the server is an hour ahead
+    At(19, 30, 1);
+    EXPECT_EQ(Standing(), "10,20");
 }
 
 }  // namespace
