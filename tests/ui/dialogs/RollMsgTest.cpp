@@ -186,13 +186,14 @@ protected:
             out += (out.empty() ? "" : ",") + std::to_string(entry.first);
         return out;
     }
-    std::vector<std::wstring> Effects() {
-        std::vector<std::wstring> out;
-        for (const auto& m : effects.got)
-            out.push_back(reinterpret_cast<const wchar_t*>(m.l));
-        return out;
-    }
-    CRecorder effects;
+    std::vector<std::wstring> Effects() { return effects.names; }
+    // The picture's name lives only during the call: it is copied on arrival.
+    struct CEffectRecorder : IMessageResponder {
+        std::vector<std::wstring> names;
+        void OnMessage(uint32_t, uintptr_t, uintptr_t l) override {
+            names.push_back(l ? reinterpret_cast<const wchar_t*>(l) : L"");
+        }
+    } effects;
     CTestbed tb;
 };
 
