@@ -1,5 +1,6 @@
 #include "FrameGallery.h"
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <typeinfo>
@@ -7,15 +8,20 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiMgr.h"
+#include "Mgr/MsgIds.h"
 #include "frames/bars/CollectionFrame.h"
 #include "frames/common/BlankMenuFrame.h"
 #include "frames/common/CenterWndFlashFrame.h"
+#include "frames/common/ActivitySchedule.h"
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/GuildUserMenuFrame.h"
 #include "frames/common/HomeEleMenuFrame.h"
 #include "frames/common/HomeMenus.h"
 #include "frames/common/NpcMenuFrame.h"
+#include "frames/common/RollMsgFrame.h"
+#include "quenby/LookPage.h"
+#include "quenby/SimHelp.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
@@ -59,6 +65,7 @@ void Publish(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
 
 // The string table id of the demo question; the simulation's table starts empty.
 constexpr uint32_t kDemoQuestion = 4001;
+constexpr uint32_t kDemoStory = 4002;
 
 // The people and estate things of the menus' scenarios.
 constexpr int32_t kGalleryPlayer = 502;
@@ -324,6 +331,63 @@ const std::map<std::wstring, Scenario>& Scenarios() {
                  help->OpenTopic(1);
              SetWidgetText(wnd, L"HelpDocFrame", "HelpDocFrame/Content", L"按住鼠标右键拖动可以转动视角。");
              wnd.ShowFrame(L"HelpDocFrame", true, true);
+         }},
+        {L"RollMsgFrame",
+         [](CWndMgr& wnd) {
+             // The daily quiz's first notice stands on the bar, with an activity description below.
+             SetActivityClock([] {
+                 const std::time_t now = std::time(nullptr);
+                 std::tm local{};
+                 localtime_r(&now, &local);
+                 local.tm_hour = 12;
+                 local.tm_min = 0;
+                 local.tm_sec = 5;
+                 return static_cast<int64_t>(std::mktime(&local));
+             });
+             wnd.ShowFrame(L"RollMsgFrame", true, true);
+             if (CBaseDlg* roll = wnd.GetDlg(L"RollMsgFrame", true))
+                 roll->OnUpdate();
+             SetActivityClock({});
+             static CFormatText desc;
+             desc.Clear();
+             STRU_FORMAT_TEXT run;
+             run.colour = 0xFFFFFFFFu;
+             desc.AppendString(run, L"回答十道题目，答对越多奖励越丰厚。");
+             Publish(0x200791, reinterpret_cast<uintptr_t>(&desc), 0);
+         }},
+        {L"PlayDramaFrame",
+         [](CWndMgr&) {
+             // A quest's story moment, as the game opens it.
+             quenby::Sim().SetText(kDemoStory, L"夜色渐深，村口的老槐树下传来一阵低语……");
+             Publish(0x200BAB, kDemoStory, 7);
+         }},
+        {L"LookFrame",
+         [](CWndMgr& wnd) {
+             wnd.GetDlg(L"LookFrame", true);  // made on entering the world
+             STRU_LOOK_PAGE page;
+             page.x = 100;
+             page.y = 400;
+             page.title = L"第一章\n";
+             page.titleColour = 0xFFFFD700u;
+             page.text = L"很久以前，这片大陆上住着一群爱好和平的人。";
+             page.replace = 1;
+             Publish(MSG_LOOK_ADD_PAGE, reinterpret_cast<uintptr_t>(&page), 0);
+         }},
+        {L"RecomFrame",
+         [](CWndMgr& wnd) {
+             quenby::HelpWorld().guideLists[quenby::Sim().Hero().level] = {
+                 {5, 0, 101, L"新手必读"}, {2, 0, 103, L"加入帮派"}, {5, 0, 102, L"新手必读"}};
+             wnd.ShowFrame(L"RecomFrame", true, true);
+         }},
+        {L"RollHelpMsgFrame",
+         [](CWndMgr& wnd) {
+             // A help line about an open window rolls in.
+             quenby::HelpWorld().rollHelp[7] = L"<txt>按B键打开背包。</txt>";
+             wnd.ShowFrame(L"RollHelpMsgFrame", true, true);
+             if (CBaseDlg* roll = wnd.GetDlg(L"RollHelpMsgFrame", true)) {
+                 roll->OnMessage(MSG_FRAME_SHOWN, 7, 0);
+                 roll->OnUpdate();
+             }
          }},
     };
     return kScenarios;

@@ -12,6 +12,7 @@
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/common/PlayDramaFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/common/VideoBoxFrame.h"
 #include "quenby/MgrLogic.h"
@@ -674,7 +675,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         case 7:
             logic->Call("Hero.StopMoving");
             modal(L"PlayDramaFrame");
-            fetch(L"PlayDramaFrame");
+            if (auto* drama = dynamic_cast<KZ::CPlayDramaFrame*>(fetch(L"PlayDramaFrame")))
+                drama->PlayDrama(w);
             break;
         default: break;
         }

@@ -77,12 +77,14 @@ void CGuiNormalBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
     CWndMgr* wnd = mgr->GetWndMgr();
     if (!wnd)
         return;
-    // The frames are looked up once; the per-frame path only walks the pointers.
+    // The frames are looked up until they exist (the story windows are made on their first message);
+    // afterwards the per-frame path only walks the pointers.
+    const wchar_t* const names[] = {L"RollMsgFrame", L"RollHelpMsgFrame", L"PlayDramaFrame", L"LookFrame"};
+    for (size_t i = 0; i < 4; ++i)
+        if (!m_pShownUpdates[i])
+            m_pShownUpdates[i] = wnd->GetDlg(names[i], false);
     if (!m_bExtraFramesFetched) {
         m_bExtraFramesFetched = true;
-        const wchar_t* const names[] = {L"RollMsgFrame", L"RollHelpMsgFrame", L"PlayDramaFrame", L"LookFrame"};
-        for (size_t i = 0; i < 4; ++i)
-            m_pShownUpdates[i] = wnd->GetDlg(names[i], false);
         m_pAdvertiFrame = wnd->GetDlg(L"AdvertiFrame", false);
     }
     for (CBaseDlg* frame : m_pShownUpdates)
@@ -112,6 +114,7 @@ void CGuiNormalBehavior::OnEnter(CGuiMgr* mgr) {
         show(bar);
     wnd->GetDlg(L"ChooseMsgFrame", true);
     wnd->GetDlg(L"VideoChatFrame", true);
+    wnd->GetDlg(L"LookFrame", true);  // story pages arrive as messages
     if (SubState() != 0)
         show(L"TeamHeadFrame");
     if (hero && hero->GetDuelState() == -1)

@@ -23,6 +23,11 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
+#include "frames/common/LookFrame.h"
+#include "frames/common/PlayDramaFrame.h"
+#include "frames/common/RecomFrame.h"
+#include "frames/common/RollHelpMsgFrame.h"
+#include "frames/common/RollMsgFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/common/TeamMenuFrame.h"
@@ -96,6 +101,11 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);
+    registry.Register(L"RollMsgFrame", &MakeFrame<KZ::CRollMsgFrame>);
+    registry.Register(L"PlayDramaFrame", &MakeFrame<KZ::CPlayDramaFrame>);
+    registry.Register(L"LookFrame", &MakeFrame<KZ::CLookFrame>);
+    registry.Register(L"RecomFrame", &MakeFrame<KZ::CRecomFrame>);
+    registry.Register(L"RollHelpMsgFrame", &MakeFrame<KZ::CRollHelpMsgFrame>);
     // Windows the behaviours and bars hand a target, a list or a mode to
     // Right-click menus, and the windows they hand a player or an element to
     registry.Register(L"PlayerMenuFrame", &MakeFrame<KZ::CPlayerMenuFrame>);

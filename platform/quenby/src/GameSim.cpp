@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
+#include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
@@ -244,6 +245,7 @@ void CGameSim::Reset() {
   ResetBattle();
   ResetDialogs();
   ResetAccount();
+  ResetHelpWorld();
   ResetBuffs();
   ResetGmService();
   ResetLoginSim();

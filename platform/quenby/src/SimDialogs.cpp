@@ -13,6 +13,7 @@
 #include "quenby/SimNotices.h"
 #include "quenby/SimLogin.h"
 #include "SimWorldBases.h"
+#include "quenby/SimHelp.h"
 
 namespace quenby {
 
@@ -55,6 +56,10 @@ class CLetters final : public ILetterMgr, public IGiftLetterMgr, public ISkillMg
   const wchar_t* GetJobName(uint32_t jobId) const override {
     auto it = g_dialogs.jobs.find(jobId);
     return it == g_dialogs.jobs.end() ? nullptr : it->second.c_str();
+  }
+  const std::vector<uint32_t>* GetSkillGroup(uint32_t group) const override {
+    auto it = HelpWorld().skillGroups.find(group);
+    return it == HelpWorld().skillGroups.end() ? nullptr : &it->second;
   }
   const STRU_SKILL_INFO* GetSkill(uint32_t skillId) const override {
     auto it = g_dialogs.skills.find(skillId);
@@ -225,6 +230,7 @@ bool RunScenario(const std::wstring& text) {
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
+  if (RunHelpScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

@@ -1,6 +1,7 @@
 #include <map>
 
 #include "SimWorldBases.h"
+#include "quenby/SimHelp.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
 #include "quenby/SimNotices.h"
@@ -216,8 +217,11 @@ class CWorldObjects final : public IPlayerMgr,
     Rec("IGuildMgr::AnswerInvitation", {Arg(a), Arg(b), Arg(accept ? 1 : 0)});
   }
   void AcceptInvitation(int32_t a, int32_t b) override { Rec("IGuildMgr::AcceptInvitation", {Arg(a), Arg(b)}); }
+  int32_t GetMatchState() const override { return g_world.guildMatchState; }
+  bool HasGuild() const override { return HelpWorld().hasGuild; }
   // IFriendMgr
   bool IsKnown(uint32_t playerId) const override { return g_world.knownFriends.count(playerId) != 0; }
+  const std::vector<uint32_t>* GetFriendList() const override { return &HelpWorld().friends; }
   const std::vector<uint32_t>* GetUnreadContacts() const override {
     return g_world.unreadListPresent ? &g_world.unreadContacts : nullptr;
   }

@@ -15,6 +15,9 @@ class CSimStateExt : public IGameStateMgr {
 
 class CSimHeroExt : public IHero {
  public:
+  int64_t GetGold() const override;
+  int64_t GetCrystal() const override;
+  IFormulationMgr* GetFormulationMgr() override;
   uint32_t GetStateFlags() const override;
   bool IsInOwnHome() const override;
   bool IsInOtherHome() const override;
@@ -59,6 +62,8 @@ class CSimHeroExt : public IHero {
 
 class CSimGameDataExt : public IGameDataMgr {
  public:
+  const std::vector<STRU_GUIDE_ENTRY>* GetGuideList(int32_t level) const override;
+  const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const override;
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
   const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
@@ -127,6 +132,7 @@ class CSimCoreExt : public IGameCore {
   ILetterMgr* GetLetterMgr() override;
   IGiftLetterMgr* GetGiftLetterMgr() override;
   void GetLoadProgress(uint32_t* done, uint32_t* total) override;
+  int64_t GetServerTimeOffset() const override;
   void AnswerServerQuestion() override;
   void RefreshDungeons() override;
   void SwitchScene() override;

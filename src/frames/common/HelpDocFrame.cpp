@@ -8,6 +8,7 @@
 
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/NetOrderSerialize.h"
+#include "frames/common/RecomFrame.h"
 #include "public/Trevalle/XmlDoc.h"
 #include "quenby/GameCore.h"
 #include "wendrel/RichEdit.h"
@@ -508,7 +509,13 @@ void CHelpDocFrame::BuildGuidePage() {
     if (m_pGuideText)
         m_pGuideText->ResetContent();
     m_guideText.Clear();
-    // The game data offers no guide list per level yet; without a list the page stays empty.
+    std::wstring text;
+    if (!BuildGuideMarkup(m_pGameCore, *this, m_guideKinds, text) || !m_pGameCore->GetActivityMgr())
+        return;
+    ParseRichMarkup(text, m_guideText);
+    StreamFormatText(m_pGuideText, m_guideText);
+    if (m_pGuideText)
+        m_pGuideText->ScrollToTop();
 }
 
 bool CHelpDocFrame::IsLinkableFrame(const std::wstring& name) {

@@ -4,6 +4,7 @@
 // handler of the links inside rich texts (NPC, map, item, help and window links).
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -100,6 +101,7 @@ private:
     std::vector<std::pair<CEGUI::TreeItem*, std::vector<CEGUI::TreeItem*>>> m_treeItems;
     CFormatText m_topicText;  // what "HelpDocFrame/RichText" shows; link handles index its items
     CFormatText m_guideText;
+    std::set<uint8_t> m_guideKinds;  // kinds headed on the guide page
     uint8_t m_byTab = 0;
     bool m_bModal = false;
     uint16_t m_wTopic = 0;

@@ -72,9 +72,13 @@ public:
     void SetTaskLogShown(bool shown);
     void TickTaskLogBox() { m_bTaskLogBox = true; }
     bool IsTaskLogBoxTicked() const { return m_bTaskLogBox; }
+    // Whether the quest tracker stands beside the quest window (windows that cover it bring it back).
+    bool IsTraceShown() const { return m_bTraceShown; }
+    void SetTraceShown(bool shown) { m_bTraceShown = shown; }
 
 private:
     bool m_bTaskLogBox = false;
+    bool m_bTraceShown = false;
 };
 
 // "GuildInfoFrame": the player whose guild it shows (-1: none yet).

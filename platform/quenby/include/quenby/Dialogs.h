@@ -82,6 +82,8 @@ class ISkillMgr {
   // The job's name, null or empty when it has none.
   virtual const wchar_t* GetJobName(uint32_t jobId) const = 0;
   virtual const STRU_SKILL_INFO* GetSkill(uint32_t skillId) const = 0;
+  // The skill ids of a group the hero has learnt from, null when none.
+  virtual const std::vector<uint32_t>* GetSkillGroup(uint32_t group) const = 0;
 
  protected:
   virtual ~ISkillMgr() = default;

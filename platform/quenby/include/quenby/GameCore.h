@@ -83,8 +83,31 @@ struct STRU_WEATHER_RECORD {
   const wchar_t* pszText;
 };
 
+// One entry of the recommendations for a level: what the hero may still lack (kind and threshold)
+// and the help topic that explains it.
+struct STRU_GUIDE_ENTRY {
+  uint8_t byKind;
+  uint32_t dwThreshold;
+  uint16_t wHelpId;
+  const wchar_t* pszTitle;
+};
+
+// The hero's known formulations (crafting recipes) by slot.
+class IFormulationMgr {
+ public:
+  virtual int32_t GetFormulationCount() const = 0;
+  virtual bool HasFormulation(int32_t index) const = 0;
+
+ protected:
+  virtual ~IFormulationMgr() = default;
+};
+
 class IGameDataMgr {
  public:
+  // The recommendations for a hero level, null when the level has none.
+  virtual const std::vector<STRU_GUIDE_ENTRY>* GetGuideList(int32_t level) const = 0;
+  // A help line about a window (by frame id) for a hero level; null or empty when none.
+  virtual const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const = 0;
   // The frame's numeric id announced with the shown/hidden messages; 255: none.
   virtual uint8_t GetFrameId(const wchar_t* frameName) const = 0;
   // The weather record of an id (image name and tooltip text), or null.
@@ -109,6 +132,9 @@ class IHero {
   virtual int32_t GetLevel() const = 0;
   virtual const wchar_t* GetName() const = 0;
   virtual int64_t GetMoney() const = 0;
+  virtual int64_t GetGold() const = 0;
+  virtual int64_t GetCrystal() const = 0;
+  virtual IFormulationMgr* GetFormulationMgr() = 0;
   // Position on the current map (map pixels).
   virtual void GetPosition(int32_t* x, int32_t* y) const = 0;
   // The two play-time counters and their limits (index 0 or 1).
@@ -306,6 +332,8 @@ class IGameCore {
   virtual ILetterMgr* GetLetterMgr() = 0;
   virtual IGiftLetterMgr* GetGiftLetterMgr() = 0;
   virtual void GetLoadProgress(uint32_t* done, uint32_t* total) = 0;
+  // Seconds the server's clock runs ahead of the local one.
+  virtual int64_t GetServerTimeOffset() const = 0;
   virtual void AnswerServerQuestion() = 0;
   virtual void RefreshDungeons() = 0;
   virtual void SwitchScene() = 0;

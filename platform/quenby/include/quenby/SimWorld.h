@@ -80,6 +80,7 @@ struct SimWorld {
   std::wstring guildName = L"Guild";
   std::map<uint32_t, SimGuildMember> guildMembers;
   std::vector<SimGuildInvite> guildInvites;
+  int32_t guildMatchState = 0;
   // Friends.
   std::set<uint32_t> knownFriends;
   bool unreadListPresent = true;

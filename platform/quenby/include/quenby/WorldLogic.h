@@ -176,6 +176,9 @@ class IGuildMgr {
   virtual void DeclineInvitation(int32_t a, int32_t b) = 0;
   virtual void AnswerInvitation(int32_t a, int32_t b, bool accept) = 0;
   virtual void AcceptInvitation(int32_t a, int32_t b) = 0;
+  // Above 0 while the guild has a match waiting to start.
+  virtual int32_t GetMatchState() const = 0;
+  virtual bool HasGuild() const = 0;
 
  protected:
   virtual ~IGuildMgr() = default;
@@ -185,6 +188,7 @@ class IFriendMgr {
  public:
   virtual bool IsKnown(uint32_t playerId) const = 0;
   virtual const std::vector<uint32_t>* GetUnreadContacts() const = 0;
+  virtual const std::vector<uint32_t>* GetFriendList() const = 0;
 
  protected:
   virtual ~IFriendMgr() = default;
