@@ -4,6 +4,7 @@
 
 #include "quenby/LookPage.h"
 #include "quenby/Sim.h"
+#include "quenby/SimItems.h"
 #include "quenby/SimHelp.h"
 
 namespace quenby {
@@ -39,7 +40,7 @@ bool RunHelpScenario(const std::wstring& verb, const std::vector<std::wstring>& 
     Sim().SetText(id, args[1]);
     return Sim().Publish(kMsgOpenWindow, id, kStoryWindow);
   }
-  if (verb == L"servertime") return args.size() == 1 && OffsetTo(args[0], &HelpWorld().serverTimeOffset);
+  if (verb == L"servertime") return args.size() == 1 && OffsetTo(args[0], &Items().serverTimeOffset);
   if (verb == L"rollhelp") {
     if (args.size() < 3) return false;
     const uint8_t id = static_cast<uint8_t>(Number(args[1]));

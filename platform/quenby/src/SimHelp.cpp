@@ -7,12 +7,6 @@ namespace {
 
 SimHelpWorld g_help;
 
-class CSimFormulations final : public IFormulationMgr {
- public:
-  int32_t GetFormulationCount() const override { return g_help.formulationCount; }
-  bool HasFormulation(int32_t index) const override { return g_help.formulations.count(index) != 0; }
-};
-
 }  // namespace
 
 SimHelpWorld& HelpWorld() { return g_help; }
@@ -20,11 +14,6 @@ void ResetHelpWorld() { g_help = SimHelpWorld(); }
 
 int64_t CSimHeroExt::GetGold() const { return g_help.gold; }
 int64_t CSimHeroExt::GetCrystal() const { return g_help.crystal; }
-IFormulationMgr* CSimHeroExt::GetFormulationMgr() {
-  static CSimFormulations formulations;
-  return g_help.formulationMgrPresent ? &formulations : nullptr;
-}
-
 const std::vector<STRU_GUIDE_ENTRY>* CSimGameDataExt::GetGuideList(int32_t level) const {
   static std::vector<STRU_GUIDE_ENTRY> list;
   auto it = g_help.guideLists.find(level);
@@ -40,6 +29,5 @@ const wchar_t* CSimGameDataExt::GetRollHelpText(uint8_t frameId, int32_t) const 
   return it == g_help.rollHelp.end() ? nullptr : it->second.c_str();
 }
 
-int64_t CSimCoreExt::GetServerTimeOffset() const { return g_help.serverTimeOffset; }
 
 }  // namespace quenby

@@ -1,4 +1,5 @@
 #include "quenby/SimItems.h"
+#include "quenby/SimHelp.h"
 
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
@@ -136,6 +137,8 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
     auto it = g_items.products.find({templateId, grade});
     return it == g_items.products.end() ? nullptr : &it->second;
   }
+  int32_t GetFormulationCount() const override { return HelpWorld().formulationCount; }
+  bool HasFormulation(int32_t index) const override { return HelpWorld().formulations.count(index) != 0; }
   IFormulation* GetFormulation(uint32_t formulaId) override {
     auto it = g_items.formulas.find(formulaId);
     if (it == g_items.formulas.end()) return nullptr;
@@ -177,7 +180,7 @@ const STRU_UNIT_BASE_INFO* CSimHeroExt::GetBaseInfo() const { return &g_items.ba
 int32_t CSimHeroExt::GetFightPetId() const { return g_items.fightPetId; }
 IPet* CSimHeroExt::GetPetById(int32_t petId) { return Objects().Pet(petId); }
 IFormulationMgr* CSimHeroExt::GetFormulationMgr() {
-  return g_items.formulationMgrPresent ? &Objects() : nullptr;
+  return g_items.formulationMgrPresent && HelpWorld().formulationMgrPresent ? &Objects() : nullptr;
 }
 
 const STRU_HERO_INFO* CSimHeroExt::GetHeroInfo() const { return &g_items.heroInfo; }

@@ -1,6 +1,7 @@
 #include "quenby/MenuLogic.h"
 
 #include "quenby/Sim.h"
+#include "quenby/SimItems.h"
 
 namespace quenby {
 namespace {
@@ -64,7 +65,7 @@ class CSimMenuLogic final : public IMenuLogic {
   uint8_t GetSecondPkFlag() const override { return g_world.secondPkFlag; }
   void WalkTo(int32_t x, int32_t y) override { Rec("IHero::WalkTo", {I(x), I(y), "0", "0"}); }
   bool IsActionAllowed() const override { return g_world.actionAllowed; }
-  int64_t GetServerTimeOffset() const override { return g_world.serverTimeOffset; }
+  int64_t GetServerTimeOffset() const override { return Items().serverTimeOffset; }
 
   const STRU_MENU_PLAYER* GetPlayer(uint32_t id) const override { return Find(g_world.players, id); }
   bool IsMasterRelated(uint32_t id) const override { return g_world.masterRelated.count(id) != 0; }

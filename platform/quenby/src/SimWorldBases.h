@@ -54,7 +54,6 @@ class CSimHeroExt : public IHero {
   const STRU_UNIT_BASE_INFO* GetBaseInfo() const override;
   int32_t GetFightPetId() const override;
   IPet* GetPetById(int32_t petId) override;
-  IFormulationMgr* GetFormulationMgr() override;
   const STRU_HERO_INFO* GetHeroInfo() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
@@ -140,7 +139,6 @@ class CSimCoreExt : public IGameCore {
   IItemDataMgr* GetItemDataMgr() override;
   IItemClassMgr* GetItemClassMgr() override;
   IItemGameData* GetItemGameData() override;
-  int64_t GetServerTimeOffset() const override;
   ISettingMgr* GetSettingMgr() override;
   IRegionTable* GetRegionTable() override;
   bool IsWeatherShown() const override;

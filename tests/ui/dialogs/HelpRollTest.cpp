@@ -14,6 +14,7 @@
 #include "frames/common/RollHelpMsgFrame.h"
 #include "quenby/Dialogs.h"
 #include "quenby/SimHelp.h"
+#include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/RichEdit.h"
 #include "wnd/WndMgr.h"
@@ -211,13 +212,13 @@ TEST_F(HelpRollTest, DemoScenariosPublishWhatTheGameWould) {
     tb.Wnd().ShowFrame(L"PlayDramaFrame", false, true);
 
     Scenario(tb, L"servertime 12:00:05");
-    const std::time_t server = std::time(nullptr) + quenby::HelpWorld().serverTimeOffset;
+    const std::time_t server = std::time(nullptr) + quenby::Items().serverTimeOffset;
     std::tm local{};
     localtime_r(&server, &local);
     EXPECT_EQ(local.tm_hour * 100 + local.tm_min, 1200);
-    const int64_t offset = quenby::HelpWorld().serverTimeOffset;
+    const int64_t offset = quenby::Items().serverTimeOffset;
     Scenario(tb, L"servertime 25:00:00");  // refused: the clock stays
-    EXPECT_EQ(quenby::HelpWorld().serverTimeOffset, offset);
+    EXPECT_EQ(quenby::Items().serverTimeOffset, offset);
 
     Scenario(tb, L"rollhelp TestFrameA|9|帮助");
     tb.Wnd().ShowFrame(L"TestFrameA", true, true);

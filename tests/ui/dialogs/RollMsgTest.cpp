@@ -16,6 +16,7 @@
 #include "frames/common/RollMsgFrame.h"
 #include "public/Trevalle/XmlDoc.h"
 #include "quenby/SimHelp.h"
+#include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/RichEdit.h"
 #include "wnd/GuiText.h"
@@ -341,7 +342,7 @@ TEST_F(RollMsgTest, LinksOpenTheCalendarOrTheMatchCountdown) {
 namespace {
 
 TEST_F(RollMsgTest, TheScheduleRunsOnTheServerClock) {
-    quenby::HelpWorld().serverTimeOffset = 3600;  // the server is an hour ahead
+    quenby::Items().serverTimeOffset = 3600;  // the server is an hour ahead
     At(19, 30, 1);
     EXPECT_EQ(Standing(), "10,20");
 }

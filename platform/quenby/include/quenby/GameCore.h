@@ -92,16 +92,6 @@ struct STRU_GUIDE_ENTRY {
   const wchar_t* pszTitle;
 };
 
-// The hero's known formulations (crafting recipes) by slot.
-class IFormulationMgr {
- public:
-  virtual int32_t GetFormulationCount() const = 0;
-  virtual bool HasFormulation(int32_t index) const = 0;
-
- protected:
-  virtual ~IFormulationMgr() = default;
-};
-
 class IGameDataMgr {
  public:
   // The recommendations for a hero level, null when the level has none.
@@ -188,7 +178,6 @@ class IHero {
   virtual const STRU_UNIT_BASE_INFO* GetBaseInfo() const = 0;
   virtual int32_t GetFightPetId() const = 0;  // -1: none
   virtual IPet* GetPetById(int32_t petId) = 0;
-  virtual IFormulationMgr* GetFormulationMgr() = 0;
   virtual const STRU_HERO_INFO* GetHeroInfo() const = 0;
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
@@ -342,7 +331,6 @@ class IGameCore {
   virtual IItemDataMgr* GetItemDataMgr() = 0;
   virtual IItemClassMgr* GetItemClassMgr() = 0;
   virtual IItemGameData* GetItemGameData() = 0;
-  virtual int64_t GetServerTimeOffset() const = 0;
   // Client settings and the registration table (null when the game logic has none).
   virtual ISettingMgr* GetSettingMgr() = 0;
   virtual IRegionTable* GetRegionTable() = 0;

@@ -132,9 +132,12 @@ class IFormulation {
   virtual ~IFormulation() = default;
 };
 
+// The hero's known formulations (crafting recipes): by id, and by slot.
 class IFormulationMgr {
  public:
   virtual IFormulation* GetFormulation(uint32_t formulaId) = 0;
+  virtual int32_t GetFormulationCount() const = 0;
+  virtual bool HasFormulation(int32_t index) const = 0;
 
  protected:
   virtual ~IFormulationMgr() = default;

@@ -191,7 +191,6 @@ struct SimMenuWorld {
   uint8_t pkSwitch = 0;
   uint8_t secondPkFlag = 0;
   bool actionAllowed = true;
-  int64_t serverTimeOffset = 0;
   std::map<uint32_t, STRU_MENU_PLAYER> players;
   bool hasTeam = false;
   uint32_t teamLeader = 0;

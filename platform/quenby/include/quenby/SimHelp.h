@@ -31,7 +31,6 @@ struct SimHelpWorld {
   bool formulationMgrPresent = true;
   int32_t formulationCount = 0;
   std::set<int32_t> formulations;  // the slots that are set
-  int64_t serverTimeOffset = 0;    // seconds
 };
 
 SimHelpWorld& HelpWorld();
