@@ -37,6 +37,10 @@ class CSide final : public IBattleSide {
       it = it->first.first == m_side ? g_battle.highlights.erase(it) : std::next(it);
   }
   uint8_t GetFormation() const override { return m_side ? g_battle.enemyFormation : g_battle.ownFormation; }
+  const std::vector<STRU_BATTLE_STATUS>* GetStatusList(int32_t index) const override {
+    auto it = g_battle.statuses.find({m_side, index});
+    return it == g_battle.statuses.end() ? nullptr : &it->second;
+  }
 
  private:
   int32_t m_side;
@@ -114,6 +118,14 @@ class CBattleMgr final : public IBattleMgr {
   uint32_t GetStepUnitAt(int32_t x, int32_t y) const override {
     const SimBattleUnit* unit = UnitAt(x, y, nullptr);
     return unit ? unit->stepUnitId : 0xFFFFFFFFu;
+  }
+  const STRU_FORMATION_RECORD* GetFormationRecord(uint8_t formation) const override {
+    auto it = g_battle.formations.find(formation);
+    return it == g_battle.formations.end() ? nullptr : &it->second;
+  }
+  const wchar_t* GetEffectName(uint16_t effectId) const override {
+    auto it = g_battle.effectNames.find(effectId);
+    return it == g_battle.effectNames.end() ? nullptr : it->second.c_str();
   }
 
  private:

@@ -11,6 +11,7 @@ class CSimStateExt : public IGameStateMgr {
  public:
   uint8_t QueryPermission(int32_t action) const override;
   bool CanGoHome() const override;
+  int32_t GetStep() const override;
 };
 
 class CSimHeroExt : public IHero {
@@ -41,6 +42,7 @@ class CSimHeroExt : public IHero {
   void SetAutoBattle(bool on) override;
   IBagMgr* GetBagMgr() override;
   IPet* GetPet(int32_t index) override;
+  IPet* FindPetById(int32_t petId) override;
   ISkillMgr* GetSkillMgr() override;
   const STRU_MILITARY_INFO* GetMilitaryInfo() const override;
   const STRU_PARTNER_INFO* GetPartnerInfo() const override;
@@ -68,6 +70,9 @@ class CSimTaskDataExt : public ITaskDataMgr {
   int32_t GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const override;
   void ToggleUnitsShown() override;
   void EndGuildMaking() override;
+  uint16_t GetCurrentShopId() const override;
+  void AdvanceSessionStep() override;
+  int32_t GetGatherDuration(int32_t collectionId) const override;
 };
 
 class CSimRequestExt : public IRequestSender {
@@ -85,6 +90,8 @@ class CSimHomeExt : public IHome {
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
   bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
                  uint32_t* total) override;
+  IHomeEleMgr* GetEleMgr() override;
+  int32_t GetEditKey() const override;
 };
 
 class CSimCoreExt : public IGameCore {
@@ -107,6 +114,7 @@ class CSimCoreExt : public IGameCore {
   void AnswerServerQuestion() override;
   void RefreshDungeons() override;
   void SwitchScene() override;
+  uint8_t GetInstanceKind() const override;
 };
 
 }  // namespace quenby

@@ -10,6 +10,7 @@
 
 #include "quenby/BattleLogic.h"
 #include "quenby/Dialogs.h"
+#include "quenby/HomeLogic.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -48,6 +49,8 @@ class IGameStateMgr {
   // Whether an action is allowed now: 255 means not allowed.
   virtual uint8_t QueryPermission(int32_t action) const = 0;
   virtual bool CanGoHome() const = 0;
+  // The step within the current game state (14: the session's walking step).
+  virtual int32_t GetStep() const = 0;
 
  protected:
   virtual ~IGameStateMgr() = default;
@@ -142,6 +145,8 @@ class IHero {
   virtual void SetAutoBattle(bool on) = 0;
   virtual IBagMgr* GetBagMgr() = 0;
   virtual IPet* GetPet(int32_t index) = 0;
+  // The hero's pet by its id in battle, null when he has none by that id.
+  virtual IPet* FindPetById(int32_t petId) = 0;
   // Skills and the military souls' records; each may be null.
   virtual ISkillMgr* GetSkillMgr() = 0;
   virtual const STRU_MILITARY_INFO* GetMilitaryInfo() const = 0;
@@ -182,6 +187,9 @@ class IHome {
   // Plants a screen area with the seed at a main-bag position; total: the steps of the planting.
   virtual bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
                          uint32_t* total) = 0;
+  virtual IHomeEleMgr* GetEleMgr() = 0;
+  // The key a cancelled placement is given back with.
+  virtual int32_t GetEditKey() const = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -202,6 +210,11 @@ class ITaskDataMgr {
   virtual void ToggleUnitsShown() = 0;
   // Leaving the guild while making in the guild estate ends the making.
   virtual void EndGuildMaking() = 0;
+  // The shop the NPC of the session opens, and the session's next step.
+  virtual uint16_t GetCurrentShopId() const = 0;
+  virtual void AdvanceSessionStep() = 0;
+  // Ticks a gathering of that collection id lasts.
+  virtual int32_t GetGatherDuration(int32_t collectionId) const = 0;
 
  protected:
   virtual ~ITaskDataMgr() = default;
@@ -272,6 +285,8 @@ class IGameCore {
   virtual void AnswerServerQuestion() = 0;
   virtual void RefreshDungeons() = 0;
   virtual void SwitchScene() = 0;
+  // The kind of the estate instance the hero is in (1 and 4: direction, 2 and 3: design).
+  virtual uint8_t GetInstanceKind() const = 0;
 
  protected:
   virtual ~IGameCore() = default;
