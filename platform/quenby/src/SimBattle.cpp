@@ -182,6 +182,8 @@ void EndTurn() {
   ++g_battle.round;
 }
 void End() {
+  // The gains held back in the battle are announced as it ends.
+  Sim().Publish(0x20043B, 0, 0);
   Phase(11);
   Sim().State().state = 0;
   Sim().Publish(kGameStateMsg, 0, 0);

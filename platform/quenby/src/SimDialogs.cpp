@@ -200,6 +200,8 @@ bool RunBattleStep(const std::wstring& step) {
 }
 }  // namespace
 
+bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
   const std::wstring verb = text.substr(0, space);
@@ -215,6 +217,7 @@ bool RunScenario(const std::wstring& text) {
   }
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
+  if (RunStatesScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);
