@@ -23,14 +23,7 @@ public:
 };
 #endif
 
-#if __has_include("behaviour/GuiHomeEditBehavior.h")
 #include "behaviour/GuiHomeEditBehavior.h"
-#else
-class CGuiHomeEditBehavior : public CGuiStateBehavior {
-public:
-    CGuiHomeEditBehavior() : CGuiStateBehavior(2) {}
-};
-#endif
 
 #if __has_include("behaviour/GuiLogonBehavior.h")
 #include "behaviour/GuiLogonBehavior.h"

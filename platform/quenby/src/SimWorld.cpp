@@ -385,6 +385,8 @@ void CSimRequestExt::RequestHomeElementWork(int32_t operation, uint32_t key) {
   Rec("RequestHomeElementWork", {Arg(operation), Arg(key)});
 }
 
+void CSimRequestExt::RequestEndHomeEdit(int32_t mode) { Rec("RequestEndHomeEdit", {Arg(mode)}); }
+
 // Estate.
 void CSimHomeExt::GoHome(uint32_t heroId) { Rec("IHome::GoHome", {Arg(heroId)}); }
 uint32_t CSimHomeExt::GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const {

@@ -82,6 +82,7 @@ class CSimRequestExt : public IRequestSender {
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;
   void RequestHomeElementWork(int32_t operation, uint32_t key) override;
   void AnswerPicCheck(const uint8_t* answer) override;
+  void RequestEndHomeEdit(int32_t mode) override;
 };
 
 class CSimHomeExt : public IHome {

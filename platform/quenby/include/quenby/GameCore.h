@@ -173,6 +173,8 @@ class IRequestSender {
   virtual void RequestHomeElementWork(int32_t operation, uint32_t key) = 0;
   // The chosen answer of a picture check: its 10 bytes as received.
   virtual void AnswerPicCheck(const uint8_t* answer) = 0;
+  // Leaving an edited own estate (1, or 2 while placing on a cell).
+  virtual void RequestEndHomeEdit(int32_t mode) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
