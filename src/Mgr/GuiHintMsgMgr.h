@@ -107,6 +107,8 @@ public:
         m_shown.clear();
         m_shownTexts.clear();
     }
+    // A system line for the chat window (item gains of the behaviours).
+    void AddSystemChatLine(const std::wstring& text, uint32_t value) { AddChatLine(text, value); }
     // Chat records made for the chat window, oldest first.
     const std::vector<STRU_HINT_MSG_ITEM>& ChatRecords() const { return m_chatRecords; }
 

@@ -254,6 +254,8 @@ public:
         m_dwPendingPickObject = pendingObject;
     }
     bool IsPickActionPending() const { return m_byPickPending != 0; }
+    void ClearPickAction() { m_byPickPending = 0; }
+    CChatBlebMgr* GetChatBlebMgr() const { return m_pChatBlebMgr; }
 
 private:
     CGuiMgr();

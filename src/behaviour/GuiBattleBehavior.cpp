@@ -14,6 +14,8 @@
 #include "frames/bars/FuncBarFrames.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
+#include "behaviour/StateHelpers.h"
+#include "public/Trevalle/FormatText.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
 
@@ -94,11 +96,58 @@ void CGuiBattleStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
         heads->UpdateHeadImages();
 }
 
-bool CGuiBattleStateBehavior::OnMouseMove(const CEGUI::EventArgs&) {
+bool CGuiBattleStateBehavior::OnMouseMove(const CEGUI::EventArgs& args) {
     IGameCore* core = GetGlobalGameCore();
-    // The unit's status tooltip needs the formation and status tables, which the game logic does
-    // not offer yet: the hover only asks for the unit under the mouse.
-    return !core || !core->GetBattleMgr();
+    IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
+    if (!battle)
+        return true;
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (!mouse)
+        return false;
+    const uint8_t pos = battle->GetUnitPosAt(static_cast<int32_t>(mouse->position.d_x),
+                                             static_cast<int32_t>(mouse->position.d_y));
+    if (pos != 255)
+        ShowUnitStatusTip(battle->IsEnemyPos(pos), pos);
+    return false;
+}
+
+void CGuiBattleStateBehavior::ShowUnitStatusTip(int32_t side, uint8_t position) {
+    IGameCore* core = GetGlobalGameCore();
+    ISettings* settings = core ? core->GetSettings() : nullptr;
+    IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
+    if (!settings || settings->GetBattleTipSetting() == 0 || !battle)
+        return;
+    IBattleSide* group = side == 1 ? battle->GetEnemySide() : battle->GetOwnSide();
+    if (!group)
+        return;
+    const int32_t p = position & 0x7F;
+    const uint8_t formation = group->GetFormation();
+    const std::vector<STRU_BATTLE_STATUS>* statuses = group->GetStatusList(p);
+    if (formation == 255 && (!statuses || statuses->empty()))
+        return;
+    CFormatText text;
+    STRU_FORMAT_TEXT run;
+    run.colour = 0xFFFAF7DD;
+    if (formation != 255 && p < 10) {
+        const STRU_FORMATION_RECORD* record = battle->GetFormationRecord(formation);
+        const uint16_t effect = record ? record->effects[p % 5] : 0xFFFF;
+        const wchar_t* name = effect != 0xFFFF ? battle->GetEffectName(effect) : nullptr;
+        if (name)
+            text.AppendString(run, L"阵: " + std::wstring(name) + L"\n");
+    }
+    if (statuses) {
+        // Only the entry at index 0 carries the heading.
+        for (size_t i = 0; i < statuses->size(); ++i) {
+            const STRU_BATTLE_STATUS& status = (*statuses)[i];
+            std::wstring line = i == 0 ? L"状: " : L"";
+            line += status.name + L"\n";
+            const int64_t left = static_cast<int64_t>(status.startRound) + status.length - battle->GetRound();
+            line += (L"剩余" + std::to_wstring(left) + L"回合").substr(0, 40) + L"\n";
+            text.AppendString(run, line);
+        }
+    }
+    const CEGUI::Vector2f mouse = CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
+    ShowTooltipFormatText(text, mouse.d_x, mouse.d_y);
 }
 
 // ---- phases ----
@@ -208,7 +257,29 @@ void CGuiBattleEndBehavior::OnMessage(uint32_t id, MsgValue, MsgValue) {
 }
 
 void CGuiBattleEndBehavior::WarnWornItems() {
-    // The bag's items carry no durability in the game logic yet: nothing to warn about.
+    IGameCore* core = GetGlobalGameCore();
+    IHero* hero = core ? core->GetHero() : nullptr;
+    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+    IBag* bag = bags ? bags->GetBag(0) : nullptr;
+    CGuiHintMsgMgr* hints = CGuiMgr::GetInstance()->GetHintMgr();
+    if (!bag || !hints)
+        return;
+    for (int32_t i = 0; i < bag->GetCount(); ++i) {
+        IItem* item = bag->GetItem(i, 0);
+        if (!item)
+            continue;
+        const int32_t kind = item->GetKind();
+        if (kind == 61 || kind == 62 || kind == 63)
+            continue;
+        const wchar_t* name = item->GetName();
+        const int32_t current = item->GetDurability();
+        const int32_t full = item->GetMaxDurability();
+        if (current == 0) {
+            hints->ShowHintStrArgs(12006, name ? std::vector<std::wstring>{name, name} : std::vector<std::wstring>{});
+        } else if (full != 0 && static_cast<int64_t>(current) * 100 / full < 10) {
+            hints->ShowHint(12050, {current}, name ? std::vector<std::wstring>{name} : std::vector<std::wstring>{});
+        }
+    }
 }
 
 // ---- the battle state ----
@@ -258,6 +329,7 @@ void CGuiBattleBehavior::ShowItemGains(MsgValue, MsgValue, int32_t flag) {
     for (STRU_BATTLE_ITEM_GAIN& gain : battle->TakePendingItemGains()) {
         const bool late = gain.kind == kLateGainKind;
         if (gain.valid && late == (flag == 1)) {
+            AddItemGainChatLine(gain.itemTypeId, gain.count);
             if (IMessagePublisher* publisher = core->GetMsgPublisher())
                 publisher->Send(MSG_201149, 0, reinterpret_cast<uintptr_t>(&gain), 0, 0);
         } else if (gain.valid) {
@@ -282,6 +354,8 @@ void CGuiBattleBehavior::OnEnter(CGuiMgr* mgr) {
 }
 
 void CGuiBattleBehavior::OnLeave(CGuiMgr* mgr) {
+    if (CChatBlebMgr* bubbles = mgr->GetChatBlebMgr())
+        bubbles->ClearAll();
     CGuiStateBehavior::OnLeave(mgr);
     if (CWndMgr* wnd = mgr->GetWndMgr())
         if (auto* bar = dynamic_cast<KZ::CFuncBarFrame3*>(wnd->GetDlg(L"FuncBar3Frame", false)))

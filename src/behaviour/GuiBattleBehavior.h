@@ -24,6 +24,8 @@ public:
     virtual bool OnMouseMove(const CEGUI::EventArgs& args);
     virtual bool OnMouseButtonDown(const CEGUI::EventArgs&) { return false; }
     int32_t GetType() const { return m_nPhase; }
+    // The formation effect and the statuses of the unit at a position, as a tooltip.
+    static void ShowUnitStatusTip(int32_t side, uint8_t position);
 
 protected:
     int32_t m_nPhase;

@@ -96,8 +96,11 @@ void CGuiBattleTurnInputBehavior::OnMessage(uint32_t id, MsgValue wParam, MsgVal
             m_dwParameter = (l & 0xFF) + ((l >> 8) & 0xF00);
             m_pRecord = FindSkill(EBattleSkillSource::kByKey, l);
         } else {
-            // The pet's own skill records are not offered by the game logic yet: the record stays.
             m_dwParameter = l & 0xFF;
+            IBattleMgr* battle = Battle();
+            IPet* pet = battle && Hero() ? Hero()->FindPetById(battle->GetPetId()) : nullptr;
+            if (pet)
+                m_pRecord = pet->GetBattleSkill(static_cast<uint8_t>(m_dwParameter));
         }
         cursor = 18;
         break;
@@ -296,6 +299,7 @@ void CGuiBattleTurnInputBehavior::UpdateTargetHover(CGuiMgr* mgr, int32_t x, int
     const bool enemy = battle->IsEnemyPos(pos) != 0;
     const uint32_t own = hero->GetId();
     const bool heroTurn = HeroCommandFlag() != 0;
+    ShowUnitStatusTip(enemy ? 1 : 0, pos);
     // The unit being commanded: the hero, his pet, or the further unit of the previous step.
     auto isSelf = [&](uint32_t unit) {
         if (heroTurn)
@@ -348,16 +352,37 @@ void CGuiBattleTurnInputBehavior::UpdateTargetHover(CGuiMgr* mgr, int32_t x, int
         case 5: allowed = (enemy || other) && f; break;
         case 6: allowed = (enemy || self) && f; break;
         case 10: allowed = !enemy && f && static_cast<int32_t>(id) >= 0; break;
-        // 8: the partner is taken like any other unit; the game logic names no partner unit yet.
+        case 8: {
+            // The hero's partner may always be aimed at.
+            const STRU_PARTNER_INFO* partner = hero->GetPartnerInfo();
+            allowed = (!enemy && !self && partner && partner->nUnitId != -1 &&
+                       static_cast<int32_t>(id) == partner->nUnitId) || f;
+            break;
+        }
         default: allowed = f; break;
         }
         cursor = allowed ? 18 : 19;
         break;
     }
-    case 6:
-        // The skill an item casts is not offered by the game logic yet: items cannot be aimed.
-        SetCursorDirect(23);
-        return;
+    case 6: {
+        // The item's own skill decides: its target kind and check class.
+        const uint16_t skillId = m_pItem ? m_pItem->GetCastSkillId() : 0;
+        const IBattleSkill* skill = skillId ? FindSkill(EBattleSkillSource::kItemSkill, skillId) : nullptr;
+        if (!skill) {
+            SetCursorDirect(23);
+            return;
+        }
+        const uint8_t t = skill->GetTargetKind();
+        const bool f = id != kNoUnit && IsTargetAllowed(skill->GetCheckClass(), id);
+        if (enemy)
+            allowed = !(t == 1 || t == 2 || t == 4 || t == 10) && f;
+        else if (id != own)
+            allowed = !(t == 1 || t == 3 || t == 6 || (t == 10 && static_cast<int32_t>(id) < 0)) && f;
+        else
+            allowed = !(t == 3 || t == 5) && f;
+        cursor = allowed ? 22 : 23;
+        break;
+    }
     case 8: {
         IBattleSide* ownSide = battle->GetOwnSide();
         const uint32_t u = ownSide ? ownSide->GetUnitId(pos & 0x7F) : kNoUnit;

@@ -13,7 +13,11 @@
 #include "Mgr/StateManager.h"
 #include "moltra/Engine.h"
 #include "wendrel/PickupCtrl.h"
+#include "behaviour/StateHelpers.h"
+#include "public/Trevalle/FormatText.h"
+#include "quenby/MgrLogic.h"
 #include "wnd/BaseDlg.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -29,7 +33,10 @@ bool IsShownFrame(CBaseDlg* frame) {
 }
 }  // namespace
 
-CGuiStateBehavior::CGuiStateBehavior(uint32_t stateType) : m_dwStateType(stateType) {}
+CGuiStateBehavior::CGuiStateBehavior(uint32_t stateType) : m_dwStateType(stateType) {
+    LastGiftItem() = -1;
+    GiftPlaced() = false;
+}
 
 CGuiStateBehavior::~CGuiStateBehavior() = default;
 
@@ -118,6 +125,71 @@ void CGuiStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
 void CGuiStateBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     if (id == MSG_ITEM_GAIN)
         OnChatMessage(wParam, lParam);
+    else if (id == MSG_GIFT_NOTICE)
+        ShowGiftNotice(wParam, lParam);
+}
+
+void CGuiStateBehavior::OnChatMessage(MsgValue, MsgValue lParam) {
+    IGameCore* core = GetGlobalGameCore();
+    IGameStateMgr* state = core->GetStateMgr();
+    const auto* record = reinterpret_cast<const STRU_ITEM_GAIN_RECORD*>(lParam);
+    if ((state && state->GetState() == 1) || !record || record->count == 0 || !record->entries)
+        return;
+    const STRU_ITEM_GAIN_ENTRY& first = record->entries[0];
+    if (record->sourceKind == 10 || record->sourceKind == 30 || record->sourceKind == 31) {
+        LastGiftItem() = static_cast<int32_t>(first.itemTypeId);
+        GiftPlaced() = first.bagPos != 0xFF;
+        if (record->sourceKind != 31)
+            return;
+    }
+    IMgrLogic* logic = GetMgrLogic();
+    for (uint8_t i = 0; i < record->count; ++i) {
+        const STRU_ITEM_GAIN_ENTRY& entry = record->entries[i];
+        if (entry.resultKind == 0x80000000u) {
+            AddItemGainChatLine(entry.itemTypeId, entry.count);
+        } else if (entry.resultKind == 0x3000057Du && logic && logic->GetItemTypeKind(entry.itemTypeId) == 19) {
+            if (CGuiHintMsgMgr* hints = CGuiMgr::GetInstance()->GetHintMgr())
+                hints->ShowHintNoArgs(12053);
+        }
+    }
+}
+
+void ShowGiftNotice(MsgValue wParam, MsgValue lParam) {
+    const auto* notice = reinterpret_cast<const STRU_GIFT_NOTICE*>(lParam);
+    if (LastGiftItem() == -1 || !notice || notice->present == 0)
+        return;
+    IMgrLogic* logic = GetMgrLogic();
+    const wchar_t* name = logic ? logic->GetItemTypeName(static_cast<uint32_t>(LastGiftItem())) : nullptr;
+    if (!name)
+        return;
+    const int32_t n = static_cast<int32_t>(wParam & 0xFF) + 1;
+    const std::wstring item = std::wstring(name).substr(0, 40);
+    const int32_t seconds = static_cast<int32_t>(notice->secondsToNext);
+    std::wstring text;
+    if (seconds == 0) {
+        text = GiftPlaced() ? L"恭喜，您获得了第" + std::to_wstring(n) + L"份礼物" + item + L"！祝您玩得愉快！"
+                            : L"背包已满，无法获得第" + std::to_wstring(n) + L"份礼物" + item + L"！";
+    } else {
+        const std::wstring next = std::to_wstring(seconds / 60) + L"分钟后您将会获得下一份礼物，可别错过哦！";
+        text = GiftPlaced() ? L"恭喜，您获得了第" + std::to_wstring(n) + L"份礼物" + item + L"！" + next
+                            : L"背包已满，无法获得第" + std::to_wstring(n) + L"份礼物" + item + L"！" + next;
+        if (GiftPlaced() && (wParam & 0xFF) == 0)
+            if (IMessagePublisher* publisher = GetGlobalGameCore()->GetMsgPublisher())
+                publisher->Send(MSG_20114A, 0, static_cast<uintptr_t>(LastGiftItem()), 0, 0);
+    }
+    text = text.substr(0, 499);
+    CFormatText rich;
+    STRU_FORMAT_TEXT run;
+    run.colour = 0xFFFAF7DD;
+    rich.AppendString(run, text);
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (!wnd)
+        return;
+    wnd->ShowFrame(L"TyroGiftHintFrame", true, true);
+    // The gift window shows the text; until it is built its frame carries it as its caption.
+    if (CBaseDlg* frame = wnd->GetDlg(L"TyroGiftHintFrame", true))
+        if (CEGUI::Window* root = frame->GetRootWindow())
+            root->setText(ToGuiString(rich.GetText()));
 }
 
 void CGuiStateBehavior::CloseFramesNotKept(CGuiMgr* mgr, uint8_t keepBit) {

@@ -53,7 +53,8 @@ public:
     virtual bool OnMouseTripleClick(const CEGUI::EventArgs&) { return true; }
     virtual bool OnKeyDown(const CEGUI::EventArgs&) { return true; }
     virtual bool OnKeyUp(const CEGUI::EventArgs&) { return true; }
-    virtual void OnChatMessage(MsgValue wParam, MsgValue lParam) { (void)wParam; (void)lParam; }
+    // The item gains of a record: chat lines, and the gift they bring.
+    virtual void OnChatMessage(MsgValue wParam, MsgValue lParam);
 
     // The frames die with the window manager: the lists are filled again by the next one.
     virtual void ForgetFrames() {
@@ -97,3 +98,5 @@ bool IsActionCursorActive();
 bool IsScreenPointOverUi(int32_t x, int32_t y);
 // Closes a frame by name the way every behaviour does (the hide path of CWndMgr::ShowFrame).
 void CloseFrameByName(const wchar_t* name);
+// The notice of a gift received (index in wParam, STRU_GIFT_NOTICE at lParam).
+void ShowGiftNotice(MsgValue wParam, MsgValue lParam);

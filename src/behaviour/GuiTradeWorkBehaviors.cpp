@@ -3,9 +3,11 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
+#include "behaviour/StateHelpers.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "quenby/GameCore.h"
+#include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
 #include "wendrel/WindowMgr.h"
@@ -21,31 +23,16 @@ void ShowModeless(CGuiMgr* mgr, const wchar_t* name) {
         wnd->ShowFrame(name, true, true);
 }
 
-// A state the hero enters on his own ends the automatic battle he had switched on.
-void EndAutoBattle() {
-    IGameCore* core = GetGlobalGameCore();
-    IHero* hero = core ? core->GetHero() : nullptr;
-    if (!hero || !hero->IsAutoBattle())
-        return;
-    if (IMessagePublisher* publisher = core->GetMsgPublisher())
-        publisher->Send(MSG_2007FF, 0, 0, 0, 0);
-    hero->SetAutoBattle(false);
-}
+void PutHeldItemBack(CGuiMgr*) { ::PutHeldItemBack(); }
 
-void PutHeldItemBack(CGuiMgr* mgr) {
-    CWndMgr* wnd = mgr->GetWndMgr();
-    CEGUI::CPickupCtrl* slot = wnd ? wnd->GetPickupCtrl() : nullptr;
-    if (!slot)
-        return;
-    wnd->RestorePickup();
-    slot->SetPickupInfo(CEGUI::STRU_PICKUP_INFO{});
-}
-
-// The item gains go to the chat as in every state.
+// The item gains go to the chat and the gift notice shows, as in every state.
 bool RouteItemGain(CGuiStateBehavior* self, uint32_t id, MsgValue wParam, MsgValue lParam) {
-    if (id != MSG_20043B)
+    if (id == MSG_20043B)
+        self->OnChatMessage(wParam, lParam);
+    else if (id == MSG_GIFT_NOTICE)
+        ShowGiftNotice(wParam, lParam);
+    else
         return false;
-    self->OnChatMessage(wParam, lParam);
     return true;
 }
 }  // namespace
@@ -112,24 +99,7 @@ void CGuiTradeBehavior::OnEnter(CGuiMgr* mgr) {
 
 void CGuiTradeBehavior::OnLeave(CGuiMgr* mgr) {
     CGuiStateBehavior::OnLeave(mgr);
-    IGameCore* core = GetGlobalGameCore();
-    IGameStateMgr* state = core->GetStateMgr();
-    ITeamMgr* teams = core->GetTeamMgr();
-    const int32_t sub = state ? state->GetSubState() : -1;
-    ITeam* team = teams ? teams->GetTeam() : nullptr;
-    bool alarm = false;
-    if (team && sub == 1) {
-        ITeamList* applications = team->GetApplications();
-        alarm = applications && applications->GetCount() > 0;
-    } else if (sub == 0 && teams) {
-        ITeamList* invitations = teams->GetInvitations();
-        alarm = invitations && invitations->GetCount() > 0;
-    }
-    CWndMgr* wnd = mgr->GetWndMgr();
-    if (!alarm || !wnd || !wnd->GetDlg(L"FuncBar2Frame", true))
-        return;
-    if (CEGUI::Window* button = CEGUI::CWindowMgr::GetWindow("FuncBar2Frame/TeamButton"))
-        CEGUI::CWindowExt::SetAlarm(button, true, 7, false);
+    AlarmTeamButtonIfWaiting();
 }
 
 void CGuiWorkBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
@@ -140,4 +110,128 @@ void CGuiWorkBehavior::OnEnter(CGuiMgr* mgr) {
     CGuiStateBehavior::OnEnter(mgr);
     EndAutoBattle();
     ShowModeless(mgr, L"RollMsgFrame");
+}
+
+// ---- session with an NPC ----
+
+namespace {
+constexpr uint32_t kShopResultMsg = 0x20042A;
+constexpr int32_t kSessionWalkStep = 14;
+constexpr uint32_t kDiscardTag = 2;
+}  // namespace
+
+void CGuiSessionBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
+    if (RouteItemGain(this, id, wParam, lParam))
+        return;
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (id == kShopResultMsg) {
+        if (wParam != kNoHint) {
+            if (CGuiHintMsgMgr* hints = mgr->GetHintMgr())
+                hints->ShowHintNoArgs(static_cast<uint32_t>(wParam));
+            return;
+        }
+        IGameCore* core = GetGlobalGameCore();
+        IHero* hero = core->GetHero();
+        if (hero && hero->IsInGuildHome()) {
+            ShowModeless(mgr, L"GuildShopFrame");
+            return;
+        }
+        CWndMgr* wnd = mgr->GetWndMgr();
+        if (!wnd || !wnd->GetDlg(L"ShopFrame", true))
+            return;
+        // The shop window is not built yet: the shop it would open is the NPC's current one.
+        ITaskDataMgr* data = core->GetTaskHost() ? core->GetTaskHost()->GetTaskDataMgr() : nullptr;
+        m_wOpenedShop = data ? data->GetCurrentShopId() : 0;
+        ShowModeless(mgr, L"ShopFrame");
+    } else if (id == MSG_MSGBOX_ANSWER) {
+        OnMsgBoxAnswer(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));
+    }
+}
+
+void CGuiSessionBehavior::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (tag == kDiscardTag) {
+        if (answer == 2)
+            DiscardPickedItem(kDiscardTag);
+        else
+            ::PutHeldItemBack();
+    }
+    if (IMessagePublisher* publisher = mgr->GetPublisher())
+        publisher->Unsubscribe(MSG_MSGBOX_ANSWER, mgr);
+}
+
+void CGuiSessionBehavior::OnEnter(CGuiMgr* mgr) {
+    CGuiStateBehavior::OnEnter(mgr);
+    EndAutoBattle();
+    ShowModeless(mgr, L"RollMsgFrame");
+}
+
+void CGuiSessionBehavior::OnLeave(CGuiMgr* mgr) {
+    CGuiStateBehavior::OnLeave(mgr);
+    if (CWndMgr* wnd = mgr->GetWndMgr())
+        wnd->GetDlg(L"FuncBar2Frame", true);
+}
+
+void CGuiSessionBehavior::SetSubState(uint32_t subState) {
+    m_dwSubState = subState;
+    if (subState != 27)
+        return;
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (!wnd)
+        return;
+    if (wnd->IsFrameVisible(L"PlayerItemFrame", false))
+        CloseFrameByName(L"PlayerItemFrame");
+    wnd->GetDlg(L"FuncBar2Frame", true);
+}
+
+bool CGuiSessionBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (!mouse)
+        return true;
+    IGameCore* core = GetGlobalGameCore();
+    IGameStateMgr* state = core->GetStateMgr();
+    const int32_t step = state ? state->GetStep() : -1;
+    ITaskDataMgr* data = core->GetTaskHost() ? core->GetTaskHost()->GetTaskDataMgr() : nullptr;
+    if (mouse->button == CEGUI::LeftButton) {
+        if (CGuiMgr::GetInstance()->AskDiscardPickedItem() || step != kSessionWalkStep)
+            return true;
+        WalkHeroTo(static_cast<int32_t>(mouse->position.d_x), static_cast<int32_t>(mouse->position.d_y));
+        if (data)
+            data->AdvanceSessionStep();
+    } else if (step == kSessionWalkStep && data) {
+        data->AdvanceSessionStep();
+    }
+    return true;
+}
+
+void CGuiSessionBehavior::WalkHeroTo(int32_t x, int32_t y) {
+    CloseFrameByName(L"TooltipsFrame");
+    IGameCore* core = GetGlobalGameCore();
+    IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+    IGameStateMgr* state = core->GetStateMgr();
+    if (!map || (state && state->QueryPermission(1) == 255))
+        return;
+    IMapView* view = map->GetView();
+    IHero* hero = core->GetHero();
+    if (!view || !hero)
+        return;
+    if (state && state->GetState() == 0 && state->GetSubState() == 3) {
+        ITeamMgr* teams = core->GetTeamMgr();
+        ITeam* team = teams ? teams->GetHeroTeam() : nullptr;
+        if (team && team->IsFollowing()) {
+            team->StopFollowing();
+            if (hero->IsAutoBattle())
+                hero->SetAutoBattle(hero->IsAutoBattle());
+        }
+    }
+    if (hero->HasWalkHold())
+        hero->ReleaseWalkHold();
+    // Unlike the walking state's walk, the point is neither kept inside the view nor refused.
+    int32_t cellX = 0, cellY = 0, px = 0, py = 0;
+    view->ScreenToCell(x, y, &cellX, &cellY);
+    view->ScreenToWorld(x, y, &px, &py);
+    hero->SetWalkPoint(px, py);
+    hero->WalkTo(cellX, cellY);
+    if (hero->HasPendingAction())
+        hero->CancelPendingAction();
 }

@@ -23,14 +23,7 @@ public:
 };
 #endif
 
-#if __has_include("behaviour/GuiHomeEditBehavior.h")
 #include "behaviour/GuiHomeEditBehavior.h"
-#else
-class CGuiHomeEditBehavior : public CGuiStateBehavior {
-public:
-    CGuiHomeEditBehavior() : CGuiStateBehavior(2) {}
-};
-#endif
 
 #if __has_include("behaviour/GuiLogonBehavior.h")
 #include "behaviour/GuiLogonBehavior.h"
@@ -42,23 +35,9 @@ public:
 };
 #endif
 
-class CGuiSessionBehavior : public CGuiStateBehavior {
-public:
-    CGuiSessionBehavior() : CGuiStateBehavior(3) {}
-};
-class CGuiCollectionBehavior : public CGuiStateBehavior {
-public:
-    CGuiCollectionBehavior() : CGuiStateBehavior(4) {}
-};
 #include "behaviour/GuiTradeWorkBehaviors.h"
-class CGuiBazaarBehavior : public CGuiStateBehavior {
-public:
-    CGuiBazaarBehavior() : CGuiStateBehavior(8) {}
-};
-class CGuiHomeInstanceBehavior : public CGuiStateBehavior {
-public:
-    CGuiHomeInstanceBehavior() : CGuiStateBehavior(9) {}
-};
+#include "behaviour/GuiBazaarCollectionBehaviors.h"
+#include "behaviour/GuiHomeInstanceBehavior.h"
 
 // The behaviour singleton of a state type; null for 10 and types above 11.
 CGuiStateBehavior* GetStateBehaviorSingleton(uint32_t stateType);

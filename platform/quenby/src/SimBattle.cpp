@@ -37,6 +37,10 @@ class CSide final : public IBattleSide {
       it = it->first.first == m_side ? g_battle.highlights.erase(it) : std::next(it);
   }
   uint8_t GetFormation() const override { return m_side ? g_battle.enemyFormation : g_battle.ownFormation; }
+  const std::vector<STRU_BATTLE_STATUS>* GetStatusList(int32_t index) const override {
+    auto it = g_battle.statuses.find({m_side, index});
+    return it == g_battle.statuses.end() ? nullptr : &it->second;
+  }
 
  private:
   int32_t m_side;
@@ -115,6 +119,14 @@ class CBattleMgr final : public IBattleMgr {
     const SimBattleUnit* unit = UnitAt(x, y, nullptr);
     return unit ? unit->stepUnitId : 0xFFFFFFFFu;
   }
+  const STRU_FORMATION_RECORD* GetFormationRecord(uint8_t formation) const override {
+    auto it = g_battle.formations.find(formation);
+    return it == g_battle.formations.end() ? nullptr : &it->second;
+  }
+  const wchar_t* GetEffectName(uint16_t effectId) const override {
+    auto it = g_battle.effectNames.find(effectId);
+    return it == g_battle.effectNames.end() ? nullptr : it->second.c_str();
+  }
 
  private:
   CSide m_own{0};
@@ -170,6 +182,8 @@ void EndTurn() {
   ++g_battle.round;
 }
 void End() {
+  // The gains held back in the battle are announced as it ends.
+  Sim().Publish(0x20043B, 0, 0);
   Phase(11);
   Sim().State().state = 0;
   Sim().Publish(kGameStateMsg, 0, 0);

@@ -49,6 +49,11 @@ class CRecordItem final : public IItem {
   int32_t GetSoldPrice() const override { return r->soldPrice; }
   int32_t GetEquipPos() const override { return r->equipPos; }
   int32_t GetEquipKind() const override { return r->equipKind; }
+  const wchar_t* GetName() const override { return r->data.name ? r->data.name->c_str() : nullptr; }
+  int32_t GetDurability() const override { return static_cast<int32_t>(r->ext.durability); }
+  int32_t GetMaxDurability() const override { return r->ext.maxDurability; }
+  int32_t GetKind() const override { return r->ext.kind; }
+  uint16_t GetCastSkillId() const override { return 0; }
 };
 
 class CPetEquipView final : public IPet {
@@ -56,6 +61,7 @@ class CPetEquipView final : public IPet {
   int32_t id = -1;
   CRecordItem item;
   IItem* GetItem(int32_t) override { return nullptr; }
+  const IBattleSkill* GetBattleSkill(uint8_t) override { return nullptr; }
   const STRU_PET_INFO* GetInfo() const override {
     auto it = g_items.petInfos.find(id);
     return it == g_items.petInfos.end() ? nullptr : &it->second;
@@ -66,30 +72,6 @@ class CPetEquipView final : public IPet {
     item.r = &it->second;
     return &item;
   }
-};
-
-class CElementView final : public IHomeElement {
- public:
-  const SimHomeElement* e = nullptr;
-  const wchar_t* GetName() const override { return e->name.c_str(); }
-  bool IsBuilt() const override { return e->built; }
-  uint32_t GetBuildDone() const override { return e->done; }
-  uint32_t GetBuildTotal() const override { return e->total; }
-  int16_t GetComfort() const override { return e->comfort; }
-  const STRU_HOME_ELEMENT_INFO* GetInfo() const override { return e->info ? &*e->info : nullptr; }
-};
-
-class CElements final : public IHomeEleMgr {
- public:
-  IHomeElement* GetElement(uint32_t elementId) override {
-    auto it = g_items.elements.find(elementId);
-    if (it == g_items.elements.end()) return nullptr;
-    m_view.e = &it->second;
-    return &m_view;
-  }
-
- private:
-  CElementView m_view;
 };
 
 class CCastStates final : public ICastStateTable {
@@ -151,10 +133,8 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
     return &m_pet;
   }
   ICastStateTable* CastStates() { return &m_castStates; }
-  IHomeEleMgr* Elements() { return &m_elements; }
 
  private:
-  CElements m_elements;
   CCastStates m_castStates;
   CItemTemplateView m_template;
   CFormulaView m_formula;
@@ -189,7 +169,6 @@ ICastStateTable* CSimHeroExt::GetCastStateTable() {
   return g_items.castTablePresent ? Objects().CastStates() : nullptr;
 }
 
-IHomeEleMgr* CSimHomeExt::GetEleMgr() { return g_items.eleMgrPresent ? Objects().Elements() : nullptr; }
 
 IItemMgr* CSimCoreExt::GetItemMgr() { return &Objects(); }
 IItemDataMgr* CSimCoreExt::GetItemDataMgr() { return &Objects(); }

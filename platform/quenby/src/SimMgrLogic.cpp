@@ -87,6 +87,11 @@ class CSimMgrLogic : public IMgrLogic {
   }
   const wchar_t* GetItemTypeName(uint32_t typeId) const override { return Find(g_world.itemTypes, typeId); }
   bool HasItemDataMgr() const override { return g_world.hasItemDataMgr; }
+  int32_t GetItemTypeKind(uint32_t typeId) const override {
+    if (!Find(g_world.itemTypes, typeId)) return -1;
+    auto it = g_world.itemTypeKinds.find(typeId);
+    return it == g_world.itemTypeKinds.end() ? 0 : it->second;
+  }
   uint32_t GetHeroStateFlags() const override { return g_world.heroStateFlags; }
   uint32_t GetBattleFlags() const override { return g_world.battleFlags; }
   bool HeroBattleQuery() const override { return g_world.heroBattleQuery; }

@@ -6,6 +6,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
+#include "quenby/SimBattle.h"
 
 namespace quenby {
 namespace {
@@ -26,14 +27,26 @@ class CItemView final : public IItem {
   int32_t GetSoldPrice() const override { return record ? record->soldPrice : 0; }
   int32_t GetEquipPos() const override { return record ? record->equipPos : -1; }
   int32_t GetEquipKind() const override { return record ? record->equipKind : 0; }
+  const SimItemInfo* info = nullptr;  // name, durability and kind (battle), may be null
+  const wchar_t* GetName() const override { return info && info->hasName ? info->name.c_str() : nullptr; }
+  int32_t GetDurability() const override { return info ? info->durability : 100; }
+  int32_t GetMaxDurability() const override { return info ? info->maxDurability : 100; }
+  int32_t GetKind() const override { return info ? info->kind : 0; }
+  uint16_t GetCastSkillId() const override { return info ? info->castSkillId : 0; }
 };
 
 // Looks an index up in one container of icons; an empty icon file means an item without an icon.
-IItem* ItemIn(std::map<int32_t, STRU_ITEM_ICON>& items, int32_t index, CItemView& view) {
+IItem* ItemIn(std::map<int32_t, STRU_ITEM_ICON>& items, int32_t index, CItemView& view,
+              const std::map<int32_t, SimItemInfo>* infos = nullptr) {
   auto it = items.find(index);
   if (it == items.end()) return nullptr;
   view.icon = it->second.file.empty() ? nullptr : &it->second;
   view.record = nullptr;
+  view.info = nullptr;
+  if (infos) {
+    auto info = infos->find(index);
+    if (info != infos->end()) view.info = &info->second;
+  }
   return &view;
 }
 
@@ -49,9 +62,16 @@ class CBagView final : public IBag {
       auto icon = g_world.bags[id].find(index);
       view.icon = icon == g_world.bags[id].end() || icon->second.file.empty() ? nullptr : &icon->second;
       view.record = record;
+      auto info = g_world.itemInfo[id].find(index);
+      view.info = info == g_world.itemInfo[id].end() ? nullptr : &info->second;
       return &view;
     }
-    return ItemIn(g_world.bags[id], index, item);
+    return ItemIn(g_world.bags[id], index, item, &g_world.itemInfo[id]);
+  }
+  // Positions up to the last item held.
+  int32_t GetCount() const override {
+    auto it = g_world.bags.find(id);
+    return it == g_world.bags.end() || it->second.empty() ? 0 : it->second.rbegin()->first + 1;
   }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
@@ -71,6 +91,11 @@ class CPetView final : public IPet {
   IItem* GetItem(int32_t itemIndex) override { return ItemIn(g_world.petItems[index], itemIndex, item); }
   IItem* GetEquipItem(int32_t) override { return nullptr; }
   const STRU_PET_INFO* GetInfo() const override { return nullptr; }
+  // Pets found by their battle id keep their skills with the battle's skills.
+  int32_t battleId = -1;
+  const IBattleSkill* GetBattleSkill(uint8_t skillIndex) override {
+    return FindSimBattleSkill(EBattleSkillSource::kPetSkill, static_cast<uint32_t>(battleId) << 8 | skillIndex);
+  }
 };
 
 class CPlayerView final : public IPlayer {
@@ -166,6 +191,13 @@ class CWorldObjects final : public IPlayerMgr,
                            uint32_t value44, uint32_t value48, uint32_t value64, int32_t value68) override {
     return CreateSimRoleModel(roleId, lookId, name, x, y, flag, value44, value48, value64, value68);
   }
+  bool GetUnitScreenPos(uint32_t unitId, int32_t* x, int32_t* y) override {
+    auto it = g_world.unitScreenPos.find(unitId);
+    if (it == g_world.unitScreenPos.end()) return false;
+    if (x) *x = it->second.first;
+    if (y) *y = it->second.second;
+    return true;
+  }
   // ITeam
   ITeamList* GetApplications() override { return &m_applications; }
   bool IsFollowing() const override { return g_world.teamFollowing; }
@@ -254,6 +286,7 @@ class CWorldObjects final : public IPlayerMgr,
   // ISettings
   bool IsExitPending() const override { return g_world.exitPending; }
   bool IsTaskTraceOn() const override { return g_world.taskTraceOn; }
+  uint8_t GetBattleTipSetting() const override { return g_world.battleTipSetting; }
   // IBagMgr
   IBag* GetBag(int32_t bagId) override {
     auto records = Items().bagItems.lower_bound({bagId, INT32_MIN});
@@ -265,6 +298,13 @@ class CWorldObjects final : public IPlayerMgr,
   IPet* Pet(int32_t index) {
     if (g_world.petItems.find(index) == g_world.petItems.end()) return nullptr;
     m_pet.index = index;
+    m_pet.battleId = -1;
+    return &m_pet;
+  }
+  IPet* PetById(int32_t battleId) {
+    if (battleId == -1 || battleId != Battle().heroBattlePetId) return nullptr;
+    m_pet.index = -1;
+    m_pet.battleId = battleId;
     return &m_pet;
   }
 
@@ -298,6 +338,7 @@ void ResetWorld() { g_world = SimWorld(); }
 // State manager.
 uint8_t CSimStateExt::QueryPermission(int32_t action) const { return g_world.deniedActions.count(action) ? 255 : 0; }
 bool CSimStateExt::CanGoHome() const { return g_world.canGoHome; }
+int32_t CSimStateExt::GetStep() const { return g_world.step; }
 
 // Hero.
 uint32_t CSimHeroExt::GetStateFlags() const { return g_world.stateFlags; }
@@ -342,6 +383,7 @@ void CSimHeroExt::SetAutoBattle(bool on) {
 }
 IBagMgr* CSimHeroExt::GetBagMgr() { return &Objects(); }
 IPet* CSimHeroExt::GetPet(int32_t index) { return Objects().Pet(index); }
+IPet* CSimHeroExt::FindPetById(int32_t petId) { return Objects().PetById(petId); }
 
 // Game data.
 const STRU_WEATHER_RECORD* CSimGameDataExt::GetWeatherRecord(uint8_t weatherId) const {
@@ -383,6 +425,12 @@ int32_t CSimTaskDataExt::GetStandPlace(int32_t cellX, int32_t cellY, int32_t* st
 
 void CSimTaskDataExt::ToggleUnitsShown() { Rec("ITaskDataMgr::ToggleUnitsShown"); }
 void CSimTaskDataExt::EndGuildMaking() { Rec("ITaskDataMgr::EndGuildMaking"); }
+uint16_t CSimTaskDataExt::GetCurrentShopId() const { return g_world.shopId; }
+void CSimTaskDataExt::AdvanceSessionStep() { Rec("ITaskDataMgr::AdvanceSessionStep"); }
+int32_t CSimTaskDataExt::GetGatherDuration(int32_t collectionId) const {
+  auto it = g_world.gatherDurations.find(collectionId);
+  return it == g_world.gatherDurations.end() ? 100 : it->second;
+}
 
 // Requests.
 void CSimRequestExt::RequestWeather() { Rec("RequestWeather"); }
@@ -393,6 +441,8 @@ void CSimRequestExt::RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, 
 void CSimRequestExt::RequestHomeElementWork(int32_t operation, uint32_t key) {
   Rec("RequestHomeElementWork", {Arg(operation), Arg(key)});
 }
+
+void CSimRequestExt::RequestEndHomeEdit(int32_t mode) { Rec("RequestEndHomeEdit", {Arg(mode)}); }
 
 // Estate.
 void CSimHomeExt::GoHome(uint32_t heroId) { Rec("IHome::GoHome", {Arg(heroId)}); }
@@ -426,5 +476,6 @@ void CSimCoreExt::GetLoadProgress(uint32_t* done, uint32_t* total) {
 void CSimCoreExt::AnswerServerQuestion() { Rec("IGameCore::AnswerServerQuestion"); }
 void CSimCoreExt::RefreshDungeons() { Rec("IGameCore::RefreshDungeons"); }
 void CSimCoreExt::SwitchScene() { Rec("IGameCore::SwitchScene"); }
+uint8_t CSimCoreExt::GetInstanceKind() const { return g_world.instanceKind; }
 
 }  // namespace quenby

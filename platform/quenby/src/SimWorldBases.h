@@ -11,6 +11,7 @@ class CSimStateExt : public IGameStateMgr {
  public:
   uint8_t QueryPermission(int32_t action) const override;
   bool CanGoHome() const override;
+  int32_t GetStep() const override;
 };
 
 class CSimHeroExt : public IHero {
@@ -44,6 +45,7 @@ class CSimHeroExt : public IHero {
   void SetAutoBattle(bool on) override;
   IBagMgr* GetBagMgr() override;
   IPet* GetPet(int32_t index) override;
+  IPet* FindPetById(int32_t petId) override;
   ISkillMgr* GetSkillMgr() override;
   const STRU_MILITARY_INFO* GetMilitaryInfo() const override;
   const STRU_PARTNER_INFO* GetPartnerInfo() const override;
@@ -82,6 +84,9 @@ class CSimTaskDataExt : public ITaskDataMgr {
   int32_t GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const override;
   void ToggleUnitsShown() override;
   void EndGuildMaking() override;
+  uint16_t GetCurrentShopId() const override;
+  void AdvanceSessionStep() override;
+  int32_t GetGatherDuration(int32_t collectionId) const override;
 };
 
 class CSimRequestExt : public IRequestSender {
@@ -103,6 +108,7 @@ class CSimRequestExt : public IRequestSender {
   void RequestVerifyPicture(const wchar_t* account, const char* digest) override;
   void SendVerifyCode(const wchar_t* account, const char* digest, const wchar_t* code) override;
   void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) override;
+  void RequestEndHomeEdit(int32_t mode) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -112,6 +118,7 @@ class CSimHomeExt : public IHome {
   bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
                  uint32_t* total) override;
   IHomeEleMgr* GetEleMgr() override;
+  int32_t GetEditKey() const override;
 };
 
 class CSimCoreExt : public IGameCore {
@@ -156,6 +163,7 @@ class CSimCoreExt : public IGameCore {
   bool Connect() override;
   void Login(const wchar_t* account, const char* digest, int32_t length, const wchar_t* hostText) override;
   void GetLoginSeat(int32_t index, uint8_t* x, uint8_t* y) override;
+  uint8_t GetInstanceKind() const override;
 };
 
 // The role models of the login scene (SimLogin.cpp).

@@ -338,6 +338,24 @@ BOOL DestroyCursor(HCURSOR cursor) {
   return S().cursors.erase(cursor) ? TRUE : FALSE;
 }
 
+namespace {
+int g_cursorX = 0, g_cursorY = 0;
+}
+
+BOOL SetCursorPos(int x, int y) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  g_cursorX = x;
+  g_cursorY = y;
+  return TRUE;
+}
+
+BOOL GetCursorPos(int* x, int* y) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (x) *x = g_cursorX;
+  if (y) *y = g_cursorY;
+  return TRUE;
+}
+
 int ShowCursor(BOOL show) {
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
   S().cursorCount += show ? 1 : -1;

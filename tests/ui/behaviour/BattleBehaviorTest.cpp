@@ -9,7 +9,10 @@
 #include "Recorder.h"
 #include "StubFrames.h"
 #include "behaviour/GuiBattleBehavior.h"
+#include "Mgr/GuiHintMsgMgr.h"
+#include "quenby/MgrLogic.h"
 #include "quenby/SimBattle.h"
+#include "quenby/Dialogs.h"
 #include "quenby/SimWorld.h"
 #include "win32/Win32.h"
 #include "wnd/WndMgr.h"
@@ -192,6 +195,87 @@ TEST_F(BattleBehaviorTest, ItemGainsAreDrainedByKind) {
     EXPECT_TRUE(gains.empty());
 }
 
+TEST_F(BattleBehaviorTest, ItemGainsReachTheChatLine) {
+    quenby::MgrWorld().itemTypes[700] = L"兽皮";
+    quenby::MgrWorld().itemTypes[701] = L"灵石";
+    quenby::Battle().pendingGains = {{1, 0x2F, 700, 2}, {1, 3, 701, 4}};
+    tb.Publish(MSG_20043B, 0, 0);
+    EXPECT_TRUE(HasHint(tb, L"你获得[灵石]x4"));
+    EXPECT_FALSE(HasHint(tb, L"兽皮"));
+}
+
+TEST_F(BattleBehaviorTest, BattleEndWarnsOfWornItems) {
+    struct Case {
+        int32_t current, full, kind;
+        const wchar_t* hint;  // null: none
+    };
+    const std::vector<Case> kCases{{9, 100, 0, L"铁剑耐久9"}, {10, 100, 0, nullptr}, {0, 100, 0, L"铁剑已损坏铁剑"},
+                                   {0, 100, 62, nullptr},     {5, 0, 0, nullptr}};
+    tb.Sim().SetHintText(12006, L"%s已损坏%s");
+    tb.Sim().SetHintText(12050, L"%s耐久%d");
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.current * 1000 + c.kind);
+        tb.Mgr().GetHintMgr()->ClearShown();
+        quenby::World().bags[0] = {{2, {}}};
+        quenby::World().itemInfo[0][2] = quenby::SimItemInfo{L"铁剑", true, c.current, c.full, c.kind, 0};
+        Phase(11);
+        if (c.hint) {
+            EXPECT_TRUE(HasHint(tb, c.hint));
+        } else {
+            EXPECT_TRUE(tb.Mgr().GetHintMgr()->ShownTexts().empty());
+        }
+    }
+    // Several worn items warn in position order.
+    tb.Mgr().GetHintMgr()->ClearShown();
+    quenby::World().bags[0] = {{1, {}}, {3, {}}};
+    quenby::World().itemInfo[0][1] = quenby::SimItemInfo{L"甲", true, 1, 100, 0, 0};
+    quenby::World().itemInfo[0][3] = quenby::SimItemInfo{L"乙", true, 0, 100, 0, 0};
+    Phase(11);
+    EXPECT_EQ(tb.Mgr().GetHintMgr()->ShownTexts(), (std::vector<std::wstring>{L"甲耐久1", L"乙已损坏乙"}));
+}
+
+TEST_F(BattleBehaviorTest, HoveringAUnitShowsItsFormationAndStatuses) {
+    auto& b = quenby::Battle();
+    b.enemyFormation = 7;
+    b.formations[7].effects[3] = 55;
+    b.effectNames[55] = L"锋矢";
+    b.statuses[{1, 3}] = {{1, 3, L"中毒"}, {2, 2, L"混乱"}};
+    b.round = 2;
+    Phase(5);
+    Hover(kAtGround);
+    Hover(kAtFoe);  // position 0x83: index 3 of the opposing side, column 3
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    EXPECT_EQ(tb.Window("TooltipsFrame")->getText(),
+              CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(
+                  u8"阵: 锋矢\n状: 中毒\n剩余2回合\n混乱\n剩余2回合\n")));
+    // Switched off in the settings: no tooltip.
+    tb.Wnd().HideFrameByName(L"TooltipsFrame");
+    quenby::World().battleTipSetting = 0;
+    Hover(kAtGround);
+    Hover(kAtFoe);
+    EXPECT_FALSE(tb.Shown(L"TooltipsFrame"));
+}
+
+TEST_F(BattleBehaviorTest, PetTurnTakesThePetsOwnSkill) {
+    auto& b = quenby::Battle();
+    b.heroCommandGiven = true;
+    b.petId = static_cast<int32_t>(kPet);
+    b.heroBattlePetId = static_cast<int32_t>(kPet);
+    quenby::SimBattleSkill onSelfSide;
+    onSelfSide.targetKind = 4;
+    b.skills[{17, kPet << 8 | 2}] = onSelfSide;
+    Phase(6);
+    ASSERT_EQ(HeroCommandFlag(), 0);
+    tb.Publish(MSG_2007F7, 5, 2);
+    Hover(kAtGround);
+    Hover(kAtFoe);
+    EXPECT_EQ(Cursor(), 19) << "the pet's skill aims at its own side";
+    Hover(kAtMate);
+    EXPECT_EQ(Cursor(), 18);
+    Press(kAtMate);
+    EXPECT_EQ(Commands(), (std::vector<std::string>{"IBattleMgr::SubmitPetCommand(5,2,1)"}));
+}
+
 // ---- turn input ----
 
 TEST_F(BattleBehaviorTest, EnteringTurnInputShowsTheRightBar) {
@@ -233,6 +317,20 @@ TEST_F(BattleBehaviorTest, CommandKindAndTargetGiveCursorAndCommand) {
     onSelf.targetKind = 1;
     quenby::Battle().skills[{8, 5}] = onFoes;
     quenby::Battle().skills[{8, 6}] = onSelf;
+    // A partner skill no check class passes: only the partner is taken.
+    quenby::SimBattleSkill onPartner = onFoes;
+    onPartner.targetKind = 8;
+    onPartner.checkClass = 5;
+    quenby::Battle().skills[{8, 7}] = onPartner;
+    quenby::Dialogs().partner.nUnitId = static_cast<int32_t>(kMate);
+    // Items in the main bag: one casting a skill on the hero's side, one on foes, one casting none.
+    quenby::World().bags[2] = {{3, {}}, {4, {}}, {5, {}}};
+    quenby::World().itemInfo[2][4].castSkillId = 300;
+    quenby::World().itemInfo[2][5].castSkillId = 301;
+    quenby::SimBattleSkill heal = onFoes;
+    heal.targetKind = 4;
+    quenby::Battle().skills[{5, 300}] = heal;
+    quenby::Battle().skills[{5, 301}] = onFoes;
     struct Case {
         const char* name;
         uint32_t msg;
@@ -259,7 +357,17 @@ TEST_F(BattleBehaviorTest, CommandKindAndTargetGiveCursorAndCommand) {
         {"protect foe", 0x200817, 8, 0, kAtFoe, 39, ""},
         {"catch beast", 0x200816, 9, 0, kAtBeast, 41, "IBattleMgr::SubmitHeroCommand(9,0,132)"},
         {"catch foe", 0x200816, 9, 0, kAtFoe, 42, ""},
-        {"item not aimable", MSG_2007F9, 6, 3, kAtFoe, 23, ""},
+        {"item casting nothing", MSG_2007F9, 6, 3, kAtFoe, 23, ""},
+        {"heal item on mate", MSG_2007F9, 6, 4, kAtMate, 22, "IBattleMgr::SubmitHeroCommand(6,4,1)"},
+        {"heal item on self", MSG_2007F9, 6, 4, kAtHero, 22, "IBattleMgr::SubmitHeroCommand(6,4,0)"},
+        {"heal item on foe", MSG_2007F9, 6, 4, kAtFoe, 23, ""},
+        {"bomb item on beast", MSG_2007F9, 6, 5, kAtBeast, 22, "IBattleMgr::SubmitHeroCommand(6,5,132)"},
+        {"bomb item on foe", MSG_2007F9, 6, 5, kAtFoe, 22, "IBattleMgr::SubmitHeroCommand(6,5,131)"},
+        {"bomb item on self", MSG_2007F9, 6, 5, kAtHero, 23, ""},
+        {"item on ground", MSG_2007F9, 6, 4, kAtGround, 22, ""},
+        {"partner skill on partner", MSG_2007F7, 5, 7, kAtMate, 18, "IBattleMgr::SubmitHeroCommand(5,7,1)"},
+        {"partner skill on foe", MSG_2007F7, 5, 7, kAtFoe, 19, ""},
+        {"partner skill on self", MSG_2007F7, 5, 7, kAtHero, 19, ""},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -305,11 +305,11 @@ TEST(TooltipsFrame, EstateAndStuntTips) {
     bed.built = true;
     bed.comfort = -5;
     bed.info = STRU_HOME_ELEMENT_INFO{0, L"结实的床"};
-    quenby::Items().elements[7] = bed;
+    quenby::World().home.elements[7] = bed;
     quenby::SimHomeElement hut;
     hut.name = L"木屋";
     hut.total = 0;
-    quenby::Items().elements[8] = hut;
+    quenby::World().home.elements[8] = hut;
     tip->ShowFurnitureTip(7, 100, 100);
     EXPECT_EQ(Pane(tb, "TooltipsFrame/NameDesc"), L"木床");
     EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"舒适度: -5\n描述: 结实的床\n");

@@ -23,6 +23,18 @@ struct STRU_BATTLE_ITEM_GAIN {
   uint16_t count = 0;
 };
 
+// A status a unit carries: from which round, for how many, and its name.
+struct STRU_BATTLE_STATUS {
+  int32_t startRound = 0;
+  int32_t length = 0;
+  std::wstring name;
+};
+
+// A formation's effect per column (0xFFFF: none).
+struct STRU_FORMATION_RECORD {
+  uint16_t effects[5] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+};
+
 // One element of a skill's area: the side index to highlight and the position it covers.
 struct STRU_BATTLE_AREA_CELL {
   int32_t highlightIndex = 0;
@@ -53,6 +65,8 @@ class IBattleSide {
   virtual void SetHighlight(int32_t index, bool highlighted, bool valid) = 0;
   virtual void ClearHighlights() = 0;
   virtual uint8_t GetFormation() const = 0;  // 255: none
+  // The statuses of the unit at an index (0 to 127), null when it has none.
+  virtual const std::vector<STRU_BATTLE_STATUS>* GetStatusList(int32_t index) const = 0;
 
  protected:
   virtual ~IBattleSide() = default;
@@ -85,6 +99,9 @@ class IBattleMgr {
   virtual void NextCommandStep() = 0;
   virtual uint32_t GetStepUnitId(int32_t step) const = 0;
   virtual uint32_t GetStepUnitAt(int32_t x, int32_t y) const = 0;
+  // The game data's formation table and the names of the skill effects it refers to.
+  virtual const STRU_FORMATION_RECORD* GetFormationRecord(uint8_t formation) const = 0;
+  virtual const wchar_t* GetEffectName(uint16_t effectId) const = 0;
 
  protected:
   virtual ~IBattleMgr() = default;
@@ -98,4 +115,6 @@ enum class EBattleSkillSource : uint8_t {
   kMilitary = 23,    // military command
   kSpecial = 27,     // special skill
   kStunt = 29,       // stunt
+  kItemSkill = 5,    // the skill an item casts, by skill id (skill table)
+  kPetSkill = 17,    // a pet's skill, by (pet id << 8) | index
 };

@@ -97,6 +97,7 @@ struct STRU_MILITARY_INFO {
 // The hero's partner record: the rage value battle skills spend.
 struct STRU_PARTNER_INFO {
   uint32_t dwRage = 0;
+  int32_t nUnitId = -1;  // the partner's unit in battle, -1 none
 };
 
 // The hero's attribute record as far as the military souls use it.

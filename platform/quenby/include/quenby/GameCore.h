@@ -13,6 +13,7 @@
 #include "quenby/Dialogs.h"
 #include "quenby/Skills.h"
 #include "quenby/Login.h"
+#include "quenby/HomeLogic.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -51,6 +52,8 @@ class IGameStateMgr {
   // Whether an action is allowed now: 255 means not allowed.
   virtual uint8_t QueryPermission(int32_t action) const = 0;
   virtual bool CanGoHome() const = 0;
+  // The step within the current game state (14: the session's walking step).
+  virtual int32_t GetStep() const = 0;
 
  protected:
   virtual ~IGameStateMgr() = default;
@@ -165,6 +168,8 @@ class IHero {
   virtual void SetAutoBattle(bool on) = 0;
   virtual IBagMgr* GetBagMgr() = 0;
   virtual IPet* GetPet(int32_t index) = 0;
+  // The hero's pet by its id in battle, null when he has none by that id.
+  virtual IPet* FindPetById(int32_t petId) = 0;
   // Skills and the military souls' records; each may be null.
   virtual ISkillMgr* GetSkillMgr() = 0;
   virtual const STRU_MILITARY_INFO* GetMilitaryInfo() const = 0;
@@ -216,6 +221,8 @@ class IRequestSender {
   virtual void RequestVerifyPicture(const wchar_t* account, const char* digest) = 0;
   virtual void SendVerifyCode(const wchar_t* account, const char* digest, const wchar_t* code) = 0;
   virtual void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) = 0;
+  // Leaving an edited own estate (1, or 2 while placing on a cell).
+  virtual void RequestEndHomeEdit(int32_t mode) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -232,6 +239,8 @@ class IHome {
                          uint32_t* total) = 0;
   // The estate's elements (null: none).
   virtual IHomeEleMgr* GetEleMgr() = 0;
+  // The key a cancelled placement is given back with.
+  virtual int32_t GetEditKey() const = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -252,6 +261,11 @@ class ITaskDataMgr {
   virtual void ToggleUnitsShown() = 0;
   // Leaving the guild while making in the guild estate ends the making.
   virtual void EndGuildMaking() = 0;
+  // The shop the NPC of the session opens, and the session's next step.
+  virtual uint16_t GetCurrentShopId() const = 0;
+  virtual void AdvanceSessionStep() = 0;
+  // Ticks a gathering of that collection id lasts.
+  virtual int32_t GetGatherDuration(int32_t collectionId) const = 0;
 
  protected:
   virtual ~ITaskDataMgr() = default;
@@ -355,6 +369,8 @@ class IGameCore {
   virtual void Login(const wchar_t* account, const char* digest, int32_t length, const wchar_t* hostText) = 0;
   // The cell of the login scene where the role at that index stands.
   virtual void GetLoginSeat(int32_t index, uint8_t* x, uint8_t* y) = 0;
+  // The kind of the estate instance the hero is in (1 and 4: direction, 2 and 3: design).
+  virtual uint8_t GetInstanceKind() const = 0;
 
  protected:
   virtual ~IGameCore() = default;

@@ -64,6 +64,8 @@ class IMgrLogic {
   virtual int32_t FindItemSlot(uint8_t bagId, uint32_t itemId) const = 0;
   virtual const wchar_t* GetItemTypeName(uint32_t typeId) const = 0;
   virtual bool HasItemDataMgr() const = 0;
+  // The kind of an item template (its operation 20); -1 without the template.
+  virtual int32_t GetItemTypeKind(uint32_t typeId) const = 0;
   // Hot keys: the hero's state flags, the battle flags and queries, the tracker setting.
   virtual uint32_t GetHeroStateFlags() const = 0;
   virtual uint32_t GetBattleFlags() const = 0;
@@ -125,6 +127,7 @@ struct SimMgrWorld {
   bool changeMapFails = false;
   std::map<std::pair<uint8_t, int32_t>, STRU_MGR_ITEM> bagItems;
   std::map<uint32_t, std::wstring> itemTypes;
+  std::map<uint32_t, int32_t> itemTypeKinds;
   bool hasItemDataMgr = true;
   std::vector<std::vector<uint8_t>> chatRecords;
   uint32_t heroStateFlags = 0;

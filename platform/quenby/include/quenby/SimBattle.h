@@ -43,6 +43,10 @@ struct SimBattle {
   int32_t round = 1;
   uint8_t modeFlags = 0;  // (flags & 0x3C) == 0x14: the player only watches
   uint8_t ownFormation = 255, enemyFormation = 255;
+  // Statuses by side (0 own, 1 opposing) and index; formation table; effect names.
+  std::map<std::pair<int32_t, int32_t>, std::vector<STRU_BATTLE_STATUS>> statuses;
+  std::map<uint8_t, STRU_FORMATION_RECORD> formations;
+  std::map<uint16_t, std::wstring> effectNames;
   bool heroCommandGiven = false, petCommandGiven = false;
   int32_t petId = -1;
   int32_t heroBattlePetId = -1;

@@ -35,14 +35,6 @@ struct SimItemTemplate {
   STRU_ITEM_ICON_INFO iconInfo;
 };
 
-struct SimHomeElement {
-  std::wstring name;
-  bool built = false;
-  uint32_t done = 0, total = 0;
-  int16_t comfort = 0;
-  std::optional<STRU_HOME_ELEMENT_INFO> info;
-};
-
 struct SimFormula {
   std::wstring name;
   std::wstring desc;
@@ -75,8 +67,6 @@ struct SimItems {
   std::map<uint8_t, std::wstring> castStates;
   std::map<int32_t, STRU_PET_INFO> petInfos;
   // Estate elements by id (one table serves the hero's and the guild's estate).
-  bool eleMgrPresent = true;
-  std::map<uint32_t, SimHomeElement> elements;
 };
 
 SimItems& Items();

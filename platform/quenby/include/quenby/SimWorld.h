@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "quenby/HomeLogic.h"
 #include "quenby/WorldLogic.h"
 
 namespace quenby {
@@ -37,6 +39,47 @@ struct SimGuildInvite {
   STRU_GUILD_BRIEF first;
   STRU_GUILD_BRIEF second;
   uint8_t flag = 1;  // 0: the kind answered with tag 5
+};
+
+// What the bag's items tell besides their icon.
+struct SimItemInfo {
+  std::wstring name;
+  bool hasName = true;
+  int32_t durability = 100, maxDurability = 100;
+  int32_t kind = 0;
+  uint16_t castSkillId = 0;
+};
+
+// An estate element of the simulation.
+struct SimHomeElement {
+  int32_t cellX = 0, cellY = 0;
+  int32_t cancelKind = 0;
+  int32_t kind = 0;
+  bool usable = true, blocked = false, selectable = true, canCollect = true;
+  std::vector<std::pair<int32_t, int32_t>> approach;
+  bool hasArea = false;
+  int32_t areaX0 = 0, areaY0 = 0, areaX1 = 0, areaY1 = 0;
+  uint32_t areaColour = 0;
+  int32_t orientation = 0;
+  // What the tips describe.
+  std::wstring name;
+  bool built = false;
+  uint32_t done = 0, total = 0;
+  int16_t comfort = 0;
+  std::optional<STRU_HOME_ELEMENT_INFO> info;
+};
+
+struct SimHome {
+  bool eleMgrPresent = true;
+  std::map<int32_t, SimHomeElement> elements;
+  int32_t selection = -1;  // the element being placed; -1 none
+  bool editing = false;
+  uint8_t editMode = 0;
+  uint8_t scrollDirection = 0;
+  bool busy = false;
+  bool menuSuppressed = false;
+  int32_t editKey = 16;
+  int32_t placementValue = 0;
 };
 
 struct SimWorld {
@@ -101,9 +144,21 @@ struct SimWorld {
   bool settingsPresent = true;
   bool exitPending = false;
   bool taskTraceOn = false;
+  uint8_t battleTipSetting = 1;
   // Bags (id -> index -> icon) and pets' items (pet index -> index -> icon).
   std::map<int32_t, std::map<int32_t, STRU_ITEM_ICON>> bags;
   std::map<int32_t, std::map<int32_t, STRU_ITEM_ICON>> petItems;
+  // Names, durability and kinds of bag items (bag -> index); absent: a nameless item at full.
+  std::map<int32_t, std::map<int32_t, SimItemInfo>> itemInfo;
+  // Step of the current game state, the session's shop, the estate instance's kind.
+  int32_t step = 0;
+  uint16_t shopId = 0;
+  uint8_t instanceKind = 0;
+  // Gathering durations by collection id (absent: 100) and units' screen points.
+  std::map<int32_t, int32_t> gatherDurations;
+  std::map<uint32_t, std::pair<int32_t, int32_t>> unitScreenPos;
+  // The estate (own and guild share it).
+  SimHome home;
 };
 
 SimWorld& World();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "quenby/HeroInfo.h"
+#include "quenby/HomeLogic.h"
 
 // A skill's record (ISkillData::GetInfo), the fields in the game logic's order.
 struct STRU_SKILL_DATA_INFO {
@@ -84,29 +85,3 @@ class IHomeWork {
   virtual ~IHomeWork() = default;
 };
 
-// An estate element's information record (as the estate element menu reads it).
-struct STRU_HOME_ELEMENT_INFO {
-  uint8_t level = 0;
-  std::wstring description;
-};
-
-class IHomeElement {
- public:
-  virtual const wchar_t* GetName() const = 0;
-  virtual bool IsBuilt() const = 0;
-  virtual uint32_t GetBuildDone() const = 0;
-  virtual uint32_t GetBuildTotal() const = 0;
-  virtual int16_t GetComfort() const = 0;
-  virtual const STRU_HOME_ELEMENT_INFO* GetInfo() const = 0;
-
- protected:
-  virtual ~IHomeElement() = default;
-};
-
-class IHomeEleMgr {
- public:
-  virtual IHomeElement* GetElement(uint32_t elementId) = 0;
-
- protected:
-  virtual ~IHomeEleMgr() = default;
-};

@@ -17,6 +17,28 @@ struct STRU_ITEM_ICON {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// One item of an item-gain record: what was gained, where it went and how it went.
+struct STRU_ITEM_GAIN_ENTRY {
+  uint32_t itemTypeId = 0;
+  uint8_t bagPos = 0xFF;  // 0xFF: the item did not go into the bag
+  uint16_t count = 0;
+  uint32_t resultKind = 0;  // 0x80000000: gained
+  uint32_t value = 0;
+};
+
+// The record MSG_20043B points at; source kinds 10, 30 and 31 are gifts.
+struct STRU_ITEM_GAIN_RECORD {
+  uint8_t sourceKind = 0;
+  uint8_t count = 0;
+  const STRU_ITEM_GAIN_ENTRY* entries = nullptr;  // count of them
+};
+
+// The gift notice's values (MSG 0x20078F lparam).
+struct STRU_GIFT_NOTICE {
+  uint32_t present = 0;
+  uint32_t secondsToNext = 0;
+};
+
 class IItem {
  public:
   virtual const STRU_ITEM_ICON* GetIcon() const = 0;
@@ -28,6 +50,12 @@ class IItem {
   virtual int32_t GetSoldPrice() const = 0;
   virtual int32_t GetEquipPos() const = 0;
   virtual int32_t GetEquipKind() const = 0;  // 1: pet equipment
+  virtual const wchar_t* GetName() const = 0;  // may be null
+  virtual int32_t GetDurability() const = 0;
+  virtual int32_t GetMaxDurability() const = 0;
+  virtual int32_t GetKind() const = 0;
+  // The skill the item casts in battle (0: none).
+  virtual uint16_t GetCastSkillId() const = 0;
 
  protected:
   virtual ~IItem() = default;
@@ -36,6 +64,7 @@ class IItem {
 class IBag {
  public:
   virtual IItem* GetItem(int32_t index, int32_t flags) = 0;
+  virtual int32_t GetCount() const = 0;
   // Positions holding items of a type, at most capacity of them; returns how many were written.
   virtual int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t flags) = 0;
 
@@ -51,12 +80,16 @@ class IBagMgr {
   virtual ~IBagMgr() = default;
 };
 
+class IBattleSkill;
+
 class IPet {
  public:
   virtual IItem* GetItem(int32_t index) = 0;
   // The item the pet wears at an equipment position (null: nothing).
   virtual IItem* GetEquipItem(int32_t position) = 0;
   virtual const STRU_PET_INFO* GetInfo() const = 0;
+  // The pet's skill at an index of its skill list, null when none.
+  virtual const IBattleSkill* GetBattleSkill(uint8_t index) = 0;
 
  protected:
   virtual ~IPet() = default;
@@ -90,6 +123,8 @@ class IPlayerMgr {
   virtual IPlayer* CreateRoleModel(uint32_t roleId, uint32_t lookId, const wchar_t* name, uint16_t x, uint16_t y,
                                    int32_t flag, uint32_t value44, uint32_t value48, uint32_t value64,
                                    int32_t value68) = 0;
+  // A unit's point on the screen; false when the unit is not in the scene.
+  virtual bool GetUnitScreenPos(uint32_t unitId, int32_t* x, int32_t* y) = 0;
 
  protected:
   virtual ~IPlayerMgr() = default;
@@ -251,6 +286,8 @@ class ISettings {
  public:
   virtual bool IsExitPending() const = 0;
   virtual bool IsTaskTraceOn() const = 0;
+  // 0 when the units' tooltips are switched off in battle.
+  virtual uint8_t GetBattleTipSetting() const = 0;
 
  protected:
   virtual ~ISettings() = default;

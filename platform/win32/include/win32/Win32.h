@@ -288,6 +288,9 @@ HCURSOR LoadCursorFromFileW(const wchar_t* fileName);
 HCURSOR SetCursor(HCURSOR cursor);
 BOOL DestroyCursor(HCURSOR cursor);
 int ShowCursor(BOOL show);
+// The pointer's screen position, kept by the window layer.
+BOOL SetCursorPos(int x, int y);
+BOOL GetCursorPos(int* x, int* y);
 
 // Run-time loading over dlopen. A wide name is converted to UTF-8; the name as
 // given is tried first, then "lib<stem>.so" (stem: the name less any ".dll" ending).

@@ -1,0 +1,72 @@
+#pragma once
+// The estate's elements (buildings, furniture, resource points) as the estate states reach them:
+// the element being placed, the edit mode, picking by cell rectangle, view scrolling.
+//
+// Numbered operations of the game logic got names of ours; platform/quenby/README.md lists them.
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// An estate element's information record (as the estate element menu reads it).
+struct STRU_HOME_ELEMENT_INFO {
+  uint8_t level = 0;
+  std::wstring description;
+};
+
+class IHomeElement {
+ public:
+  // What the tips describe: name, building progress, comfort and the information record (may be null).
+  virtual const wchar_t* GetName() const = 0;
+  virtual bool IsBuilt() const = 0;
+  virtual uint32_t GetBuildDone() const = 0;
+  virtual uint32_t GetBuildTotal() const = 0;
+  virtual int16_t GetComfort() const = 0;
+  virtual const STRU_HOME_ELEMENT_INFO* GetInfo() const = 0;
+  virtual int32_t GetId() const = 0;
+  virtual void GetCell(int32_t* cellX, int32_t* cellY) const = 0;
+  // The kind checked when a placement is cancelled (1, 2, 5 go back to the bag).
+  virtual int32_t GetCancelKind() const = 0;
+  // The kind that decides the window an element opens.
+  virtual int32_t GetKind() const = 0;
+  virtual bool IsUsable() const = 0;
+  virtual bool IsBlocked() const = 0;
+  // Cell offsets from which the hero reaches the element.
+  virtual std::vector<std::pair<int32_t, int32_t>> GetApproachOffsets() const = 0;
+  // The placement area in cells and its colour; false when the element shows none.
+  virtual bool GetPlacementArea(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, uint32_t* colour) const = 0;
+  virtual bool IsSelectable() const = 0;
+  virtual bool CanCollect() const = 0;
+  // Orientation of a kind-19 element (0: a row, 6: a column).
+  virtual int32_t GetOrientation() const = 0;
+
+ protected:
+  virtual ~IHomeElement() = default;
+};
+
+class IHomeEleMgr {
+ public:
+  virtual IHomeElement* GetElement(int32_t id) = 0;
+  // The element being placed, or null.
+  virtual IHomeElement* GetSelection() = 0;
+  virtual bool IsEditing() const = 0;
+  virtual void SetEditing(int32_t on) = 0;
+  // 0 pick, 1 place a building, 2 choose elements to collect from, 3 to work on, 4 collect at a
+  // point, above 4 ordinary use.
+  virtual uint8_t GetEditMode() const = 0;
+  virtual void GetElementsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, std::vector<int32_t>* ids) = 0;
+  // 1 left, 2 up, 3 right, 4 down, other none.
+  virtual uint8_t GetScrollDirection() const = 0;
+  virtual void CancelPlacement(int32_t elementId, int32_t key) = 0;
+  // The value the worker choice keeps for the element being placed.
+  virtual int32_t GetPlacementValue(int32_t elementId) = 0;
+  // True while the estate is busy with an element edit.
+  virtual bool IsBusy() const = 0;
+  virtual bool IsMenuSuppressed() const = 0;
+  // Called with 0 after every click of the estate instance.
+  virtual void EndClick(int32_t value) = 0;
+
+ protected:
+  virtual ~IHomeEleMgr() = default;
+};

@@ -1,0 +1,96 @@
+// The estate's element manager of the simulation over quenby::World().home.
+#include <algorithm>
+
+#include "SimWorldBases.h"
+#include "quenby/Sim.h"
+
+namespace quenby {
+namespace {
+
+void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
+
+class CElementView final : public IHomeElement {
+ public:
+  int32_t id = 0;
+  const SimHomeElement* e = nullptr;
+  int32_t GetId() const override { return id; }
+  void GetCell(int32_t* cellX, int32_t* cellY) const override {
+    if (cellX) *cellX = e->cellX;
+    if (cellY) *cellY = e->cellY;
+  }
+  int32_t GetCancelKind() const override { return e->cancelKind; }
+  int32_t GetKind() const override { return e->kind; }
+  bool IsUsable() const override { return e->usable; }
+  bool IsBlocked() const override { return e->blocked; }
+  std::vector<std::pair<int32_t, int32_t>> GetApproachOffsets() const override { return e->approach; }
+  bool GetPlacementArea(int32_t* x0, int32_t* y0, int32_t* x1, int32_t* y1, uint32_t* colour) const override {
+    if (!e->hasArea) return false;
+    *x0 = e->areaX0;
+    *y0 = e->areaY0;
+    *x1 = e->areaX1;
+    *y1 = e->areaY1;
+    *colour = e->areaColour;
+    return true;
+  }
+  bool IsSelectable() const override { return e->selectable; }
+  bool CanCollect() const override { return e->canCollect; }
+  int32_t GetOrientation() const override { return e->orientation; }
+  const wchar_t* GetName() const override { return e->name.c_str(); }
+  bool IsBuilt() const override { return e->built; }
+  uint32_t GetBuildDone() const override { return e->done; }
+  uint32_t GetBuildTotal() const override { return e->total; }
+  int16_t GetComfort() const override { return e->comfort; }
+  const STRU_HOME_ELEMENT_INFO* GetInfo() const override { return e->info ? &*e->info : nullptr; }
+};
+
+class CHomeEleMgr final : public IHomeEleMgr {
+ public:
+  IHomeElement* GetElement(int32_t id) override {
+    auto& elements = World().home.elements;
+    auto it = elements.find(id);
+    if (it == elements.end()) return nullptr;
+    // Two views, so that the selection and a looked-up element can be held at once.
+    CElementView& view = m_views[m_next++ % 2];
+    view.id = id;
+    view.e = &it->second;
+    return &view;
+  }
+  IHomeElement* GetSelection() override { return World().home.selection == -1 ? nullptr : GetElement(World().home.selection); }
+  bool IsEditing() const override { return World().home.editing; }
+  void SetEditing(int32_t on) override {
+    Rec("IHomeEleMgr::SetEditing", {Arg(on)});
+    World().home.editing = on != 0;
+  }
+  uint8_t GetEditMode() const override { return World().home.editMode; }
+  void GetElementsInRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, std::vector<int32_t>* ids) override {
+    Rec("IHomeEleMgr::GetElementsInRect", {Arg(x0), Arg(y0), Arg(x1), Arg(y1)});
+    for (const auto& [id, e] : World().home.elements)
+      if (e.cellX >= x0 && e.cellX <= x1 && e.cellY >= y0 && e.cellY <= y1) ids->push_back(id);
+  }
+  uint8_t GetScrollDirection() const override { return World().home.scrollDirection; }
+  void CancelPlacement(int32_t elementId, int32_t key) override {
+    Rec("IHomeEleMgr::CancelPlacement", {Arg(elementId), Arg(key)});
+    World().home.selection = -1;
+  }
+  int32_t GetPlacementValue(int32_t elementId) override {
+    Rec("IHomeEleMgr::GetPlacementValue", {Arg(elementId)});
+    return World().home.placementValue;
+  }
+  bool IsBusy() const override { return World().home.busy; }
+  bool IsMenuSuppressed() const override { return World().home.menuSuppressed; }
+  void EndClick(int32_t value) override { Rec("IHomeEleMgr::EndClick", {Arg(value)}); }
+
+ private:
+  CElementView m_views[2];
+  unsigned m_next = 0;
+};
+
+}  // namespace
+
+IHomeEleMgr* CSimHomeExt::GetEleMgr() {
+  static CHomeEleMgr mgr;
+  return World().home.eleMgrPresent ? &mgr : nullptr;
+}
+int32_t CSimHomeExt::GetEditKey() const { return World().home.editKey; }
+
+}  // namespace quenby

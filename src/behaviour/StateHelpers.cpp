@@ -1,0 +1,148 @@
+#include "behaviour/StateHelpers.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/GuiHintMsgMgr.h"
+#include "Mgr/GuiMgr.h"
+#include "Mgr/MsgIds.h"
+#include "frames/common/TooltipsFrame.h"
+#include "public/Trevalle/FormatText.h"
+#include "quenby/GameCore.h"
+#include "quenby/MgrLogic.h"
+#include "wendrel/PickupCtrl.h"
+#include "wendrel/WindowExt.h"
+#include "wendrel/WindowMgr.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/GuiText.h"
+#include "wnd/WndMgr.h"
+
+void ShowFrameModeless(const wchar_t* name) {
+    if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())
+        wnd->ShowFrame(name, true, true);
+}
+
+void EndAutoBattle() {
+    IGameCore* core = GetGlobalGameCore();
+    IHero* hero = core ? core->GetHero() : nullptr;
+    if (!hero || !hero->IsAutoBattle())
+        return;
+    if (IMessagePublisher* publisher = core->GetMsgPublisher())
+        publisher->Send(MSG_2007FF, 0, 0, 0, 0);
+    hero->SetAutoBattle(false);
+}
+
+void PutHeldItemBack() {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    CEGUI::CPickupCtrl* slot = wnd ? wnd->GetPickupCtrl() : nullptr;
+    if (!slot)
+        return;
+    wnd->RestorePickup();
+    slot->SetPickupInfo(CEGUI::STRU_PICKUP_INFO{});
+}
+
+void AlarmTeamButtonIfWaiting(bool applicationsToo) {
+    IGameCore* core = GetGlobalGameCore();
+    IGameStateMgr* state = core->GetStateMgr();
+    ITeamMgr* teams = core->GetTeamMgr();
+    const int32_t sub = state ? state->GetSubState() : -1;
+    ITeam* team = teams ? teams->GetTeam() : nullptr;
+    bool alarm = false;
+    if (applicationsToo && team && sub == 1) {
+        ITeamList* applications = team->GetApplications();
+        alarm = applications && applications->GetCount() > 0;
+    } else if (sub == 0 && teams) {
+        ITeamList* invitations = teams->GetInvitations();
+        alarm = invitations && invitations->GetCount() > 0;
+    }
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (!alarm || !wnd || !wnd->GetDlg(L"FuncBar2Frame", true))
+        return;
+    if (CEGUI::Window* button = CEGUI::CWindowMgr::GetWindow("FuncBar2Frame/TeamButton"))
+        CEGUI::CWindowExt::SetAlarm(button, true, 7, false);
+}
+
+void SetBarButtonsEnabled(std::initializer_list<const char*> names, bool enabled) {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    CBaseDlg* bar = wnd ? wnd->GetDlg(L"FuncBar2Frame", true) : nullptr;
+    CEGUI::Window* root = bar ? bar->GetRootWindow() : nullptr;
+    if (!root)
+        return;
+    for (const char* name : names) {
+        CEGUI::Window* button = CEGUI::CWindowMgr::GetWindow(name);
+        if (button && button->isAncestor(root))
+            button->setEnabled(enabled);
+    }
+}
+
+namespace {
+// Items whose type id, modulo 100000000, has 4 as millions digit and 75 as thousands come from
+// the egg game.
+bool IsEggItem(uint32_t typeId) {
+    const uint32_t id = typeId % 100000000u;
+    return (id / 1000000u) % 10u == 4 && (id / 1000u) % 100u == 75;
+}
+}  // namespace
+
+void AddItemGainChatLine(uint32_t itemTypeId, uint32_t count) {
+    IMgrLogic* logic = GetMgrLogic();
+    const wchar_t* name = logic ? logic->GetItemTypeName(itemTypeId) : nullptr;
+    if (!name)
+        return;
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (CWndMgr* wnd = mgr->GetWndMgr())
+        wnd->GetDlg(L"ChatFrame", true);
+    std::wstring line = IsEggItem(itemTypeId) ? L"你砸蛋获得" : L"你获得";
+    line += L"[" + std::wstring(name).substr(0, 40) + L"]x" + std::to_wstring(count);
+    if (CGuiHintMsgMgr* hints = mgr->GetHintMgr())
+        hints->AddSystemChatLine(line, itemTypeId);
+}
+
+int32_t& LastGiftItem() {
+    static int32_t item = -1;
+    return item;
+}
+
+bool& GiftPlaced() {
+    static bool placed = false;
+    return placed;
+}
+
+void ShowTooltipFormatText(const CFormatText& text, float x, float y) {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (auto* tip = wnd ? dynamic_cast<KZ::CTooltipsFrame*>(wnd->GetDlg(L"TooltipsFrame", true)) : nullptr)
+        tip->ShowFormatText(text, x, y);
+}
+
+void DiscardPickedItem(uint32_t tag) {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    CEGUI::CPickupCtrl* slot = wnd ? wnd->GetPickupCtrl() : nullptr;
+    if (!slot)
+        return;
+    if (tag != 2) {
+        wnd->RestorePickup();
+        return;
+    }
+    const CEGUI::STRU_PICKUP_INFO& info = slot->GetPickupInfo();
+    if (info.index == -1)
+        return;
+    if (IRequestSender* sender = GetGlobalGameCore()->GetRequestSender())
+        sender->RequestDiscard(static_cast<uint8_t>(info.container), static_cast<uint8_t>(info.index),
+                               static_cast<uint32_t>(info.count), 0);
+}
+
+void SetChatInputFlag(bool on) {
+    if (auto* edit = dynamic_cast<CEGUI::Editbox*>(LookupGuiWindow("ChatInputFrame/Edit")))
+        edit->setReadOnly(!on);
+}
+
+IHome* SceneHome() {
+    IGameCore* core = GetGlobalGameCore();
+    IHero* hero = core->GetHero();
+    return hero && hero->IsInGuildHome() ? core->GetGuildHome() : core->GetHome();
+}
+
+IHomeElement* PlacedElement() {
+    IHome* home = SceneHome();
+    IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+    return elements ? elements->GetSelection() : nullptr;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Steps that several game states share: ending the automatic battle, putting the held item back,
+// the team button's alarm, the main bar's buttons, the item-gain chat line and the gift notice.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "wnd/MsgTypes.h"
+
+class CGuiMgr;
+
+void ShowFrameModeless(const wchar_t* name);
+// When the hero fights automatically: tell the game and switch it off.
+void EndAutoBattle();
+// The held item goes back where it came from and the pick-up control is emptied.
+void PutHeldItemBack();
+// The team button flashes when team business waits: applications to the hero's team in
+// sub-state 1, invitations in sub-state 0.
+void AlarmTeamButtonIfWaiting(bool applicationsToo = true);
+// Enables or disables children of the main bar (created if needed); names missing from the bar
+// are skipped.
+void SetBarButtonsEnabled(std::initializer_list<const char*> names, bool enabled);
+// "你获得" (or "砸蛋获得" for the egg items) with the item's name and the count, as a chat line.
+void AddItemGainChatLine(uint32_t itemTypeId, uint32_t count);
+// The gift values shared by every behaviour: the last gift item (-1 none) and whether it was placed.
+int32_t& LastGiftItem();
+bool& GiftPlaced();
+// Rich text to the tooltip at a screen point (the tooltip window draws it).
+class CFormatText;
+void ShowTooltipFormatText(const CFormatText& text, float x, float y);
+// Tag 2: asks the game to discard the item held on the cursor; other tags put it back.
+void DiscardPickedItem(uint32_t tag);
+// The chat input takes typing only while its input flag is set.
+void SetChatInputFlag(bool on);
+// The estate of the scene: the guild's while the hero is in it, else his own.
+class IHome;
+IHome* SceneHome();
+// The element being placed on the own or guild estate, or null.
+class IHomeElement;
+IHomeElement* PlacedElement();
