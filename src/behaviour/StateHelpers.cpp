@@ -109,8 +109,11 @@ bool& GiftPlaced() {
 
 void ShowTooltipFormatText(const CFormatText& text, float x, float y) {
     CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
-    if (auto* tip = wnd ? dynamic_cast<KZ::CTooltipsFrame*>(wnd->GetDlg(L"TooltipsFrame", true)) : nullptr)
-        tip->ShowFormatText(text, x, y);
+    auto* tip = wnd ? dynamic_cast<KZ::CTooltipsFrame*>(wnd->GetDlg(L"TooltipsFrame", true)) : nullptr;
+    if (!tip)
+        return;
+    tip->ShowFormatText(text, x, y);
+    wnd->ShowFrame(L"TooltipsFrame", true, true);
 }
 
 void DiscardPickedItem(uint32_t tag) {

@@ -15,6 +15,7 @@
 #include "quenby/Dialogs.h"
 #include "quenby/SimWorld.h"
 #include "win32/Win32.h"
+#include "wendrel/RichEdit.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -22,7 +23,7 @@ const std::vector<std::string> kStubs = {
     "BattleBarFrame", "PetBattleBarFrame", "BattleSkillFrame", "BattleItemFrame", "BattleStuntFrame",
     "PetChooseFrame", "SpectatorFrame", "HeadFrame", "SkillNameFrame", "AutoBattleFrame", "BattleInfoFrame",
     "HomeInfoFrame", "HomeLimitFrame", "HomeFamineInfoFrame", "HeadChangeFrame", "GuildHintFrame", "DuelFrame",
-    "TeamHeadFrame", "RollMsgFrame", "TooltipsFrame"};
+    "TeamHeadFrame", "RollMsgFrame"};
 
 constexpr uint32_t kHero = 10001;
 constexpr uint32_t kMate = 20;
@@ -245,9 +246,9 @@ TEST_F(BattleBehaviorTest, HoveringAUnitShowsItsFormationAndStatuses) {
     Hover(kAtGround);
     Hover(kAtFoe);  // position 0x83: index 3 of the opposing side, column 3
     ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
-    EXPECT_EQ(tb.Window("TooltipsFrame")->getText(),
-              CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(
-                  u8"阵: 锋矢\n状: 中毒\n剩余2回合\n混乱\n剩余2回合\n")));
+    auto* info = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TootlipsFrame/InfoPane"));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->StreamOut(), L"阵: 锋矢\n状: 中毒\n剩余2回合\n混乱\n剩余2回合\n");
     // Switched off in the settings: no tooltip.
     tb.Wnd().HideFrameByName(L"TooltipsFrame");
     quenby::World().battleTipSetting = 0;

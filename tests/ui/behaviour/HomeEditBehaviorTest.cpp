@@ -9,6 +9,7 @@
 #include "StubFrames.h"
 #include "behaviour/GuiNormalBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
@@ -17,7 +18,7 @@
 namespace {
 const std::vector<std::string> kStubs = {"HeadFrame", "FuncBar0Frame", "FuncBar1Frame", "BuildSuitFrame",
                                          "DirectionFrame", "HomeInfoFrame", "HomeLimitFrame", "ChooseWorkerFrame",
-                                         "HomeEleMenuFrame", "PlayerItemFrame"};
+                                         "PlayerItemFrame"};
 
 class HomeEditTest : public ::testing::Test {
 protected:
@@ -157,6 +158,8 @@ TEST_F(HomeEditTest, EditingHidesTheHeadAndLeavingRestoresIt) {
 TEST_F(HomeEditTest, RightClickCancelsThePlacementOrOpensTheElementMenu) {
     auto& home = quenby::World().home;
     home.elements[9] = quenby::SimHomeElement{};
+    quenby::MenuWorld().ownElements[9].otherOps = {1};  // the menu reads the element's own record
+    quenby::MenuWorld().homeOperations = {{1, 0x100}};
     home.selection = 9;
     tolvane::PlaceObject({5, 9, 0, 0}, 700, 150, 800, 250);
     Down(720, 170, true);

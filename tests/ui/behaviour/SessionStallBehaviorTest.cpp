@@ -10,6 +10,7 @@
 #include "Recorder.h"
 #include "StubFrames.h"
 #include "frames/bars/CollectionFrame.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
@@ -22,7 +23,7 @@
 namespace {
 const std::vector<std::string> kStubs = {"RollMsgFrame", "ShopFrame",     "GuildShopFrame", "PlayerItemFrame",
                                          "DuelFrame",    "BazaarFrame",   "DirectionFrame", "BuildSuitFrame",
-                                         "HeadFrame",    "TaskTraceFrame", "HomeEleMenuFrame", "TyroGiftHintFrame"};
+                                         "HeadFrame",    "TaskTraceFrame", "TyroGiftHintFrame"};
 
 class StateTest : public ::testing::Test {
 protected:
@@ -281,6 +282,8 @@ TEST_F(StateTest, InstanceShowsItsWindowByKindAndRestoresTheBarOnLeaving) {
 TEST_F(StateTest, InstanceClickCancelsThePlacementAndOpensTheElementMenu) {
     quenby::World().instanceKind = 2;
     quenby::World().home.elements[7] = quenby::SimHomeElement{};
+    quenby::MenuWorld().ownElements[7].otherOps = {1};  // the menu reads the element's own record
+    quenby::MenuWorld().homeOperations = {{1, 0x100}};
     tolvane::PlaceObject({5, 7, 0, 0}, 300, 300, 420, 360);
     Enter(9);
     quenby::World().home.selection = 7;
