@@ -1,5 +1,6 @@
 // The XML document wrapper and the INI reader (config.ini, System.ini, launcher.ini and the
-// web-seed lists are all read through them). The first byte picks the reader.
+// web-seed lists are all read through them, and System.ini is written back keeping its text).
+// The first byte picks the reader.
 #include <cstdint>
 #include <string>
 
@@ -48,9 +49,18 @@ void ReadIni(const typename Ini::String& path)
         ini.GetInt(e.section, e.key, n, 0);
         ini.GetU16(e.section, e.key, u, 0);
     }
-    // What was read writes out and reads back.
+    // What was read writes out and reads back; a value changed in place keeps the other lines.
     Ini again;
     again.LoadFromText(ini.SaveToText());
+    if (!ini.Entries().empty()) {
+        const auto& first = ini.Entries().front();
+        ini.SetValue(first.section, first.key, typename Ini::String(3, typename Ini::String::value_type('7')));
+    }
+    ini.SetValue(typename Ini::String(1, typename Ini::String::value_type('S')),
+                 typename Ini::String(1, typename Ini::String::value_type('k')),
+                 typename Ini::String(1, typename Ini::String::value_type('v')));
+    Ini kept;
+    kept.LoadFromText(ini.SaveKeepingTextToText());
 }
 
 }  // namespace
