@@ -174,6 +174,16 @@ void CBasePopMenu::HintStr(uint32_t textId, const std::wstring& text) {
         m_pHintMgr->ShowHintStrArgs(textId, {text});
 }
 
+bool CBasePopMenu::PrepareVisit() {
+    if (!HeroCellHasFlag(0x4000)) {
+        Hint(9056);
+        return false;
+    }
+    if (Logic()->IsAutoMoving())
+        Logic()->StopAutoMove();
+    return true;
+}
+
 bool CBasePopMenu::HeroCellHasFlag(uint32_t flag) const {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     if (!hero)

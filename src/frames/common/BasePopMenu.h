@@ -64,6 +64,9 @@ protected:
     void HintStr(uint32_t textId, const std::wstring& text);
     // The hero's area flags: the single bits tell whether the area has them, other values the negation.
     bool HeroCellHasFlag(uint32_t flag) const;
+    // The first checks of every estate-visit item: the hero's area must allow visits (else hint
+    // 9056, false), and automatic walking stops.
+    bool PrepareVisit();
     int32_t SubState() const;
     int32_t GameState() const;
 

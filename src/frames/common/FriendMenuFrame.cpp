@@ -105,13 +105,9 @@ bool CFriendMenuFrame::OnTalk(const CEGUI::EventArgs& args) {
 bool CFriendMenuFrame::OnVisit(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    IMenuLogic* logic = Logic();
-    if (!HeroCellHasFlag(0x4000)) {
-        Hint(9056);
+    if (!PrepareVisit())
         return true;
-    }
-    if (logic->IsAutoMoving())
-        logic->StopAutoMove();
+    IMenuLogic* logic = Logic();
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     if (!hero || hero->GetLevel() < 10) {
         Hint(1231);

@@ -68,13 +68,9 @@ bool CGuildUserMenuFrame::OnTalk(const CEGUI::EventArgs& args) {
 bool CGuildUserMenuFrame::OnVisit(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    IMenuLogic* logic = Logic();
-    if (!HeroCellHasFlag(0x4000)) {
-        Hint(9056);
+    if (!PrepareVisit())
         return true;
-    }
-    if (logic->IsAutoMoving())
-        logic->StopAutoMove();
+    IMenuLogic* logic = Logic();
     if (m_bOffline)
         return false;
     if (!logic->IsActionAllowed())

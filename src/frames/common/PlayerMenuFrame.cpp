@@ -176,13 +176,9 @@ bool CPlayerMenuFrame::OnAddFriendClicked(const CEGUI::EventArgs& args) {
 bool CPlayerMenuFrame::OnVisitHomeClicked(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    IMenuLogic* logic = Logic();
-    if (!HeroCellHasFlag(0x4000)) {
-        Hint(9056);
+    if (!PrepareVisit())
         return true;
-    }
-    if (logic->IsAutoMoving())
-        logic->StopAutoMove();
+    IMenuLogic* logic = Logic();
     const STRU_MENU_PLAYER* player = logic->GetPlayer(m_dwTarget);
     if (!player) {
         Hint(9008);

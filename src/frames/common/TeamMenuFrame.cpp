@@ -109,13 +109,9 @@ bool CTeamMenuFrame::OnTrade(const CEGUI::EventArgs& args) {
 bool CTeamMenuFrame::OnVisit(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    IMenuLogic* logic = Logic();
-    if (!HeroCellHasFlag(0x4000)) {
-        Hint(9056);
+    if (!PrepareVisit())
         return true;
-    }
-    if (logic->IsAutoMoving())
-        logic->StopAutoMove();
+    IMenuLogic* logic = Logic();
     if (!logic->IsActionAllowed()) {
         Hint(1079);
     } else if (logic->IsInGuildBattle() || logic->IsVisitBarred()) {
