@@ -30,7 +30,6 @@ constexpr uint32_t kMsgAcceptRequest = 0x201275;
 constexpr uint32_t kMsgAcceptRequest2 = 0x201276;
 constexpr uint32_t kMsgGiftLetter = 0x20127C;
 constexpr uint32_t kMsgFriendLetter = 0x20127D;
-constexpr const char* kParticle21275 = "data/particle/ui/ui_get01.pscript";
 constexpr const char* kParticle21276 = "data/particle/ui/ui_get02.pscript";
 constexpr size_t kMaxFileName = 260;
 
