@@ -8,32 +8,18 @@
 template <typename T>
 class CSingletonObj {
 public:
+    // Never destroyed: a manager released at exit still reaches the behaviours it used.
     static T* GetInstance() {
-        static T instance;
-        return &instance;
+        static T* instance = new T;
+        return instance;
     }
 };
 
-#if __has_include("behaviour/GuiBattleBehavior.h")
 #include "behaviour/GuiBattleBehavior.h"
-#else
-class CGuiBattleBehavior : public CGuiStateBehavior {
-public:
-    CGuiBattleBehavior() : CGuiStateBehavior(1) {}
-};
-#endif
 
 #include "behaviour/GuiHomeEditBehavior.h"
 
-#if __has_include("behaviour/GuiLogonBehavior.h")
 #include "behaviour/GuiLogonBehavior.h"
-#define OMBREL_HAS_LOGON_BEHAVIOR 1
-#else
-class CGuiLogonBehavior : public CGuiStateBehavior {
-public:
-    CGuiLogonBehavior() : CGuiStateBehavior(7) {}
-};
-#endif
 
 #include "behaviour/GuiTradeWorkBehaviors.h"
 #include "behaviour/GuiBazaarCollectionBehaviors.h"

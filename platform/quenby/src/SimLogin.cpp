@@ -84,7 +84,7 @@ bool PublishVerifyPicture() {
   record = STRU_VERIFY_PICTURE{};
   record.dwResult = g_login.pictureCode;
   const size_t n = std::min<size_t>(g_login.picture.size(), VERIFY_PICTURE_MAX);
-  std::memcpy(record.abyData, g_login.picture.data(), n);
+  if (n) std::memcpy(record.abyData, g_login.picture.data(), n);
   record.wLength = static_cast<uint16_t>(g_login.pictureLength >= 0 ? g_login.pictureLength : static_cast<int32_t>(n));
   return Sim().Publish(kMsgPicture, g_login.pictureCode, reinterpret_cast<uintptr_t>(&record));
 }

@@ -122,7 +122,6 @@ private:
     bool m_bOutside = false;
     TipGoods m_goods;
     uint32_t m_lastKey[2] = {0, 0};
-    uint32_t m_dwResourceNpcId = 0;
 };
 
 }  // namespace KZ
