@@ -3,9 +3,11 @@
 #include "frames/bars/CollectionFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/common/AuthenticateFrame.h"
 #include "frames/common/BuffFrame.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/CommonProgressFrame.h"
+#include "frames/common/EquipsCompareFrame.h"
 #include "frames/common/FCMFrame.h"
 #include "frames/common/InputCtrlFrame.h"
 #include "frames/common/MessageFrame.h"
@@ -90,6 +92,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"MilitaryTooltipsFrame", &MakeFrame<KZ::CMilitaryTooltipsFrame>);
     registry.Register(L"CenterWndFlashFrame", &MakeFrame<KZ::CCenterWndFlashFrame>);
     registry.Register(L"BuffFrame", &MakeFrame<KZ::CBuffFrame>);
+    registry.Register(L"EquipsCompare1Frame", &MakeFrame<KZ::CEquipsCompare1Frame>);
+    registry.Register(L"EquipsCompare2Frame", &MakeFrame<KZ::CEquipsCompare2Frame>);
+    registry.Register(L"AuthenticateFrame", &MakeFrame<KZ::CAuthenticateFrame>);
     // Friends and social: the letter windows the centre notices open
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);

@@ -4,6 +4,7 @@
 #include "brunnet/Brunnet.h"
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Buffs.h"
+#include "quenby/Items.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
 #include "SimWorldBases.h"
@@ -234,6 +235,7 @@ void CGameSim::Reset() {
   ResetBattle();
   ResetDialogs();
   ResetBuffs();
+  ResetItems();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -200,6 +200,8 @@ bool RunBattleStep(const std::wstring& step) {
 }
 }  // namespace
 
+bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
   const std::wstring verb = text.substr(0, space);
@@ -213,6 +215,7 @@ bool RunScenario(const std::wstring& text) {
     letter.llArriveTimeMs = NowMs();
     return verb == L"giftletter" ? SendGiftLetter(letter) : SendFriendLetter(letter);
   }
+  if (RunItemsScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (verb == L"piccheck") {

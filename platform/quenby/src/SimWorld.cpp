@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <map>
 
 #include "SimWorldBases.h"
+#include "quenby/Items.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
 
@@ -11,10 +13,21 @@ SimWorld g_world;
 
 void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
 
+// An item known by its icon only (items with records are quenby::Items()' own objects).
 class CItemView final : public IItem {
  public:
   const STRU_ITEM_ICON* icon = nullptr;
   const STRU_ITEM_ICON* GetIcon() const override { return icon; }
+  uint8_t GetKind() const override { return 0; }
+  uint32_t GetTypeId() const override { return 0; }
+  uint16_t GetCount() const override { return 1; }
+  uint8_t GetGrade() const override { return 0; }
+  int32_t GetLevel() const override { return 0; }
+  bool IsEquipment() const override { return false; }
+  uint8_t GetEquipPos() const override { return 0; }
+  const STRU_ITEM_ATTRIB_DATA* GetExtData() const override { return nullptr; }
+  const STRU_ITEM_TEMPLATE_INFO* GetItemData() const override { return nullptr; }
+  const STRU_ITEM_EXT_INFO* GetExtInfo() const override { return nullptr; }
 };
 
 // Looks an index up in one container of icons; an empty icon file means an item without an icon.
@@ -29,7 +42,30 @@ class CBagView final : public IBag {
  public:
   int32_t id = 0;
   CItemView item;
-  IItem* GetItem(int32_t index, int32_t) override { return ItemIn(g_world.bags[id], index, item); }
+  IItem* GetItem(int32_t index, int32_t) override {
+    if (IItem* own = ItemAt(id, index)) return own;
+    return ItemIn(g_world.bags[id], index, item);
+  }
+  int32_t GetCount() const override {
+    int32_t count = BagCount(id);
+    auto it = g_world.bags.find(id);
+    if (it != g_world.bags.end() && !it->second.empty()) count = std::max(count, it->second.rbegin()->first + 1);
+    return count;
+  }
+  bool IsItemBlocked(int32_t index) const override {
+    auto it = Items().items.find({id, index});
+    return it != Items().items.end() && it->second.blocked;
+  }
+  bool HoldItem(int32_t index) override {
+    Rec("IBag::HoldItem", {Arg(id), Arg(index)});
+    if (!ItemAt(id, index)) return false;
+    Items().held.insert({id, index});
+    return true;
+  }
+  bool ReleaseItem(int32_t index) override {
+    Rec("IBag::ReleaseItem", {Arg(id), Arg(index)});
+    return Items().held.erase({id, index}) != 0;
+  }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;
@@ -209,7 +245,8 @@ class CWorldObjects final : public IPlayerMgr,
   bool IsTaskTraceOn() const override { return g_world.taskTraceOn; }
   // IBagMgr
   IBag* GetBag(int32_t bagId) override {
-    if (g_world.bags.find(bagId) == g_world.bags.end()) return nullptr;
+    if (g_world.bags.find(bagId) == g_world.bags.end() && !Items().bagSizes.count(bagId) && BagCount(bagId) == 0)
+      return nullptr;
     m_bag.id = bagId;
     return &m_bag;
   }
@@ -343,12 +380,6 @@ uint32_t CSimHomeExt::GetGatherKey(int32_t elementId, uint8_t slot, int32_t coll
   return static_cast<uint32_t>(elementId) * 1000u + slot * 100u + static_cast<uint32_t>(collectionId);
 }
 
-bool CSimHomeExt::PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                            uint32_t* total) {
-  Rec("IHome::PlantArea", {Arg(bagIndex), Arg(left), Arg(top), Arg(right), Arg(bottom)});
-  if (total) *total = g_world.plantTotal;
-  return g_world.plantAccepted;
-}
 
 // Core.
 IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return &Objects(); }

@@ -41,6 +41,9 @@ class CSimHeroExt : public IHero {
   void SetAutoBattle(bool on) override;
   IBagMgr* GetBagMgr() override;
   IPet* GetPet(int32_t index) override;
+  bool CanEquip(IItem* item) const override;
+  bool CanUseItem(IItem* item, int32_t flags) const override;
+  uint32_t GetCrystal() const override;
   ISkillMgr* GetSkillMgr() override;
   const STRU_MILITARY_INFO* GetMilitaryInfo() const override;
   const STRU_PARTNER_INFO* GetPartnerInfo() const override;
@@ -55,6 +58,7 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
   const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
+  std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -77,14 +81,14 @@ class CSimRequestExt : public IRequestSender {
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;
   void RequestHomeElementWork(int32_t operation, uint32_t key) override;
   void AnswerPicCheck(const uint8_t* answer) override;
+  void RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) override;
 };
 
 class CSimHomeExt : public IHome {
  public:
   void GoHome(uint32_t heroId) override;
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
-  bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                 uint32_t* total) override;
+  IHomePlantMgr* GetPlantMgr() override;
 };
 
 class CSimCoreExt : public IGameCore {

@@ -3,13 +3,29 @@
 // calls work; each gets its own behaviour with the window's area.
 #include <cstdint>
 
+#include <CEGUI/Vector.h>
+
 #include "frames/common/HelpDocFrame.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/FrameRegistryTable.h"
 
+class IItem;
+
 namespace KZ {
 
-class CTooltipsFrame : public CBaseDlg {};
+// The item tooltip as the item windows reach it until the tooltip window lands: it names the item
+// at the point and opens the comparison windows for equipment (TooltipStandIn.cpp).
+class CTooltipsFrame : public CBaseDlg {
+public:
+    void ShowObjectTip(IItem* item, const CEGUI::Vector2f& at, int32_t context, bool repositionOnly, bool noCompare);
+    void ShowEquipCompare(bool repositionOnly);
+    IItem* GetCurrentItem() const { return m_pItem; }
+    // Placed anew at every hover.
+    void ClampToScreen() override {}
+
+private:
+    IItem* m_pItem = nullptr;
+};
 class CNpcTalkFrame : public CBaseDlg {};
 class CTaskTraceFrame : public CBaseDlg {};
 

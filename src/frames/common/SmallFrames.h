@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "frames/common/FilterBagFrame.h"
 #include "wnd/BaseDlg.h"
 
 namespace KZ {
@@ -131,14 +132,6 @@ public:
 
 private:
     int32_t m_nTab = 0;
-};
-
-// "FilterBagFrame": the item chosen to plant a dragged area with (255: none).
-class CFilterBagFrame : public CBaseDlg {
-public:
-    uint8_t m_byChosenIndex = 255;
-    // Plants the area the walking state's drag left and clears it.
-    void UseSelectedItem();
 };
 
 }  // namespace KZ

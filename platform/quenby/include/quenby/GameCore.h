@@ -6,6 +6,8 @@
 // IRequestSender and are answered later by messages through the publisher.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "quenby/BattleLogic.h"
@@ -90,6 +92,8 @@ class IGameDataMgr {
   virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
   // A military soul by id, null when unknown.
   virtual const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const = 0;
+  // The look of an item slot for a quality key (property name and value pairs); empty: none.
+  virtual std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -142,6 +146,10 @@ class IHero {
   virtual void SetAutoBattle(bool on) = 0;
   virtual IBagMgr* GetBagMgr() = 0;
   virtual IPet* GetPet(int32_t index) = 0;
+  // Whether the hero may wear or use an item now; the crystal he owns.
+  virtual bool CanEquip(IItem* item) const = 0;
+  virtual bool CanUseItem(IItem* item, int32_t flags) const = 0;
+  virtual uint32_t GetCrystal() const = 0;
   // Skills and the military souls' records; each may be null.
   virtual ISkillMgr* GetSkillMgr() = 0;
   virtual const STRU_MILITARY_INFO* GetMilitaryInfo() const = 0;
@@ -168,9 +176,22 @@ class IRequestSender {
   virtual void RequestHomeElementWork(int32_t operation, uint32_t key) = 0;
   // The chosen answer of a picture check: its 10 bytes as received.
   virtual void AnswerPicCheck(const uint8_t* answer) = 0;
+  // Appraisal of a main-bag item for crystal; answered by MSG_200790.
+  virtual void RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
+};
+
+class IHomePlantMgr {
+ public:
+  // The seed at a main-bag position that the next planting uses.
+  virtual void SelectSeed(uint8_t bagIndex) = 0;
+  // Plants a screen area with the selected seed; total: the steps of the planting.
+  virtual bool PlantArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t* total) = 0;
+
+ protected:
+  virtual ~IHomePlantMgr() = default;
 };
 
 class IHome {
@@ -179,9 +200,8 @@ class IHome {
   virtual void GoHome(uint32_t heroId) = 0;
   // The key the request sender takes for a gathering at an element's resource slot.
   virtual uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const = 0;
-  // Plants a screen area with the seed at a main-bag position; total: the steps of the planting.
-  virtual bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                         uint32_t* total) = 0;
+  // Null when the estate has no plant manager.
+  virtual IHomePlantMgr* GetPlantMgr() = 0;
 
  protected:
   virtual ~IHome() = default;

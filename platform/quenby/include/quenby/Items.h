@@ -1,0 +1,54 @@
+#pragma once
+// Bag items as the game logic describes them: kind, type, count, grade, equipment position, the
+// attribute map with the template that follows it, and the instance record. The records the
+// library reads are its own types; the simulation only keeps pointers to records its callers own.
+// State lives in quenby::Items() and is reset with the simulation.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include <utility>
+
+#include "quenby/WorldLogic.h"
+
+namespace quenby {
+
+// One bag item of the simulation. Records behind pointers belong to whoever filled them in.
+struct SimItem {
+  STRU_ITEM_ICON icon;
+  uint8_t kind = 0;
+  uint32_t typeId = 0;
+  uint16_t count = 1;
+  uint8_t grade = 0;
+  int32_t level = 0;
+  bool equipment = false;
+  uint8_t equipPos = 0;
+  bool canEquip = true;   // IHero::CanEquip
+  bool usable = true;     // IHero::CanUseItem
+  bool blocked = false;   // IBag::IsItemBlocked
+  const STRU_ITEM_ATTRIB_DATA* attribData = nullptr;
+  const STRU_ITEM_TEMPLATE_INFO* itemData = nullptr;
+  const STRU_ITEM_EXT_INFO* extInfo = nullptr;
+};
+
+struct SimItems {
+  // (bag id, position) -> item. A bag with items here exists even without icons in World().bags.
+  std::map<std::pair<int32_t, int32_t>, SimItem> items;
+  // Bag sizes (IBag::GetCount); a bag without an entry counts up to its last item.
+  std::map<int32_t, int32_t> bagSizes;
+  // Positions held for a window (IBag::HoldItem), by bag.
+  std::set<std::pair<int32_t, int32_t>> held;
+  uint32_t crystal = 0;
+  // Slot looks by quality key (IGameDataMgr::GetSlotEffect).
+  std::map<uint32_t, std::vector<std::pair<std::wstring, std::wstring>>> slotEffects;
+  bool plantMgrPresent = true;
+};
+
+SimItems& Items();
+void ResetItems();
+// The item object of a record (stable while the record exists), or null.
+IItem* ItemAt(int32_t bagId, int32_t index);
+int32_t BagCount(int32_t bagId);
+
+}  // namespace quenby
