@@ -138,7 +138,9 @@ void CEquipsCompareFrame::ShowCompare(IItem* item, float x, float y, bool onlyMo
             m_tip.tmpl = *data->tmpl;
     }
     FillItem(&m_tip, item->GetItemData(), item->GetExtInfo(), x, y, false);
-    if (IsFirst() && m_pNameDesc) {
+    // An item without records leaves the window as it was, marker line included: adding the
+    // marker again would show it twice.
+    if (IsFirst() && m_pNameDesc && item->GetItemData() && item->GetExtInfo()) {
         CEGUI::STRU_RICH_ITEM run;
         run.colour = kCurrentEquipColour;
         run.size = 9;
@@ -216,6 +218,10 @@ void CEquipsCompareFrame::FillItem(const STRU_ITEM_TIP_INFO* tip, const STRU_ITE
             socket->show();
         }
         FitTo(IsTimed(m_byUseKind) ? 0 : text.socketCount);
+    } else {
+        // A kind without a description: the panes stay, empty.
+        for (CEGUI::CRichEdit* pane : {m_pNameDesc, m_pInfoPane, m_pDesc})
+            StreamFormatText(pane, *m_pText);
     }
     PlaceBesideTooltip(x, y);
 }

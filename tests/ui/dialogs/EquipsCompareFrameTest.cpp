@@ -177,18 +177,32 @@ TEST_F(EquipsCompareTest, FitsItsTextAndHidesTheTipWhenTheMouseComesOver) {
     EXPECT_TRUE(tb.Shown(L"EquipsCompare2Frame"));
 }
 
-TEST_F(EquipsCompareTest, ItemWithoutRecordsChangesNothing) {
+TEST_F(EquipsCompareTest, ItemsWithoutRecordsOrDescriptionKeepTheWindowSane) {
     Equip(newRing, 2);
     Hover(300, 200);
-    const CEGUI::Rectf at = Rect("EquipsCompare1Frame");
-    quenby::SimItem bare;  // no template, no instance record
+    auto markers = [&] {
+        const std::wstring text = Text("EquipsCompare1Frame/NameDesc");
+        int n = 0;
+        for (size_t at = text.find(L"[当前装备]"); at != std::wstring::npos; at = text.find(L"[当前装备]", at + 1))
+            ++n;
+        return n;
+    };
+    quenby::SimItem bare;  // no template, no instance record: nothing changes, not even the place
     bare.equipment = true;
-    First()->ShowCompare(nullptr, 10, 10, true);
     quenby::Items().items[{0, 9}] = bare;
+    const CEGUI::Rectf before = Rect("EquipsCompare1Frame");
     First()->ShowCompare(quenby::ItemAt(0, 9), 10, 10, false);
     EXPECT_NE(Text("EquipsCompare1Frame/NameDesc").find(L"铁盔"), std::wstring::npos);
-    EXPECT_FLOAT_EQ(Rect("EquipsCompare1Frame").top(), 10.f) << "the only-move call moved it";
-    (void)at;
+    EXPECT_EQ(markers(), 1) << "the marker line is not added twice";
+    EXPECT_FLOAT_EQ(Rect("EquipsCompare1Frame").top(), before.top());
+
+    // A use kind without a description: empty panes, still placed, still marked.
+    Gear odd{L"怪东西", 7, 0};
+    quenby::Items().items[{0, 10}] = odd.Item(2);
+    First()->ShowCompare(quenby::ItemAt(0, 10), 10, 10, false);
+    EXPECT_EQ(Text("EquipsCompare1Frame/InfoPane"), L"");
+    EXPECT_EQ(Text("EquipsCompare1Frame/NameDesc"), L"\n[当前装备]");
+    EXPECT_FLOAT_EQ(Rect("EquipsCompare1Frame").top(), 10.f);
 }
 
 class EquipsCompareSmallScreenTest : public EquipsCompareTest {
