@@ -344,6 +344,9 @@ void CTooltipsFrame::BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP
     const ItemTipOut out = BuildItemDescription(args, CGameTipSource());
     Apply(out);
     SetTipVisible(false, x, y);
+    // The comparison windows stand beside the tip where it now is.
+    if (out.compare)
+        ShowEquipCompare(false);
 }
 
 void CTooltipsFrame::Stream(CEGUI::CRichEdit* pane, const std::vector<TipRun>& runs) {
@@ -400,8 +403,6 @@ void CTooltipsFrame::Apply(const ItemTipOut& out) {
         Stream(m_pDescPane, out.desc);
     if (out.layout)
         LayoutTip(static_cast<uint8_t>(out.socketRows), out.keepStarRow);
-    if (out.compare)
-        ShowEquipCompare(false);
 }
 
 float CTooltipsFrame::TextHeight(CEGUI::CRichEdit* pane) {
