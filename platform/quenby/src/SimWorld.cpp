@@ -17,7 +17,8 @@ SimWorld g_world;
 
 void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
 
-// An item known by its icon only (items with records are quenby::Items()' own objects).
+// A bag item: its icon and, when it has them, the tooltip's records (the item windows' items with
+// the library's records are quenby::BagItems()' own objects).
 class CItemView final : public IItem {
  public:
   const STRU_ITEM_ICON* icon = nullptr;
@@ -97,7 +98,7 @@ class CBagView final : public IBag {
   }
   bool HoldItem(int32_t index) override {
     Rec("IBag::HoldItem", {Arg(id), Arg(index)});
-    if (!ItemAt(id, index)) return false;
+    if (!ItemAt(id, index) && !FindBagRecord(id, index)) return false;
     BagItems().held.insert({id, index});
     return true;
   }
