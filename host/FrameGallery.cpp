@@ -22,6 +22,7 @@
 #include "frames/common/RollMsgFrame.h"
 #include "quenby/LookPage.h"
 #include "quenby/SimHelp.h"
+#include "frames/common/FilterBagFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
@@ -37,6 +38,8 @@
 #include "quenby/Account.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
+#include "data/ItemData.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
@@ -71,6 +74,68 @@ constexpr uint32_t kDemoStory = 4002;
 constexpr int32_t kGalleryPlayer = 502;
 constexpr uint32_t kGalleryElement = 20001;
 constexpr uint32_t kGalleryPoint = 0xF0040005u;
+
+// Worn rings and a new one in the bag; the records live as long as the gallery.
+void StockRings() {
+    struct Ring {
+        STRU_ITEM_TEMPLATE_INFO tmpl;
+        STRU_ITEM_ATTRIB_DATA data;
+        STRU_ITEM_EXT_INFO ext;
+    };
+    static Ring rings[3];
+    const wchar_t* names[3] = {L"青玉戒", L"赤金戒", L"紫晶戒"};
+    const uint8_t positions[3] = {5, 7, 5};
+    for (int i = 0; i < 3; ++i) {
+        Ring& r = rings[i];
+        r.tmpl.name = names[i];
+        r.tmpl.description = L"戒指上刻着古老的花纹。";
+        r.data.attribs = {{131, 1}, {2, 0x10}, {10, 20}, {36, 100}};
+        r.data.tmpl = &r.tmpl;
+        r.ext.f13 = 80;
+        r.ext.f17 = i == 0 ? 5 : 0;
+        r.ext.f16 = 2;
+        quenby::SimBagItem item;
+        item.kind = 1;
+        item.equipment = true;
+        item.equipPos = positions[i];
+        item.attribData = &r.data;
+        item.itemData = &r.tmpl;
+        item.extInfo = &r.ext;
+        quenby::BagItems().items[{i < 2 ? 0 : 2, i < 2 ? positions[i] : 0}] = item;
+    }
+}
+
+void StockPickerItems() {
+    const STRU_ITEM_ICON icon{L"datafiles/imagesets/GameLook.png", 13, 0, 49, 36};
+    quenby::SimBagItems& items = quenby::BagItems();
+    items.bagSizes[2] = 24;
+    for (int pos : {0, 2, 3, 7, 11}) {
+        quenby::SimBagItem seed;
+        seed.icon = icon;
+        seed.kind = 15;
+        seed.count = static_cast<uint16_t>(pos + 1);
+        items.items[{2, pos}] = seed;
+    }
+    quenby::SimBagItem stone;
+    stone.icon = icon;
+    stone.kind = 44;
+    stone.grade = 2;
+    stone.typeId = 201001;
+    items.items[{2, 12}] = stone;
+    quenby::HelpWorld().crystal = 800;
+}
+
+void ShowRingCompare(CWndMgr& wnd) {
+    StockRings();
+    auto* tip = dynamic_cast<CTooltipsFrame*>(wnd.GetDlg(L"TooltipsFrame", true));
+    if (!tip)
+        return;
+    // Hovered near the right of the screen: the tip left of the cursor, the worn rings left of it.
+    CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
+    const CEGUI::Vector2f at(context.getSurfaceSize().d_width - 30.f, 40.f);
+    context.getMouseCursor().setPosition(at);
+    tip->ShowObjectTip(quenby::ItemAt(2, 0), at.d_x, at.d_y, 0, false, false);
+}
 
 // A demo scenario opens its window the way the game does, with data a player would see. Frames
 // without one are simply shown.
@@ -324,6 +389,34 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          [](CWndMgr& wnd) {
              quenby::Items().heroInfo.wLockFlags = 0x1 | 0x8 | 0x40;  // money and bag protected
              wnd.ShowFrame(L"TreasureSettingFrame", true, true);
+         }},
+        {L"EquipsCompare1Frame", &ShowRingCompare},
+        {L"EquipsCompare2Frame", &ShowRingCompare},
+        {L"FilterBagFrame",
+         [](CWndMgr& wnd) {
+             // The estate's menu opens the picker on the seeds of the bag.
+             StockPickerItems();
+             if (auto* picker = dynamic_cast<CFilterBagFrame*>(wnd.GetDlg(L"FilterBagFrame", true)))
+                 picker->SetKindFilter(15);
+             wnd.ShowFrame(L"FilterBagFrame", true, true);
+         }},
+        {L"AuthenticateFrame",
+         [](CWndMgr& wnd) {
+             // The NPC's appraisal service with a stone of grade 2 dropped on the slot.
+             StockPickerItems();
+             wnd.ShowFrame(L"AuthenticateFrame", true, true);
+             auto* pickup = dynamic_cast<CPickupCtrlFrame*>(wnd.GetDlg(L"PickupCtrlFrame", true));
+             auto* frame = wnd.GetDlg(L"AuthenticateFrame", true);
+             CEGUI::Window* slot = frame ? frame->GetChildWindow("AuthenticateFrame/unloadItem1") : nullptr;
+             if (!pickup || !slot)
+                 return;
+             CPickupCtrlFrame::STRU_ITEM_REQUEST request;
+             request.kind = 1;
+             request.index = 12;
+             pickup->PickupItem(request, 2);
+             CEGUI::MouseEventArgs click(slot);
+             click.button = CEGUI::LeftButton;
+             slot->fireEvent(CEGUI::Window::EventMouseButtonDown, click);
          }},
         {L"HelpDocFrame",
          [](CWndMgr& wnd) {

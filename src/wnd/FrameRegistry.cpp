@@ -3,10 +3,12 @@
 #include "frames/bars/CollectionFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/common/AuthenticateFrame.h"
 #include "frames/common/BlankMenuFrame.h"
 #include "frames/common/BuffFrame.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/CommonProgressFrame.h"
+#include "frames/common/EquipsCompareFrame.h"
 #include "frames/common/FCMFrame.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/GuildUserMenuFrame.h"
@@ -140,6 +142,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"VideoBoxFrame", &MakeFrame<KZ::CVideoBoxFrame>);
     registry.Register(L"QuestionFrame", &MakeFrame<KZ::CQuestionFrame>);
     registry.Register(L"GMNotifyFrame", &MakeFrame<KZ::CGMNotifyFrame>);
+    registry.Register(L"EquipsCompare1Frame", &MakeFrame<KZ::CEquipsCompare1Frame>);
+    registry.Register(L"EquipsCompare2Frame", &MakeFrame<KZ::CEquipsCompare2Frame>);
+    registry.Register(L"AuthenticateFrame", &MakeFrame<KZ::CAuthenticateFrame>);
     // Friends and social: the letter windows the centre notices open
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);

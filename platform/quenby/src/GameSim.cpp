@@ -5,6 +5,7 @@
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
@@ -249,6 +250,7 @@ void CGameSim::Reset() {
   ResetBuffs();
   ResetGmService();
   ResetLoginSim();
+  ResetBagItems();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

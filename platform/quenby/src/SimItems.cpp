@@ -54,6 +54,15 @@ class CRecordItem final : public IItem {
   int32_t GetMaxDurability() const override { return r->ext.maxDurability; }
   int32_t GetKind() const override { return r->ext.kind; }
   uint16_t GetCastSkillId() const override { return 0; }
+  uint32_t GetTypeId() const override { return r->ext.typeId; }
+  uint16_t GetCount() const override { return 1; }
+  uint8_t GetGrade() const override { return 0; }
+  int32_t GetLevel() const override { return 0; }
+  bool IsEquipment() const override { return r->equipPos >= 0; }
+  // The library's records are the item windows' own items (quenby/SimBagItems.h).
+  const STRU_ITEM_ATTRIB_DATA* GetAttribData() const override { return nullptr; }
+  const STRU_ITEM_TEMPLATE_INFO* GetItemData() const override { return nullptr; }
+  const STRU_ITEM_EXT_INFO* GetItemExtInfo() const override { return nullptr; }
 };
 
 class CPetEquipView final : public IPet {

@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <map>
 
 #include "SimWorldBases.h"
 #include "quenby/SimHelp.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
 #include "quenby/SimNotices.h"
@@ -15,6 +17,8 @@ SimWorld g_world;
 
 void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
 
+// A bag item: its icon and, when it has them, the tooltip's records (the item windows' items with
+// the library's records are quenby::BagItems()' own objects).
 class CItemView final : public IItem {
  public:
   const STRU_ITEM_ICON* icon = nullptr;
@@ -33,6 +37,15 @@ class CItemView final : public IItem {
   int32_t GetMaxDurability() const override { return info ? info->maxDurability : 100; }
   int32_t GetKind() const override { return info ? info->kind : 0; }
   uint16_t GetCastSkillId() const override { return info ? info->castSkillId : 0; }
+  uint32_t GetTypeId() const override { return record ? record->ext.typeId : 0; }
+  uint16_t GetCount() const override { return 1; }
+  uint8_t GetGrade() const override { return 0; }
+  int32_t GetLevel() const override { return 0; }
+  bool IsEquipment() const override { return record && record->equipPos >= 0; }
+  // The library's records are the item windows' own items (quenby/SimBagItems.h).
+  const STRU_ITEM_ATTRIB_DATA* GetAttribData() const override { return nullptr; }
+  const STRU_ITEM_TEMPLATE_INFO* GetItemData() const override { return nullptr; }
+  const STRU_ITEM_EXT_INFO* GetItemExtInfo() const override { return nullptr; }
 };
 
 // Looks an index up in one container of icons; an empty icon file means an item without an icon.
@@ -66,12 +79,32 @@ class CBagView final : public IBag {
       view.info = info == g_world.itemInfo[id].end() ? nullptr : &info->second;
       return &view;
     }
+    if (IItem* own = ItemAt(id, index)) return own;
     return ItemIn(g_world.bags[id], index, item, &g_world.itemInfo[id]);
   }
-  // Positions up to the last item held.
+  // Positions up to the last item held, or the bag's size where the item windows set one.
   int32_t GetCount() const override {
+    int32_t count = BagCount(id);
     auto it = g_world.bags.find(id);
-    return it == g_world.bags.end() || it->second.empty() ? 0 : it->second.rbegin()->first + 1;
+    if (it != g_world.bags.end() && !it->second.empty()) count = std::max(count, it->second.rbegin()->first + 1);
+    auto records = Items().bagItems.lower_bound({id, INT32_MIN});
+    for (; records != Items().bagItems.end() && records->first.first == id; ++records)
+      count = std::max(count, records->first.second + 1);
+    return count;
+  }
+  bool IsItemBlocked(int32_t index) const override {
+    auto it = BagItems().items.find({id, index});
+    return it != BagItems().items.end() && it->second.blocked;
+  }
+  bool HoldItem(int32_t index) override {
+    Rec("IBag::HoldItem", {Arg(id), Arg(index)});
+    if (!ItemAt(id, index) && !FindBagRecord(id, index)) return false;
+    BagItems().held.insert({id, index});
+    return true;
+  }
+  bool ReleaseItem(int32_t index) override {
+    Rec("IBag::ReleaseItem", {Arg(id), Arg(index)});
+    return BagItems().held.erase({id, index}) != 0;
   }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
@@ -291,7 +324,9 @@ class CWorldObjects final : public IPlayerMgr,
   IBag* GetBag(int32_t bagId) override {
     auto records = Items().bagItems.lower_bound({bagId, INT32_MIN});
     const bool hasRecords = records != Items().bagItems.end() && records->first.first == bagId;
-    if (g_world.bags.find(bagId) == g_world.bags.end() && !hasRecords) return nullptr;
+    if (g_world.bags.find(bagId) == g_world.bags.end() && !hasRecords && !BagItems().bagSizes.count(bagId) &&
+        BagCount(bagId) == 0)
+      return nullptr;
     m_bag.id = bagId;
     return &m_bag;
   }
@@ -450,12 +485,6 @@ uint32_t CSimHomeExt::GetGatherKey(int32_t elementId, uint8_t slot, int32_t coll
   return static_cast<uint32_t>(elementId) * 1000u + slot * 100u + static_cast<uint32_t>(collectionId);
 }
 
-bool CSimHomeExt::PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                            uint32_t* total) {
-  Rec("IHome::PlantArea", {Arg(bagIndex), Arg(left), Arg(top), Arg(right), Arg(bottom)});
-  if (total) *total = g_world.plantTotal;
-  return g_world.plantAccepted;
-}
 
 // Core.
 IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return g_world.playerMgrPresent ? &Objects() : nullptr; }

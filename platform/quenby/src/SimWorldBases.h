@@ -46,6 +46,8 @@ class CSimHeroExt : public IHero {
   IBagMgr* GetBagMgr() override;
   IPet* GetPet(int32_t index) override;
   IPet* FindPetById(int32_t petId) override;
+  bool CanEquip(IItem* item) const override;
+  bool CanUseItem(IItem* item, int32_t flags) const override;
   ISkillMgr* GetSkillMgr() override;
   const STRU_MILITARY_INFO* GetMilitaryInfo() const override;
   const STRU_PARTNER_INFO* GetPartnerInfo() const override;
@@ -71,6 +73,7 @@ class CSimGameDataExt : public IGameDataMgr {
   const std::wstring* GetResourcePath(uint32_t id) const override;
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
+  std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -109,16 +112,16 @@ class CSimRequestExt : public IRequestSender {
   void SendVerifyCode(const wchar_t* account, const char* digest, const wchar_t* code) override;
   void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) override;
   void RequestEndHomeEdit(int32_t mode) override;
+  void RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) override;
 };
 
 class CSimHomeExt : public IHome {
  public:
   void GoHome(uint32_t heroId) override;
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
-  bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                 uint32_t* total) override;
   IHomeEleMgr* GetEleMgr() override;
   int32_t GetEditKey() const override;
+  IHomePlantMgr* GetPlantMgr() override;
 };
 
 class CSimCoreExt : public IGameCore {

@@ -52,7 +52,7 @@ bool CBlankMenuFrame::OnCorp(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args) || !m_pWndMgr)
         return false;
     if (auto* picker = dynamic_cast<CFilterBagFrame*>(m_pWndMgr->GetDlg(L"FilterBagFrame", true)))
-        picker->m_byKindFilter = 15;
+        picker->SetKindFilter(CFilterBagFrame::kPlantKind);
     m_pWndMgr->ShowFrame(L"FilterBagFrame", true, true);
     return true;
 }

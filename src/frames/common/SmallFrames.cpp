@@ -82,32 +82,4 @@ void CTaskInfoFrame::SetTaskLogShown(bool shown) {
     OnShowTaskLog(CEGUI::EventArgs());
 }
 
-void CFilterBagFrame::UseSelectedItem() {
-    CGuiMgr* mgr = CGuiMgr::GetInstance();
-    auto* normal = dynamic_cast<CGuiNormalBehavior*>(mgr->GetCurrentBehavior());
-    IHero* hero = GetGlobalGameCore()->GetHero();
-    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
-    IBag* bag = bags ? bags->GetBag(2) : nullptr;
-    if (!normal || m_byChosenIndex == 255 || !bag || !bag->GetItem(m_byChosenIndex, 0))
-        return;
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    normal->GetArea(&left, &top, &right, &bottom);
-    IHome* home = GetGlobalGameCore()->GetHome();
-    uint32_t total = 0;
-    if (home && home->PlantArea(m_byChosenIndex, left, top, right, bottom, &total)) {
-        auto* progress =
-            m_pWndMgr ? dynamic_cast<CCommonProgressFrame*>(m_pWndMgr->GetDlg(L"CommonProgressFrame", true)) : nullptr;
-        if (progress) {
-            progress->SetProgress(0.f);
-            progress->SetTotal(total);
-            m_pWndMgr->ShowFrame(L"CommonProgressFrame", true, false);
-        }
-    } else {
-        normal->SetSceneDragMode(0);
-    }
-    normal->ClearArea();
-    if (m_pWndMgr)
-        m_pWndMgr->HideFrameByName(L"FilterBagFrame");
-}
-
 }  // namespace KZ

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "frames/common/FilterBagFrame.h"
 #include "wnd/BaseDlg.h"
 
 namespace KZ {
@@ -112,16 +113,6 @@ public:
 
 private:
     int32_t m_nTab = 0;
-};
-
-// "FilterBagFrame": the item chosen to plant a dragged area with (255: none).
-class CFilterBagFrame : public CBaseDlg {
-public:
-    uint8_t m_byChosenIndex = 255;
-    // The item kind the picker offers (15: seeds to plant).
-    uint8_t m_byKindFilter = 0;
-    // Plants the area the walking state's drag left and clears it.
-    void UseSelectedItem();
 };
 
 }  // namespace KZ

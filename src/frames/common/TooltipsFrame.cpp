@@ -8,6 +8,7 @@
 
 #include "Mgr/CursorMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "frames/common/EquipsCompareFrame.h"
 #include "frames/common/HelpDocFrame.h"
 #include "frames/common/MilitaryTooltipsFrame.h"
 #include "public/Trevalle/Basefun.h"
@@ -139,8 +140,8 @@ bool CTooltipsFrame::Create(const wchar_t* layoutName) {
     m_pDescPane = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow("TooltipsFrame/Desc"));
     m_pDetailImage = GetChildWindow("TooltipsFrame/DetailImage");
     if (m_pWndMgr) {
-        m_pCompare1 = m_pWndMgr->GetDlg(L"EquipsCompare1Frame", true);
-        m_pCompare2 = m_pWndMgr->GetDlg(L"EquipsCompare2Frame", true);
+        m_pCompare1 = dynamic_cast<CEquipsCompare1Frame*>(m_pWndMgr->GetDlg(L"EquipsCompare1Frame", true));
+        m_pCompare2 = dynamic_cast<CEquipsCompare2Frame*>(m_pWndMgr->GetDlg(L"EquipsCompare2Frame", true));
     }
     char path[64];
     for (int i = 0; i < 12; ++i) {
@@ -248,10 +249,21 @@ void CTooltipsFrame::ShowObjectTip(IItem* item, float x, float y, int32_t contex
     m_pCurrentItem = item;
     const STRU_GAME_ITEM_DATA* data = item->GetExtData();
     const STRU_GAME_ITEM_EXT* ext = item->GetExtInfo();
-    if (!data || !ext)
-        return;
-    DecodeData(*data);
-    CopyItemExt(m_ext, *ext);
+    if (data && ext) {
+        DecodeData(*data);
+        CopyItemExt(m_ext, *ext);
+    } else {
+        // An item the game logic hands over in the library's own records.
+        const STRU_ITEM_ATTRIB_DATA* attribs = item->GetAttribData();
+        const STRU_ITEM_TEMPLATE_INFO* tmpl = item->GetItemData();
+        const STRU_ITEM_EXT_INFO* own = item->GetItemExtInfo();
+        if (!attribs || !tmpl || !own)
+            return;
+        m_tipInfo = STRU_ITEM_TIP_INFO();
+        DecodeItemAttribMap(m_tipInfo, attribs->attribs);
+        m_tipInfo.tmpl = attribs->tmpl ? *attribs->tmpl : *tmpl;
+        m_ext = *own;
+    }
     const int32_t soldPrice = item->HasSoldPrice() ? item->GetSoldPrice() : 0;
     BuildItemTip(item->GetIconInfo(), &m_tipInfo, &m_ext, x, y, context, false, soldPrice);
 }
@@ -332,6 +344,9 @@ void CTooltipsFrame::BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP
     const ItemTipOut out = BuildItemDescription(args, CGameTipSource());
     Apply(out);
     SetTipVisible(false, x, y);
+    // The comparison windows stand beside the tip where it now is.
+    if (out.compare)
+        ShowEquipCompare(false);
 }
 
 void CTooltipsFrame::Stream(CEGUI::CRichEdit* pane, const std::vector<TipRun>& runs) {
@@ -388,8 +403,6 @@ void CTooltipsFrame::Apply(const ItemTipOut& out) {
         Stream(m_pDescPane, out.desc);
     if (out.layout)
         LayoutTip(static_cast<uint8_t>(out.socketRows), out.keepStarRow);
-    if (out.compare)
-        ShowEquipCompare(false);
 }
 
 float CTooltipsFrame::TextHeight(CEGUI::CRichEdit* pane) {
@@ -494,14 +507,10 @@ void CTooltipsFrame::ShowEquipCompare(bool repositionOnly) {
 }
 
 void CTooltipsFrame::ShowCompareWindows(IItem* first, IItem* second, float x, float y, bool repositionOnly) {
-    // The comparison windows fill themselves from these items beside the tip at (x, y):
-    // CEquipsCompare1Frame::ShowCompare(first, x, y, repositionOnly) and
-    // CEquipsCompare2Frame::ShowCompare(second, x, y, repositionOnly) belong here once they exist.
-    (void)first;
-    (void)second;
-    (void)x;
-    (void)y;
-    (void)repositionOnly;
+    if (m_pCompare1)
+        m_pCompare1->ShowCompare(first, x, y, repositionOnly);
+    if (m_pCompare2)
+        m_pCompare2->ShowCompare(second, x, y, repositionOnly);
 }
 
 }  // namespace KZ

@@ -33,6 +33,9 @@ class CRichEdit;
 
 namespace KZ {
 
+class CEquipsCompare1Frame;
+class CEquipsCompare2Frame;
+
 class CTooltipsFrame : public CBaseDlg {
 public:
     CTooltipsFrame();
@@ -116,8 +119,8 @@ private:
     CEGUI::Window* m_pStars[12] = {};
     CEGUI::Window* m_pSockets[3] = {};
     CEGUI::Window* m_pSocketTexts[3] = {};
-    CBaseDlg* m_pCompare1 = nullptr;
-    CBaseDlg* m_pCompare2 = nullptr;
+    CEquipsCompare1Frame* m_pCompare1 = nullptr;
+    CEquipsCompare2Frame* m_pCompare2 = nullptr;
     bool m_bNoCompare = false;
     bool m_bOutside = false;
     TipGoods m_goods;

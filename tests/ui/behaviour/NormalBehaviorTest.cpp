@@ -16,6 +16,7 @@
 #include "frames/common/SmallFrames.h"
 #include "moltra/Engine.h"
 #include "quenby/MgrLogic.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
@@ -391,13 +392,19 @@ TEST_F(NormalBehaviorTest, TeamRequestsRefusedByBagAndCamp) {
 TEST_F(NormalBehaviorTest, DraggedAreaIsPlantedWithTheChosenItem) {
     auto* picker = dynamic_cast<KZ::CFilterBagFrame*>(tb.Wnd().GetDlg(L"FilterBagFrame", true));
     ASSERT_NE(picker, nullptr);
-    quenby::World().bags[2][6] = STRU_ITEM_ICON{};
-    picker->m_byChosenIndex = 6;
-    normal->SetSceneDragMode(1);
+    // The estate window lists its one seed; the area button starts the drag.
+    quenby::BagItems().items[{2, 6}] = quenby::SimBagItem{{}, 15, KZ::CFilterBagFrame::kEstateItemType};
+    picker->SetListMode(KZ::CFilterBagFrame::kEstateListMode);
+    picker->SetKindFilter(50);
+    tb.Wnd().ShowFrame(L"FilterBagFrame", true, true);
+    ASSERT_TRUE(tb.Click("FilterBagFrame/BuyButton"));
+    EXPECT_EQ(normal->GetSceneDragMode(), 1);
+    EXPECT_FALSE(tb.Shown(L"FilterBagFrame"));
     Press(450, 450);
     tb.MoveMouse(560, 540);
     Release(560, 540);
-    EXPECT_TRUE(HasRequest(tb, "IHome::PlantArea(6,450,450,560,540)")) << ::testing::PrintToString(tb.Requests());
+    EXPECT_TRUE(HasRequest(tb, "IHomePlantMgr::SelectSeed(6)")) << ::testing::PrintToString(tb.Requests());
+    EXPECT_TRUE(HasRequest(tb, "IHomePlantMgr::PlantArea(450,450,560,540)"));
     EXPECT_TRUE(tb.Shown(L"CommonProgressFrame"));
     int32_t sx, sy, ex, ey;
     normal->GetArea(&sx, &sy, &ex, &ey);

@@ -174,10 +174,20 @@ TEST(TooltipsFrame, EquipmentOpensTheComparisonWindows) {
     quenby::Items().bagItems[{0, 5}] = worn5;
     quenby::Items().bagItems[{0, 7}] = worn7;
     KZ::CTooltipsFrame* tip = Tip(tb);
+    tb.MoveMouse(100, 100);  // the hover point
     tip->ShowObjectTip(GetHero()->GetBagMgr()->GetBag(2)->GetItem(0, 0), 100, 100, 0, false, false);
     EXPECT_TRUE(tb.Shown(L"EquipsCompare1Frame"));
     EXPECT_TRUE(tb.Shown(L"EquipsCompare2Frame"));
     EXPECT_TRUE(tb.Shown(L"TooltipsFrame"));
+    // The worn items, in the game logic's records, are described in the windows, which stand level
+    // with the tip where it was placed, beside it.
+    EXPECT_NE(Pane(tb, "EquipsCompare1Frame/NameDesc").find(L"青锋剑"), std::wstring::npos);
+    EXPECT_NE(Pane(tb, "EquipsCompare1Frame/NameDesc").find(L"[当前装备]"), std::wstring::npos);
+    EXPECT_NE(Pane(tb, "EquipsCompare2Frame/NameDesc").find(L"青锋剑"), std::wstring::npos);
+    const CEGUI::Rectf tipRect = tb.Window("TooltipsFrame")->getUnclippedOuterRect().get();
+    const CEGUI::Rectf firstRect = tb.Window("EquipsCompare1Frame")->getUnclippedOuterRect().get();
+    EXPECT_FLOAT_EQ(firstRect.top(), tipRect.top());
+    EXPECT_FLOAT_EQ(firstRect.left(), tipRect.right());
     // Nothing worn at a matching position: the tip stays alone.
     tb.Wnd().HideFrameByName(L"TooltipsFrame");
     tb.Wnd().HideFrameByName(L"EquipsCompare2Frame");

@@ -308,7 +308,7 @@ TEST_F(EstateMenusTest, BlankMenuOpenersSetEveryItem) {
     EXPECT_FALSE(Visible("BlankMenuFrame/Find"));
     EXPECT_FLOAT_EQ(root->getPixelSize().d_height, 81.f);
     tb.Click("BlankMenuFrame/Corp");
-    EXPECT_EQ(Menu<KZ::CFilterBagFrame>(L"FilterBagFrame")->m_byKindFilter, 15);
+    EXPECT_EQ(Menu<KZ::CFilterBagFrame>(L"FilterBagFrame")->GetKindFilter(), 15);
     tb.Mgr().ShowBlankMenu(100, 100);
     tb.Click("BlankMenuFrame/EleMgr");
     EXPECT_TRUE(tb.Shown(L"HomeEleMgrFrame"));

@@ -6,6 +6,8 @@
 // IRequestSender and are answered later by messages through the publisher.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "quenby/Account.h"
@@ -113,6 +115,8 @@ class IGameDataMgr {
   virtual const std::wstring* GetResourcePath(uint32_t id) const = 0;
   virtual const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const = 0;
   virtual const STRU_MODEL_PART* GetModelPart(uint32_t partId) const = 0;
+  // The look of an item slot for a quality key (property name and value pairs); empty: none.
+  virtual std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -170,6 +174,9 @@ class IHero {
   virtual IPet* GetPet(int32_t index) = 0;
   // The hero's pet by its id in battle, null when he has none by that id.
   virtual IPet* FindPetById(int32_t petId) = 0;
+  // Whether the hero may wear or use an item now.
+  virtual bool CanEquip(IItem* item) const = 0;
+  virtual bool CanUseItem(IItem* item, int32_t flags) const = 0;
   // Skills and the military souls' records; each may be null.
   virtual ISkillMgr* GetSkillMgr() = 0;
   virtual const STRU_MILITARY_INFO* GetMilitaryInfo() const = 0;
@@ -223,9 +230,22 @@ class IRequestSender {
   virtual void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) = 0;
   // Leaving an edited own estate (1, or 2 while placing on a cell).
   virtual void RequestEndHomeEdit(int32_t mode) = 0;
+  // Appraisal of a main-bag item for crystal; answered by MSG_200790.
+  virtual void RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
+};
+
+class IHomePlantMgr {
+ public:
+  // The seed at a main-bag position that the next planting uses.
+  virtual void SelectSeed(uint8_t bagIndex) = 0;
+  // Plants a screen area with the selected seed; total: the steps of the planting.
+  virtual bool PlantArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t* total) = 0;
+
+ protected:
+  virtual ~IHomePlantMgr() = default;
 };
 
 class IHome {
@@ -234,13 +254,12 @@ class IHome {
   virtual void GoHome(uint32_t heroId) = 0;
   // The key the request sender takes for a gathering at an element's resource slot.
   virtual uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const = 0;
-  // Plants a screen area with the seed at a main-bag position; total: the steps of the planting.
-  virtual bool PlantArea(uint8_t bagIndex, int32_t left, int32_t top, int32_t right, int32_t bottom,
-                         uint32_t* total) = 0;
   // The estate's elements (null: none).
   virtual IHomeEleMgr* GetEleMgr() = 0;
   // The key a cancelled placement is given back with.
   virtual int32_t GetEditKey() const = 0;
+  // Null when the estate has no plant manager.
+  virtual IHomePlantMgr* GetPlantMgr() = 0;
 
  protected:
   virtual ~IHome() = default;

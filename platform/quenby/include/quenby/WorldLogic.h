@@ -5,6 +5,7 @@
 // Numbered operations of the game logic got names of ours; platform/quenby/README.md lists them.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@
 struct STRU_ITEM_ICON {
   std::wstring file;
   int32_t left = 0, top = 0, right = 0, bottom = 0;
+};
+
+// The library's item records (data/ItemData.h); the game logic hands them over as they are.
+struct STRU_ITEM_EXT_INFO;
+struct STRU_ITEM_TEMPLATE_INFO;
+
+// An item's attribute map (key -> value) and the template record that follows it.
+struct STRU_ITEM_ATTRIB_DATA {
+  std::map<uint8_t, uint32_t> attribs;
+  const STRU_ITEM_TEMPLATE_INFO* tmpl = nullptr;
 };
 
 // One item of an item-gain record: what was gained, where it went and how it went.
@@ -56,6 +67,17 @@ class IItem {
   virtual int32_t GetKind() const = 0;
   // The skill the item casts in battle (0: none).
   virtual uint16_t GetCastSkillId() const = 0;
+  // What the item windows pick and compare by.
+  virtual uint32_t GetTypeId() const = 0;
+  virtual uint16_t GetCount() const = 0;
+  virtual uint8_t GetGrade() const = 0;
+  virtual int32_t GetLevel() const = 0;
+  virtual bool IsEquipment() const = 0;
+  // The same item in the library's own records (the comparison windows'), each may be null: the
+  // attribute map with its template, the template, the instance record.
+  virtual const STRU_ITEM_ATTRIB_DATA* GetAttribData() const = 0;
+  virtual const STRU_ITEM_TEMPLATE_INFO* GetItemData() const = 0;
+  virtual const STRU_ITEM_EXT_INFO* GetItemExtInfo() const = 0;
 
  protected:
   virtual ~IItem() = default;
@@ -64,9 +86,14 @@ class IItem {
 class IBag {
  public:
   virtual IItem* GetItem(int32_t index, int32_t flags) = 0;
-  virtual int32_t GetCount() const = 0;
   // Positions holding items of a type, at most capacity of them; returns how many were written.
   virtual int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t flags) = 0;
+  // Positions 0 to count - 1.
+  virtual int32_t GetCount() const = 0;
+  virtual bool IsItemBlocked(int32_t index) const = 0;
+  // A window holds an item while it shows it (it stays in the bag); false when there is none.
+  virtual bool HoldItem(int32_t index) = 0;
+  virtual bool ReleaseItem(int32_t index) = 0;
 
  protected:
   virtual ~IBag() = default;

@@ -1,0 +1,55 @@
+#pragma once
+// Bag items the item windows pick from and compare: kind, type, count, grade, equipment position,
+// the attribute map with the template that follows it, and the instance record in the library's own
+// types; the simulation only keeps pointers to records its callers own. Items with the tooltip's
+// records are quenby::Items().bagItems (quenby/SimItems.h); a position holds one or the other.
+// State lives in quenby::BagItems() and is reset with the simulation.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include <utility>
+
+#include "quenby/WorldLogic.h"
+
+namespace quenby {
+
+// One bag item of the simulation. Records behind pointers belong to whoever filled them in.
+struct SimBagItem {
+  STRU_ITEM_ICON icon;
+  int32_t kind = 0;
+  uint32_t typeId = 0;
+  uint16_t count = 1;
+  uint8_t grade = 0;
+  int32_t level = 0;
+  bool equipment = false;
+  int32_t equipPos = 0;
+  bool canEquip = true;   // IHero::CanEquip
+  bool usable = true;     // IHero::CanUseItem
+  bool blocked = false;   // IBag::IsItemBlocked
+  const STRU_ITEM_ATTRIB_DATA* attribData = nullptr;
+  const STRU_ITEM_TEMPLATE_INFO* itemData = nullptr;
+  const STRU_ITEM_EXT_INFO* extInfo = nullptr;
+  STRU_ITEM_ICON_INFO iconInfo = {};  // the tooltip's picture of the item
+};
+
+struct SimBagItems {
+  // (bag id, position) -> item. A bag with items here exists even without icons in World().bags.
+  std::map<std::pair<int32_t, int32_t>, SimBagItem> items;
+  // Bag sizes (IBag::GetCount); a bag without an entry counts up to its last item.
+  std::map<int32_t, int32_t> bagSizes;
+  // Positions held for a window (IBag::HoldItem), by bag.
+  std::set<std::pair<int32_t, int32_t>> held;
+  // Slot looks by quality key (IGameDataMgr::GetSlotEffect).
+  std::map<uint32_t, std::vector<std::pair<std::wstring, std::wstring>>> slotEffects;
+  bool plantMgrPresent = true;
+};
+
+SimBagItems& BagItems();
+void ResetBagItems();
+// The item object of a record (stable while the record exists), or null.
+IItem* ItemAt(int32_t bagId, int32_t index);
+int32_t BagCount(int32_t bagId);
+
+}  // namespace quenby

@@ -1,0 +1,113 @@
+// Bag items of the item windows (quenby/SimBagItems.h), the hero's item checks and crystal, the
+// appraisal request and the estate's plant manager.
+#include <map>
+
+#include "SimWorldBases.h"
+#include "quenby/SimBagItems.h"
+#include "quenby/Sim.h"
+
+namespace quenby {
+namespace {
+
+SimBagItems g_items;
+
+class CItemObject final : public IItem {
+ public:
+  explicit CItemObject(const SimBagItem* r) : record(r) {}
+  const SimBagItem* record;
+  const STRU_ITEM_ICON* GetIcon() const override { return record->icon.file.empty() ? nullptr : &record->icon; }
+  // The tooltip's records: these items carry the library's records instead.
+  const STRU_GAME_ITEM_DATA* GetExtData() const override { return nullptr; }
+  const STRU_GAME_ITEM_EXT* GetExtInfo() const override { return nullptr; }
+  const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return &record->iconInfo; }
+  bool HasSoldPrice() const override { return false; }
+  int32_t GetSoldPrice() const override { return 0; }
+  int32_t GetEquipPos() const override { return record->equipPos; }
+  int32_t GetEquipKind() const override { return 0; }
+  const wchar_t* GetName() const override { return nullptr; }
+  int32_t GetDurability() const override { return 100; }
+  int32_t GetMaxDurability() const override { return 100; }
+  int32_t GetKind() const override { return record->kind; }
+  uint16_t GetCastSkillId() const override { return 0; }
+  uint32_t GetTypeId() const override { return record->typeId; }
+  uint16_t GetCount() const override { return record->count; }
+  uint8_t GetGrade() const override { return record->grade; }
+  int32_t GetLevel() const override { return record->level; }
+  bool IsEquipment() const override { return record->equipment; }
+  const STRU_ITEM_ATTRIB_DATA* GetAttribData() const override { return record->attribData; }
+  const STRU_ITEM_TEMPLATE_INFO* GetItemData() const override { return record->itemData; }
+  const STRU_ITEM_EXT_INFO* GetItemExtInfo() const override { return record->extInfo; }
+};
+
+// One object per record address, so two items of one bag can be held at once.
+std::map<const SimBagItem*, CItemObject>& Objects() {
+  static std::map<const SimBagItem*, CItemObject> objects;
+  return objects;
+}
+
+const SimBagItem* RecordOf(IItem* item) {
+  for (auto& [record, object] : Objects())
+    if (&object == item) return record;
+  return nullptr;
+}
+
+class CPlantMgr final : public IHomePlantMgr {
+ public:
+  void SelectSeed(uint8_t bagIndex) override { Sim().Record("IHomePlantMgr::SelectSeed", {Arg(bagIndex)}); }
+  bool PlantArea(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t* total) override {
+    Sim().Record("IHomePlantMgr::PlantArea", {Arg(left), Arg(top), Arg(right), Arg(bottom)});
+    if (total) *total = World().plantTotal;
+    return World().plantAccepted;
+  }
+};
+
+}  // namespace
+
+SimBagItems& BagItems() { return g_items; }
+
+void ResetBagItems() {
+  g_items = SimBagItems();
+  Objects().clear();
+}
+
+IItem* ItemAt(int32_t bagId, int32_t index) {
+  auto it = g_items.items.find({bagId, index});
+  if (it == g_items.items.end()) return nullptr;
+  const SimBagItem* record = &it->second;
+  return &Objects().try_emplace(record, record).first->second;
+}
+
+int32_t BagCount(int32_t bagId) {
+  auto size = g_items.bagSizes.find(bagId);
+  if (size != g_items.bagSizes.end()) return size->second;
+  int32_t count = 0;
+  for (const auto& [key, item] : g_items.items)
+    if (key.first == bagId && key.second + 1 > count) count = key.second + 1;
+  return count;
+}
+
+bool CSimHeroExt::CanEquip(IItem* item) const {
+  const SimBagItem* record = RecordOf(item);
+  return !record || record->canEquip;
+}
+
+bool CSimHeroExt::CanUseItem(IItem* item, int32_t) const {
+  const SimBagItem* record = RecordOf(item);
+  return !record || record->usable;
+}
+
+std::vector<std::pair<std::wstring, std::wstring>> CSimGameDataExt::GetSlotEffect(uint32_t key) const {
+  auto it = g_items.slotEffects.find(key);
+  return it == g_items.slotEffects.end() ? std::vector<std::pair<std::wstring, std::wstring>>() : it->second;
+}
+
+void CSimRequestExt::RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) {
+  Sim().Record("RequestAppraise", {Arg(bagIndex), Arg(count), Arg(itemTypeId)});
+}
+
+IHomePlantMgr* CSimHomeExt::GetPlantMgr() {
+  static CPlantMgr plants;
+  return g_items.plantMgrPresent ? &plants : nullptr;
+}
+
+}  // namespace quenby
