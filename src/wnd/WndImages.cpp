@@ -148,3 +148,45 @@ int LoadEmotionImagesets(const std::function<const STRU_EMOTION_FACE*(int)>& get
         load(i);
     return made;
 }
+
+CEGUI::Texture* ShowWindowTexture(CEGUI::Window* window, const CEGUI::String& textureName,
+                                  const CEGUI::String& imageName, const CEGUI::Sizef& imageSize, std::string* error) {
+    CEGUI::System* system = CEGUI::System::getSingletonPtr();
+    if (!system || !window)
+        return nullptr;
+    try {
+        CEGUI::Renderer* renderer = system->getRenderer();
+        CEGUI::Texture* texture = renderer->isTextureDefined(textureName)
+                                      ? &renderer->getTexture(textureName)
+                                      : &renderer->createTexture(textureName, CEGUI::Sizef(256, 256));
+        CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+        if (!images.isDefined(imageName)) {
+            auto& image = static_cast<CEGUI::BasicImage&>(images.create("BasicImage", imageName));
+            image.setTexture(texture);
+            image.setArea(CEGUI::Rectf(0, 0, imageSize.d_width, imageSize.d_height));
+            image.setOffset(CEGUI::Vector2f(0, 0));
+            image.setAutoScaled(CEGUI::ASM_Disabled);
+            image.setNativeResolution(renderer->getDisplaySize());
+        }
+        wendrel::SetStaticImage(window, &images.get(imageName));
+        return texture;
+    } catch (const CEGUI::Exception& e) {
+        if (error)
+            *error = e.getMessage().c_str();
+        return nullptr;
+    }
+}
+
+void DropWindowTexture(CEGUI::Window* window, bool clearWindow, const CEGUI::String& textureName,
+                       const CEGUI::String& imageName) {
+    if (window && clearWindow)
+        wendrel::SetStaticImage(window, nullptr);
+    if (!CEGUI::System::getSingletonPtr())
+        return;
+    CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
+    if (images.isDefined(imageName))
+        images.destroy(imageName);
+    CEGUI::Renderer* renderer = CEGUI::System::getSingleton().getRenderer();
+    if (renderer && renderer->isTextureDefined(textureName))
+        renderer->destroyTexture(textureName);
+}

@@ -6,8 +6,11 @@
 #include <string>
 
 #include <CEGUI/Colour.h>
+#include <CEGUI/Size.h>
+#include <CEGUI/String.h>
 
 namespace CEGUI {
+class Texture;
 class Window;
 }
 
@@ -19,6 +22,14 @@ bool SetStaticImage(const std::wstring& reference, CEGUI::Window* window);
 bool SetImageFromFile(const std::wstring& file, int32_t left, int32_t top, int32_t right, int32_t bottom,
                       CEGUI::Window* window, bool useRect, float scaleX = 1.0f, float scaleY = 1.0f);
 std::wstring GetStaticImageName(CEGUI::Window* window);
+
+// A window showing a 256 x 256 render texture through an image of the given size; texture and image
+// are made once by name and reused. Null, with the toolkit's reason in *error, when it refuses.
+CEGUI::Texture* ShowWindowTexture(CEGUI::Window* window, const CEGUI::String& textureName,
+                                  const CEGUI::String& imageName, const CEGUI::Sizef& imageSize, std::string* error);
+// Undoes it: the window's picture is cleared when clearWindow, then the image and the texture go.
+void DropWindowTexture(CEGUI::Window* window, bool clearWindow, const CEGUI::String& textureName,
+                       const CEGUI::String& imageName);
 CEGUI::Colour GetStaticTextColour(CEGUI::Window* window);
 
 // The name of a part of an image file: at most 100 characters, different whenever the file, the

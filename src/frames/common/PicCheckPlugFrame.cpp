@@ -13,6 +13,7 @@
 #include "quenby/GameCore.h"
 #include "wendrel/StaticWidgets.h"
 #include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -72,42 +73,16 @@ bool CPicCheckPlugFrame::Create(const wchar_t* layoutName) {
 }
 
 void CPicCheckPlugFrame::SetupPicture() {
-    CEGUI::System* system = CEGUI::System::getSingletonPtr();
-    if (!system || !m_pPicture)
+    if (!m_pPicture)
         return;
-    try {
-        CEGUI::Renderer* renderer = system->getRenderer();
-        m_pTexture = renderer->isTextureDefined(kPicName) ? &renderer->getTexture(kPicName)
-                                                          : &renderer->createTexture(kPicName, CEGUI::Sizef(256, 256));
-        CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-        if (!images.isDefined(kImageName)) {
-            auto& image = static_cast<CEGUI::BasicImage&>(images.create("BasicImage", kImageName));
-            image.setTexture(m_pTexture);
-            const CEGUI::Sizef size = m_pPicture->getPixelSize();
-            image.setArea(CEGUI::Rectf(0, 0, size.d_width, size.d_height));
-            image.setOffset(CEGUI::Vector2f(0, 0));
-            image.setAutoScaled(CEGUI::ASM_Disabled);
-            image.setNativeResolution(renderer->getDisplaySize());
-        }
-        wendrel::SetStaticImage(m_pPicture, &images.get(kImageName));
-    } catch (const CEGUI::Exception& e) {
-        Log("ChooseMsgFrame - picture texture failed: %s", e.getMessage().c_str());
-        m_pTexture = nullptr;
-    }
+    std::string error;
+    m_pTexture = ShowWindowTexture(m_pPicture, kPicName, kImageName, m_pPicture->getPixelSize(), &error);
+    if (!m_pTexture && !error.empty())
+        Log("ChooseMsgFrame - picture texture failed: %s", error.c_str());
 }
 
 void CPicCheckPlugFrame::DropPicture() {
-    CEGUI::System* system = CEGUI::System::getSingletonPtr();
-    if (m_pPicture && m_bCreated)
-        wendrel::SetStaticImage(m_pPicture, nullptr);
-    if (system) {
-        CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-        if (images.isDefined(kImageName))
-            images.destroy(kImageName);
-        CEGUI::Renderer* renderer = system->getRenderer();
-        if (renderer && renderer->isTextureDefined(kPicName))
-            renderer->destroyTexture(kPicName);
-    }
+    DropWindowTexture(m_pPicture, m_bCreated, kPicName, kImageName);
     m_pTexture = nullptr;
 }
 

@@ -177,43 +177,20 @@ bool CCreateRoleFrame::Create(const wchar_t* layoutName) {
 }
 
 void CCreateRoleFrame::SetupPreviewTexture() {
-    CEGUI::System* system = CEGUI::System::getSingletonPtr();
-    if (!system || !m_pMode)
+    if (!m_pMode)
         return;
-    try {
-        CEGUI::Renderer* renderer = system->getRenderer();
-        m_pTexture = renderer->isTextureDefined(kPreviewName) ? &renderer->getTexture(kPreviewName)
-                                                              : &renderer->createTexture(kPreviewName, CEGUI::Sizef(256, 256));
-        CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-        if (!images.isDefined(kPreviewName)) {
-            auto& image = static_cast<CEGUI::BasicImage&>(images.create("BasicImage", kPreviewName));
-            image.setTexture(m_pTexture);
-            const CEGUI::URect area = m_pMode->getArea();
-            image.setArea(CEGUI::Rectf(0, 0, area.d_max.d_x.d_offset - area.d_min.d_x.d_offset,
-                                       area.d_max.d_y.d_offset - area.d_min.d_y.d_offset));
-            image.setOffset(CEGUI::Vector2f(0, 0));
-            image.setAutoScaled(CEGUI::ASM_Disabled);
-            image.setNativeResolution(renderer->getDisplaySize());
-        }
-        wendrel::SetStaticImage(m_pMode, &images.get(kPreviewName));
-    } catch (const CEGUI::Exception& e) {
-        Log("CreateRoleFrame - preview texture failed: %s", e.getMessage().c_str());
-        m_pTexture = nullptr;
-    }
+    const CEGUI::URect area = m_pMode->getArea();
+    std::string error;
+    m_pTexture = ShowWindowTexture(m_pMode, kPreviewName, kPreviewName,
+                                   CEGUI::Sizef(area.d_max.d_x.d_offset - area.d_min.d_x.d_offset,
+                                                area.d_max.d_y.d_offset - area.d_min.d_y.d_offset),
+                                   &error);
+    if (!m_pTexture && !error.empty())
+        Log("CreateRoleFrame - preview texture failed: %s", error.c_str());
 }
 
 void CCreateRoleFrame::DropPreviewTexture() {
-    CEGUI::System* system = CEGUI::System::getSingletonPtr();
-    if (m_pMode && m_bCreated)
-        wendrel::SetStaticImage(m_pMode, nullptr);
-    if (system) {
-        CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-        if (images.isDefined(kPreviewName))
-            images.destroy(kPreviewName);
-        CEGUI::Renderer* renderer = system->getRenderer();
-        if (renderer && renderer->isTextureDefined(kPreviewName))
-            renderer->destroyTexture(kPreviewName);
-    }
+    DropWindowTexture(m_pMode, m_bCreated, kPreviewName, kPreviewName);
     m_pTexture = nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include "wendrel/StaticWidgets.h"
 #include "win32/Win32.h"
 #include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -82,41 +83,17 @@ bool CLoginBreakFrame::Create(const wchar_t* layoutName) {
 }
 
 void CLoginBreakFrame::SetUpPicture() {
-    CEGUI::System* system = CEGUI::System::getSingletonPtr();
-    if (!system || !m_pPicture)
+    if (!m_pPicture)
         return;
-    try {
-        CEGUI::Renderer* renderer = system->getRenderer();
-        m_pTexture = renderer->isTextureDefined(kTextureName) ? &renderer->getTexture(kTextureName)
-                                                              : &renderer->createTexture(kTextureName, CEGUI::Sizef(256, 256));
-        CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-        if (!images.isDefined(kImageName)) {
-            auto& image = static_cast<CEGUI::BasicImage&>(images.create("BasicImage", kImageName));
-            image.setTexture(m_pTexture);
-            image.setArea(CEGUI::Rectf(0, 0, m_pPicture->getWidth().d_offset, m_pPicture->getHeight().d_offset));
-            image.setOffset(CEGUI::Vector2f(0, 0));
-            image.setAutoScaled(CEGUI::ASM_Disabled);
-            image.setNativeResolution(renderer->getDisplaySize());
-        }
-        wendrel::SetStaticImage(m_pPicture, &images.get(kImageName));
-    } catch (const CEGUI::Exception& e) {
-        Log("LoginBreakFrame - picture texture failed: %s", e.getMessage().c_str());
-        m_pTexture = nullptr;
-    }
+    std::string error;
+    m_pTexture = ShowWindowTexture(m_pPicture, kTextureName, kImageName,
+                                   CEGUI::Sizef(m_pPicture->getWidth().d_offset, m_pPicture->getHeight().d_offset), &error);
+    if (!m_pTexture && !error.empty())
+        Log("LoginBreakFrame - picture texture failed: %s", error.c_str());
 }
 
 void CLoginBreakFrame::DropPicture() {
-    CEGUI::System* system = CEGUI::System::getSingletonPtr();
-    if (m_pPicture && m_bCreated)
-        wendrel::SetStaticImage(m_pPicture, nullptr);
-    if (system) {
-        CEGUI::ImageManager& images = CEGUI::ImageManager::getSingleton();
-        if (images.isDefined(kImageName))
-            images.destroy(kImageName);
-        CEGUI::Renderer* renderer = system->getRenderer();
-        if (renderer && renderer->isTextureDefined(kTextureName))
-            renderer->destroyTexture(kTextureName);
-    }
+    DropWindowTexture(m_pPicture, m_bCreated, kTextureName, kImageName);
     m_pTexture = nullptr;
     m_bPictureLoaded = false;
 }
