@@ -619,19 +619,23 @@ void CTooltipsFrame::ShowFastkeyTip(IFormulation* formula, float x, float y, int
     SetTipVisible(false, x, y);
 }
 
-void CTooltipsFrame::ShowTeamMemberTip(ITeamMember* member, float x, float y) {
-    if (!member)
-        return;
+void CTooltipsFrame::ShowInfoOnly(float width, float height, float x, float y) {
     if (!m_pText)
         m_pText = new CFormatText();
     SetVisible(m_pNamePane, false);
     HideItemParts();
     if (m_pInfoPane) {
         m_pInfoPane->setPosition(m_namePos);
-        SetSize(m_pInfoPane, 211.f, 94.f);
+        SetSize(m_pInfoPane, width, height);
     }
-    SetSize(m_pRootWnd, 211.f, 94.f);
+    SetSize(m_pRootWnd, width, height);
     SetTipVisible(false, x, y);
+}
+
+void CTooltipsFrame::ShowTeamMemberTip(ITeamMember* member, float x, float y) {
+    if (!member)
+        return;
+    ShowInfoOnly(211.f, 94.f, x, y);
     TeamMemberView view;
     view.name = member->GetName() ? member->GetName() : L"";
     view.level = member->GetLevel();
@@ -651,31 +655,13 @@ void CTooltipsFrame::ShowTeamMemberTip(ITeamMember* member, float x, float y) {
 void CTooltipsFrame::ShowWorkerTip(IHomeWork* job, float x, float y) {
     if (!job)
         return;
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, false);
-    HideItemParts();
-    if (m_pInfoPane) {
-        m_pInfoPane->setPosition(m_namePos);
-        SetSize(m_pInfoPane, 232.f, 94.f);
-    }
-    SetSize(m_pRootWnd, 232.f, 94.f);
-    SetTipVisible(false, x, y);
+    ShowInfoOnly(232.f, 94.f, x, y);
     Stream(m_pInfoPane,
            WorkerRuns(job->GetWorkerKind(), job->GetContentKind(), job->GetProgress(), job->GetRemainingMinutes()));
 }
 
 void CTooltipsFrame::ShowPlacementHint(float x, float y) {
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, false);
-    HideItemParts();
-    if (m_pInfoPane) {
-        m_pInfoPane->setPosition(m_namePos);
-        SetSize(m_pInfoPane, 180.f, 40.f);
-    }
-    SetSize(m_pRootWnd, 180.f, 40.f);
-    SetTipVisible(false, x, y);
+    ShowInfoOnly(180.f, 40.f, x, y);
     Stream(m_pInfoPane, PlacementHintRuns());
 }
 
@@ -750,16 +736,7 @@ IHome* CTooltipsFrame::CurrentEstate() const {
 }
 
 void CTooltipsFrame::ShowBuildingWorkTip(IHomeWork* job, uint32_t elementId, float x, float y) {
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, false);
-    HideItemParts();
-    if (m_pInfoPane) {
-        m_pInfoPane->setPosition(m_namePos);
-        SetSize(m_pInfoPane, 232.f, 94.f);
-    }
-    SetSize(m_pRootWnd, 232.f, 94.f);
-    SetTipVisible(false, x, y);
+    ShowInfoOnly(232.f, 94.f, x, y);
     IHome* estate = CurrentEstate();
     IHomeEleMgr* elements = estate ? estate->GetEleMgr() : nullptr;
     IHomeElement* element = elements ? elements->GetElement(elementId) : nullptr;

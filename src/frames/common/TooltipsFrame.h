@@ -93,6 +93,8 @@ private:
     static float TextHeight(CEGUI::CRichEdit* pane);
     TipTitleWidths TitleWidths(const std::wstring& name) const;
     void HideItemParts();
+    // A tip of the info pane alone, width x height, placed beside the cursor.
+    void ShowInfoOnly(float width, float height, float x, float y);
     IHome* CurrentEstate() const;
     // The fixed 185 x 157 tip with a title, whose info pane grows with its text.
     void ShowTitledPane(const std::vector<TipRun>& title, const std::vector<TipRun>& lines, float x, float y);
