@@ -25,7 +25,7 @@ class CSimMenuLogic final : public IMenuLogic {
   const STRU_FRIEND_ENTRY* FindTempContact(uint32_t id) const override { return Find(g_world.tempContacts, id); }
   bool IsBlacklisted(uint32_t id) const override { return g_world.blacklist.count(id) != 0; }
   void AddTempContact(const STRU_FRIEND_ENTRY& entry) override {
-    Rec("IFriendMgr::AddTempContact", {I(entry.playerId), Arg(entry.name), I(entry.sex), I(entry.byte31), I(entry.source)});
+    Rec("IFriendMgr::AddTempContact", {I(entry.playerId), Arg(entry.name), I(entry.sex), I(entry.online), I(entry.listKind)});
     g_world.tempContacts[static_cast<uint32_t>(entry.playerId)] = entry;
   }
   void DeleteFriend(uint32_t id) override {

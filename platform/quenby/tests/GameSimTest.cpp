@@ -5,6 +5,7 @@
 
 #include "brunnet/Brunnet.h"
 #include "ferrow/MessagePublisher.h"
+#include "quenby/Contacts.h"
 #include "quenby/Sim.h"
 #include "quenby/VCRCodec.h"
 
@@ -227,6 +228,49 @@ TEST(VCRCodec, RecordingStaysOff) {
   CKZVCRDecoder dec(nullptr);
   EXPECT_FALSE(enc.IsActive());
   EXPECT_FALSE(dec.IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FriendEntry, PacksFieldsAtTheirOffsetsAndRoundTrips) {
+  STRU_FRIEND_ENTRY e;
+  e.playerId = 0x01020304;
+  const wchar_t* name = L"十二个字的名字还要再长一点";  // 13 characters: the 13th never crosses
+  for (int i = 0; i < 13; ++i) e.name[i] = name[i];
+  e.sex = 1;
+  e.online = 0;
+  e.amity = -5;
+  e.listKind = 3;
+  e.level = 77;
+  e.job = 4;
+  e.headPicId = 0x0A0B0C0D;
+  uint8_t bytes[kFriendEntryBytes];
+  PackFriendEntry(e, bytes);
+  EXPECT_EQ(bytes[0], 0x04);
+  EXPECT_EQ(bytes[3], 0x01);
+  EXPECT_EQ(bytes[4] | bytes[5] << 8, static_cast<int>(L'十'));
+  EXPECT_EQ(bytes[28] | bytes[29] << 8, 0);  // terminator unit
+  EXPECT_EQ(bytes[30], 1);
+  EXPECT_EQ(bytes[31], 0);
+  EXPECT_EQ(bytes[32], 0xFB);
+  EXPECT_EQ(bytes[36], 3);
+  EXPECT_EQ(bytes[37], 77);
+  EXPECT_EQ(bytes[38], 4);
+  EXPECT_EQ(bytes[39], 0);
+  EXPECT_EQ(bytes[40], 0x0D);
+
+  STRU_FRIEND_ENTRY back;
+  ASSERT_TRUE(UnpackFriendEntry(bytes, sizeof bytes, &back));
+  EXPECT_EQ(back.playerId, e.playerId);
+  EXPECT_EQ(std::wstring(back.name), std::wstring(name, 12));
+  EXPECT_EQ(back.amity, -5);
+  EXPECT_EQ(back.headPicId, e.headPicId);
+
+  STRU_FRIEND_ENTRY untouched;
+  EXPECT_FALSE(UnpackFriendEntry(bytes, kFriendEntryBytes - 1, &untouched));
+  EXPECT_EQ(untouched.playerId, -1);
 }
 
 }  // namespace

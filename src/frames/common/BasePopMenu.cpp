@@ -219,8 +219,8 @@ void CBasePopMenu::OpenTalkWith(uint32_t id, const std::wstring& name, uint8_t s
         const size_t length = std::min<size_t>(contactName.size(), 12);
         std::copy(contactName.begin(), contactName.begin() + static_cast<std::ptrdiff_t>(length), entry.name);
         entry.sex = sex;
-        entry.byte31 = 2;
-        entry.source = source;
+        entry.online = 2;
+        entry.listKind = source;
         logic->AddTempContact(entry);
     }
     logic->OpenTalk(id, 1);

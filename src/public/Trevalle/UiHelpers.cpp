@@ -110,9 +110,7 @@ void InitFriendEntry(STRU_FRIEND_ENTRY* entry)
     if (entry == nullptr) {
         return;
     }
-    std::memset(entry, 0, sizeof(*entry));
-    entry->playerId = -1;
-    entry->flag2 = 2;
+    *entry = STRU_FRIEND_ENTRY{};
 }
 
 CSelectListBoxItem_ManualDelete::CSelectListBoxItem_ManualDelete(const CEGUI::String& text)

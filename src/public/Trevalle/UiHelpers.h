@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <CEGUI/String.h>
+#include <quenby/Contacts.h>
 #include <CEGUI/widgets/ListboxTextItem.h>
 #include <CEGUI/widgets/TreeItem.h>
 
@@ -42,15 +43,6 @@ inline bool IsRoomIdInSecondBand(uint32_t id)
     return id >= 400850 && id <= 400890;
 }
 
-// The contact record handed to the game logic's friend list.
-struct STRU_FRIEND_ENTRY {
-    int32_t playerId;
-    wchar_t name[13]; // 12 characters and a terminator
-    uint8_t flag1;
-    uint8_t flag2; // the byte at offset 31 of the stored record
-    uint8_t listKind;
-    uint32_t value;
-};
 void InitFriendEntry(STRU_FRIEND_ENTRY* entry);
 
 // List-box item the list never deletes (auto-delete off).

@@ -286,13 +286,17 @@ TEST(UiHelpers, NumbersColoursAndRecords)
     EXPECT_FALSE(IsRoomIdInSecondBand(400849));
 
     STRU_FRIEND_ENTRY e;
-    std::memset(&e, 0x5A, sizeof(e));
+    e.playerId = 7;
+    e.name[0] = L'x';
+    e.online = 0;
+    e.headPicId = 9;
     InitFriendEntry(&e);
     EXPECT_EQ(e.playerId, -1);
     EXPECT_EQ(e.name[0], L'\0');
-    EXPECT_EQ(e.flag1, 0);
-    EXPECT_EQ(e.flag2, 2);
-    EXPECT_EQ(e.value, 0u);
+    EXPECT_EQ(e.sex, 0);
+    EXPECT_EQ(e.online, 2);
+    EXPECT_EQ(e.amity, 0);
+    EXPECT_EQ(e.headPicId, 0);
 }
 
 TEST(UiHelpers, ItemPools)

@@ -2,6 +2,27 @@
 // People the friend and video windows list, as the floating tip describes them.
 
 #include <cstdint>
+#include <cstddef>
+
+// The contact record handed to and read from the friend services. On a byte boundary it is 44 bytes,
+// little-endian: id 0, name 4 (13 UTF-16 units), sex 30, online 31, amity 32, list kind 36, level 37,
+// job 38, head picture 40; PackFriendEntry/UnpackFriendEntry move it field by field.
+struct STRU_FRIEND_ENTRY {
+  int32_t playerId = -1;  // -1: none
+  wchar_t name[13] = {};  // 12 characters and a terminator
+  uint8_t sex = 0;        // 0 male
+  uint8_t online = 2;     // 2 online, other values offline
+  int32_t amity = 0;
+  uint8_t listKind = 0;   // 2 a plain temporary contact, 3 a mentor relation
+  uint8_t level = 0;
+  uint8_t job = 0;
+  int32_t headPicId = 0;
+};
+
+constexpr size_t kFriendEntryBytes = 44;
+void PackFriendEntry(const STRU_FRIEND_ENTRY& entry, uint8_t out[kFriendEntryBytes]);
+// False (entry untouched) when fewer than 44 bytes are given; the name always ends in a terminator.
+bool UnpackFriendEntry(const uint8_t* bytes, size_t length, STRU_FRIEND_ENTRY* entry);
 
 // A partner in the friend list's bond lists.
 class IMateEntry {

@@ -9,17 +9,8 @@
 #include <string>
 #include <vector>
 
-// The 44-byte contact record exchanged with the game logic (written field by field where it crosses).
-struct STRU_FRIEND_ENTRY {
-  int32_t playerId = -1;
-  wchar_t name[13] = {};
-  uint8_t sex = 0;        // byte 30
-  uint8_t byte31 = 2;     // byte 31
-  int32_t amity = 0;      // byte 32
-  uint8_t source = 0;     // byte 36
-  uint8_t level = 0;      // byte 37
-  uint8_t job = 0;        // byte 38
-};
+#include "quenby/Contacts.h"
+
 
 // Another player as the menus read him.
 struct STRU_MENU_PLAYER {
