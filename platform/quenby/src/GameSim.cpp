@@ -7,6 +7,7 @@
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
+#include "quenby/SimChat.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
@@ -251,6 +252,7 @@ void CGameSim::Reset() {
   ResetGmService();
   ResetLoginSim();
   ResetBagItems();
+  ResetChatWorld();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -4,6 +4,7 @@
 #include "SimWorldBases.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
 #include "quenby/SimNotices.h"
@@ -16,6 +17,11 @@ namespace {
 SimWorld g_world;
 
 void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
+
+const STRU_FRIEND_ENTRY* FindContact(const std::map<uint32_t, STRU_FRIEND_ENTRY>& table, uint32_t id) {
+  auto it = table.find(id);
+  return it == table.end() ? nullptr : &it->second;
+}
 
 // A bag item: its icon and, when it has them, the tooltip's records (the item windows' items with
 // the library's records are quenby::BagItems()' own objects).
@@ -284,7 +290,20 @@ class CWorldObjects final : public IPlayerMgr,
   void AcceptInvitation(int32_t a, int32_t b) override { Rec("IGuildMgr::AcceptInvitation", {Arg(a), Arg(b)}); }
   int32_t GetMatchState() const override { return g_world.guildMatchState; }
   bool HasGuild() const override { return HelpWorld().hasGuild; }
-  // IFriendMgr
+  // IFriendMgr: the contact records live with the menus' world.
+  const STRU_FRIEND_ENTRY* FindFriend(uint32_t id) const override { return FindContact(MenuWorld().friends, id); }
+  const STRU_FRIEND_ENTRY* FindBlacklisted(uint32_t id) const override {
+    return FindContact(MenuWorld().blacklist, id);
+  }
+  const STRU_FRIEND_ENTRY* FindTempContact(uint32_t id) const override {
+    return FindContact(MenuWorld().tempContacts, id);
+  }
+  int32_t IsBlocked(uint32_t id) const override { return MenuWorld().blacklist.count(id) ? 1 : 0; }
+  void AddContact(const STRU_FRIEND_ENTRY& entry) override {
+    Rec("IFriendMgr::AddContact", {Arg(entry.playerId), Arg(entry.name), Arg(entry.sex), Arg(entry.online),
+                                   Arg(entry.listKind)});
+    MenuWorld().tempContacts[static_cast<uint32_t>(entry.playerId)] = entry;
+  }
   bool IsKnown(uint32_t playerId) const override { return g_world.knownFriends.count(playerId) != 0; }
   const std::vector<uint32_t>* GetFriendList() const override { return &HelpWorld().friends; }
   const std::vector<uint32_t>* GetUnreadContacts() const override {

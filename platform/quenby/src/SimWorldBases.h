@@ -58,6 +58,8 @@ class CSimHeroExt : public IHero {
   const STRU_UNIT_BASE_INFO* GetBaseInfo() const override;
   int32_t GetFightPetId() const override;
   IPet* GetPetById(int32_t petId) override;
+  void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
+                const wchar_t* targetName, uint32_t targetId) override;
   const STRU_HERO_INFO* GetHeroInfo() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
@@ -131,6 +133,8 @@ class CSimCoreExt : public IGameCore {
   ITradeMgr* GetTradeMgr() override;
   IGuildMgr* GetGuildMgr() override;
   IFriendMgr* GetFriendMgr() override;
+  IChatMgr* GetChatMgr() override;
+  void PassPrivateText(const wchar_t* text, int32_t length) override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;
   IBattleMgr* GetBattleMgr() override;

@@ -6,7 +6,9 @@
 #include "brunnet/Brunnet.h"
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Contacts.h"
+#include "quenby/GameCore.h"
 #include "quenby/Sim.h"
+#include "quenby/SimChat.h"
 #include "quenby/VCRCodec.h"
 
 namespace {
@@ -271,6 +273,55 @@ TEST(FriendEntry, PacksFieldsAtTheirOffsetsAndRoundTrips) {
   STRU_FRIEND_ENTRY untouched;
   EXPECT_FALSE(UnpackFriendEntry(bytes, kFriendEntryBytes - 1, &untouched));
   EXPECT_EQ(untouched.playerId, -1);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace quenby;
+
+TEST(SimChat, ChannelsKeepLinesAndTheHeroSendsThroughTheCore) {
+  ResetSim();
+  IChatMgr* chat = GetGlobalGameCore()->GetChatMgr();
+  ASSERT_NE(chat, nullptr);
+  EXPECT_EQ(chat->GetChannel(3), nullptr);
+  IChatChannel* pub = chat->GetChannel(IChatMgr::kPublicLines);
+  ASSERT_NE(pub, nullptr);
+  EXPECT_EQ(pub->GetLastMessage(), nullptr);
+  SimChatLine line;
+  line.channel = 1;
+  line.speaker = L"阿明";
+  line.text = L"你好";
+  line.speakerId = 501;
+  AddChatLine(IChatMgr::kPublicLines, line);
+  line.text = L"再见";
+  AddChatLine(IChatMgr::kPublicLines, line);
+  ASSERT_EQ(pub->GetMessageCount(), 2);
+  EXPECT_EQ(std::wstring(pub->GetLastMessage()->GetText()), L"再见");
+  EXPECT_EQ(std::wstring(pub->GetMessageAt(0)->GetText()), L"你好");
+  EXPECT_EQ(pub->GetMessageAt(2), nullptr);
+  EXPECT_EQ(pub->GetLastMessage()->GetFormatText(), nullptr);
+  EXPECT_EQ(chat->GetChannel(IChatMgr::kPrivateLines)->GetMessageCount(), 0);
+
+  chat->SetChannelShown(4, false);
+  EXPECT_FALSE(chat->IsChannelShown(4));
+  EXPECT_TRUE(chat->IsChannelShown(5));
+
+  const uint8_t block[3] = {1, 2, 3};
+  GetGlobalGameCore()->GetHero()->SendChat(7, L"悄悄话", block, 3, L"阿明", 501);
+  ASSERT_EQ(ChatWorld().sent.size(), 1u);
+  EXPECT_EQ(ChatWorld().sent[0].itemBlock.size(), 3u);
+  EXPECT_EQ(Sim().Requests().back().op, "IHero::SendChat");
+
+  STRU_FRIEND_ENTRY e;
+  e.playerId = 77;
+  GetGlobalGameCore()->GetFriendMgr()->AddContact(e);
+  EXPECT_NE(GetGlobalGameCore()->GetFriendMgr()->FindTempContact(77), nullptr);
+  EXPECT_EQ(GetGlobalGameCore()->GetFriendMgr()->FindFriend(77), nullptr);
+  ResetSim();
+  EXPECT_EQ(pub->GetMessageCount(), 0);
+  EXPECT_EQ(GetGlobalGameCore()->GetFriendMgr()->FindTempContact(77), nullptr);
 }
 
 }  // namespace

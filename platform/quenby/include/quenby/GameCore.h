@@ -12,6 +12,7 @@
 
 #include "quenby/Account.h"
 #include "quenby/BattleLogic.h"
+#include "quenby/Chat.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Skills.h"
 #include "quenby/Login.h"
@@ -190,6 +191,10 @@ class IHero {
   virtual const STRU_UNIT_BASE_INFO* GetBaseInfo() const = 0;
   virtual int32_t GetFightPetId() const = 0;  // -1: none
   virtual IPet* GetPetById(int32_t petId) = 0;
+  // Sends a line (channel, text, packed item block or null, private target's name or null, target id
+  // or 0); it comes back through the public or private channel.
+  virtual void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
+                        const wchar_t* targetName, uint32_t targetId) = 0;
   virtual const STRU_HERO_INFO* GetHeroInfo() const = 0;
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
@@ -344,6 +349,9 @@ class IGameCore {
   virtual ITradeMgr* GetTradeMgr() = 0;
   virtual IGuildMgr* GetGuildMgr() = 0;
   virtual IFriendMgr* GetFriendMgr() = 0;
+  virtual IChatMgr* GetChatMgr() = 0;
+  // Told every incoming private text.
+  virtual void PassPrivateText(const wchar_t* text, int32_t length) = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;
   virtual IBazaarMgr* GetBazaarMgr() = 0;
   virtual IBattleMgr* GetBattleMgr() = 0;  // null outside a battle's game logic

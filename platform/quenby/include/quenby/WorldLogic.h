@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Contacts.h"
 #include "quenby/Items.h"
 #include "quenby/Skills.h"
 
@@ -248,6 +249,14 @@ class IGuildMgr {
 
 class IFriendMgr {
  public:
+  // A player's contact record, asked in this order: friend, blacklisted, temporary contact.
+  virtual const STRU_FRIEND_ENTRY* FindFriend(uint32_t playerId) const = 0;
+  virtual const STRU_FRIEND_ENTRY* FindBlacklisted(uint32_t playerId) const = 0;
+  virtual const STRU_FRIEND_ENTRY* FindTempContact(uint32_t playerId) const = 0;
+  // Non-zero: the player's chat is hidden.
+  virtual int32_t IsBlocked(uint32_t playerId) const = 0;
+  // Adds a temporary contact.
+  virtual void AddContact(const STRU_FRIEND_ENTRY& entry) = 0;
   virtual bool IsKnown(uint32_t playerId) const = 0;
   virtual const std::vector<uint32_t>* GetUnreadContacts() const = 0;
   virtual const std::vector<uint32_t>* GetFriendList() const = 0;

@@ -1,0 +1,47 @@
+#pragma once
+// The chat side of the game logic: channels of received lines (12 the public lines, 7 the private
+// lines), which channels the player shows, and the lines the hero sends.
+
+#include <cstdint>
+
+class IChatMessage {
+ public:
+  virtual uint8_t GetChannel() const = 0;
+  virtual const wchar_t* GetSpeakerName() const = 0;
+  // Null or empty: the line is dropped.
+  virtual const wchar_t* GetText() const = 0;
+  virtual uint32_t GetSpeakerId() const = 0;
+  // The partner of a private line.
+  virtual uint32_t GetTargetId() const = 0;
+  // The line's runs (faces, links) packed as LoadFormatItemsFromBuffer reads them: a signed 32-bit
+  // byte length, then the bytes. Null for a plain line.
+  virtual const uint8_t* GetFormatText() const = 0;
+
+ protected:
+  virtual ~IChatMessage() = default;
+};
+
+class IChatChannel {
+ public:
+  // Newest line, or null.
+  virtual IChatMessage* GetLastMessage() = 0;
+  virtual int32_t GetMessageCount() const = 0;
+  virtual IChatMessage* GetMessageAt(int32_t index) = 0;
+
+ protected:
+  virtual ~IChatChannel() = default;
+};
+
+class IChatMgr {
+ public:
+  static constexpr int32_t kPublicLines = 12;
+  static constexpr int32_t kPrivateLines = 7;
+
+  // Null for a kind the game logic does not keep.
+  virtual IChatChannel* GetChannel(int32_t kind) = 0;
+  virtual bool IsChannelShown(int32_t channel) const = 0;
+  virtual void SetChannelShown(int32_t channel, bool shown) = 0;
+
+ protected:
+  virtual ~IChatMgr() = default;
+};

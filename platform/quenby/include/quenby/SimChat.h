@@ -1,0 +1,45 @@
+#pragma once
+// What the simulated chat holds: the received lines per channel kind, the channel switches and what
+// the hero sent. A scenario adds a line with AddChatLine and then publishes the game's notice.
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace quenby {
+
+struct SimChatLine {
+  uint8_t channel = 0;
+  std::wstring speaker;
+  std::wstring text;
+  uint32_t speakerId = 0;
+  uint32_t targetId = 0;
+  // Packed runs (signed 32-bit length, then the bytes); empty for a plain line.
+  std::vector<uint8_t> format;
+};
+
+struct SimSentChat {
+  int32_t channel = 0;
+  std::wstring text;
+  std::vector<uint8_t> itemBlock;
+  std::wstring targetName;
+  uint32_t targetId = 0;
+};
+
+struct SimChatWorld {
+  bool chatMgrPresent = true;
+  // Channel kind (IChatMgr::kPublicLines, kPrivateLines) -> its lines, oldest first.
+  std::map<int32_t, std::vector<SimChatLine>> lines;
+  std::set<int32_t> hiddenChannels;
+  std::vector<SimSentChat> sent;
+  std::vector<std::wstring> passedPrivateTexts;
+};
+
+SimChatWorld& ChatWorld();
+void ResetChatWorld();
+// Appends a received line to its kind's channel.
+void AddChatLine(int32_t kind, const SimChatLine& line);
+
+}  // namespace quenby

@@ -1,0 +1,109 @@
+#include "quenby/SimChat.h"
+
+#include <deque>
+
+#include "SimWorldBases.h"
+#include "quenby/Sim.h"
+
+namespace quenby {
+namespace {
+
+SimChatWorld g_chat;
+
+class CSimChatMessage final : public IChatMessage {
+ public:
+  explicit CSimChatMessage(const SimChatLine* line) : m_line(line) {}
+  uint8_t GetChannel() const override { return m_line->channel; }
+  const wchar_t* GetSpeakerName() const override { return m_line->speaker.c_str(); }
+  const wchar_t* GetText() const override { return m_line->text.c_str(); }
+  uint32_t GetSpeakerId() const override { return m_line->speakerId; }
+  uint32_t GetTargetId() const override { return m_line->targetId; }
+  const uint8_t* GetFormatText() const override { return m_line->format.empty() ? nullptr : m_line->format.data(); }
+
+ private:
+  const SimChatLine* m_line;
+};
+
+class CSimChatChannel final : public IChatChannel {
+ public:
+  explicit CSimChatChannel(int32_t kind) : m_kind(kind) {}
+  IChatMessage* GetLastMessage() override { return GetMessageAt(GetMessageCount() - 1); }
+  int32_t GetMessageCount() const override {
+    auto it = g_chat.lines.find(m_kind);
+    return it == g_chat.lines.end() ? 0 : static_cast<int32_t>(it->second.size());
+  }
+  IChatMessage* GetMessageAt(int32_t index) override {
+    auto it = g_chat.lines.find(m_kind);
+    if (it == g_chat.lines.end() || index < 0 || index >= static_cast<int32_t>(it->second.size())) return nullptr;
+    // Views live until the next reset, so callers may keep a message for the frame.
+    m_views.emplace_back(&it->second[static_cast<size_t>(index)]);
+    if (m_views.size() > 64) m_views.pop_front();
+    return &m_views.back();
+  }
+  void Clear() { m_views.clear(); }
+
+ private:
+  int32_t m_kind;
+  std::deque<CSimChatMessage> m_views;
+};
+
+class CSimChatMgr final : public IChatMgr {
+ public:
+  IChatChannel* GetChannel(int32_t kind) override {
+    if (kind == kPublicLines) return &m_public;
+    if (kind == kPrivateLines) return &m_private;
+    return nullptr;
+  }
+  bool IsChannelShown(int32_t channel) const override { return g_chat.hiddenChannels.count(channel) == 0; }
+  void SetChannelShown(int32_t channel, bool shown) override {
+    Sim().Record("IChatMgr::SetChannelShown", {Arg(channel), Arg(shown ? 1 : 0)});
+    if (shown)
+      g_chat.hiddenChannels.erase(channel);
+    else
+      g_chat.hiddenChannels.insert(channel);
+  }
+  void Clear() {
+    m_public.Clear();
+    m_private.Clear();
+  }
+
+ private:
+  CSimChatChannel m_public{kPublicLines};
+  CSimChatChannel m_private{kPrivateLines};
+};
+
+CSimChatMgr g_chatMgr;
+
+}  // namespace
+
+SimChatWorld& ChatWorld() { return g_chat; }
+
+void ResetChatWorld() {
+  g_chatMgr.Clear();
+  g_chat = SimChatWorld{};
+}
+
+void AddChatLine(int32_t kind, const SimChatLine& line) { g_chat.lines[kind].push_back(line); }
+
+IChatMgr* CSimCoreExt::GetChatMgr() { return g_chat.chatMgrPresent ? &g_chatMgr : nullptr; }
+
+void CSimCoreExt::PassPrivateText(const wchar_t* text, int32_t length) {
+  std::wstring copy = text && length > 0 ? std::wstring(text, static_cast<size_t>(length)) : std::wstring();
+  Sim().Record("IGameCore::PassPrivateText", {Arg(copy)});
+  g_chat.passedPrivateTexts.push_back(copy);
+}
+
+void CSimHeroExt::SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
+                           const wchar_t* targetName, uint32_t targetId) {
+  SimSentChat sent;
+  sent.channel = channel;
+  sent.text = text ? text : L"";
+  if (itemBlock && itemBlockLength > 0) sent.itemBlock.assign(itemBlock, itemBlock + itemBlockLength);
+  sent.targetName = targetName ? targetName : L"";
+  sent.targetId = targetId;
+  Sim().Record("IHero::SendChat", {Arg(channel), Arg(sent.text), Arg(static_cast<int64_t>(sent.itemBlock.size())),
+                                    Arg(sent.targetName), Arg(static_cast<int64_t>(targetId))});
+  g_chat.sent.push_back(std::move(sent));
+}
+
+}  // namespace quenby
