@@ -7,7 +7,9 @@
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
+#include "quenby/SimCards.h"
 #include "quenby/SimChat.h"
+#include "quenby/SimGather.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
@@ -253,6 +255,8 @@ void CGameSim::Reset() {
   ResetLoginSim();
   ResetBagItems();
   ResetChatWorld();
+  ResetCards();
+  ResetGatherWorld();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

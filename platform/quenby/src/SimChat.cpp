@@ -74,6 +74,16 @@ class CSimChatMgr final : public IChatMgr {
 
 CSimChatMgr g_chatMgr;
 
+class CSimProfiles final : public IProfileService {
+ public:
+  const STRU_PLAYER_PROFILE* GetProfile(int32_t playerId) const override {
+    auto it = g_chat.profiles.find(playerId);
+    return it == g_chat.profiles.end() ? nullptr : &it->second;
+  }
+};
+
+CSimProfiles g_profiles;
+
 }  // namespace
 
 SimChatWorld& ChatWorld() { return g_chat; }
@@ -84,6 +94,10 @@ void ResetChatWorld() {
 }
 
 void AddChatLine(int32_t kind, const SimChatLine& line) { g_chat.lines[kind].push_back(line); }
+
+IProfileService* CSimCoreExt::GetProfileService() {
+  return g_chat.profileServicePresent ? &g_profiles : nullptr;
+}
 
 IChatMgr* CSimCoreExt::GetChatMgr() { return g_chat.chatMgrPresent ? &g_chatMgr : nullptr; }
 

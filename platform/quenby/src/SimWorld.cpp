@@ -319,12 +319,16 @@ class CWorldObjects final : public IPlayerMgr,
   void CollectAt(int32_t cellX, int32_t cellY, uint32_t unitId) override {
     Rec("ICollectionMgr::CollectAt", {Arg(cellX), Arg(cellY), Arg(unitId)});
   }
+  uint32_t CheckCollect(uint32_t pointId) const override { return CheckCollectPoint(pointId); }
   // IBazaarMgr
   void OpenStall(uint32_t playerId) override { Rec("IBazaarMgr::OpenStall", {Arg(playerId)}); }
   // INpcMgr
   int32_t GetKind(uint32_t npcId) const override {
     auto it = g_world.npcKinds.find(npcId);
     return it == g_world.npcKinds.end() ? 0 : it->second;
+  }
+  const STRU_RESOURCE_NPC_STATE* GetNpc(uint32_t scene, uint32_t npcId) const override {
+    return FindResourceUnit(scene, npcId);
   }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }

@@ -7,6 +7,10 @@
 
 namespace quenby {
 
+// Gathering answers kept in SimGather.cpp.
+uint32_t CheckCollectPoint(uint32_t pointId);
+const STRU_RESOURCE_NPC_STATE* FindResourceUnit(uint32_t scene, uint32_t unitId);
+
 class CSimStateExt : public IGameStateMgr {
  public:
   uint8_t QueryPermission(int32_t action) const override;
@@ -58,6 +62,7 @@ class CSimHeroExt : public IHero {
   const STRU_UNIT_BASE_INFO* GetBaseInfo() const override;
   int32_t GetFightPetId() const override;
   IPet* GetPetById(int32_t petId) override;
+  bool HasCollectedCard(uint8_t collectKey) const override;
   void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
                 const wchar_t* targetName, uint32_t targetId) override;
   const STRU_HERO_INFO* GetHeroInfo() const override;
@@ -76,6 +81,9 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
   std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const override;
+  const STRU_CARD_ALBUM_SET* GetCardAlbumSet(uint8_t setId) const override;
+  bool GetCardAlbumCards(uint8_t setId, std::vector<uint32_t>* cards) const override;
+  const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -86,6 +94,8 @@ class CSimTaskDataExt : public ITaskDataMgr {
   bool IsUnitActive(uint32_t unitId) const override;
   bool GetUnitCell(uint32_t unitId, int32_t* cellX, int32_t* cellY) const override;
   bool HasUnitMenu(uint32_t unitId) const override;
+  const wchar_t* GetGatherPointName(uint16_t pointId) const override;
+  const STRU_GATHER_POINT* GetGatherPoint(uint16_t pointId) const override;
   int32_t GetStandPlace(int32_t cellX, int32_t cellY, int32_t* standX, int32_t* standY) const override;
   void ToggleUnitsShown() override;
   void EndGuildMaking() override;
@@ -123,6 +133,7 @@ class CSimHomeExt : public IHome {
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
   IHomeEleMgr* GetEleMgr() override;
   int32_t GetEditKey() const override;
+  uint32_t GetEditScene() const override;
   IHomePlantMgr* GetPlantMgr() override;
 };
 
@@ -134,6 +145,8 @@ class CSimCoreExt : public IGameCore {
   IGuildMgr* GetGuildMgr() override;
   IFriendMgr* GetFriendMgr() override;
   IChatMgr* GetChatMgr() override;
+  IProfileService* GetProfileService() override;
+  const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
   void PassPrivateText(const wchar_t* text, int32_t length) override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;

@@ -238,6 +238,8 @@ bool CFriendMenuFrame::OnPackShop(const CEGUI::EventArgs&) {
 bool CFriendMenuFrame::OnGiftLetter(const CEGUI::EventArgs&) {
     if (m_nTargetId == -1 || !m_pWndMgr)
         return true;
+    if (!GetGlobalGameCore()->GetProfileService())
+        return true;
     if (auto* letter = dynamic_cast<CGiftLetterFrame*>(m_pWndMgr->GetDlg(L"GiftLetterFrame", true))) {
         letter->m_nReceiverId = m_nTargetId;
         letter->m_strReceiverName = m_strTargetName;

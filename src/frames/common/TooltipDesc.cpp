@@ -654,6 +654,86 @@ void BuildItemTail(ItemTipOut& out, const ItemTipArgs& a, const ITipSource& sour
     out.descSet = true;
 }
 
+constexpr uint32_t kCardGrey = 0xFF7D7D7D, kCardMagenta = 0xFFFF00EC;
+
+void AppendCardSetListing(std::vector<TipRun>& out, uint32_t& pen, const std::wstring& setName, bool header,
+                          const std::vector<uint32_t>& cards, const ITipSource& source) {
+    int32_t collected = 0;
+    for (uint32_t id : cards) {
+        const auto record = source.CardRecord(id);
+        if (record && source.CardCollected(record->collectKey))
+            ++collected;
+    }
+    if (header) {
+        pen = kTipGreen;
+        out.push_back({setName + L"图鉴套装(" + Num(L"%d", collected) + L"/" +
+                           Num(L"%d", static_cast<int32_t>(cards.size())) + L")\n",
+                       pen, false});
+    }
+    for (uint32_t id : cards) {
+        const auto card = source.CardTemplate(id);
+        const auto record = source.CardRecord(id);
+        if (!card || !record)
+            continue;  // still counted in the total
+        if (!source.CardCollected(record->collectKey))
+            pen = kCardGrey;
+        else if (card->grade == 1)
+            pen = kTipGreen;
+        else if (card->grade == 2)
+            pen = kTipLavender;
+        else if (card->grade == 3)
+            pen = kCardMagenta;
+        out.push_back({card->name + L"\n", pen, false});
+    }
+}
+
+CardSetTip BuildCardSetTip(uint8_t setId, const ITipSource& source) {
+    CardSetTip tip;
+    const auto set = source.CardSet(setId);
+    if (!set) {
+        tip.desc.push_back({L"收集图鉴就能学会制作卡片", kTipWhite, false});
+        return tip;
+    }
+    tip.found = true;
+    uint32_t pen = 0;
+    if (!set->name.empty()) {
+        pen = kTipWhite;
+        tip.name.push_back({set->name, pen, false});
+    }
+    if (const auto cards = source.SetCards(setId))
+        AppendCardSetListing(tip.desc, pen, set->name, !set->name.empty(), *cards, source);
+    tip.desc.push_back({set->description, kTipWhite, false});
+    return tip;
+}
+
+static void BuildCardItem(ItemTipOut& out, const ItemTipArgs& a, const ITipSource& source) {
+    BuildItemHeader(out, a, 43, source);
+    out.infoSet = true;
+    const auto card = source.CardRecord(static_cast<uint32_t>(a.tip->tmpl.nId));
+    if (!card)
+        return;  // the header alone, not laid out again
+    const auto set = source.CardSet(card->setId);
+    out.descSet = true;
+    out.layout = true;
+    out.socketRows = 0;
+    out.keepStarRow = false;
+    if (!set) {
+        out.desc.push_back({L"说明：收集图鉴就能学会制作卡片", kTipWhite, false});
+        return;
+    }
+    uint32_t pen = 0;
+    if (card->hasText) {
+        pen = kTipWhite;
+        out.desc.push_back({L"说明：" + set->name + L"图鉴套装之一\n", pen, false});
+    }
+    if (const auto cards = source.SetCards(card->setId))
+        AppendCardSetListing(out.desc, pen, set->name, card->hasText, *cards, source);
+    out.desc.push_back({set->description, kTipWhite, false});
+    const auto setItem = source.CardTemplate(set->setItemId);
+    if (setItem && !setItem->name.empty())
+        out.desc.push_back({setItem->name, TipQualityColour(Tip(*a.tip, 4)), false});
+}
+
 ItemTipOut BuildItemDescription(const ItemTipArgs& a, const ITipSource& source) {
     ItemTipOut out;
     if (!a.tip || !a.ext)
@@ -693,11 +773,7 @@ ItemTipOut BuildItemDescription(const ItemTipArgs& a, const ITipSource& source) 
         Finish(out, a, source);
         break;
     }
-    case ETipBuilder::Card:
-        // Card album sets are not offered by the game logic yet: the card shows its header and tail.
-        BuildItemHeader(out, a, 43, source);
-        Finish(out, a, source);
-        break;
+    case ETipBuilder::Card: BuildCardItem(out, a, source); break;
     case ETipBuilder::None: break;
     case ETipBuilder::Default: BuildDefault(out, a, source, kind); break;
     }

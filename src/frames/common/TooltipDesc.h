@@ -78,6 +78,23 @@ struct TipGem {
     std::map<uint8_t, int32_t> attribs;
 };
 
+struct TipCardSet {
+    std::wstring name;
+    uint32_t setItemId = 0;
+    std::wstring description;
+};
+
+struct TipCardRecord {
+    uint8_t collectKey = 0;
+    bool hasText = false;
+    uint8_t setId = 0;
+};
+
+struct TipCardTemplate {
+    std::wstring name;
+    uint8_t grade = 0;
+};
+
 // What the builders ask of the game logic.
 class ITipSource {
 public:
@@ -99,6 +116,12 @@ public:
     virtual std::wstring MapName(uint32_t mapId) const = 0;
     virtual int64_t ServerNow() const = 0;
     virtual int32_t HeroLevel() const = 0;
+    // Card albums. SetCards is empty-handed without an item data manager or an unfilled list.
+    virtual std::optional<TipCardSet> CardSet(uint8_t setId) const = 0;
+    virtual std::optional<std::vector<uint32_t>> SetCards(uint8_t setId) const = 0;
+    virtual std::optional<TipCardRecord> CardRecord(uint32_t cardItemId) const = 0;
+    virtual std::optional<TipCardTemplate> CardTemplate(uint32_t templateId) const = 0;
+    virtual bool CardCollected(uint8_t collectKey) const = 0;
 };
 
 uint32_t TipQualityColour(int64_t quality);  // 0 outside 0..5
@@ -121,6 +144,18 @@ void BuildItemHeader(ItemTipOut& out, const ItemTipArgs& args, int32_t context, 
 void AppendDurabilityLine(std::vector<TipRun>& out, int32_t context, const STRU_ITEM_TIP_INFO& tip,
                           const STRU_ITEM_EXT_INFO& ext);
 void BuildItemTail(ItemTipOut& out, const ItemTipArgs& args, const ITipSource& source);
+
+// A card set's count line (when header) and its cards, each in its grade's colour or grey when not
+// collected. pen is the tip's pen colour: it keeps its last value where no colour is given.
+void AppendCardSetListing(std::vector<TipRun>& out, uint32_t& pen, const std::wstring& setName, bool header,
+                          const std::vector<uint32_t>& cards, const ITipSource& source);
+// The card set tip's name and description panes; nameSet is false for a set without a name.
+struct CardSetTip {
+    bool found = false;
+    std::vector<TipRun> name;
+    std::vector<TipRun> desc;
+};
+CardSetTip BuildCardSetTip(uint8_t setId, const ITipSource& source);
 
 // Copies the game logic's instance record field by field.
 void CopyItemExt(STRU_ITEM_EXT_INFO& out, const STRU_GAME_ITEM_EXT& in);

@@ -185,7 +185,13 @@ std::vector<TipRun> MateRuns(const MateView& m) {
     return {{std::wstring(L"性别: ") + (m.female ? L"女" : L"男") + L"\n", kTipWhite, false},
             {L"等级: " + Num(L"%d", m.level) + L"\n", kTipWhite, false},
             {L"职业: " + (m.job.empty() ? std::wstring(L"无职业") : m.job) + L"\n", kTipWhite, false},
-            {L"情谊度: " + Num(L"%d", m.bond) + L"\n", kTipWhite, false}};
+            {m.bondLabel + Num(L"%d", m.bond) + L"\n", kTipWhite, false}};
+}
+
+std::vector<TipRun> PlayerBriefRuns(const PlayerBriefView& p) {
+    return {{L"职业：" + (p.job.empty() ? std::wstring(L"无职业") : p.job) + L"\n", kTipWhite, false},
+            {L"等级：" + Num(L"%d", p.level) + L"\n", kTipWhite, false},
+            {std::wstring(p.online ? L"在线" : L"不在线") + L"\n", kTipWhite, false}};
 }
 
 std::vector<TipRun> VideoMemberRuns(const VideoMemberView& m) {
@@ -202,6 +208,44 @@ std::vector<TipRun> VideoMemberRuns(const VideoMemberView& m) {
         runs.push_back({L"当前点券: " + u(m.coupons) + L"\n", kTipWhite, false});
         runs.push_back({L"总点券: " + u(m.totalCoupons) + L"\n", kTipWhite, false});
     }
+    return runs;
+}
+
+std::wstring GatherTitle(const std::wstring& name, float nameWidth, float labelWidth, float paneWidth,
+                         float spaceWidth) {
+    if (!(nameWidth + labelWidth < paneWidth))
+        return name;
+    const int room = static_cast<int>(paneWidth - (nameWidth + labelWidth));
+    const int k = spaceWidth != 0.f ? room / static_cast<int>(spaceWidth) : 0;
+    return name + std::wstring(k >= 8 ? static_cast<size_t>(k - 8) : 1u, L' ') + L"可采集";
+}
+
+int16_t GatherAmount(int16_t base, uint8_t bonusPercent, uint8_t state) {
+    int16_t amount = static_cast<int16_t>(base + base * bonusPercent / 100);
+    if (state == 4)
+        amount = static_cast<int16_t>(amount - 1);
+    return amount;
+}
+
+std::vector<TipRun> GatherRuns(const GatherView& v) {
+    std::vector<TipRun> runs{{L"等级 " + Num(L"%d", v.level) + L"\n", kTipWhite, false},
+                             {v.text + L"\n", kTipWhite, false}};
+    for (const GatherRequirement& r : v.requirements) {
+        runs.push_back({r.text + L"\n", r.met ? kTipWhite : kTipRed, false});
+        if (r.toolLine)
+            runs.push_back({L"消耗工具耐久：" + Num(L"%d", v.toolCost) + L"\n",
+                            v.toolDurability < v.toolCost ? kTipRed : kTipWhite, false});
+    }
+    if (v.mode == 0 && v.amount) {
+        std::wstring line = L"剩余资源量：" + Num(L"%d", *v.amount) + L"\n";
+        if (v.gatherCount)
+            line += L"可采集次数:" + Num(L"%d", *v.gatherCount) + L"\n";
+        runs.push_back({line, kTipWhite, false});
+    }
+    if (v.mode == 1 && v.buildingLevel < v.level)
+        runs.push_back({L"需要建筑等级：" + Num(L"%d", v.level) + L"\n", kTipRed, false});
+    if (!v.extra.empty())
+        runs.push_back({v.extra + L"\n", kTipLavender, false});
     return runs;
 }
 

@@ -77,8 +77,16 @@ struct MateView {
     int32_t level = 0;
     std::wstring job;  // empty: none
     int32_t bond = 0;
+    const wchar_t* bondLabel = L"情谊度: ";  // a friend's is "好友度: "
 };
 std::vector<TipRun> MateRuns(const MateView& m);
+
+struct PlayerBriefView {
+    std::wstring job;  // empty: none
+    int32_t level = 0;
+    bool online = false;
+};
+std::vector<TipRun> PlayerBriefRuns(const PlayerBriefView& p);
 
 struct VideoMemberView {
     uint32_t id = 0;
@@ -99,5 +107,32 @@ std::wstring StuntTitle(const std::wstring& name, float titleWidth, float paneWi
 // The stunt's lines; a cost below 0 is left out.
 std::vector<TipRun> StuntRuns(const std::wstring& desc, int32_t rageCost, uint32_t heroRage, int64_t manaCost,
                               uint32_t heroMana);
+
+// The gathering tip's title: name, spaces and "可采集" when they fit the pane, else the name alone.
+std::wstring GatherTitle(const std::wstring& name, float nameWidth, float labelWidth, float paneWidth,
+                         float spaceWidth);
+
+// What the gathering tip lists below its title.
+struct GatherRequirement {
+    std::wstring text;
+    bool met = false;
+    // A tool requirement (type 2, argument 2) that is met: the tool's durability against the cost.
+    bool toolLine = false;
+};
+struct GatherView {
+    uint8_t level = 0;
+    std::wstring text;
+    std::vector<GatherRequirement> requirements;
+    uint16_t toolCost = 0;
+    int32_t toolDurability = 0;
+    uint8_t mode = 0;                     // 0 scene, 1 estate resource list, 2 estate edit
+    std::optional<int16_t> amount;        // mode 0 with the unit's state found
+    std::optional<uint8_t> gatherCount;   // with a resource unit id
+    uint8_t buildingLevel = 255;
+    std::wstring extra;
+};
+std::vector<TipRun> GatherRuns(const GatherView& v);
+// Amount left at a resource unit: base plus its bonus, one less in state 4 (16-bit arithmetic).
+int16_t GatherAmount(int16_t base, uint8_t bonusPercent, uint8_t state);
 
 }  // namespace KZ

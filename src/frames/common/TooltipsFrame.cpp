@@ -112,8 +112,36 @@ public:
         return static_cast<int64_t>(std::time(nullptr)) + (m_core ? m_core->GetServerTimeOffset() : 0);
     }
     int32_t HeroLevel() const override { return m_hero ? m_hero->GetLevel() : 0; }
+    std::optional<TipCardSet> CardSet(uint8_t setId) const override {
+        const STRU_CARD_ALBUM_SET* set = Data() ? Data()->GetCardAlbumSet(setId) : nullptr;
+        if (!set)
+            return std::nullopt;
+        return TipCardSet{set->name, set->setItemId, set->description};
+    }
+    std::optional<std::vector<uint32_t>> SetCards(uint8_t setId) const override {
+        std::vector<uint32_t> cards;
+        if (!m_core || !m_core->GetItemDataMgr() || !Data() || !Data()->GetCardAlbumCards(setId, &cards))
+            return std::nullopt;
+        return cards;
+    }
+    std::optional<TipCardRecord> CardRecord(uint32_t cardItemId) const override {
+        const STRU_CARD_RECORD* card = Data() ? Data()->GetCardRecord(cardItemId) : nullptr;
+        if (!card)
+            return std::nullopt;
+        return TipCardRecord{card->collectKey, !card->text.empty(), card->setId};
+    }
+    std::optional<TipCardTemplate> CardTemplate(uint32_t templateId) const override {
+        IItemDataMgr* data = m_core ? m_core->GetItemDataMgr() : nullptr;
+        IItemData* item = data ? data->GetItemData(static_cast<int32_t>(templateId)) : nullptr;
+        if (!item)
+            return std::nullopt;
+        return TipCardTemplate{item->GetName() ? item->GetName() : L"", item->GetGrade()};
+    }
+    bool CardCollected(uint8_t collectKey) const override { return m_hero && m_hero->HasCollectedCard(collectKey); }
 
 private:
+    IGameDataMgr* Data() const { return m_core ? m_core->GetGameDataMgr() : nullptr; }
+
     IGameCore* m_core;
     IHero* m_hero;
 };
@@ -702,11 +730,65 @@ void CTooltipsFrame::ShowMateTip(IMateEntry* partner, float x, float y) {
     view.female = partner->IsFemale();
     view.level = partner->GetLevel();
     view.bond = partner->GetBond();
+    view.job = JobName(partner->GetJob());
+    ShowPeopleTip(view.name, MateRuns(view), false, x, y);
+}
+
+void CTooltipsFrame::ShowCardAlbumTip(uint32_t setId) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    for (CEGUI::CRichEdit* pane : {m_pDescPane, m_pInfoPane, m_pNamePane})
+        if (pane)
+            pane->ResetContent();
+    SetVisible(m_pDetailImage, false);
+    SetSize(m_pDetailImage, 0.f, 0.f);
+    const CardSetTip tip = BuildCardSetTip(static_cast<uint8_t>(setId), CGameTipSource());
+    if (!tip.found)
+        Stream(m_pInfoPane, {});
+    if (!tip.name.empty())
+        Stream(m_pNamePane, tip.name);
+    Stream(m_pDescPane, tip.desc);
+    LayoutTip(0, false);
+}
+
+void CTooltipsFrame::ShowFriendTip(const STRU_FRIEND_ENTRY* entry, float x, float y) {
+    if (!entry)
+        return;
+    MateView view;
+    view.name.assign(entry->name, wcsnlen(entry->name, 12));
+    view.female = entry->sex != 0;
+    view.level = entry->level;
+    view.bond = entry->amity;
+    view.bondLabel = L"好友度: ";
+    view.job = JobName(entry->job);
+    ShowPeopleTip(view.name, MateRuns(view), false, x, y);
+}
+
+void CTooltipsFrame::ShowPlayerBriefTip(int32_t playerId, float x, float y) {
+    if (playerId == -1)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    // Without the profile the panes are set up but keep their texts and the tip stays put.
+    IProfileService* profiles = m_pGameCore ? m_pGameCore->GetProfileService() : nullptr;
+    const STRU_PLAYER_PROFILE* profile = profiles ? profiles->GetProfile(playerId) : nullptr;
+    if (!profile)
+        return;
+    PlayerBriefView view;
+    view.job = JobName(profile->job);
+    view.level = profile->level;
+    view.online = profile->online != 0;
+    ShowPeopleTip(std::wstring(profile->name, wcsnlen(profile->name, 12)), PlayerBriefRuns(view), false, x, y);
+}
+
+std::wstring CTooltipsFrame::JobName(uint8_t job) const {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
-    if (const wchar_t* job = skills ? skills->GetJobName(partner->GetJob()) : nullptr)
-        view.job = job;
-    ShowPeopleTip(view.name, MateRuns(view), false, x, y);
+    const wchar_t* name = skills ? skills->GetJobName(job) : nullptr;
+    return name ? name : L"";
 }
 
 void CTooltipsFrame::ShowVideoUserTip(IVideoRoomMember* member, float x, float y) {
@@ -824,6 +906,84 @@ void CTooltipsFrame::ShowStuntTip(ISkill* skill, float x, float y) {
                 static_cast<float>(static_cast<int>(area.getHeight())) + 40.f);
     }
     SetTipVisible(false, x, y);
+}
+
+void CTooltipsFrame::ShowGatherNpcTip(const STRU_GATHER_TIP_REQUEST& request) {
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    SetVisible(m_pDetailImage, false);
+    SetVisible(m_pDescPane, false);
+    SetVisible(m_pInfoPane, true);
+    for (CEGUI::Window* star : m_pStars)
+        SetVisible(star, false);
+    for (int i = 0; i < 3; ++i) {
+        SetVisible(m_pSockets[i], false);
+        SetVisible(m_pSocketTexts[i], false);
+    }
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_starPos);
+        SetSize(m_pInfoPane, m_pInfoPane->getPixelSize().d_width, 157.f - m_nameSize.d_y.d_offset);
+    }
+    SetSize(m_pRootWnd, 185.f, 157.f);
+
+    ICollectionMgr* collection = m_pGameCore ? m_pGameCore->GetCollectionMgr() : nullptr;
+    const bool allowed = !collection || collection->CheckCollect(request.pointId) == 0x80000000u;
+    const auto id = static_cast<uint16_t>(request.pointId & 0xFFFF);
+    ITaskDataMgr* tasks = m_pGameCore ? m_pGameCore->GetTaskHost()->GetTaskDataMgr() : nullptr;
+    const wchar_t* pointName = tasks ? tasks->GetGatherPointName(id) : nullptr;
+    const std::wstring name = pointName ? pointName : L"";
+    const TipTitleWidths nameWidth = TitleWidths(name);
+    const TipTitleWidths labelWidth = TitleWidths(L"可采集");
+    const std::wstring title = GatherTitle(name, nameWidth.name, labelWidth.name, nameWidth.pane, nameWidth.space);
+    Stream(m_pNamePane, {{title, allowed || request.mode == 1 ? kTipLavender : kTipRed, true}});
+
+    const STRU_GATHER_POINT* record = tasks ? tasks->GetGatherPoint(id) : nullptr;
+    if (!record)
+        return;  // the title alone; the info pane and the position stay as they were
+    GatherView view;
+    view.level = record->level;
+    view.text = record->text;
+    view.toolCost = record->toolCost;
+    view.mode = request.mode;
+    view.buildingLevel = request.buildingLevel;
+    view.extra = request.extra;
+    IHero* hero = m_pGameCore->GetHero();
+    const void* context = m_pGameCore->GetConditionContext(0, 0, 0, 0, 0);
+    for (size_t i = 0; i < record->requirements.size(); ++i) {
+        const IGameCondition* condition = i < record->conditions.size() ? record->conditions[i] : nullptr;
+        if (!condition)
+            continue;
+        GatherRequirement requirement;
+        requirement.text = record->requirements[i];
+        requirement.met = condition->Check(context) == 0x80000000u;
+        requirement.toolLine = condition->GetCode() == 0x00020002u && requirement.met && record->toolCost > 0;
+        view.requirements.push_back(requirement);
+    }
+    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+    IBag* bag = bags ? bags->GetBag(0) : nullptr;
+    IItem* tool = bag ? bag->GetItem(11, 0) : nullptr;
+    view.toolDurability = tool ? tool->GetDurability() : 0;
+    if (request.mode == 0) {
+        IHome* home = m_pGameCore->GetHome();
+        INpcMgr* npcs = m_pGameCore->GetNpcMgr();
+        const STRU_RESOURCE_NPC_STATE* unit =
+            home && npcs ? npcs->GetNpc(home->GetEditScene(), m_dwResourceNpcId) : nullptr;
+        if (unit) {
+            view.amount = GatherAmount(record->baseAmount, unit->bonusPercent, unit->state);
+            if (m_dwResourceNpcId != 0)
+                view.gatherCount = static_cast<uint8_t>(4 - unit->timesGathered);
+        }
+    }
+    Stream(m_pInfoPane, GatherRuns(view));
+    if (m_pInfoPane && m_pNamePane && m_pRootWnd) {
+        m_pInfoPane->setHeight(CEGUI::UDim(0, TextHeight(m_pInfoPane)));
+        const float needed = m_pNamePane->getPixelSize().d_height + m_pInfoPane->getPixelSize().d_height;
+        if (m_pRootWnd->getPixelSize().d_height < needed)
+            SetSize(m_pRootWnd, m_pRootWnd->getPixelSize().d_width, needed);
+    }
+    SetTipVisible(false, request.x, request.y);
 }
 
 }  // namespace KZ

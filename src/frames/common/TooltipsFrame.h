@@ -3,6 +3,7 @@
 // operations (an item, an item's records, a ready rich text, a team member) and show the frame
 // modeless; the tip places itself beside the point and hides when the mouse reaches it.
 #include <cstdint>
+#include <string>
 
 #include <CEGUI/UDim.h>
 #include <CEGUI/Vector.h>
@@ -25,6 +26,7 @@ class IHome;
 class IMateEntry;
 class IVideoRoomMember;
 struct STRU_GAME_ITEM_DATA;
+struct STRU_FRIEND_ENTRY;
 struct STRU_ITEM_ICON_INFO;
 
 namespace CEGUI {
@@ -32,6 +34,14 @@ class CRichEdit;
 }
 
 namespace KZ {
+
+struct STRU_GATHER_TIP_REQUEST {
+    uint32_t pointId = 0;  // low 16 bits: the gathering point
+    float x = 0, y = 0;
+    uint8_t mode = 0;
+    uint8_t buildingLevel = 255;
+    std::wstring extra;
+};
 
 class CEquipsCompare1Frame;
 class CEquipsCompare2Frame;
@@ -73,8 +83,18 @@ public:
     void ShowFurnitureTip(uint32_t elementId, float x, float y);
     // A battle stunt of the stunt bar.
     void ShowStuntTip(ISkill* skill, float x, float y);
+    // A gathering point: a resource unit in the scene (mode 0), in the estate's resource list (1) or
+    // while the estate is edited (2).
+    void ShowGatherNpcTip(const STRU_GATHER_TIP_REQUEST& request);
+    // The scene id of the resource unit under the cursor, set by the interface manager.
+    void SetResourceNpcId(uint32_t id) { m_dwResourceNpcId = id; }
     // People: a partner of the bond lists, a member of the video room (placed outside the main sheet).
     void ShowMateTip(IMateEntry* partner, float x, float y);
+    // A contact of the friend lists (its record as the friend services keep it).
+    void ShowFriendTip(const STRU_FRIEND_ENTRY* entry, float x, float y);
+    void ShowPlayerBriefTip(int32_t playerId, float x, float y);
+    // A card album set with its cards; shown where the tip last stood.
+    void ShowCardAlbumTip(uint32_t setId);
     void ShowVideoUserTip(IVideoRoomMember* member, float x, float y);
     void ShowTextTip(const wchar_t* text1, const wchar_t* text2, const wchar_t* title, float x, float y);
 
@@ -101,12 +121,15 @@ private:
     // Streams the info text, fits the pane to it and sizes the root around it.
     void FitInfoPane(float width, float height);
     // The people tips' frame: the title, then the lines fitted and placed.
+    // The hero's skill manager's name of a job; empty when none.
+    std::wstring JobName(uint8_t job) const;
     void ShowPeopleTip(const std::wstring& title, const std::vector<TipRun>& lines, bool outside, float x, float y);
     void DecodeData(const STRU_GAME_ITEM_DATA& data);
     // Where the two comparison windows are filled and placed beside the tip.
     void ShowCompareWindows(IItem* first, IItem* second, float x, float y, bool repositionOnly);
 
     int32_t m_nKind = 0;
+    uint32_t m_dwResourceNpcId = 0;
     CFormatText* m_pText = nullptr;
     STRU_ITEM_TIP_INFO m_tipInfo;
     STRU_ITEM_EXT_INFO m_ext;  // copy of the game logic's instance record being described

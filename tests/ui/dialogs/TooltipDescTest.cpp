@@ -2,6 +2,8 @@
 // (text and colour), stars and sockets.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <functional>
 
 #include "frames/common/TooltipDesc.h"
@@ -47,6 +49,22 @@ public:
     std::wstring MapName(uint32_t id) const override { return id == 3 ? L"长安" : L""; }
     int64_t ServerNow() const override { return now; }
     int32_t HeroLevel() const override { return heroLevel; }
+
+    std::map<uint8_t, TipCardSet> cardSets;
+    std::map<uint8_t, std::vector<uint32_t>> setCards;
+    std::map<uint32_t, TipCardRecord> cardRecords;
+    std::map<uint32_t, TipCardTemplate> cardTemplates;
+    std::set<uint8_t> collected;
+    template <typename K, typename V>
+    static std::optional<V> Find(const std::map<K, V>& m, K key) {
+        auto it = m.find(key);
+        return it == m.end() ? std::nullopt : std::optional<V>(it->second);
+    }
+    std::optional<TipCardSet> CardSet(uint8_t id) const override { return Find(cardSets, id); }
+    std::optional<std::vector<uint32_t>> SetCards(uint8_t id) const override { return Find(setCards, id); }
+    std::optional<TipCardRecord> CardRecord(uint32_t id) const override { return Find(cardRecords, id); }
+    std::optional<TipCardTemplate> CardTemplate(uint32_t id) const override { return Find(cardTemplates, id); }
+    bool CardCollected(uint8_t key) const override { return collected.count(key) != 0; }
 };
 
 using Attribs = std::map<uint8_t, uint32_t>;
@@ -616,4 +634,139 @@ TEST(TooltipTips, PeopleLines) {
     ASSERT_EQ(self.size(), 6u);
     EXPECT_EQ(self[4], L"当前点券: 7\n");
     EXPECT_EQ(self[5], L"总点券: 70\n");
+}
+
+namespace {
+
+// Five cards, two collected; card 105 has no record and 106 no template (counted, not listed).
+FakeSource CardSource() {
+    FakeSource s;
+    s.cardSets[7] = TipCardSet{L"四灵", 900, L"集齐可学会制作四灵卡"};
+    s.setCards[7] = {101, 102, 103, 104, 105};
+    s.cardTemplates[101] = {L"青龙", 1};
+    s.cardTemplates[102] = {L"白虎", 2};
+    s.cardTemplates[103] = {L"朱雀", 4};
+    s.cardTemplates[104] = {L"玄武", 3};
+    s.cardTemplates[900] = {L"四灵图鉴", 0};
+    for (uint32_t id : {101u, 102u, 103u, 104u})
+        s.cardRecords[id] = TipCardRecord{static_cast<uint8_t>(id - 100), true, 7};
+    s.collected = {2, 3};
+    return s;
+}
+
+}  // namespace
+
+TEST(TooltipDesc, CardSetListingCountsAndColours) {
+    const FakeSource source = CardSource();
+    std::vector<TipRun> runs;
+    uint32_t pen = 0;
+    AppendCardSetListing(runs, pen, L"四灵", true, {101, 102, 103, 104, 105}, source);
+    const std::vector<TipRun> expected{
+        {L"四灵图鉴套装(2/5)\n", kTipGreen, false},
+        {L"青龙\n", 0xFF7D7D7D, false},     // not collected
+        {L"白虎\n", kTipLavender, false},   // grade 2
+        {L"朱雀\n", kTipLavender, false},   // collected grade 4 keeps the pen's colour
+        {L"玄武\n", 0xFF7D7D7D, false},
+    };
+    EXPECT_EQ(runs, expected);
+
+    // The set tip: without a name no title and no count line, but the cards are listed.
+    FakeSource unnamed = CardSource();
+    unnamed.cardSets[7].name.clear();
+    const CardSetTip tip = BuildCardSetTip(7, unnamed);
+    EXPECT_TRUE(tip.found);
+    EXPECT_TRUE(tip.name.empty());
+    EXPECT_EQ(Count(tip.desc, L"图鉴套装("), 0);
+    EXPECT_EQ(Count(tip.desc, L"青龙"), 1);
+    EXPECT_EQ(tip.desc.back().text, L"集齐可学会制作四灵卡");
+    // Without a set only the collecting hint.
+    const CardSetTip none = BuildCardSetTip(8, unnamed);
+    EXPECT_FALSE(none.found);
+    ASSERT_EQ(none.desc.size(), 1u);
+    EXPECT_EQ(none.desc[0].text, L"收集图鉴就能学会制作卡片");
+    // Without the card list (no item data) the count line and the cards are left out.
+    FakeSource noList = CardSource();
+    noList.setCards.clear();
+    const CardSetTip bare = BuildCardSetTip(7, noList);
+    ASSERT_EQ(bare.desc.size(), 1u);
+    EXPECT_EQ(bare.name[0].text, L"四灵");
+}
+
+TEST(TooltipDesc, CardItemShowsItsSet) {
+    FakeSource source = CardSource();
+    Item item(Attribs{{131, 43}, {4, 2}});
+    item.tip.tmpl.nId = 102;
+    ItemTipOut out = item.Build(source);
+    EXPECT_TRUE(out.layout);
+    EXPECT_EQ(out.desc.front().text, L"说明：四灵图鉴套装之一\n");
+    EXPECT_TRUE(Has(out.desc, L"四灵图鉴套装(2/5)\n", kTipGreen));
+    EXPECT_EQ(out.desc[out.desc.size() - 2].text, L"集齐可学会制作四灵卡");
+    EXPECT_EQ(out.desc.back(), (TipRun{L"四灵图鉴", TipQualityColour(2), false}));
+    EXPECT_EQ(Count(out.desc, L"售价"), 0);
+
+    // A card whose record has no text: no explanation and no count line.
+    source.cardRecords[102].hasText = false;
+    out = item.Build(source);
+    EXPECT_EQ(Count(out.desc, L"说明"), 0);
+    EXPECT_EQ(Count(out.desc, L"图鉴套装("), 0);
+    // A card whose set is unknown: the hint.
+    source.cardRecords[102].setId = 9;
+    out = item.Build(source);
+    ASSERT_EQ(out.desc.size(), 1u);
+    EXPECT_EQ(out.desc[0].text, L"说明：收集图鉴就能学会制作卡片");
+    // No card record: only the header, no layout pass.
+    source.cardRecords.erase(102);
+    out = item.Build(source);
+    EXPECT_TRUE(out.nameSet);
+    EXPECT_FALSE(out.descSet);
+    EXPECT_FALSE(out.layout);
+}
+
+TEST(TooltipTips, GatheringPointLines) {
+    struct AmountCase {
+        int16_t base;
+        uint8_t bonus, state;
+        int16_t amount;
+    };
+    for (const AmountCase& c : std::vector<AmountCase>{{10, 25, 4, 11}, {10, 25, 0, 12}, {7, 0, 0, 7}, {-3, 50, 0, -4}})
+        EXPECT_EQ(GatherAmount(c.base, c.bonus, c.state), c.amount) << c.base << " " << int(c.bonus);
+
+    // Title: "可采集" after the name when both fit, k - 8 spaces when k >= 8, else one.
+    EXPECT_EQ(GatherTitle(L"铁矿", 24, 36, 185, 4), L"铁矿" + std::wstring(23, L' ') + L"可采集");
+    EXPECT_EQ(GatherTitle(L"铁矿", 24, 36, 90, 4), L"铁矿 可采集");
+    EXPECT_EQ(GatherTitle(L"铁矿", 24, 36, 70, 0), L"铁矿 可采集");
+    EXPECT_EQ(GatherTitle(L"很长的名字", 150, 36, 185, 4), L"很长的名字");
+
+    GatherView v;
+    v.level = 3;
+    v.text = L"一座铁矿";
+    v.requirements = {{L"需要采矿技能", true, true}, {L"需要矿镐", false, false}};
+    v.toolCost = 5;
+    v.toolDurability = 4;
+    v.mode = 0;
+    v.amount = 11;
+    v.gatherCount = static_cast<uint8_t>(4 - 5);  // gathered five times: shown as 255
+    v.extra = L"右键单击弹出操作菜单";
+    const std::vector<TipRun> expected{
+        {L"等级 3\n", kTipWhite, false},
+        {L"一座铁矿\n", kTipWhite, false},
+        {L"需要采矿技能\n", kTipWhite, false},
+        {L"消耗工具耐久：5\n", kTipRed, false},  // durability 4 below the cost
+        {L"需要矿镐\n", kTipRed, false},
+        {L"剩余资源量：11\n可采集次数:255\n", kTipWhite, false},
+        {L"右键单击弹出操作菜单\n", kTipLavender, false},
+    };
+    EXPECT_EQ(GatherRuns(v), expected);
+
+    // The estate's resource list: the building level line only when the building is too low.
+    GatherView list;
+    list.level = 3;
+    list.mode = 1;
+    list.amount = 9;  // ignored outside the scene
+    list.buildingLevel = 2;
+    std::vector<TipRun> runs = GatherRuns(list);
+    EXPECT_EQ(runs.back(), (TipRun{L"需要建筑等级：3\n", kTipRed, false}));
+    list.buildingLevel = 255;
+    runs = GatherRuns(list);
+    EXPECT_EQ(runs.size(), 2u);
 }

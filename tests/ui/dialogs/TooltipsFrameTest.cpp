@@ -10,6 +10,9 @@
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
+#include "quenby/SimCards.h"
+#include "quenby/SimChat.h"
+#include "quenby/SimGather.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/RichEdit.h"
@@ -341,3 +344,132 @@ TEST(TooltipsFrame, EstateAndStuntTips) {
     EXPECT_EQ(title.substr(title.size() - 5), L"横扫特技：");
     EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"攻击一排敌人\n消耗怒气：30\n消耗MP：7\n");
 }
+
+namespace {
+
+// The friend list's contact tip and the friend centre's player brief.
+TEST(TooltipsFrame, FriendAndPlayerBriefTips) {
+    CTestbed tb;
+    KZ::CTooltipsFrame* tip = Tip(tb);
+    quenby::Dialogs().jobs[3] = L"剑客";
+    STRU_FRIEND_ENTRY entry;
+    const wchar_t* name = L"一个名字非常非常长的好朋友";
+    for (int i = 0; i < 12; ++i)
+        entry.name[i] = name[i];
+    entry.sex = 1;
+    entry.level = 35;
+    entry.amity = 120;
+    entry.job = 9;  // no name for this job
+    tip->ShowFriendTip(&entry, 100, 100);
+    EXPECT_EQ(Pane(tb, "TooltipsFrame/NameDesc"), std::wstring(name, 12));
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"性别: 女\n等级: 35\n职业: 无职业\n好友度: 120\n");
+    // A long name widens nothing: the name pane keeps its width, the root follows the lines.
+    EXPECT_FLOAT_EQ(tb.Window("TooltipsFrame/NameDesc")->getPixelSize().d_width, 185.f);
+    const float rootWidth = tip->GetRootWindow()->getPixelSize().d_width;
+    EXPECT_GT(rootWidth, 30.f);
+    EXPECT_LT(rootWidth, 185.f);
+    tip->ShowFriendTip(nullptr, 100, 100);
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"性别: 女\n等级: 35\n职业: 无职业\n好友度: 120\n");
+
+    STRU_PLAYER_PROFILE profile;
+    profile.name[0] = L'小';
+    profile.name[1] = L'红';
+    profile.level = 20;
+    profile.job = 3;
+    profile.online = 1;
+    quenby::ChatWorld().profiles[88] = profile;
+    tip->ShowPlayerBriefTip(88, 200, 200);
+    EXPECT_EQ(Pane(tb, "TooltipsFrame/NameDesc"), L"小红");
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"职业：剑客\n等级：20\n在线\n");
+
+    struct Case {
+        const char* what;
+        int32_t id;
+        bool servicePresent;
+    };
+    const Case kUnchanged[] = {{"player id -1", -1, true}, {"no profile", 89, true}, {"no service", 88, false}};
+    for (const Case& c : kUnchanged) {
+        SCOPED_TRACE(c.what);
+        quenby::ChatWorld().profileServicePresent = c.servicePresent;
+        const CEGUI::USize before = tip->GetRootWindow()->getSize();
+        tip->ShowPlayerBriefTip(c.id, 500, 400);
+        EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"职业：剑客\n等级：20\n在线\n");
+        EXPECT_EQ(tip->GetRootWindow()->getSize(), before);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TooltipsFrame, CardAlbumTipListsTheSet) {
+    CTestbed tb;
+    KZ::CTooltipsFrame* tip = Tip(tb);
+    quenby::Cards().sets[3] = STRU_CARD_ALBUM_SET{3, L"五行", 0, L"集齐五行"};
+    quenby::Cards().setCards[3] = {201, 202};
+    quenby::Cards().cards[201] = STRU_CARD_RECORD{11, L"金", 3};
+    quenby::Cards().cards[202] = STRU_CARD_RECORD{12, L"木", 3};
+    quenby::Cards().collected = {11};
+    quenby::Items().templates[201].name = L"金之卡";
+    quenby::Items().templates[201].grade = 1;
+    quenby::Items().templates[202].name = L"木之卡";
+    quenby::Items().templates[202].grade = 3;
+    tip->ShowCardAlbumTip(3);
+    EXPECT_EQ(Pane(tb, "TooltipsFrame/NameDesc"), L"五行");
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"");
+    EXPECT_EQ(Pane(tb, "TooltipsFrame/Desc"), L"五行图鉴套装(1/2)\n金之卡\n木之卡\n集齐五行");
+    EXPECT_FALSE(tb.Window("TooltipsFrame/DetailImage")->isVisible());
+    tip->ShowCardAlbumTip(4);
+    EXPECT_EQ(Pane(tb, "TooltipsFrame/NameDesc"), L"");
+    EXPECT_EQ(Pane(tb, "TooltipsFrame/Desc"), L"收集图鉴就能学会制作卡片");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TooltipsFrame, GatheringPointTipReadsThePointAndTheUnit) {
+    CTestbed tb;
+    KZ::CTooltipsFrame* tip = Tip(tb);
+    quenby::SimGatherPoint point;
+    point.name = L"铁矿";
+    point.level = 2;
+    point.baseAmount = 10;
+    point.toolCost = 3;
+    point.text = L"可以采到铁矿石";
+    point.conditions = {{0x00020002, true}, {0x00010005, false}};
+    point.requirements = {L"需要矿镐", L"需要等级5", L"没有条件的要求"};
+    quenby::GatherWorld().points[42] = point;
+    quenby::GatherWorld().resourceUnits[{quenby::GatherWorld().editScene, 900}] = STRU_RESOURCE_NPC_STATE{25, 4, 1};
+    tip->SetResourceNpcId(900);
+    KZ::STRU_GATHER_TIP_REQUEST request;
+    request.pointId = 0x0007002A;  // the low 16 bits name the point
+    request.x = 300;
+    request.y = 200;
+    request.extra = L"右键单击弹出操作菜单";
+    tip->ShowGatherNpcTip(request);
+    const std::wstring title = Pane(tb, "TooltipsFrame/NameDesc");
+    EXPECT_EQ(title.substr(0, 2), L"铁矿");
+    EXPECT_EQ(title.substr(title.size() - 3), L"可采集");
+    // No tool in the bag: durability 0 is below the cost.
+    EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"),
+              L"等级 2\n可以采到铁矿石\n需要矿镐\n消耗工具耐久：3\n需要等级5\n剩余资源量：11\n可采集次数:3\n"
+              L"右键单击弹出操作菜单\n");
+    const auto& runs = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TooltipsFrame/NameDesc"))->GetItems();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.front().colour, 0xFFCFA0FFu);
+    EXPECT_GE(tip->GetRootWindow()->getPixelSize().d_height, 157.f);
+
+    // A point the hero may not gather: red title; an unknown point keeps the info pane.
+    request.pointId = 43;
+    quenby::GatherWorld().collectCodes[43] = 7;
+    tip->ShowGatherNpcTip(request);
+    const std::wstring bare = Pane(tb, "TooltipsFrame/NameDesc");
+    EXPECT_EQ(bare.front(), L' ');  // no name: the spacing and the label
+    EXPECT_EQ(bare.substr(bare.size() - 3), L"可采集");
+    EXPECT_EQ(dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TooltipsFrame/NameDesc"))->GetItems().front().colour,
+              0xFFFF0103u);
+    EXPECT_NE(Pane(tb, "TootlipsFrame/InfoPane").find(L"可以采到铁矿石"), std::wstring::npos);
+}
+
+}  // namespace

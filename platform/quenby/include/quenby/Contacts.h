@@ -51,3 +51,20 @@ class IVideoRoomMember {
  protected:
   virtual ~IVideoRoomMember() = default;
 };
+
+// A player as the friend centre's profile service knows him.
+struct STRU_PLAYER_PROFILE {
+  wchar_t name[13] = {};
+  uint8_t level = 0;
+  uint8_t job = 0;
+  uint8_t online = 0;
+};
+
+class IProfileService {
+ public:
+  // Null for a player without a profile.
+  virtual const STRU_PLAYER_PROFILE* GetProfile(int32_t playerId) const = 0;
+
+ protected:
+  virtual ~IProfileService() = default;
+};

@@ -12,7 +12,9 @@
 
 #include "quenby/Account.h"
 #include "quenby/BattleLogic.h"
+#include "quenby/Cards.h"
 #include "quenby/Chat.h"
+#include "quenby/Gather.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Skills.h"
 #include "quenby/Login.h"
@@ -118,6 +120,10 @@ class IGameDataMgr {
   virtual const STRU_MODEL_PART* GetModelPart(uint32_t partId) const = 0;
   // The look of an item slot for a quality key (property name and value pairs); empty: none.
   virtual std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const = 0;
+  // Card albums: a set (null: none), its cards (false: not filled) and a card's record by item id.
+  virtual const STRU_CARD_ALBUM_SET* GetCardAlbumSet(uint8_t setId) const = 0;
+  virtual bool GetCardAlbumCards(uint8_t setId, std::vector<uint32_t>* cards) const = 0;
+  virtual const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -196,6 +202,7 @@ class IHero {
   virtual void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
                         const wchar_t* targetName, uint32_t targetId) = 0;
   virtual const STRU_HERO_INFO* GetHeroInfo() const = 0;
+  virtual bool HasCollectedCard(uint8_t collectKey) const = 0;
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
   virtual ICastStateTable* GetCastStateTable() = 0;
@@ -265,6 +272,8 @@ class IHome {
   virtual int32_t GetEditKey() const = 0;
   // Null when the estate has no plant manager.
   virtual IHomePlantMgr* GetPlantMgr() = 0;
+  // The scene the estate is shown in.
+  virtual uint32_t GetEditScene() const = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -290,6 +299,9 @@ class ITaskDataMgr {
   virtual void AdvanceSessionStep() = 0;
   // Ticks a gathering of that collection id lasts.
   virtual int32_t GetGatherDuration(int32_t collectionId) const = 0;
+  // A gathering point's name and record by its 16-bit id (null: unknown).
+  virtual const wchar_t* GetGatherPointName(uint16_t pointId) const = 0;
+  virtual const STRU_GATHER_POINT* GetGatherPoint(uint16_t pointId) const = 0;
 
  protected:
   virtual ~ITaskDataMgr() = default;
@@ -350,6 +362,9 @@ class IGameCore {
   virtual IGuildMgr* GetGuildMgr() = 0;
   virtual IFriendMgr* GetFriendMgr() = 0;
   virtual IChatMgr* GetChatMgr() = 0;
+  virtual IProfileService* GetProfileService() = 0;
+  // What IGameCondition::Check takes.
+  virtual const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
   // Told every incoming private text.
   virtual void PassPrivateText(const wchar_t* text, int32_t length) = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Contacts.h"
+
 namespace quenby {
 
 struct SimChatLine {
@@ -35,6 +37,9 @@ struct SimChatWorld {
   std::set<int32_t> hiddenChannels;
   std::vector<SimSentChat> sent;
   std::vector<std::wstring> passedPrivateTexts;
+  // The friend centre's player profiles.
+  bool profileServicePresent = true;
+  std::map<int32_t, STRU_PLAYER_PROFILE> profiles;
 };
 
 SimChatWorld& ChatWorld();

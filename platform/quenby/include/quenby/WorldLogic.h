@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quenby/Contacts.h"
+#include "quenby/Gather.h"
 #include "quenby/Items.h"
 #include "quenby/Skills.h"
 
@@ -271,6 +272,8 @@ class ICollectionMgr {
   virtual void Abandon(int32_t collectionId) = 0;
   virtual uint32_t StartGathering(uint32_t unitId) = 0;
   virtual void CollectAt(int32_t cellX, int32_t cellY, uint32_t unitId) = 0;
+  // 0x80000000 when the hero may gather at the point, another code otherwise.
+  virtual uint32_t CheckCollect(uint32_t pointId) const = 0;
 
  protected:
   virtual ~ICollectionMgr() = default;
@@ -280,6 +283,8 @@ class ICollectionMgr {
 class INpcMgr {
  public:
   virtual int32_t GetKind(uint32_t npcId) const = 0;
+  // A resource unit's state in a scene, null when unknown.
+  virtual const STRU_RESOURCE_NPC_STATE* GetNpc(uint32_t scene, uint32_t npcId) const = 0;
 
  protected:
   virtual ~INpcMgr() = default;
