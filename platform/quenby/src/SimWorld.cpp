@@ -364,8 +364,10 @@ class CWorldObjects final : public IPlayerMgr,
     if (g_world.bags.find(bagId) == g_world.bags.end() && !hasRecords && !BagItems().bagSizes.count(bagId) &&
         BagCount(bagId) == 0)
       return nullptr;
-    m_bag.id = bagId;
-    return &m_bag;
+    // One object per bag, so a window can hold two bags at once (a move from one to another).
+    CBagView& bag = m_bags[bagId];
+    bag.id = bagId;
+    return &bag;
   }
   IPet* Pet(int32_t index) {
     if (g_world.petItems.find(index) == g_world.petItems.end()) return nullptr;
@@ -385,7 +387,7 @@ class CWorldObjects final : public IPlayerMgr,
   CMemberView m_member;
   CInvitationList m_invitations;
   CApplicationList m_applications;
-  CBagView m_bag;
+  std::map<int32_t, CBagView> m_bags;
   CPetView m_pet;
 };
 
