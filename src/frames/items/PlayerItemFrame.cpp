@@ -7,6 +7,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/CursorMgr.h"
+#include "Mgr/Edition.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
@@ -39,6 +40,9 @@ constexpr uint32_t kDesignPlanA = 106027002, kDesignPlanB = 106027003;
 constexpr uint32_t kSubscribed[] = {MSG_463,    MSG_465,    MSG_20041F, MSG_200422, MSG_200423, MSG_200424,
                                     MSG_200425, MSG_200426, MSG_200428, MSG_20040A, MSG_20040B, MSG_20040E,
                                     MSG_20043B, MSG_20040F, MSG_200C35, MSG_200FC5, MSG_200B90};
+// The earlier edition's bag hears its results under older ids; its other differences (six pages
+// without a battle row, money in three texts, the rent page) belong to its own form of the window.
+constexpr uint32_t kEarlyResult1 = 1113, kEarlyResult2 = 1115, kEarlyMoneyUse = 2099083;
 // The move notice of 0x200425, 0x200426 and 0x200428: only these bytes are read.
 struct STRU_MOVE_NOTICE {
     uint8_t head[8];
@@ -207,8 +211,11 @@ void CPlayerItemFrame::SetPublisher(IMessagePublisher* publisher) {
     CBaseDlg::SetPublisher(publisher);
     if (!m_pPublisher)
         return;
-    for (uint32_t id : kSubscribed)
+    for (uint32_t id : kSubscribed) {
+        if (Ombrel::IsEarlyEdition() && (id == MSG_463 || id == MSG_465 || id == MSG_200FC5))
+            id = id == MSG_463 ? kEarlyResult1 : id == MSG_465 ? kEarlyResult2 : kEarlyMoneyUse;
         m_pPublisher->Subscribe(id, this);
+    }
 }
 
 void CPlayerItemFrame::ResetContent() {
@@ -254,7 +261,14 @@ void CPlayerItemFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) 
     CBaseDlg::OnMessage(id, wParam, lParam);
     if (!m_bCreated || !m_pRootWnd || !m_pRootWnd->isVisible())
         return;
+    if (Ombrel::IsEarlyEdition() && id == kEarlyMoneyUse) {
+        if (lParam == 1 || lParam == 3)
+            ShowText(lParam == 1 ? 7054 : 7055);
+        return;
+    }
     switch (id) {
+    case kEarlyResult1:
+    case kEarlyResult2:
     case MSG_463:
     case MSG_465:
     case MSG_20041F:
