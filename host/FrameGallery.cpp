@@ -392,6 +392,12 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          }},
         {L"EquipsCompare1Frame", &ShowRingCompare},
         {L"EquipsCompare2Frame", &ShowRingCompare},
+        {L"PlayerItemFrame",
+         [](CWndMgr&) {
+             // A carried bag; the server points at the potions, which opens the bag on their page.
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"bagstock"));
+             Publish(0x200B7C, 300101, 0);
+         }},
         {L"FilterBagFrame",
          [](CWndMgr& wnd) {
              // The estate's menu opens the picker on the seeds of the bag.

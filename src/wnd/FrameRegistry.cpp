@@ -37,6 +37,7 @@
 #include "frames/common/TipsBlebFrame.h"
 #include "frames/common/ValidateFrame.h"
 #include "frames/common/VideoBoxFrame.h"
+#include "frames/items/CraftingSeams.h"
 #include "frames/login/GMNotifyFrame.h"
 #include "frames/login/QuestionFrame.h"
 #include "frames/common/TooltipsFrame.h"
@@ -100,6 +101,8 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"FCMFrame", &MakeFrame<KZ::CFCMFrame>);
     registry.Register(L"SpeUIEffectFrame", &MakeFrame<KZ::CSpeUIEffectFrame>);
     registry.Register(L"PlayerItemFrame", &MakeFrame<KZ::CPlayerItemFrame>);
+    registry.Register(L"ReformationFrame", &MakeFrame<KZ::CReformationFrame>);
+    registry.Register(L"DecomFrame", &MakeFrame<KZ::CDecomFrame>);
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);

@@ -37,6 +37,17 @@ class CItemObject final : public IItem {
   const STRU_ITEM_ATTRIB_DATA* GetAttribData() const override { return record->attribData; }
   const STRU_ITEM_TEMPLATE_INFO* GetItemData() const override { return record->itemData; }
   const STRU_ITEM_EXT_INFO* GetItemExtInfo() const override { return record->extInfo; }
+  uint16_t GetMaxStack() const override { return record->maxStack; }
+  bool IsBound() const override { return record->bound; }
+  uint8_t GetQualityKey() const override { return record->qualityKey; }
+  uint8_t GetBindRule() const override { return record->bindRule; }
+  uint8_t GetEnhanceLevel() const override { return record->enhanceLevel; }
+  uint8_t GetEquipmentKind() const override { return record->equipmentKind; }
+  bool IsUnusableNow() const override { return record->unusableNow; }
+  uint16_t GetEstateTemplateId() const override { return record->estateTemplateId; }
+  int32_t GetCharges() const override { return record->charges; }
+  int32_t GetChargeLimit() const override { return record->chargeLimit; }
+  const wchar_t* GetStackText() const override { return record->stackText.c_str(); }
 };
 
 // One object per record address, so two items of one bag can be held at once.
@@ -99,6 +110,28 @@ bool CSimHeroExt::CanUseItem(IItem* item, int32_t) const {
 std::vector<std::pair<std::wstring, std::wstring>> CSimGameDataExt::GetSlotEffect(uint32_t key) const {
   auto it = g_items.slotEffects.find(key);
   return it == g_items.slotEffects.end() ? std::vector<std::pair<std::wstring, std::wstring>>() : it->second;
+}
+
+bool CSimHeroExt::IsActionAllowed(uint32_t action) const { return g_items.refusedActions.count(action) == 0; }
+
+void CSimHeroExt::UseItem(int32_t bagId, int32_t slot, uint32_t targetId) {
+  Sim().Record("IHero::UseItem", {Arg(bagId), Arg(slot), Arg(targetId)});
+}
+
+bool CSimHeroExt::IsIndoors() const { return g_items.indoors; }
+
+void CSimRequestExt::MoveItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t flags) {
+  Sim().Record("MoveItem", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(flags)});
+}
+
+void CSimRequestExt::MoveItemCount(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
+                                   int32_t flags) {
+  Sim().Record("MoveItemCount", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(count), Arg(flags)});
+}
+
+void CSimRequestExt::MergeItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
+                               int32_t flags) {
+  Sim().Record("MergeItem", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(count), Arg(flags)});
 }
 
 void CSimRequestExt::RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) {

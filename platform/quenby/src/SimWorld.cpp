@@ -112,6 +112,24 @@ class CBagView final : public IBag {
     Rec("IBag::ReleaseItem", {Arg(id), Arg(index)});
     return BagItems().held.erase({id, index}) != 0;
   }
+  int32_t GetId() const override { return id; }
+  void SetPending(int32_t index) override { BagItems().pending.insert({id, index}); }
+  void ClearPending(int32_t index) override { BagItems().pending.erase({id, index}); }
+  bool IsPending(int32_t index) const override { return BagItems().pending.count({id, index}) != 0; }
+  int32_t FindFreePos() const override {
+    const int32_t size = std::max(GetCount(), BagItems().bagSizes.count(id) ? BagItems().bagSizes.at(id) : 0);
+    for (int32_t i = 0; i < size; ++i)
+      if (!const_cast<CBagView*>(this)->GetItem(i, 0)) return i;
+    return -1;
+  }
+  void StartTidy() override {
+    Rec("IBag::StartTidy", {Arg(id)});
+    BagItems().tidyPending.erase(id);
+    BagItems().tidyRunning.insert(id);
+  }
+  bool IsTidyRunning() const override { return BagItems().tidyRunning.count(id) != 0; }
+  bool IsTidyPending() const override { return BagItems().tidyPending.count(id) != 0; }
+  void ResetMoveState(int32_t value) override { Rec("IBag::ResetMoveState", {Arg(id), Arg(value)}); }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;
@@ -350,8 +368,10 @@ class CWorldObjects final : public IPlayerMgr,
     if (g_world.bags.find(bagId) == g_world.bags.end() && !hasRecords && !BagItems().bagSizes.count(bagId) &&
         BagCount(bagId) == 0)
       return nullptr;
-    m_bag.id = bagId;
-    return &m_bag;
+    // One object per bag, so a window can hold two bags at once (a move from one to another).
+    CBagView& bag = m_bags[bagId];
+    bag.id = bagId;
+    return &bag;
   }
   IPet* Pet(int32_t index) {
     if (g_world.petItems.find(index) == g_world.petItems.end()) return nullptr;
@@ -371,7 +391,7 @@ class CWorldObjects final : public IPlayerMgr,
   CMemberView m_member;
   CInvitationList m_invitations;
   CApplicationList m_applications;
-  CBagView m_bag;
+  std::map<int32_t, CBagView> m_bags;
   CPetView m_pet;
 };
 

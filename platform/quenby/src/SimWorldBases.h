@@ -68,6 +68,9 @@ class CSimHeroExt : public IHero {
   const STRU_HERO_INFO* GetHeroInfo() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
+  bool IsActionAllowed(uint32_t action) const override;
+  void UseItem(int32_t bagId, int32_t slot, uint32_t targetId) override;
+  bool IsIndoors() const override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -125,6 +128,11 @@ class CSimRequestExt : public IRequestSender {
   void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) override;
   void RequestEndHomeEdit(int32_t mode) override;
   void RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) override;
+  void MoveItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t flags) override;
+  void MoveItemCount(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
+                     int32_t flags) override;
+  void MergeItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
+                 int32_t flags) override;
 };
 
 class CSimHomeExt : public IHome {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frames/common/HelpDocFrame.h"
+#include "frames/items/PlayerItemFrame.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/FrameRegistryTable.h"
 
@@ -11,16 +12,5 @@ namespace KZ {
 
 class CNpcTalkFrame : public CBaseDlg {};
 class CTaskTraceFrame : public CBaseDlg {};
-
-// The bag is not written yet; this keeps the state the manager reads of it.
-class CPlayerItemFrame : public CPlaceholderFrame {
-public:
-    // Set while the bag was closed for an estate action and is to open again with its result.
-    uint8_t GetReopenFlag() const { return m_byReopen; }
-    void SetReopenFlag(uint8_t flag) { m_byReopen = flag; }
-
-private:
-    uint8_t m_byReopen = 0;
-};
 
 }  // namespace KZ

@@ -206,6 +206,11 @@ class IHero {
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
   virtual ICastStateTable* GetCastStateTable() = 0;
+  // Bag: the permission of an action (64: the bag's upper pages), using a bag item (bag, slot,
+  // the target's id), and whether the hero is inside a house of an estate.
+  virtual bool IsActionAllowed(uint32_t action) const = 0;
+  virtual void UseItem(int32_t bagId, int32_t slot, uint32_t targetId) = 0;
+  virtual bool IsIndoors() const = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -244,6 +249,12 @@ class IRequestSender {
   virtual void RequestEndHomeEdit(int32_t mode) = 0;
   // Appraisal of a main-bag item for crystal; answered by MSG_200790.
   virtual void RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) = 0;
+  // Item moves; answered by the bag's result messages (0x200425 and the like).
+  virtual void MoveItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t flags) = 0;
+  virtual void MoveItemCount(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
+                             int32_t flags) = 0;
+  virtual void MergeItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
+                         int32_t flags) = 0;
 
  protected:
   virtual ~IRequestSender() = default;

@@ -32,6 +32,17 @@ struct SimBagItem {
   const STRU_ITEM_TEMPLATE_INFO* itemData = nullptr;
   const STRU_ITEM_EXT_INFO* extInfo = nullptr;
   STRU_ITEM_ICON_INFO iconInfo = {};  // the tooltip's picture of the item
+  // What the bag window draws, stacks and uses by (quenby/WorldLogic.h, IItem).
+  uint16_t maxStack = 1;
+  bool bound = false;
+  uint8_t qualityKey = 0;
+  uint8_t bindRule = 0;
+  uint8_t enhanceLevel = 0;
+  uint8_t equipmentKind = 0;
+  bool unusableNow = false;
+  uint16_t estateTemplateId = 0;
+  int32_t charges = 0, chargeLimit = 1;
+  std::wstring stackText = {};
 };
 
 struct SimBagItems {
@@ -44,6 +55,12 @@ struct SimBagItems {
   // Slot looks by quality key (IGameDataMgr::GetSlotEffect).
   std::map<uint32_t, std::vector<std::pair<std::wstring, std::wstring>>> slotEffects;
   bool plantMgrPresent = true;
+  // Positions waiting for the server (IBag::SetPending), by bag; tidying by bag.
+  std::set<std::pair<int32_t, int32_t>> pending;
+  std::set<int32_t> tidyRunning, tidyPending;
+  // Hero: actions refused by IHero::IsActionAllowed, and indoors.
+  std::set<uint32_t> refusedActions;
+  bool indoors = false;
 };
 
 SimBagItems& BagItems();

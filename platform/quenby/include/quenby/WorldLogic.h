@@ -80,6 +80,25 @@ class IItem {
   virtual const STRU_ITEM_ATTRIB_DATA* GetAttribData() const = 0;
   virtual const STRU_ITEM_TEMPLATE_INFO* GetItemData() const = 0;
   virtual const STRU_ITEM_EXT_INFO* GetItemExtInfo() const = 0;
+  // What the bag window reads to draw, stack and use an item. Items that are only described (links,
+  // tips) keep these answers.
+  virtual uint16_t GetMaxStack() const { return 1; }
+  virtual bool IsBound() const { return false; }
+  // Base record byte 30: the glow key's quality and the decomposition key (0: no glow).
+  virtual uint8_t GetQualityKey() const { return 0; }
+  // Base record byte 31: 1 or 2 when wearing the item does not bind it.
+  virtual uint8_t GetBindRule() const { return 0; }
+  virtual uint8_t GetEnhanceLevel() const { return 0; }
+  // The equipment kind (53..63, 185) that decides where the item is worn.
+  virtual uint8_t GetEquipmentKind() const { return 0; }
+  // True while the item cannot be used now (a cool-down).
+  virtual bool IsUnusableNow() const { return false; }
+  virtual uint16_t GetEstateTemplateId() const { return 0; }
+  // Uses spent and the limit; the item cannot be used once the limit is reached.
+  virtual int32_t GetCharges() const { return 0; }
+  virtual int32_t GetChargeLimit() const { return 1; }
+  // The slot's text record (two full stacks swap only when these match).
+  virtual const wchar_t* GetStackText() const { return L""; }
 
  protected:
   virtual ~IItem() = default;
@@ -96,6 +115,20 @@ class IBag {
   // A window holds an item while it shows it (it stays in the bag); false when there is none.
   virtual bool HoldItem(int32_t index) = 0;
   virtual bool ReleaseItem(int32_t index) = 0;
+  // The bag's own id, as item requests name it.
+  virtual int32_t GetId() const = 0;
+  // A position waiting for the server's answer to a request; the answer clears it.
+  virtual void SetPending(int32_t index) = 0;
+  virtual void ClearPending(int32_t index) = 0;
+  virtual bool IsPending(int32_t index) const = 0;
+  // The first free position, -1 when the bag is full.
+  virtual int32_t FindFreePos() const = 0;
+  // Tidying: start it, whether it runs, whether one waits to start.
+  virtual void StartTidy() = 0;
+  virtual bool IsTidyRunning() const = 0;
+  virtual bool IsTidyPending() const = 0;
+  // Forgets the bag's last move before a new one (0).
+  virtual void ResetMoveState(int32_t value) = 0;
 
  protected:
   virtual ~IBag() = default;
