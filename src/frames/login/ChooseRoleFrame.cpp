@@ -152,7 +152,7 @@ void CChooseRoleFrame::SetRoleList(uint8_t count, const STRU_ROLE_INFO* roles) {
         count = 0;
     // The same delivery handed over again: the countdown already runs on it.
     if (m_bTimesRemaining && count == m_byDeliveredCount &&
-        std::memcmp(m_delivered, roles, count * sizeof(STRU_ROLE_INFO)) == 0)
+        (count == 0 || std::memcmp(m_delivered, roles, count * sizeof(STRU_ROLE_INFO)) == 0))
         return;
     m_byCount = count;
     std::memset(m_roles, 0, sizeof m_roles);
@@ -392,7 +392,7 @@ bool CChooseRoleFrame::OnDelete(const CEGUI::EventArgs& args) {
     } else if (role.byPendingDelete == 0) {
         // A deletion is asked for only once the player has confirmed it.
         m_dwConfirmRole = role.dwRoleId;
-        const std::wstring text = L"确定要删除角色“" + RoleName(role) + L"”吗？\n七天后角色将被删除，在此之前可以取消删除。";
+        const std::wstring text = L"确定删除“" + RoleName(role) + L"”？\n七天内可取消删除。";
         if (!QueueMsgBox(kConfirmDeleteTag, text, MSGBOX_BTN_OK | MSGBOX_BTN_CANCEL)) {
             if (m_pHintMgr)
                 m_pHintMgr->ShowMsgBoxText(0, text, MSGBOX_BTN_OK | MSGBOX_BTN_CANCEL);
