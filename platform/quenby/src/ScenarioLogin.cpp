@@ -59,7 +59,7 @@ bool RunLoginScenario(const std::wstring& verb, const std::vector<std::wstring>&
     return true;
   }
   if (verb == L"rolelist") {
-    if (!args.empty()) return false;
+    if (args.size() > 1 || (args.size() == 1 && !args[0].empty())) return false;
     login.scripted = true;
     return PublishRoleList();
   }
