@@ -144,6 +144,7 @@ TEST_F(EarlyLoginTest, LaterResultsEmptyFieldsAndTheRightCode) {
     quenby::LoginSim().connected = true;
     LogIn(L"early_player", L"secret");
     ASSERT_TRUE(tb.Shown(L"LoginBreakFrame"));
+    ASSERT_NE(dynamic_cast<KZ::CEarlyLoginBreakFrame*>(tb.Wnd().GetDlg(L"LoginBreakFrame", false)), nullptr);
     auto* logon = dynamic_cast<CGuiLogonBehavior*>(tb.Mgr().GetCurrentBehavior());
     ASSERT_NE(logon, nullptr);
     logon->SetSceneScrolling(false);
