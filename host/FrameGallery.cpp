@@ -34,12 +34,15 @@
 #include "quenby/SimNotices.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/login/CreateRoleFrame.h"
+#include "frames/login/ExitGameFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "quenby/Account.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "data/ItemData.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimExit.h"
+#include "quenby/SimLogin.h"
 #include "quenby/Sim.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
@@ -377,6 +380,23 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              // An account without roles creates its first one.
              quenby::FillDemoAccount();
              CCreateRoleFrame::Open(true);
+         }},
+        {L"ChooseRoleFrame",
+         [](CWndMgr& wnd) {
+             // The account's four roles arrive after the login; one of them is to be deleted.
+             quenby::FillDemoRoles(4);
+             quenby::PublishRoleList();
+             wnd.ShowFrame(L"ChooseRoleFrame", true, true);
+         }},
+        {L"ExitGameFrame",
+         [](CWndMgr& wnd) {
+             // The player closes the game window after a day's play.
+             const int32_t level = quenby::Sim().Hero().level;
+             quenby::FillDemoSummary(std::time(nullptr));
+             if (auto* summary = dynamic_cast<CExitGameFrame*>(wnd.GetDlg(L"ExitGameFrame", true)))
+                 summary->m_byMode = CExitGameFrame::MODE_EXIT;
+             wnd.ShowFrame(L"ExitGameFrame", true, false);
+             quenby::Sim().Hero().level = level;
          }},
         {L"TreasurePSWLockFrame",
          [](CWndMgr& wnd) {

@@ -19,7 +19,7 @@ struct CGameMessageScript::Step {
     uintptr_t lParam = 0;
     std::wstring text;                          // lparam points here for text lines
     std::unique_ptr<STRU_ROLL_MSG_LIST> roll;   // lparam points here for notices
-    int button = 0;                             // a mouse click instead of a message: 1 left, 2 right
+    int button = 0;                             // input instead of a message: 1 left click, 2 right, 3 close
     int x = 0, y = 0;
 };
 
@@ -83,7 +83,10 @@ bool CGameMessageScript::Load(const std::string& path) {
             continue;
         }
         step->frame = static_cast<int>(value);
-        if (id == "click" || id == "rclick") {
+        if (id == "close") {
+            // FRAME close: the player closes the game window.
+            step->button = 3;
+        } else if (id == "click" || id == "rclick") {
             // FRAME click|rclick X Y: the player's mouse on the screen, through the window procedure.
             uint64_t x = 0, y = 0;
             if (!ParseNumber(a, x) || !ParseNumber(b, y) || x > 4096 || y > 4096) {

@@ -4,6 +4,7 @@
 //   FRAME ID WPARAM text:TEXT       lparam points to the UTF-8 TEXT as a wide string
 //   FRAME roll ID MINUTES TEXT      a scrolling notice running for an hour from now
 //   FRAME click|rclick X Y          a left or right click at a screen point
+//   FRAME close                     the player closes the game window
 //   FRAME battle STEP               the scripted battle: begin, input (a turn's command input),
 //                                   play (the turn plays with a skill name shown), turnend, end
 // Lines starting with '#' and empty lines are skipped; a malformed line is reported and skipped.
@@ -21,7 +22,7 @@ public:
     ~CGameMessageScript();
     bool Load(const std::string& path);
     // Sends every message scheduled for this frame.
-    // A click line: button 1 left, 2 right, at a screen point.
+    // A click line: button 1 left, 2 right, at a screen point; 3 the game window's close button.
     using ClickSink = std::function<void(int button, int x, int y)>;
     void SendDue(int frame, IMessagePublisher* publisher, const ClickSink& clicks = {});
     size_t Count() const { return m_steps.size(); }

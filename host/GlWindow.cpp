@@ -70,6 +70,60 @@ std::vector<unsigned char> CGlWindow::ReadBack(int width, int height) const {
     return topDown;
 }
 
+bool CGlWindow::DrawBackdrop(const std::string& file) {
+    if (file != m_backdropFile) {
+        m_backdropFile = file;
+        m_backdropFailed = false;
+        if (m_backdrop)
+            glDeleteTextures(1, &m_backdrop);
+        m_backdrop = 0;
+        png_image image{};
+        image.version = PNG_IMAGE_VERSION;
+        std::vector<unsigned char> pixels;
+        if (png_image_begin_read_from_file(&image, file.c_str())) {
+            image.format = PNG_FORMAT_RGBA;
+            pixels.resize(PNG_IMAGE_SIZE(image));
+            if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+                pixels.clear();
+        }
+        png_image_free(&image);
+        if (pixels.empty()) {
+            m_backdropFailed = true;
+            return false;
+        }
+        glGenTextures(1, &m_backdrop);
+        glBindTexture(GL_TEXTURE_2D, m_backdrop);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), 0,
+                     GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+    if (m_backdropFailed || !m_backdrop)
+        return false;
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 1, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, m_backdrop);
+    glColor4f(1.f, 1.f, 1.f, 1.f);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0.f, 0.f);
+    glVertex2f(0.f, 0.f);
+    glTexCoord2f(1.f, 0.f);
+    glVertex2f(1.f, 0.f);
+    glTexCoord2f(1.f, 1.f);
+    glVertex2f(1.f, 1.f);
+    glTexCoord2f(0.f, 1.f);
+    glVertex2f(0.f, 1.f);
+    glEnd();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+    return true;
+}
+
 bool WritePng(const std::string& file, int width, int height, const std::vector<unsigned char>& rgba) {
     FILE* out = std::fopen(file.c_str(), "wb");
     if (!out)

@@ -23,6 +23,10 @@ public:
     // The back buffer's lower left width x height, top row first, as RGBA.
     std::vector<unsigned char> ReadBack(int width, int height) const;
 
+    // Draws a PNG picture over the whole viewport, as the engine draws the scene behind the
+    // interface; the picture is read once. False when it cannot be read.
+    bool DrawBackdrop(const std::string& file);
+
     Display* GetDisplay() const { return m_display; }
     Window GetWindow() const { return m_window; }
 
@@ -30,6 +34,9 @@ private:
     Display* m_display = nullptr;
     Window m_window = 0;
     GLXContext m_context = nullptr;
+    GLuint m_backdrop = 0;
+    std::string m_backdropFile;
+    bool m_backdropFailed = false;
 };
 
 // Writes top-down RGBA rows as a PNG file; false when the file cannot be written.

@@ -346,6 +346,10 @@ int main(int argc, char** argv) {
         }
         login.Step(frame, mgr, publisher);
         messages.SendDue(frame, publisher, [mgr](int button, int x, int y) {
+            if (button == 3) {
+                mgr->WndProc(nullptr, 0x0010, 0, 0);  // WM_CLOSE, as the window's close button sends it
+                return;
+            }
             // The player's click through the window procedure, as the X window feeds it.
             const LPARAM at = static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
             const UINT down = button == 1 ? 0x0201 : 0x0204;
@@ -360,6 +364,9 @@ int main(int argc, char** argv) {
             glViewport(0, 0, options.width, options.height);
             glClearColor(0.12f, 0.16f, 0.22f, 1.f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            // The login scene behind the login and role windows.
+            if (mgr->GetStateType() == 7)
+                gl.DrawBackdrop("pic/login/loginscene.png");
         }
         mgr->RenderFrame();
         mgr->EndFrame();

@@ -1,6 +1,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
+#include "frames/login/ExitGameFrame.h"
 #include "frames/login/CreateRoleFrame.h"
 #include "frames/login/SettingFrame.h"
 #include "Mgr/GuiMgr.h"
@@ -181,7 +182,8 @@ bool CGuiMgr::OnCloseRequest() {
     }
     if (m_pWndMgr) {
         m_pWndMgr->ShowFrame(L"ExitGameFrame", false, true);
-        m_pWndMgr->GetDlg(L"ExitGameFrame", true);
+        if (auto* summary = dynamic_cast<KZ::CExitGameFrame*>(m_pWndMgr->GetDlg(L"ExitGameFrame", true)))
+            summary->m_byMode = KZ::CExitGameFrame::MODE_EXIT;
         m_pWndMgr->ShowFrame(L"ExitGameFrame", true, false);
     }
     return false;

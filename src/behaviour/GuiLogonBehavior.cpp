@@ -6,6 +6,8 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiMgr.h"
+#include "frames/login/ChooseRoleFrame.h"
+#include "frames/login/ExitGameFrame.h"
 #include "frames/login/LoginFrame.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
@@ -87,7 +89,8 @@ void CGuiLogonBehavior::ScrollLoginScene() {
     if (wnd) {
         if (auto* login = dynamic_cast<KZ::CLoginFrame*>(wnd->GetDlg(L"LoginFrame", false)))
             login->OnSceneScrollDone();
-        wnd->GetDlg(L"ChooseRoleFrame", true);
+        if (auto* choice = dynamic_cast<KZ::CChooseRoleFrame*>(wnd->GetDlg(L"ChooseRoleFrame", true)))
+            choice->ShowRoleModels();
     }
 }
 
@@ -124,8 +127,11 @@ void CGuiLogonBehavior::SetSubState(uint32_t subState) {
         CloseFrameByName(L"CountDownWnd");
         show(L"FastkeyFrame");
         ISettings* settings = GetGlobalGameCore()->GetSettings();
-        if (settings && settings->IsExitPending())
+        if (settings && settings->IsExitPending()) {
+            if (auto* summary = dynamic_cast<KZ::CExitGameFrame*>(wnd->GetDlg(L"ExitGameFrame", true)))
+                summary->m_byMode = KZ::CExitGameFrame::MODE_ENTRY;
             show(L"ExitGameFrame");
+        }
         mgr->RemoveUpdateDlg(wnd->GetDlg(L"ProgressFrame", false));
         break;
     }
@@ -159,8 +165,9 @@ bool CGuiLogonBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
         map->GetObjectAt(static_cast<int32_t>(mouse->position.d_x), static_cast<int32_t>(mouse->position.d_y));
     if (!object || object->wKind != 2)
         return true;
-    if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())
-        wnd->GetDlg(L"ChooseRoleFrame", true);
     m_dwSelectedRole = object->dwId;
+    if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())
+        if (auto* choice = dynamic_cast<KZ::CChooseRoleFrame*>(wnd->GetDlg(L"ChooseRoleFrame", true)))
+            choice->SelectRoleOfModel(object->dwId);
     return true;
 }

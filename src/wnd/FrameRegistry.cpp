@@ -41,7 +41,9 @@
 #include "frames/login/GMNotifyFrame.h"
 #include "frames/login/QuestionFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/login/ChooseRoleFrame.h"
 #include "frames/login/CreateRoleFrame.h"
+#include "frames/login/ExitGameFrame.h"
 #include "frames/login/SettingFrame.h"
 #include "frames/login/TreasureMainFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
@@ -51,6 +53,8 @@
 #include "frames/login/LoginFrame.h"
 #include "frames/login/PasswordErrorFrame.h"
 #include "wnd/FrameRegistryTable.h"
+#include "Mgr/Edition.h"
+#include "edition-early/EarlyLoginFrames.h"
 
 CFrameRegistry& CFrameRegistry::Instance() {
     static CFrameRegistry registry;
@@ -159,10 +163,15 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"TreasureSettingFrame", &MakeFrame<KZ::CTreasureSettingFrame>);
     // Login
     registry.Register(L"LoginFrame", &MakeFrame<KZ::CLoginFrame>);
+    registry.Register(L"ChooseRoleFrame", &MakeFrame<KZ::CChooseRoleFrame>);
+    registry.Register(L"ExitGameFrame", &MakeFrame<KZ::CExitGameFrame>);
     registry.Register(L"LoginBreakFrame", &MakeFrame<KZ::CLoginBreakFrame>);
     registry.Register(L"IdentifyFrame", &MakeFrame<KZ::CIdentifyFrame>);
     registry.Register(L"PasswordErrorFrame", &MakeFrame<KZ::CPasswordErrorFrame>);
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);
+    // The earlier edition's windows take the names of the current ones they replace.
+    if (Ombrel::IsEarlyEdition())
+        KZ::RegisterEarlyFrames(registry);
 }

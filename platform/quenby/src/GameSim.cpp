@@ -14,6 +14,7 @@
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
+#include "quenby/SimExit.h"
 #include "quenby/SimLogin.h"
 #include "SimWorldBases.h"
 
@@ -140,7 +141,9 @@ class CSimGameCore final : public CSimCoreExt,
     if (x) *x = m_sim.m_hero.mapX;
     if (y) *y = m_sim.m_hero.mapY;
   }
-  uint32_t GetCounter(int index) const override { return (index == 0 || index == 1) ? m_sim.m_hero.counter[index] : 0; }
+  uint32_t GetCounter(int index) const override {
+    return index >= 0 && index < 5 ? m_sim.m_hero.counter[index] : 0;
+  }
   uint32_t GetCounterLimit(int index) const override {
     return (index == 0 || index == 1) ? m_sim.m_hero.counterLimit[index] : 0;
   }
@@ -176,6 +179,9 @@ class CSimGameCore final : public CSimCoreExt,
     m_sim.Record("ITaskMgr::RequestTask", {Arg(taskId), Arg(playerId), Arg(from), Arg(extra)});
     return 0x80000000u;
   }
+  int32_t GetDoneCount(uint32_t eventId) const override { return GetSimDoneCount(eventId); }
+  uint8_t GetChainRing(uint32_t chainId) const override { return GetSimChainRing(chainId); }
+  uint8_t GetChainRound(uint32_t chainId) const override { return GetSimChainRound(chainId); }
 
  private:
   // Fills "%s" with file then function and "%d" with line then megabytes; other
@@ -253,6 +259,7 @@ void CGameSim::Reset() {
   ResetBuffs();
   ResetGmService();
   ResetLoginSim();
+  ResetExitSummary();
   ResetBagItems();
   ResetChatWorld();
   ResetCards();

@@ -3,10 +3,14 @@
 //   logincard CODE                           the answer to the card digits
 //   loginpicture FILE|CODE                   the verification picture and its right code
 //   loginroles N                             N roles (0 to 5) after the right code
+//   rolelist                                 the account's roles arrive now (as after a login)
+//   roledelete CODE                          the answer to a deletion request or its withdrawal
+//   exitsummary                              the day's progress and activities of the exit summary
 #include <cwchar>
 #include <fstream>
 
 #include "quenby/Sim.h"
+#include "quenby/SimExit.h"
 #include "quenby/SimLogin.h"
 
 namespace quenby {
@@ -48,12 +52,23 @@ bool RunLoginScenario(const std::wstring& verb, const std::vector<std::wstring>&
     if (args.size() != 1) return false;
     const uint32_t n = Number(args[0]);
     if (n > ROLE_LIST_MAX) return false;
-    static const wchar_t* const kNames[] = {L"\u98ce\u6e05\u626c", L"\u5c0f\u9c7c\u513f", L"\u82cf\u7ea2\u8896",
-                                            L"\u6797\u5c0f\u6708", L"\u77f3\u5934"};
-    login.roles.clear();
-    for (uint32_t i = 0; i < n; ++i) login.roles.push_back(MakeSimRole(3001 + i, kNames[i], 101 + i, 10 + 5 * i));
+    FillDemoRoles(n);
+    // The fourth role leads a guild: the server refuses its deletion.
+    if (login.roles.size() > 3) login.roles[3].nDeleteGuard = 0;
+    Sim().SetHintText(14010, L"\u8be5\u89d2\u8272\u6682\u65f6\u4e0d\u80fd\u5220\u9664\u3002");  // 该角色暂时不能删除。
     return true;
   }
+  if (verb == L"rolelist") {
+    if (args.size() > 1 || (args.size() == 1 && !args[0].empty())) return false;
+    login.scripted = true;
+    return PublishRoleList();
+  }
+  if (verb == L"roledelete") {
+    if (args.size() != 1) return false;
+    login.deleteCode = Number(args[0]);
+    return true;
+  }
+  if (RunExitScenario(verb, args)) return true;
   return false;
 }
 

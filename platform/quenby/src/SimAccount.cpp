@@ -86,6 +86,12 @@ class CSettings final : public ISettingMgr, public IRegionTable {
     if (width) *width = g_account.resWidth;
     if (height) *height = g_account.resHeight;
   }
+  // One switch with ISettings::IsExitPending: the logon state reads it on entering the world.
+  bool GetShowOnEnter() const override { return World().exitPending; }
+  void SetShowOnEnter(bool on) override {
+    Sim().Record("ISettingMgr::SetShowOnEnter", {Arg(on ? 1 : 0)});
+    World().exitPending = on;
+  }
 
   const std::vector<STRU_REGION_ENTRY>* GetProvinces() const override {
     return g_account.provincesPresent ? &g_account.provinces : nullptr;
@@ -209,6 +215,11 @@ void FillDemoAccount() {
 }
 
 // --- game core, hero, game data and request sender ---
+
+const STRU_LOOK_RECORD* CSimGameDataExt::GetLookRecord(uint32_t lookId) const {
+  auto it = LoginSim().looks.find(lookId);
+  return it == LoginSim().looks.end() ? nullptr : &it->second;
+}
 
 ISettingMgr* CSimCoreExt::GetSettingMgr() { return g_account.settingMgrPresent ? &Settings() : nullptr; }
 IRegionTable* CSimCoreExt::GetRegionTable() { return g_account.regionTablePresent ? &Settings() : nullptr; }

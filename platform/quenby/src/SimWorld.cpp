@@ -167,6 +167,7 @@ class CPlayerView final : public IPlayer {
   }
   void SetModelParams(uint32_t value) override { Rec("IPlayer::SetModelParams", {Arg(value)}); }
   void PlayAction(int32_t action) override { Rec("IPlayer::PlayAction", {Arg(action)}); }
+  void SetTitleText(std::wstring text) override { Rec("IPlayer::SetTitleText", {Arg(text)}); }
 };
 
 class CMemberView final : public IGuildMember {
@@ -228,7 +229,7 @@ class CWorldObjects final : public IPlayerMgr,
   // IPlayerMgr
   IPlayer* GetPlayer(uint32_t playerId) override {
     auto it = g_world.players.find(playerId);
-    if (it == g_world.players.end()) return nullptr;
+    if (it == g_world.players.end()) return FindSimRoleModel(playerId);
     m_player.player = &it->second;
     return &m_player;
   }
@@ -248,6 +249,12 @@ class CWorldObjects final : public IPlayerMgr,
                            uint32_t value44, uint32_t value48, uint32_t value64, int32_t value68) override {
     return CreateSimRoleModel(roleId, lookId, name, x, y, flag, value44, value48, value64, value68);
   }
+  void RemovePlayer(uint32_t playerId) override { RemoveSimRoleModel(playerId); }
+  void AttachParticle(uint32_t playerId, const char* script, int32_t a, int32_t b, int32_t c) override {
+    AttachSimParticle(playerId, script, a, b, c);
+  }
+  void DetachParticle(uint32_t playerId, const char* script) override { DetachSimParticle(playerId, script); }
+  void SetPendingDelete(uint32_t playerId, int32_t pending) override { SetSimPendingDelete(playerId, pending); }
   bool GetUnitScreenPos(uint32_t unitId, int32_t* x, int32_t* y) override {
     auto it = g_world.unitScreenPos.find(unitId);
     if (it == g_world.unitScreenPos.end()) return false;
@@ -350,6 +357,9 @@ class CWorldObjects final : public IPlayerMgr,
   }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }
+  void RequestActivities() override { RequestSimActivities(); }
+  const std::vector<uint32_t>* GetDayActivities(uint8_t day) const override { return GetSimDayActivities(day); }
+  const STRU_ACTIVITY_ENTRY* GetActivity(uint32_t id) const override { return GetSimActivity(id); }
   // IGmNoticeStore
   bool HasQuestion() const override { return g_world.gmHasQuestion; }
   void RequestQuestion() override { Rec("IGmNoticeStore::RequestQuestion"); }

@@ -87,6 +87,7 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_CARD_ALBUM_SET* GetCardAlbumSet(uint8_t setId) const override;
   bool GetCardAlbumCards(uint8_t setId, std::vector<uint32_t>* cards) const override;
   const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const override;
+  const STRU_LOOK_RECORD* GetLookRecord(uint32_t lookId) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -191,11 +192,27 @@ class CSimCoreExt : public IGameCore {
   bool Connect() override;
   void Login(const wchar_t* account, const char* digest, int32_t length, const wchar_t* hostText) override;
   void GetLoginSeat(int32_t index, uint8_t* x, uint8_t* y) override;
+  void EnterGame(uint32_t roleId) override;
+  void DeleteRole(uint32_t roleId, int32_t cancel) override;
+  void PrepareRoleCreation() override;
   uint8_t GetInstanceKind() const override;
 };
 
 // The role models of the login scene (SimLogin.cpp).
 IPlayer* CreateSimRoleModel(uint32_t roleId, uint32_t lookId, const wchar_t* name, uint16_t x, uint16_t y,
                             int32_t flag, uint32_t value44, uint32_t value48, uint32_t value64, int32_t value68);
+IPlayer* FindSimRoleModel(uint32_t roleId);
+void RemoveSimRoleModel(uint32_t roleId);
+void AttachSimParticle(uint32_t roleId, const char* script, int32_t a, int32_t b, int32_t c);
+void DetachSimParticle(uint32_t roleId, const char* script);
+void SetSimPendingDelete(uint32_t roleId, int32_t pending);
+
+// The day's activities and progress of the exit summary (SimExit.cpp).
+void RequestSimActivities();
+const std::vector<uint32_t>* GetSimDayActivities(uint8_t day);
+const STRU_ACTIVITY_ENTRY* GetSimActivity(uint32_t id);
+int32_t GetSimDoneCount(uint32_t eventId);
+uint8_t GetSimChainRing(uint32_t chainId);
+uint8_t GetSimChainRound(uint32_t chainId);
 
 }  // namespace quenby

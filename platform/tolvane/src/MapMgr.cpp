@@ -1,5 +1,6 @@
 #include "tolvane/MapMgr.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -227,6 +228,15 @@ void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32
 }
 
 void ClearObjects() { M().objects.clear(); }
+
+void RemoveObject(uint16_t kind, uint32_t id) {
+  auto& objects = M().objects;
+  objects.erase(std::remove_if(objects.begin(), objects.end(),
+                               [&](const PlacedObject& placed) {
+                                 return placed.object.wKind == kind && placed.object.dwId == id;
+                               }),
+                objects.end());
+}
 
 void CloseCell(int32_t cellX, int32_t cellY) { Cells().closed.insert({cellX, cellY}); }
 void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info) { Cells().infos[{cellX, cellY}] = info; }

@@ -1,6 +1,8 @@
 #include "win32/Win32.h"
 
 #include <dlfcn.h>
+#include <spawn.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -76,6 +78,9 @@ struct Win32State {
   HCURSOR cursor = nullptr;
   std::map<HCURSOR, std::unique_ptr<Cursor>> cursors;
   DWORD_PTR affinity = 1;
+  // Programs are started for real until the first Reset.
+  bool startPrograms = true;
+  std::vector<std::wstring> programs;
 };
 
 Win32State& S() {
@@ -129,6 +134,25 @@ HINSTANCE ShellExecuteW(HWND, const wchar_t* verb, const wchar_t* file, const wc
   ShellRecords().push_back(file ? file : L"");
   if (ShellRecords().size() > kMaxRecords) ShellRecords().erase(ShellRecords().begin());
   return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(42));
+}
+
+BOOL StartProgramW(const wchar_t* path) {
+  const std::wstring program = path ? path : L"";
+  std::string line = "StartProgram " + ToUtf8(program.c_str());
+  LogText(line.c_str());
+  bool start = false;
+  {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    S().programs.push_back(program);
+    if (S().programs.size() > kMaxRecords) S().programs.erase(S().programs.begin());
+    start = S().startPrograms;
+  }
+  if (program.empty() || program[0] != L'/') return FALSE;
+  if (!start) return TRUE;
+  const std::string file = ToUtf8(program.c_str());
+  char* argv[] = {const_cast<char*>(file.c_str()), nullptr};
+  pid_t pid = 0;
+  return posix_spawn(&pid, file.c_str(), nullptr, nullptr, argv, environ) == 0 ? TRUE : FALSE;
 }
 
 DWORD GetTickCount() { return TimeGet_S(); }
@@ -416,6 +440,11 @@ std::vector<std::wstring> ShellOpened() {
   return ShellRecords();
 }
 
+std::vector<std::wstring> StartedPrograms() {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  return S().programs;
+}
+
 void ClearMessageBoxes() {
   std::lock_guard<std::recursive_mutex> lock(S().mutex);
   S().boxes.clear();
@@ -514,6 +543,8 @@ void Reset() {
   S().cursor = nullptr;
   S().cursors.clear();
   S().affinity = 1;
+  S().startPrograms = false;
+  S().programs.clear();
 }
 
 }  // namespace win32

@@ -10,6 +10,7 @@
 #include "behaviour/GuiLogonBehavior.h"
 #include "brunnet/Brunnet.h"
 #include "frames/bars/BarHelpers.h"
+#include "frames/login/LoginScene.h"
 #include "moltra/Engine.h"
 #include "moltra/Renderer.h"
 #include "public/Trevalle/Basefun.h"
@@ -430,33 +431,8 @@ void CCreateRoleFrame::ReturnToLogin() {
         return;
     if (CBaseDlg* login = m_pWndMgr->GetDlg(L"LoginFrame", true))
         login->ResetContent();
-    IGameCore* core = GetGlobalGameCore();
-    if (core->Logout(1)) {
-        if (IMessagePublisher* publisher = core->GetMsgPublisher())
-            publisher->Send(MSG_200403, 2, 0, 0, 0);
-    } else {
-        core->ResetLogin();
-        IMapMgr* maps = GetGlobalMapMgr();
-        IMap* map = maps ? maps->GetCurMap() : nullptr;
-        IMapView* view = map ? map->GetView() : nullptr;
-        if (!view)
-            return;
-        // Back to the start of the logon camera's scroll.
-        int32_t x = 0, y = 0;
-        view->GetPosition(&x, &y);
-        IRenderer* renderer = GetRenderer();
-        if (renderer && renderer->GetScreenWidth() > 800) {
-            y -= 282;
-        } else {
-            x -= 100;
-            y -= 450;
-        }
-        view->SetPosition(x, y);
-        map->MoveCamera(x, y);
-        if (auto* logon = dynamic_cast<CGuiLogonBehavior*>(CGuiMgr::GetInstance()->GetCurrentBehavior()))
-            logon->SetSceneScrollDone(false);
-    }
-    m_pWndMgr->ShowFrame(L"LoginFrame", true, false);
+    if (LeaveAccountToLogin())
+        m_pWndMgr->ShowFrame(L"LoginFrame", true, false);
 }
 
 bool CCreateRoleFrame::OnBack(const CEGUI::EventArgs& args) {

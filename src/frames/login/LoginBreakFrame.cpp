@@ -200,6 +200,10 @@ void CLoginBreakFrame::OnVerdict(uint32_t code, uintptr_t record) {
     m_credentials.Clear();
     if (m_pWndMgr)
         m_pWndMgr->ShowFrame(L"LoginBreakFrame", false, false);
+    OnCodeAccepted();
+}
+
+void CLoginBreakFrame::OnCodeAccepted() {
     if (auto* logon = dynamic_cast<CGuiLogonBehavior*>(m_pGuiMgr ? m_pGuiMgr->GetCurrentBehavior() : nullptr))
         logon->SetSceneScrolling(true);
 }

@@ -41,6 +41,10 @@ public:
     bool HasPicture() const { return m_bPictureLoaded; }
     static void ResetRefreshClock() { s_lastRefreshMs = 0; }
 
+protected:
+    // A right code: the dialog has closed; the login camera starts its scroll.
+    virtual void OnCodeAccepted();
+
 private:
     void SetUpPicture();
     void DropPicture();

@@ -38,12 +38,8 @@ constexpr uint8_t kChallengeCard = 6;
 
 constexpr uint32_t kScanTab = 15, kScanReturn = 28, kScanNumpadEnter = 156, kScanUp = 200, kScanDown = 208;
 
-struct STRU_WEB_BUTTON {
-    const char* path;
-    const wchar_t* address;
-};
 // The member site, the game's web site and a second registration site.
-const STRU_WEB_BUTTON kWebButtons[] = {
+const CLoginFrame::STRU_WEB_BUTTON kWebButtons[] = {
     {"LoginFrame/RegisterButton", L"https://member.ombrel-game.cn/?m=regist"},
     {"LoginFrame/Login1Button", L"https://member.ombrel-game.cn/?m=retake_pwd&act=send"},
     {"LoginFrame/WebsiteButton", L"https://www.ombrel-game.cn/"},
@@ -121,7 +117,9 @@ bool CLoginFrame::Create(const wchar_t* layoutName) {
     m_pLoginButton = GetChildWindow("LoginFrame/LoginButton");
     m_pRememberCheck = dynamic_cast<CEGUI::ToggleButton*>(GetChildWindow("LoginFrame/AllAvailableCheck"));
     m_pNameCombo = dynamic_cast<CEGUI::Combobox*>(GetChildWindow("LoginFrame/NameEdit"));
-    m_pNameEdit = m_pNameCombo ? m_pNameCombo->getEditbox() : nullptr;
+    // The account box is a combo box with the remembered names, or a plain edit box.
+    m_pNameEdit = m_pNameCombo ? m_pNameCombo->getEditbox()
+                               : dynamic_cast<CEGUI::Editbox*>(GetChildWindow("LoginFrame/NameEdit"));
     m_pKeyboard = GetChildWindow("LoginFrame/Keyboard");
 
     auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, bool (CLoginFrame::*handler)(const CEGUI::EventArgs&)) {
@@ -131,8 +129,10 @@ bool CLoginFrame::Create(const wchar_t* layoutName) {
     bind(m_pLoginButton, CEGUI::Window::EventMouseClick, &CLoginFrame::OnLoginClicked);
     bind(m_pNameEdit, CEGUI::Window::EventKeyDown, &CLoginFrame::OnAccountKeyDown);
     bind(m_pPasswordEdit, CEGUI::Window::EventKeyDown, &CLoginFrame::OnPasswordKeyDown);
-    for (const STRU_WEB_BUTTON& button : kWebButtons)
-        bind(GetChildWindow(button.path), CEGUI::Window::EventMouseClick, &CLoginFrame::OnWebButton);
+    size_t webCount = 0;
+    const STRU_WEB_BUTTON* web = WebButtons(&webCount);
+    for (size_t i = 0; i < webCount; ++i)
+        bind(GetChildWindow(web[i].path), CEGUI::Window::EventMouseClick, &CLoginFrame::OnWebButton);
     bind(GetChildWindow("LoginFrame/KeyBoardButton"), CEGUI::Window::EventMouseClick, &CLoginFrame::OnKeyboardButton);
     for (const char* path : {"LoginFrame/Lock", "LoginFrame/Lock_1"})
         bind(GetChildWindow(path), CEGUI::Window::EventMouseClick, &CLoginFrame::OnLockToggle);
@@ -142,15 +142,46 @@ bool CLoginFrame::Create(const wchar_t* layoutName) {
     bind(m_pRememberCheck, CEGUI::Window::EventMouseClick, &CLoginFrame::OnRememberClicked);
     SetUpSoftKeys();
 
+    SetUpBoxes();
+    LoadLoginInfo();
+    FillNameList();
+    return true;
+}
+
+const CLoginFrame::STRU_WEB_BUTTON* CLoginFrame::WebButtons(size_t* count) const {
+    if (count)
+        *count = sizeof kWebButtons / sizeof kWebButtons[0];
+    return kWebButtons;
+}
+
+void CLoginFrame::SetUpBoxes() {
     CEGUI::FontManager& fonts = CEGUI::FontManager::getSingleton();
     if (m_pNameEdit && fonts.isDefined("Edit"))
         m_pNameEdit->setFont("Edit");
     if (m_pPasswordEdit && fonts.isDefined("SkillNameFont"))
         m_pPasswordEdit->setFont("SkillNameFont");
+}
 
-    LoadLoginInfo();
-    FillNameList();
-    return true;
+void CLoginFrame::ShowEmptyFieldsNotice() {
+    std::wstring text;
+    if (m_pHintMgr)
+        m_pHintMgr->FormatHintNoArgs(text, 30006);
+    ShowFieldsNotice(text, text);
+}
+
+void CLoginFrame::ShowFieldsNotice(const std::wstring& text, const std::wstring& queuedText) {
+    auto* box = dynamic_cast<CMessageFrame*>(m_pWndMgr ? m_pWndMgr->GetDlg(L"MessageFrame", false) : nullptr);
+    if (box && box->IsShown()) {
+        box->QueueMessage(box, queuedText, 3, 0, nullptr);
+        return;
+    }
+    if (m_pWndMgr)
+        m_pWndMgr->ShowFrame(L"MessageFrame", true, false);
+    box = dynamic_cast<CMessageFrame*>(m_pWndMgr ? m_pWndMgr->GetDlg(L"MessageFrame", true) : nullptr);
+    if (box)
+        box->ShowMessage(0, 3, box, text, nullptr);
+    if (m_pPublisher)
+        m_pPublisher->Send(MSG_MSGBOX_CONTEXT, 0, 0, 0, 0);
 }
 
 std::wstring CLoginFrame::AccountText() const {
@@ -200,21 +231,7 @@ void CLoginFrame::SendLogin() {
     std::wstring password = PasswordText();
     if (account.empty() || password.empty()) {
         Wipe(password);
-        std::wstring text;
-        if (m_pHintMgr)
-            m_pHintMgr->FormatHintNoArgs(text, 30006);
-        auto* box = dynamic_cast<CMessageFrame*>(m_pWndMgr ? m_pWndMgr->GetDlg(L"MessageFrame", false) : nullptr);
-        if (box && box->IsShown()) {
-            box->QueueMessage(box, text, 3, 0, nullptr);
-            return;
-        }
-        if (m_pWndMgr)
-            m_pWndMgr->ShowFrame(L"MessageFrame", true, false);
-        box = dynamic_cast<CMessageFrame*>(m_pWndMgr ? m_pWndMgr->GetDlg(L"MessageFrame", true) : nullptr);
-        if (box)
-            box->ShowMessage(0, 3, box, text, nullptr);
-        if (m_pPublisher)
-            m_pPublisher->Send(MSG_MSGBOX_CONTEXT, 0, 0, 0, 0);
+        ShowEmptyFieldsNotice();
         return;
     }
     char digest[33];
@@ -456,8 +473,17 @@ void CLoginFrame::ResetContent() {
 
 bool CLoginFrame::OnAccountKeyDown(const CEGUI::EventArgs& args) {
     const auto* key = dynamic_cast<const CEGUI::KeyEventArgs*>(&args);
-    if (!key || !m_pNameCombo)
+    if (!key)
         return true;
+    if (!m_pNameCombo) {
+        // A plain account box: Tab to the password, Enter logs in.
+        const auto scan = static_cast<uint32_t>(key->scancode);
+        if (scan == kScanTab && m_pPasswordEdit)
+            m_pPasswordEdit->activate();
+        else if (scan == kScanReturn || scan == kScanNumpadEnter)
+            OnLoginClicked(CEGUI::EventArgs());
+        return true;
+    }
     if (!m_pNameCombo->isDropDownListVisible())
         m_pNameCombo->showDropList();
     CEGUI::ListboxItem* selected = m_pNameCombo->getSelectedItem();
@@ -514,9 +540,11 @@ bool CLoginFrame::OnWebButton(const CEGUI::EventArgs& args) {
     const auto* window = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
     if (!window)
         return true;
-    for (const STRU_WEB_BUTTON& button : kWebButtons)
-        if (GetChildWindow(button.path) == window->window)
-            ShellExecuteW(nullptr, L"open", button.address, nullptr, nullptr, SW_SHOWNORMAL);
+    size_t count = 0;
+    const STRU_WEB_BUTTON* buttons = WebButtons(&count);
+    for (size_t i = 0; i < count; ++i)
+        if (GetChildWindow(buttons[i].path) == window->window)
+            ShellExecuteW(nullptr, L"open", buttons[i].address, nullptr, nullptr, SW_SHOWNORMAL);
     return true;
 }
 

@@ -68,16 +68,36 @@ public:
     static const wchar_t* KeyChar(EKeyBlock block, int key, bool shifted);
     static int KeyCount(EKeyBlock block);
 
+    // A button that opens a page in the system's browser.
+    struct STRU_WEB_BUTTON {
+        const char* path;
+        const wchar_t* address;
+    };
+
+protected:
+    // Where the editions differ (the earlier edition's window overrides these).
+    virtual const STRU_WEB_BUTTON* WebButtons(size_t* count) const;
+    // The fonts of the two boxes.
+    virtual void SetUpBoxes();
+    // Account or password empty when the request is about to be sent.
+    virtual void ShowEmptyFieldsNotice();
+    // The account's roles (MSG_200413) and a later login-stage result (MSG_200414).
+    virtual void OnRoleList(uint32_t code, uintptr_t list);
+    virtual void OnLaterResult(uint32_t code);
+    // The message box shows text, or the text joins its queue when it is already showing.
+    void ShowFieldsNotice(const std::wstring& text, const std::wstring& queuedText);
+    void ShowResultText(uint32_t code);
+
+    CEGUI::Editbox* m_pNameEdit = nullptr;
+    STRU_ROLE_LIST m_roleList;
+
 private:
     // Login flow.
     bool OnLoginClicked(const CEGUI::EventArgs& args);
     void SendLogin();
     void OnLoginResult(uint32_t code, uintptr_t record);
     void OnCardResult(uint32_t code);
-    void OnRoleList(uint32_t code, uintptr_t list);
-    void OnLaterResult(uint32_t code);
     void OnMsgBoxAnswer();
-    void ShowResultText(uint32_t code);
     void ShowBanBox();
     bool HandOverCredentials();
     std::wstring AccountText() const;
@@ -106,7 +126,6 @@ private:
     bool OnBoxDeactivated(const CEGUI::EventArgs& args);
 
     CEGUI::Combobox* m_pNameCombo = nullptr;
-    CEGUI::Editbox* m_pNameEdit = nullptr;
     CEGUI::Editbox* m_pPasswordEdit = nullptr;
     CEGUI::Window* m_pLoginButton = nullptr;
     CEGUI::ToggleButton* m_pRememberCheck = nullptr;
@@ -128,7 +147,6 @@ private:
     bool m_bLayoutLock = false;
 
     bool m_bNoRole = false;
-    STRU_ROLE_LIST m_roleList;
 };
 
 }  // namespace KZ

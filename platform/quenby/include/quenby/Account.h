@@ -95,6 +95,9 @@ class ISettingMgr {
   virtual const uint16_t* GetPrivacyFlags() const = 0;
   virtual void SetPrivacyFlags(const uint16_t* flags) = 0;
   virtual void GetResolution(int32_t* width, int32_t* height) const = 0;
+  // Whether the exit summary greets the player on entering the game.
+  virtual bool GetShowOnEnter() const = 0;
+  virtual void SetShowOnEnter(bool on) = 0;
 
  protected:
   virtual ~ISettingMgr() = default;

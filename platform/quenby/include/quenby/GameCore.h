@@ -124,6 +124,8 @@ class IGameDataMgr {
   virtual const STRU_CARD_ALBUM_SET* GetCardAlbumSet(uint8_t setId) const = 0;
   virtual bool GetCardAlbumCards(uint8_t setId, std::vector<uint32_t>* cards) const = 0;
   virtual const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const = 0;
+  // The look record of a role's look id (its picture), or null.
+  virtual const STRU_LOOK_RECORD* GetLookRecord(uint32_t lookId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -323,6 +325,10 @@ class ITaskMgr {
   virtual size_t GetTaskCount() const = 0;
   // Asks for a task for a player (the bubbles pass 255 and 0 as the last two).
   virtual uint32_t RequestTask(uint32_t taskId, uint32_t playerId, uint8_t from, uint32_t extra) = 0;
+  // Today's progress: how often an event was done, and a task chain's ring and round.
+  virtual int32_t GetDoneCount(uint32_t eventId) const = 0;
+  virtual uint8_t GetChainRing(uint32_t chainId) const = 0;
+  virtual uint8_t GetChainRound(uint32_t chainId) const = 0;
 
  protected:
   virtual ~ITaskMgr() = default;
@@ -422,6 +428,11 @@ class IGameCore {
   virtual void Login(const wchar_t* account, const char* digest, int32_t length, const wchar_t* hostText) = 0;
   // The cell of the login scene where the role at that index stands.
   virtual void GetLoginSeat(int32_t index, uint8_t* x, uint8_t* y) = 0;
+  // Role choice: enter the game with a role; ask for a role's deletion (cancel 0) or withdraw it
+  // (cancel 1), answered by MSG_EC; get ready for role creation.
+  virtual void EnterGame(uint32_t roleId) = 0;
+  virtual void DeleteRole(uint32_t roleId, int32_t cancel) = 0;
+  virtual void PrepareRoleCreation() = 0;
   // The kind of the estate instance the hero is in (1 and 4: direction, 2 and 3: design).
   virtual uint8_t GetInstanceKind() const = 0;
 

@@ -65,6 +65,27 @@ struct STRU_VERIFY_PICTURE {
 };
 static_assert(sizeof(STRU_VERIFY_PICTURE) == 4008, "picture record is 4008 bytes");
 
+// A role look of the game data (as far as the role choice window reads it): the picture and the
+// extents of its region.
+struct STRU_LOOK_RECORD {
+  uint32_t dwLookId;
+  char16_t szPicture[102];  // zero-terminated; a leading backslash is skipped
+  int32_t nPictureBottom;
+  int32_t nPictureRight;
+};
+static_assert(offsetof(STRU_LOOK_RECORD, szPicture) == 4, "picture at 4");
+static_assert(offsetof(STRU_LOOK_RECORD, nPictureBottom) == 208, "bottom at 208");
+static_assert(offsetof(STRU_LOOK_RECORD, nPictureRight) == 212, "right at 212");
+
+// The answer to a deletion request or its withdrawal (MSG_EC's lparam): four 32-bit values.
+struct STRU_DELETE_ROLE_RESULT {
+  uint32_t dwResult;     // 0x80000000: done
+  uint32_t dwCancel;     // non-zero: a withdrawal
+  uint32_t dwRoleId;
+  int32_t nRequestTime;  // seconds since 1970
+};
+static_assert(sizeof(STRU_DELETE_ROLE_RESULT) == 16, "delete answer is 16 bytes");
+
 // The verdict on a typed verification code.
 struct STRU_VERIFY_RESULT {
   uint32_t dwResult;

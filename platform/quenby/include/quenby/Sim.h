@@ -32,7 +32,8 @@ struct SimHero {
   int64_t money = 0;
   int32_t mapX = 0;
   int32_t mapY = 0;
-  uint32_t counter[2] = {0, 0};
+  // 0 and 1 the play-time counters (with their limits); 0 to 4 the counters the exit summary shows.
+  uint32_t counter[5] = {0, 0, 0, 0, 0};
   uint32_t counterLimit[2] = {0, 0};
   uint32_t buildSuitValue = 0;
   bool arenaFlag = false;

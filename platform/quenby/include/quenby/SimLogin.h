@@ -20,6 +20,11 @@ struct SimRoleModel {
   uint16_t x = 0, y = 0;
   uint32_t params = 0;
   int32_t action = -1;
+  // What the role choice window did to it.
+  std::wstring title;
+  int32_t pendingDelete = -1;  // -1: never told
+  std::vector<std::string> particles;
+  bool removed = false;
 };
 
 struct SimLogin {
@@ -47,6 +52,11 @@ struct SimLogin {
   bool noRoleList = false;
   // Game data of the login scene.
   std::map<uint32_t, STRU_RACE_INFO> races;  // by look id
+  std::map<uint32_t, STRU_LOOK_RECORD> looks;  // by look id
+  // Role choice: the answer to a deletion or its withdrawal (its code; the request time, 0: now),
+  // and whether entering the game loads the world at once.
+  uint32_t deleteCode = 0x80000000u;
+  int32_t deleteTime = 0;
 
   // What the server was sent last. Kept here, in the server's memory, and never in the request
   // log: the request log holds the account alone.
@@ -62,6 +72,7 @@ struct SimLogin {
   STRU_VERIFY_PICTURE pictureRecord{};
   STRU_VERIFY_RESULT verdict{};
   STRU_ROLE_LIST list{};
+  STRU_DELETE_ROLE_RESULT deleteResult{};
   std::deque<SimRoleModel> models;
 };
 
@@ -70,6 +81,13 @@ void ResetLoginSim();
 
 // A role record with the fields the login scene and the role choice read.
 STRU_ROLE_INFO MakeSimRole(uint32_t roleId, const std::wstring& name, uint32_t lookId, int32_t level = 1);
+// The model of a role in the login scene, null when there is none (or it was removed).
+SimRoleModel* FindRoleModel(uint32_t roleId);
+// A look record with its picture and region.
+STRU_LOOK_RECORD MakeSimLook(uint32_t lookId, const std::wstring& picture, int32_t right, int32_t bottom);
+// The demo account's roles: names, levels, professions, races and looks a player would have, one
+// of them with a deletion requested the day before.
+void FillDemoRoles(size_t count);
 
 // Publishes what the server would (each false without a publisher).
 bool PublishLoginResult();

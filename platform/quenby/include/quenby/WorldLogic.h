@@ -4,6 +4,7 @@
 //
 // Numbered operations of the game logic got names of ours; platform/quenby/README.md lists them.
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -166,6 +167,8 @@ class IPlayer {
   // Role models of the login scene.
   virtual void SetModelParams(uint32_t value) = 0;
   virtual void PlayAction(int32_t action) = 0;
+  // The text shown over the model; empty clears it.
+  virtual void SetTitleText(std::wstring text) = 0;
 
  protected:
   virtual ~IPlayer() = default;
@@ -187,6 +190,11 @@ class IPlayerMgr {
                                    int32_t value68) = 0;
   // A unit's point on the screen; false when the unit is not in the scene.
   virtual bool GetUnitScreenPos(uint32_t unitId, int32_t* x, int32_t* y) = 0;
+  // Role models: taken out of the scene, marked with a particle script, marked as pending deletion.
+  virtual void RemovePlayer(uint32_t playerId) = 0;
+  virtual void AttachParticle(uint32_t playerId, const char* script, int32_t a, int32_t b, int32_t c) = 0;
+  virtual void DetachParticle(uint32_t playerId, const char* script) = 0;
+  virtual void SetPendingDelete(uint32_t playerId, int32_t pending) = 0;
 
  protected:
   virtual ~IPlayerMgr() = default;
@@ -331,9 +339,25 @@ class IBazaarMgr {
   virtual ~IBazaarMgr() = default;
 };
 
+// One activity of the game core's day lists (44 bytes).
+struct STRU_ACTIVITY_ENTRY {
+  uint32_t dwId;
+  char16_t szName[14];  // zero-terminated
+  uint32_t dwStartTime;  // seconds since 1970
+  uint32_t dwReserved36;
+  uint32_t dwDescId;     // "descID" of the activity schedule file
+};
+static_assert(offsetof(STRU_ACTIVITY_ENTRY, dwStartTime) == 32, "start time at 32");
+static_assert(offsetof(STRU_ACTIVITY_ENTRY, dwDescId) == 40, "description id at 40");
+
 class IActivityMgr {
  public:
   virtual void Refresh() = 0;
+  // Asks for the day lists; MSG_2004D7 says they are ready.
+  virtual void RequestActivities() = 0;
+  // The activity ids of a day (0 today, 1 the next), null when there is none.
+  virtual const std::vector<uint32_t>* GetDayActivities(uint8_t day) const = 0;
+  virtual const STRU_ACTIVITY_ENTRY* GetActivity(uint32_t id) const = 0;
 
  protected:
   virtual ~IActivityMgr() = default;

@@ -122,6 +122,8 @@ void RemoveMap(uint32_t mapId);
 // Puts a scene object on every map at a screen rectangle (hit tests of IMap::GetObjectAt).
 void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void ClearObjects();
+// Takes the objects of that kind and id out of the scene.
+void RemoveObject(uint16_t kind, uint32_t id);
 // Cells the map closes or marks (GetCellInfo), and the view's lower margin; cleared by Reset.
 void CloseCell(int32_t cellX, int32_t cellY);
 void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info);

@@ -247,6 +247,12 @@ int MessageBoxW(HWND owner, const wchar_t* text, const wchar_t* caption, UINT ty
 HINSTANCE ShellExecuteW(HWND owner, const wchar_t* verb, const wchar_t* file, const wchar_t* parameters,
                         const wchar_t* directory, int showCommand);
 
+// Starts the program at an absolute path, without arguments and without a shell (the game's
+// CreateProcessW with no command line). Logged and recorded; after win32::Reset, which every test
+// runs, the program is only recorded, never started. FALSE for a path that is not absolute or a
+// program that cannot start.
+BOOL StartProgramW(const wchar_t* path);
+
 // Milliseconds since start; follows the base services' clock (manual time included).
 DWORD GetTickCount();
 // Waits; under manual time it advances the clock instead.
@@ -315,6 +321,8 @@ std::vector<MessageBoxRecord> MessageBoxes();
 void ClearMessageBoxes();
 // The files and addresses given to ShellExecuteW, oldest first.
 std::vector<std::wstring> ShellOpened();
+// The programs given to StartProgramW, oldest first.
+std::vector<std::wstring> StartedPrograms();
 
 struct WindowMessage {
   UINT msg;
