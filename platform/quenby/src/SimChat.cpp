@@ -62,6 +62,7 @@ class CSimChatMgr final : public IChatMgr {
     else
       g_chat.hiddenChannels.insert(channel);
   }
+  uint32_t GetLastSendTime() const override { return g_chat.lastSendTime; }
   void Clear() {
     m_public.Clear();
     m_private.Clear();
@@ -104,6 +105,13 @@ void CSimHeroExt::SendChat(int32_t channel, const wchar_t* text, const uint8_t* 
   Sim().Record("IHero::SendChat", {Arg(channel), Arg(sent.text), Arg(static_cast<int64_t>(sent.itemBlock.size())),
                                     Arg(sent.targetName), Arg(static_cast<int64_t>(targetId))});
   g_chat.sent.push_back(std::move(sent));
+  g_chat.lastSendTime = g_chat.chatClock;
 }
+
+uint32_t CSimCoreExt::GetChatClock() const { return g_chat.chatClock; }
+
+const STRU_HERO_SOCIAL_INFO* CSimHeroExt::GetSocialInfo() const { return &g_chat.social; }
+int64_t CSimHeroExt::GetGoldIngots() const { return g_chat.goldIngots; }
+int64_t CSimHeroExt::GetGoldIngots2() const { return g_chat.goldIngots2; }
 
 }  // namespace quenby

@@ -61,6 +61,9 @@ class CSimHeroExt : public IHero {
   void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
                 const wchar_t* targetName, uint32_t targetId) override;
   const STRU_HERO_INFO* GetHeroInfo() const override;
+  const STRU_HERO_SOCIAL_INFO* GetSocialInfo() const override;
+  int64_t GetGoldIngots() const override;
+  int64_t GetGoldIngots2() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
 };
@@ -135,6 +138,7 @@ class CSimCoreExt : public IGameCore {
   IFriendMgr* GetFriendMgr() override;
   IChatMgr* GetChatMgr() override;
   void PassPrivateText(const wchar_t* text, int32_t length) override;
+  uint32_t GetChatClock() const override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;
   IBattleMgr* GetBattleMgr() override;

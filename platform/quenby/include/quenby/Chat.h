@@ -41,6 +41,8 @@ class IChatMgr {
   virtual IChatChannel* GetChannel(int32_t kind) = 0;
   virtual bool IsChannelShown(int32_t channel) const = 0;
   virtual void SetChannelShown(int32_t channel, bool shown) = 0;
+  // The chat clock's value at the hero's last sent line (only its low byte is compared).
+  virtual uint32_t GetLastSendTime() const = 0;
 
  protected:
   virtual ~IChatMgr() = default;

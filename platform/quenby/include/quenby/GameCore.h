@@ -196,6 +196,10 @@ class IHero {
   virtual void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
                         const wchar_t* targetName, uint32_t targetId) = 0;
   virtual const STRU_HERO_INFO* GetHeroInfo() const = 0;
+  // The hero's social record (world-channel allowance 12 bytes in) and his two gold-ingot amounts.
+  virtual const STRU_HERO_SOCIAL_INFO* GetSocialInfo() const = 0;
+  virtual int64_t GetGoldIngots() const = 0;
+  virtual int64_t GetGoldIngots2() const = 0;
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
   virtual ICastStateTable* GetCastStateTable() = 0;
@@ -352,6 +356,8 @@ class IGameCore {
   virtual IChatMgr* GetChatMgr() = 0;
   // Told every incoming private text.
   virtual void PassPrivateText(const wchar_t* text, int32_t length) = 0;
+  // The clock the chat's send gaps are measured on (only its low byte is compared).
+  virtual uint32_t GetChatClock() const = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;
   virtual IBazaarMgr* GetBazaarMgr() = 0;
   virtual IBattleMgr* GetBattleMgr() = 0;  // null outside a battle's game logic

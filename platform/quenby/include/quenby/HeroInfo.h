@@ -9,8 +9,16 @@ struct STRU_HERO_INFO {
   int32_t nLife = 0;
   int32_t nMana = 0;
   int32_t nRage = 0;
-  uint8_t reserved1[598 - 12] = {};
+  uint8_t reserved1[504 - 12] = {};
+  int32_t nFamilyId = -1;  // -1: in no family
+  uint8_t reserved3[598 - 508] = {};
   uint16_t wLockFlags = 0;
   uint8_t reserved2[856 - 600] = {};
 };
 static_assert(sizeof(STRU_HERO_INFO) == 856, "hero information record is 856 bytes");
+
+// The hero's social record as far as the chat reads it.
+struct STRU_HERO_SOCIAL_INFO {
+  uint8_t reserved[12] = {};
+  int32_t nWorldChatAllowance = 0;  // compared with the world channel's cost
+};

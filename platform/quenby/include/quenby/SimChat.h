@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "quenby/HeroInfo.h"
+
 namespace quenby {
 
 struct SimChatLine {
@@ -35,6 +37,12 @@ struct SimChatWorld {
   std::set<int32_t> hiddenChannels;
   std::vector<SimSentChat> sent;
   std::vector<std::wstring> passedPrivateTexts;
+  // The chat clock and its value at the last sent line (each sent line stamps it).
+  uint32_t chatClock = 100;
+  uint32_t lastSendTime = 0;
+  STRU_HERO_SOCIAL_INFO social;
+  int64_t goldIngots = 0;
+  int64_t goldIngots2 = 0;
 };
 
 SimChatWorld& ChatWorld();
