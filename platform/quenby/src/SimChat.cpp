@@ -1,6 +1,8 @@
 #include "quenby/SimChat.h"
 
+#include <cwchar>
 #include <deque>
+#include <vector>
 
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
@@ -78,6 +80,23 @@ CSimChatMgr g_chatMgr;
 }  // namespace
 
 SimChatWorld& ChatWorld() { return g_chat; }
+
+}  // namespace quenby
+
+const STRU_GAME_EMOTION_FACE* GetEmotionFace(int32_t index) {
+  static const std::vector<STRU_GAME_EMOTION_FACE> faces = [] {
+    std::vector<STRU_GAME_EMOTION_FACE> all;
+    for (int i = 0; i < 60; ++i) {
+      wchar_t file[32];
+      std::swprintf(file, 32, L"pic/face/%02d.png", i);
+      all.push_back({file, L"Emotion" + std::to_wstring(i)});
+    }
+    return all;
+  }();
+  return index >= 0 && index < static_cast<int32_t>(faces.size()) ? &faces[static_cast<size_t>(index)] : nullptr;
+}
+
+namespace quenby {
 
 void ResetChatWorld() {
   g_chatMgr.Clear();

@@ -3,6 +3,15 @@
 // lines), which channels the player shows, and the lines the hero sends.
 
 #include <cstdint>
+#include <string>
+
+// One emotion face of the game logic: its picture file and the imageset made from it.
+struct STRU_GAME_EMOTION_FACE {
+  std::wstring file;
+  std::wstring imageset;
+};
+// Faces 0 to 59 (the ones chat lines carry); null for any other index.
+const STRU_GAME_EMOTION_FACE* GetEmotionFace(int32_t index);
 
 class IChatMessage {
  public:
