@@ -124,6 +124,7 @@ constexpr uint32_t MSG_20081D = 0x20081D;
 constexpr uint32_t MSG_20084D = 0x20084D;
 constexpr uint32_t MSG_200856 = 0x200856;
 constexpr uint32_t MSG_200978 = 0x200978;
+constexpr uint32_t MSG_2009DC = 0x2009DC;
 constexpr uint32_t MSG_2009DD = 0x2009DD;
 constexpr uint32_t MSG_2009DF = 0x2009DF;
 constexpr uint32_t MSG_200A5B = 0x200A5B;

@@ -3,6 +3,8 @@
 #include "frames/bars/CollectionFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/chat/ChatFaceFrame.h"
+#include "frames/chat/ChatInputFrame.h"
 #include "frames/common/AuthenticateFrame.h"
 #include "frames/common/BlankMenuFrame.h"
 #include "frames/common/BuffFrame.h"
@@ -171,6 +173,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);
+    // Chat input and face picker
+    registry.Register(L"ChatInputFrame", &MakeFrame<KZ::CChatInputFrame>);
+    registry.Register(L"ChatFaceFrame", &MakeFrame<CChatFaceFrame>);
     // The earlier edition's windows take the names of the current ones they replace.
     if (Ombrel::IsEarlyEdition())
         KZ::RegisterEarlyFrames(registry);

@@ -1,6 +1,8 @@
 #include "quenby/SimChat.h"
 
+#include <cwchar>
 #include <deque>
+#include <vector>
 
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
@@ -62,6 +64,7 @@ class CSimChatMgr final : public IChatMgr {
     else
       g_chat.hiddenChannels.insert(channel);
   }
+  uint32_t GetLastSendTime() const override { return g_chat.lastSendTime; }
   void Clear() {
     m_public.Clear();
     m_private.Clear();
@@ -87,6 +90,23 @@ CSimProfiles g_profiles;
 }  // namespace
 
 SimChatWorld& ChatWorld() { return g_chat; }
+
+}  // namespace quenby
+
+const STRU_GAME_EMOTION_FACE* GetEmotionFace(int32_t index) {
+  static const std::vector<STRU_GAME_EMOTION_FACE> faces = [] {
+    std::vector<STRU_GAME_EMOTION_FACE> all;
+    for (int i = 0; i < 60; ++i) {
+      wchar_t file[32];
+      std::swprintf(file, 32, L"pic/face/%02d.png", i);
+      all.push_back({file, L"Emotion" + std::to_wstring(i)});
+    }
+    return all;
+  }();
+  return index >= 0 && index < static_cast<int32_t>(faces.size()) ? &faces[static_cast<size_t>(index)] : nullptr;
+}
+
+namespace quenby {
 
 void ResetChatWorld() {
   g_chatMgr.Clear();
@@ -118,6 +138,13 @@ void CSimHeroExt::SendChat(int32_t channel, const wchar_t* text, const uint8_t* 
   Sim().Record("IHero::SendChat", {Arg(channel), Arg(sent.text), Arg(static_cast<int64_t>(sent.itemBlock.size())),
                                     Arg(sent.targetName), Arg(static_cast<int64_t>(targetId))});
   g_chat.sent.push_back(std::move(sent));
+  g_chat.lastSendTime = g_chat.chatClock;
 }
+
+uint32_t CSimCoreExt::GetChatClock() const { return g_chat.chatClock; }
+
+const STRU_HERO_SOCIAL_INFO* CSimHeroExt::GetSocialInfo() const { return &g_chat.social; }
+int64_t CSimHeroExt::GetGoldIngots() const { return g_chat.goldIngots; }
+int64_t CSimHeroExt::GetGoldIngots2() const { return g_chat.goldIngots2; }
 
 }  // namespace quenby

@@ -213,6 +213,7 @@ bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& a
 bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunBagScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunChatScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -237,6 +238,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunTipScenario(verb, args)) return true;
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;
+  if (RunChatScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

@@ -66,6 +66,9 @@ class CSimHeroExt : public IHero {
   void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
                 const wchar_t* targetName, uint32_t targetId) override;
   const STRU_HERO_INFO* GetHeroInfo() const override;
+  const STRU_HERO_SOCIAL_INFO* GetSocialInfo() const override;
+  int64_t GetGoldIngots() const override;
+  int64_t GetGoldIngots2() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
   bool IsActionAllowed(uint32_t action) const override;
@@ -157,6 +160,7 @@ class CSimCoreExt : public IGameCore {
   IProfileService* GetProfileService() override;
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
   void PassPrivateText(const wchar_t* text, int32_t length) override;
+  uint32_t GetChatClock() const override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;
   IBattleMgr* GetBattleMgr() override;

@@ -120,12 +120,7 @@ TEST(HotKey, EstateKeyByLevelAndState) {
 }
 
 TEST(HotKey, EscapeClosesEvenFromAnEditBoxOtherKeysDoNot) {
-    // A chat input that shows itself: the stand-in of the unbuilt one stays off the screen.
-    CTestbed::Options options;
-    options.prepare = [](const std::string&) {
-        CFrameRegistry::Instance().Register(L"ChatInputFrame", &MakeFrame<CBaseDlg>);
-    };
-    CTestbed tb(options);
+    CTestbed tb;
     tb.Publish(MSG_2007E9, 0, 0);
     FreshWorld(tb);
     tb.Sim().State().state = 0;

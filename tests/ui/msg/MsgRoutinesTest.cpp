@@ -260,12 +260,7 @@ TEST(MsgRoutines, ReturnToLoginResetsTheViewMarkerSpeakerAndStepsTheEffects) {
 }
 
 TEST(MsgRoutines, PlacingAWorkerBlocksChatTypingAndRetriesUntilReady) {
-    // A chat input that shows itself: the stand-in of the unbuilt one stays off the screen.
-    CTestbed::Options options;
-    options.prepare = [](const std::string&) {
-        CFrameRegistry::Instance().Register(L"ChatInputFrame", &MakeFrame<CBaseDlg>);
-    };
-    CTestbed tb(options);
+    CTestbed tb;
     FreshWorld(tb);
     auto& world = quenby::MgrWorld();
     world.bagItems[{0, 3}] = STRU_MGR_ITEM{11, 501, 1, true, L"工人"};

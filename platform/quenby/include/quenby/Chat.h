@@ -3,6 +3,15 @@
 // lines), which channels the player shows, and the lines the hero sends.
 
 #include <cstdint>
+#include <string>
+
+// One emotion face of the game logic: its picture file and the imageset made from it.
+struct STRU_GAME_EMOTION_FACE {
+  std::wstring file;
+  std::wstring imageset;
+};
+// Faces 0 to 59 (the ones chat lines carry); null for any other index.
+const STRU_GAME_EMOTION_FACE* GetEmotionFace(int32_t index);
 
 class IChatMessage {
  public:
@@ -41,6 +50,8 @@ class IChatMgr {
   virtual IChatChannel* GetChannel(int32_t kind) = 0;
   virtual bool IsChannelShown(int32_t channel) const = 0;
   virtual void SetChannelShown(int32_t channel, bool shown) = 0;
+  // The chat clock's value at the hero's last sent line (only its low byte is compared).
+  virtual uint32_t GetLastSendTime() const = 0;
 
  protected:
   virtual ~IChatMgr() = default;

@@ -205,6 +205,10 @@ class IHero {
                         const wchar_t* targetName, uint32_t targetId) = 0;
   virtual const STRU_HERO_INFO* GetHeroInfo() const = 0;
   virtual bool HasCollectedCard(uint8_t collectKey) const = 0;
+  // The hero's social record (world-channel allowance 12 bytes in) and his two gold-ingot amounts.
+  virtual const STRU_HERO_SOCIAL_INFO* GetSocialInfo() const = 0;
+  virtual int64_t GetGoldIngots() const = 0;
+  virtual int64_t GetGoldIngots2() const = 0;
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
   virtual ICastStateTable* GetCastStateTable() = 0;
@@ -384,6 +388,8 @@ class IGameCore {
   virtual const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
   // Told every incoming private text.
   virtual void PassPrivateText(const wchar_t* text, int32_t length) = 0;
+  // The clock the chat's send gaps are measured on (only its low byte is compared).
+  virtual uint32_t GetChatClock() const = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;
   virtual IBazaarMgr* GetBazaarMgr() = 0;
   virtual IBattleMgr* GetBattleMgr() = 0;  // null outside a battle's game logic

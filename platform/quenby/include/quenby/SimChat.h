@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quenby/Contacts.h"
+#include "quenby/HeroInfo.h"
 
 namespace quenby {
 
@@ -40,6 +41,12 @@ struct SimChatWorld {
   // The friend centre's player profiles.
   bool profileServicePresent = true;
   std::map<int32_t, STRU_PLAYER_PROFILE> profiles;
+  // The chat clock and its value at the last sent line (each sent line stamps it).
+  uint32_t chatClock = 100;
+  uint32_t lastSendTime = 0;
+  STRU_HERO_SOCIAL_INFO social;
+  int64_t goldIngots = 0;
+  int64_t goldIngots2 = 0;
 };
 
 SimChatWorld& ChatWorld();
