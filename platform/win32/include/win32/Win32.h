@@ -315,6 +315,9 @@ std::vector<MessageBoxRecord> MessageBoxes();
 void ClearMessageBoxes();
 // The files and addresses given to ShellExecuteW, oldest first.
 std::vector<std::wstring> ShellOpened();
+// With launching on (off at start; the demo host's window mode turns it on), ShellExecuteW also
+// hands an http or https address, or an absolute path, to xdg-open: fork and exec, no shell.
+void SetShellLaunch(bool on);
 
 struct WindowMessage {
   UINT msg;
