@@ -60,9 +60,11 @@ class CRunWriter {
     be(1);
     be(m_count);
     body.insert(body.end(), m_items.begin(), m_items.end());
-    std::vector<uint8_t> out(4);
-    Put32(out, 0, static_cast<uint32_t>(body.size()));
-    out.insert(out.end(), body.begin(), body.end());
+    std::vector<uint8_t> out;
+    out.reserve(body.size() + 4);
+    const uint32_t length = static_cast<uint32_t>(body.size());
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(length >> (8 * i)));
+    for (uint8_t b : body) out.push_back(b);
     return out;
   }
 

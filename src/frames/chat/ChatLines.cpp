@@ -14,6 +14,7 @@
 #include "Mgr/ManagerParts.h"
 #include "data/ItemData.h"
 #include "frames/chat/ChatFrame.h"
+#include "frames/chat/ChatLink.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/IniFile.h"
 #include "quenby/Chat.h"
@@ -523,7 +524,8 @@ void CChatFrame::AddChatLine(IItem* item, CChatFrame* chatFrame, uint16_t count,
     link->colour = (colourIndex >= 1 && colourIndex <= 5) ? ItemQualityColor[colourIndex] : ItemQualityColor[quality];
     if (GetChatViewLogic()->HasQualityOverride(typeId))
         link->colour = ItemQualityColor[quality];
-    (void)extInfo;  // the payload is packed once the link payload writer is wired in
+    if (const STRU_ITEM_EXT_INFO* info = extInfo ? extInfo : item->GetItemExtInfo())
+        PackItemExtInfo(*info, *link);
     const wchar_t* name = item->GetName();
     chatFrame->AppendLink(box, L"【" + std::wstring(name ? name : L"") + L"】", link);
     if (count != 0)

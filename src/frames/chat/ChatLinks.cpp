@@ -8,6 +8,7 @@
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "data/ItemData.h"
+#include "frames/chat/ChatLink.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/FormatItem.h"
@@ -41,7 +42,7 @@ int32_t SubState() {
 
 // The records handed on with MSG_200B15 and MSG_200B17 live until the next link click.
 STRU_ITEM_EXT_INFO g_linkItem;
-std::vector<uint8_t> g_linkPet;
+STRU_CHAT_CONTENT g_linkPet;
 
 }  // namespace
 
@@ -83,9 +84,9 @@ bool OpenPlayerMenu(uint32_t id, const std::wstring& linkText, float x, float y)
 }
 
 void ClickItemLink(const STRU_FORMAT_ITEM_LINK& link, bool control, float x, float y) {
-    // The payload stays opaque here: the record handed on is the default one until the link
-    // payload reader is wired in.
+    // A payload past its bounds leaves the fresh record as it is.
     g_linkItem = STRU_ITEM_EXT_INFO();
+    UnpackItemExtInfo(g_linkItem, link);
     if (control) {
         Send(MSG_200B15, link.itemTypeId, reinterpret_cast<uintptr_t>(&g_linkItem));
         return;
@@ -103,11 +104,15 @@ void ClickItemLink(const STRU_FORMAT_ITEM_LINK& link, bool control, float x, flo
 }
 
 void ClickPetLink(const STRU_FORMAT_PET_LINK& link, bool control) {
-    g_linkPet = link.data;
+    STRU_CHAT_CONTENT pet;
+    if (!UnpackChatContent(link, pet))
+        return;
+    g_linkPet = pet;
     if (control) {
         Send(MSG_200B17, 0, reinterpret_cast<uintptr_t>(&g_linkPet));
         return;
     }
+    // The pet viewer is another window's work: it is opened by name.
     if (CWndMgr* wnd = Wnd())
         wnd->ShowFrame(L"PetSeeFrame", true, true);
 }

@@ -7,6 +7,7 @@
 
 #include "ChatTestSupport.h"
 #include "Testbed.h"
+#include "Mgr/GuiHintMsgMgr.h"
 #include "frames/chat/ChatFrame.h"
 #include "public/Trevalle/Basefun.h"
 #include "quenby/ChatViewLogic.h"

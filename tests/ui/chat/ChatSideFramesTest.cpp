@@ -239,8 +239,10 @@ TEST_F(ChatRecordTest, FilterStartsWithAllButTheScrollingNotices) {
 TEST_F(ChatRecordTest, ChecksFilterAtOnceAndShowingRereads) {
     ASSERT_TRUE(tb.Click("ChatRecordFrame/SysCheck"));
     EXPECT_FALSE(Lists(5));
+    tb.Tick(1000);  // apart enough not to make a double click
     ASSERT_TRUE(tb.RightClick("ChatRecordFrame/SysCheck"));
     EXPECT_FALSE(record->IsChannelShown(5)) << "a right click changes nothing";
+    tb.Tick(1000);
     ASSERT_TRUE(tb.Click("ChatRecordFrame/SysCheck"));
     EXPECT_TRUE(Lists(5));
     quenby::AddChatLine(IChatMgr::kPublicLines, Line(1, L"乙", 502, L"新来的话"));
@@ -260,10 +262,11 @@ TEST(ChatRecordSave, TheAutoSaveBoxShowsAndStoresTheSetting) {
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->isSelected());
     ASSERT_TRUE(tb.Click("ChatRecordFrame/AutoSave"));
+    EXPECT_FALSE(box->isSelected());
     std::ifstream in("System.ini");
     std::stringstream all;
     all << in.rdbuf();
-    EXPECT_NE(all.str().find("ChatAutoSave=0"), std::string::npos);
+    EXPECT_NE(all.str().find("ChatAutoSave=0"), std::string::npos) << all.str();
     EXPECT_NE(all.str().find("TexQuality=2"), std::string::npos) << "other settings stay";
 
     // The view button opens the day's log when there is one, and never an empty path.
@@ -272,6 +275,7 @@ TEST(ChatRecordSave, TheAutoSaveBoxShowsAndStoresTheSetting) {
     EXPECT_EQ(win32::ShellOpened().size(), before);
     std::filesystem::create_directories("chatlog");
     CTestbed::WriteFile(WideToUtf8String(ChatLogPath()), "<pre>\n");
+    tb.Tick(1000);
     ASSERT_TRUE(tb.Click("ChatRecordFrame/ViewButton"));
     ASSERT_EQ(win32::ShellOpened().size(), before + 1);
     const std::wstring opened = win32::ShellOpened().back();
