@@ -32,6 +32,8 @@
 #include "frames/common/TipsBlebFrame.h"
 #include "frames/common/VideoBoxFrame.h"
 #include "quenby/SimNotices.h"
+#include "quenby/Chat.h"
+#include "quenby/SimChat.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/login/CreateRoleFrame.h"
 #include "frames/login/ExitGameFrame.h"
@@ -67,6 +69,17 @@ void SetWidgetText(CWndMgr& wnd, const wchar_t* frameName, const char* path, con
 void Publish(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
     if (IMessagePublisher* publisher = GetGlobalMsgPublisherPtr())
         publisher->Send(id, wParam, lParam, 0, 0);
+}
+
+// A public line of the simulated chat service, announced as the game does.
+void AddGalleryChat(uint8_t channel, const wchar_t* speaker, uint32_t id, const wchar_t* text) {
+    quenby::SimChatLine line;
+    line.channel = channel;
+    line.speaker = speaker;
+    line.speakerId = id;
+    line.text = text;
+    quenby::AddChatLine(IChatMgr::kPublicLines, line);
+    Publish(0x2009DF, 12, 0);
 }
 
 // The string table id of the demo question; the simulation's table starts empty.
@@ -507,6 +520,33 @@ const std::map<std::wstring, Scenario>& Scenarios() {
                  roll->OnMessage(MSG_FRAME_SHOWN, 7, 0);
                  roll->OnUpdate();
              }
+         }},
+        {L"ChatFrame",
+         [](CWndMgr& wnd) {
+             // A busy public chat: lines of several channels.
+             wnd.ShowFrame(L"ChatFrame", true, true);
+             AddGalleryChat(1, L"路人甲", 502, L"有人一起去青石镇吗？");
+             AddGalleryChat(6, L"商人乙", 503, L"收购灵石，价格公道。");
+             AddGalleryChat(10, L"", 0, L"活动详情请看 http://game.example.cn 谢谢");
+             AddGalleryChat(2, L"队长", 504, L"集合了，准备出发。");
+         }},
+        {L"AdvertiFrame",
+         [](CWndMgr& wnd) {
+             // A loudspeaker line on the strip above the chat window.
+             wnd.GetDlg(L"AdvertiFrame", true);
+             quenby::SimChatLine line;
+             line.channel = 15;
+             line.speaker = L"商人乙";
+             line.speakerId = 503;
+             line.text = L"大量收购灵石，有意者私聊！";
+             quenby::AddChatLine(IChatMgr::kAnnouncements, line);
+             Publish(0x2009E0, 12, 0);
+         }},
+        {L"ChatRecordFrame",
+         [](CWndMgr& wnd) {
+             AddGalleryChat(1, L"路人甲", 502, L"有人一起去青石镇吗？");
+             AddGalleryChat(6, L"商人乙", 503, L"收购灵石，价格公道。");
+             wnd.ShowFrame(L"ChatRecordFrame", true, true);
          }},
     };
     return kScenarios;

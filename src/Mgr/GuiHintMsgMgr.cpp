@@ -149,6 +149,18 @@ void CGuiHintMsgMgr::AddChatLine(const std::wstring& text, uint32_t value) {
     std::wmemcpy(record.szText, text.data(), n);
     m_chatRecords.push_back(record);
     Note(ERoute::Chat, text.substr(0, 117), value);
+    if (m_chatSink) {
+        m_nChatHanded = m_chatRecords.size();
+        m_chatSink(record);
+    }
+}
+
+void CGuiHintMsgMgr::SetChatSink(std::function<void(const STRU_HINT_MSG_ITEM&)> sink) {
+    m_chatSink = std::move(sink);
+    if (!m_chatSink)
+        return;
+    while (m_nChatHanded < m_chatRecords.size())
+        m_chatSink(m_chatRecords[m_nChatHanded++]);
 }
 
 void CGuiHintMsgMgr::ShowHintText(const std::wstring& text, const STRU_HINT_TEXT_INFO& record,

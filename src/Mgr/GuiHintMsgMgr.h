@@ -3,6 +3,7 @@
 // text id and its numbers and strings; the text record of the id gives the template and the routes
 // (screen region A or B, the chat window, the message box).
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,11 @@ public:
     void AddSystemChatLine(const std::wstring& text, uint32_t value) { AddChatLine(text, value); }
     // Chat records made for the chat window, oldest first.
     const std::vector<STRU_HINT_MSG_ITEM>& ChatRecords() const { return m_chatRecords; }
+    // The chat window takes the chat records: those kept until it existed at once, later ones as
+    // they are made. An empty sink keeps them again.
+    void SetChatSink(std::function<void(const STRU_HINT_MSG_ITEM&)> sink);
+    // A line the chat window showed by itself, noted among the shown texts.
+    void NoteChatLine(const std::wstring& text, uint32_t value) { Note(ERoute::Chat, text, value); }
 
 private:
     std::wstring Template(uint32_t textId, const STRU_HINT_TEXT_INFO** record) const;
@@ -132,6 +138,8 @@ private:
     std::vector<STRU_SHOWN> m_shown;
     std::vector<std::wstring> m_shownTexts;
     std::vector<STRU_HINT_MSG_ITEM> m_chatRecords;
+    size_t m_nChatHanded = 0;
+    std::function<void(const STRU_HINT_MSG_ITEM&)> m_chatSink;
 };
 
 // The shared number list of the hint manager: one value, or emptied.

@@ -12,6 +12,7 @@
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "frames/chat/ChatFrame.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "public/Trevalle/Basefun.h"
@@ -334,9 +335,7 @@ void CGuiMgr::AddItemChatLines(MsgValue recordValue) {
             const wchar_t* name = logic->GetItemTypeName(entry.dwItemType);
             if (!name)
                 continue;
-            if (m_pWndMgr)
-                m_pWndMgr->GetDlg(L"ChatFrame", true);
-            logic->Call("Chat.AddItemLine", entry.dwItemType);
+            KZ::AddItemTypeChatLine(entry.dwItemType, name, entry.wValue);
         }
     }
 }

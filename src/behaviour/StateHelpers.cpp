@@ -5,6 +5,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/chat/ChatFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
@@ -74,27 +75,12 @@ void SetBarButtonsEnabled(std::initializer_list<const char*> names, bool enabled
     }
 }
 
-namespace {
-// Items whose type id, modulo 100000000, has 4 as millions digit and 75 as thousands come from
-// the egg game.
-bool IsEggItem(uint32_t typeId) {
-    const uint32_t id = typeId % 100000000u;
-    return (id / 1000000u) % 10u == 4 && (id / 1000u) % 100u == 75;
-}
-}  // namespace
-
 void AddItemGainChatLine(uint32_t itemTypeId, uint32_t count) {
     IMgrLogic* logic = GetMgrLogic();
     const wchar_t* name = logic ? logic->GetItemTypeName(itemTypeId) : nullptr;
     if (!name)
         return;
-    CGuiMgr* mgr = CGuiMgr::GetInstance();
-    if (CWndMgr* wnd = mgr->GetWndMgr())
-        wnd->GetDlg(L"ChatFrame", true);
-    std::wstring line = IsEggItem(itemTypeId) ? L"你砸蛋获得" : L"你获得";
-    line += L"[" + std::wstring(name).substr(0, 40) + L"]x" + std::to_wstring(count);
-    if (CGuiHintMsgMgr* hints = mgr->GetHintMgr())
-        hints->AddSystemChatLine(line, itemTypeId);
+    KZ::AddItemTypeChatLine(itemTypeId, name, count);
 }
 
 int32_t& LastGiftItem() {

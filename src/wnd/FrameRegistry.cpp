@@ -1,6 +1,9 @@
 #include "wnd/FrameRegistry.h"
 
 #include "frames/bars/CollectionFrame.h"
+#include "frames/chat/AdvertiFrame.h"
+#include "frames/chat/ChatFrame.h"
+#include "frames/chat/ChatSmallFrames.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
 #include "frames/chat/ChatFaceFrame.h"
@@ -113,6 +116,12 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);
     registry.Register(L"RollMsgFrame", &MakeFrame<KZ::CRollMsgFrame>);
+    // Public chat
+    registry.Register(L"ChatFrame", &MakeFrame<KZ::CChatFrame>);
+    registry.Register(L"ChatMinFrame", &MakeFrame<KZ::CChatMinFrame>);
+    registry.Register(L"ChatChannelFrame", &MakeFrame<KZ::CChatChannelFrame>);
+    registry.Register(L"ChatRecordFrame", &MakeFrame<KZ::CChatRecordFrame>);
+    registry.Register(L"AdvertiFrame", &MakeFrame<KZ::CAdvertiFrame>);
     registry.Register(L"PlayDramaFrame", &MakeFrame<KZ::CPlayDramaFrame>);
     registry.Register(L"LookFrame", &MakeFrame<KZ::CLookFrame>);
     registry.Register(L"RecomFrame", &MakeFrame<KZ::CRecomFrame>);

@@ -10,6 +10,7 @@
 #include "quenby/SimCards.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
+#include "quenby/ChatViewLogic.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
@@ -264,6 +265,7 @@ void CGameSim::Reset() {
   ResetChatWorld();
   ResetCards();
   ResetGatherWorld();
+  ResetChatViewWorld();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

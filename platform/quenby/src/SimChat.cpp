@@ -21,6 +21,33 @@ class CSimChatMessage final : public IChatMessage {
   uint32_t GetSpeakerId() const override { return m_line->speakerId; }
   uint32_t GetTargetId() const override { return m_line->targetId; }
   const uint8_t* GetFormatText() const override { return m_line->format.empty() ? nullptr : m_line->format.data(); }
+  const wchar_t* GetLabel() const override {
+    if (!m_line->label.empty()) return m_line->label.c_str();
+    switch (m_line->channel) {
+      case 0: case 7: return L"私聊";
+      case 1: return L"当前";
+      case 2: return L"组队";
+      case 3: return L"家族";
+      case 4: return L"地图";
+      case 6: return L"世界";
+      case 9: return L"视频";
+      case 15: return L"喇叭";
+      default: return L"系统";
+    }
+  }
+  uint32_t GetChannelColour(uint8_t channel) const override {
+    switch (channel) {
+      case 0: case 7: return 0xFFFF80FFu;
+      case 2: return 0xFF80C0FFu;
+      case 3: return 0xFF80FF80u;
+      case 4: return 0xFFFFE080u;
+      case 5: case 10: return 0xFFFFAE00u;
+      case 6: return 0xFFFFD800u;
+      case 9: return 0xFFC0A0FFu;
+      case 15: return 0xFFFFCC00u;
+      default: return 0xFFFFFFFFu;
+    }
+  }
 
  private:
   const SimChatLine* m_line;
@@ -54,6 +81,7 @@ class CSimChatMgr final : public IChatMgr {
   IChatChannel* GetChannel(int32_t kind) override {
     if (kind == kPublicLines) return &m_public;
     if (kind == kPrivateLines) return &m_private;
+    if (kind == kAnnouncements && g_chat.announcementsPresent) return &m_announcements;
     return nullptr;
   }
   bool IsChannelShown(int32_t channel) const override { return g_chat.hiddenChannels.count(channel) == 0; }
@@ -68,11 +96,13 @@ class CSimChatMgr final : public IChatMgr {
   void Clear() {
     m_public.Clear();
     m_private.Clear();
+    m_announcements.Clear();
   }
 
  private:
   CSimChatChannel m_public{kPublicLines};
   CSimChatChannel m_private{kPrivateLines};
+  CSimChatChannel m_announcements{kAnnouncements};
 };
 
 CSimChatMgr g_chatMgr;

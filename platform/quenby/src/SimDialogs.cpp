@@ -214,6 +214,7 @@ bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunBagScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunChatViewScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -239,6 +240,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;
   if (RunChatScenario(verb, args)) return true;
+  if (RunChatViewScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

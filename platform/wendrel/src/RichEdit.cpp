@@ -15,7 +15,7 @@ const String CRichEdit::EventRichLink("RichLink");
 
 bool IsRichLinkType(uint8_t type) {
     switch (type) {
-        case 2: case 3: case 4: case 6: case 7: case 9: case 10: case 11:
+        case 2: case 3: case 4: case 5: case 6: case 7: case 9: case 10: case 11:
             return true;
         default:
             return false;
@@ -155,6 +155,7 @@ void CRichEdit::EndNewParagraph() {
 }
 
 void CRichEdit::ResetContent() {
+    m_followEnd = true;
     m_text.clear();
     m_items.clear();
     m_lines.clear();
@@ -318,17 +319,61 @@ void CRichEdit::ScrollToLineDown() {
         ++m_firstLine;
         invalidate();
     }
+    if (m_firstLine + VisibleLines() >= m_lines.size()) m_followEnd = true;
 }
 
 void CRichEdit::ScrollToLineUp() {
     if (m_firstLine > 0) {
         --m_firstLine;
+        m_followEnd = false;
         invalidate();
     }
 }
 
 void CRichEdit::ScrollToTop() {
     m_firstLine = 0;
+    m_followEnd = GetLineCount() <= VisibleLines();
+    invalidate();
+}
+
+size_t CRichEdit::VisibleLines() {
+    const float height = GetLineHeight();
+    const float room = getUnclippedInnerRect().get().getHeight();
+    return height > 0 ? std::max<size_t>(1, static_cast<size_t>(room / height)) : 1;
+}
+
+void CRichEdit::ScrollToEnd() {
+    const size_t lines = GetLineCount();
+    const size_t visible = VisibleLines();
+    m_firstLine = lines > visible ? lines - visible : 0;
+    m_followEnd = true;
+    invalidate();
+}
+
+void CRichEdit::RemoveFirstParagraph() {
+    const size_t end = m_text.find(L'\n');
+    if (end == std::wstring::npos) {
+        ResetContent();
+        return;
+    }
+    const uint32_t cut = static_cast<uint32_t>(end + 1);
+    std::vector<STRU_RICH_ITEM> kept;
+    for (STRU_RICH_ITEM item : m_items) {
+        const uint32_t itemEnd = item.start + item.length;
+        if (itemEnd <= cut) continue;
+        if (item.start < cut) {
+            item.length = itemEnd - cut;
+            item.start = cut;
+        }
+        item.start -= cut;
+        kept.push_back(item);
+    }
+    m_text.erase(0, cut);
+    m_items.swap(kept);
+    m_dirty = true;
+    EnsureLayout();
+    const size_t lines = m_lines.size();
+    if (m_followEnd || m_firstLine >= lines) m_firstLine = lines > VisibleLines() ? lines - VisibleLines() : 0;
     invalidate();
 }
 
@@ -392,6 +437,7 @@ void CRichEdit::onMouseClicked(MouseEventArgs& e) {
     if (index < 0 || !IsRichLinkType(m_items[static_cast<size_t>(index)].type)) return;
     RichLinkEventArgs args(this, index, m_items[static_cast<size_t>(index)]);
     args.button = e.button;
+    args.sysKeys = e.sysKeys;
     fireEvent(EventRichLink, args, EventNamespace);
     ++e.handled;
 }

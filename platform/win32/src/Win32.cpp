@@ -1,5 +1,10 @@
 #include "win32/Win32.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+
 #include <dlfcn.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -127,12 +132,38 @@ std::vector<std::wstring>& ShellRecords() {
 }
 }  // namespace
 
+namespace {
+std::atomic<bool> g_shellLaunch{false};
+
+// The opener runs in a grandchild so that no zombie is left; arguments go straight to exec.
+void LaunchOpener(const std::string& target) {
+  const bool web = target.rfind("http://", 0) == 0 || target.rfind("https://", 0) == 0;
+  if (!web && (target.empty() || target[0] != '/')) return;
+  const pid_t child = fork();
+  if (child == 0) {
+    if (fork() == 0) {
+      execlp("xdg-open", "xdg-open", target.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    _exit(0);
+  }
+  if (child > 0) waitpid(child, nullptr, 0);
+}
+}  // namespace
+
+namespace win32 {
+void SetShellLaunch(bool on) { g_shellLaunch = on; }
+}  // namespace win32
+
 HINSTANCE ShellExecuteW(HWND, const wchar_t* verb, const wchar_t* file, const wchar_t*, const wchar_t*, int) {
   std::string line = "ShellExecute " + ToUtf8(verb ? verb : L"") + " " + ToUtf8(file ? file : L"");
   LogText(line.c_str());
-  std::lock_guard<std::recursive_mutex> lock(S().mutex);
-  ShellRecords().push_back(file ? file : L"");
-  if (ShellRecords().size() > kMaxRecords) ShellRecords().erase(ShellRecords().begin());
+  {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    ShellRecords().push_back(file ? file : L"");
+    if (ShellRecords().size() > kMaxRecords) ShellRecords().erase(ShellRecords().begin());
+  }
+  if (g_shellLaunch && file && verb && std::wstring(verb) == L"open") LaunchOpener(ToUtf8(file));
   return reinterpret_cast<HINSTANCE>(static_cast<uintptr_t>(42));
 }
 

@@ -201,7 +201,7 @@ TEST_F(BattleBehaviorTest, ItemGainsReachTheChatLine) {
     quenby::MgrWorld().itemTypes[701] = L"灵石";
     quenby::Battle().pendingGains = {{1, 0x2F, 700, 2}, {1, 3, 701, 4}};
     tb.Publish(MSG_20043B, 0, 0);
-    EXPECT_TRUE(HasHint(tb, L"你获得[灵石]x4"));
+    EXPECT_TRUE(HasHint(tb, L"你获得【灵石】4个"));
     EXPECT_FALSE(HasHint(tb, L"兽皮"));
 }
 

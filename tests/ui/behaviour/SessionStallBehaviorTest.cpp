@@ -190,7 +190,7 @@ TEST_F(StateTest, StallDisablesItsButtonsAndIgnoresItemGains) {
     Enter(4);
     tb.Publish(MSG_20043B, 0, reinterpret_cast<uintptr_t>(&record));
     EXPECT_EQ(ChatLines(), 1u) << "the gathering state shows it";
-    EXPECT_TRUE(HasHint(tb, L"你获得[铁矿]x2"));
+    EXPECT_TRUE(HasHint(tb, L"你获得【铁矿】2个"));
     for (const char* name : {"FuncBar2Frame/BagButton", "FuncBar2Frame/TradeButton", "FuncBar2Frame/TeamButton"})
         EXPECT_TRUE(ButtonEnabled(name)) << name;
 }

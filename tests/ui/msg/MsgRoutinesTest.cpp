@@ -11,9 +11,11 @@
 #include "MsgSupport.h"
 #include "Recorder.h"
 #include "wendrel/PickupCtrl.h"
+#include "wendrel/RichEdit.h"
 #include "wendrel/WindowExt.h"
 #include "win32/Win32.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "frames/chat/ChatFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/common/SpeUIEffectFrame.h"
@@ -84,8 +86,17 @@ TEST(MsgRoutines, ItemChatRecordsAreReadWithinTheirBounds) {
     lines->groups[0].entries[1].dwItemType = 999;  // unknown: skipped
     lines->groups[1].byCount = 1;
     lines->groups[1].entries[0].dwItemType = 501;
+    // Each known item becomes an item line of the chat window.
+    auto itemLines = [&tb] {
+        auto* chat = dynamic_cast<KZ::CChatFrame*>(tb.Wnd().GetDlg(L"ChatFrame", true));
+        const std::wstring text = chat && chat->GetMainBox() ? chat->GetMainBox()->StreamOut() : L"";
+        size_t n = 0;
+        for (size_t at = text.find(L"【长剑】"); at != std::wstring::npos; at = text.find(L"【长剑】", at + 1))
+            ++n;
+        return n;
+    };
     tb.Publish(0x20055F, 0, Ptr(lines.get()));
-    EXPECT_EQ(tb.Requests(), (std::vector<std::string>{"Chat.AddItemLine(501)", "Chat.AddItemLine(501)"}));
+    EXPECT_EQ(itemLines(), 2u);
 
     struct Case {
         const char* what;
@@ -98,7 +109,7 @@ TEST(MsgRoutines, ItemChatRecordsAreReadWithinTheirBounds) {
         lines->byGroupCount = c.groups;
         lines->groups[0].byCount = c.entries;
         tb.Publish(0x20055F, 0, Ptr(lines.get()));
-        EXPECT_TRUE(tb.Requests().empty()) << c.what;
+        EXPECT_EQ(itemLines(), 2u) << c.what;
     }
 }
 

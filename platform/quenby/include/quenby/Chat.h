@@ -25,6 +25,9 @@ class IChatMessage {
   // The line's runs (faces, links) packed as LoadFormatItemsFromBuffer reads them: a signed 32-bit
   // byte length, then the bytes. Null for a plain line.
   virtual const uint8_t* GetFormatText() const = 0;
+  // The channel's name as the record viewer shows it in brackets, and a channel's line colour.
+  virtual const wchar_t* GetLabel() const = 0;
+  virtual uint32_t GetChannelColour(uint8_t channel) const = 0;
 
  protected:
   virtual ~IChatMessage() = default;
@@ -45,6 +48,8 @@ class IChatMgr {
  public:
   static constexpr int32_t kPublicLines = 12;
   static constexpr int32_t kPrivateLines = 7;
+  // The announcements beside the chat: system notices (channel 10) and loudspeaker lines (15).
+  static constexpr int32_t kAnnouncements = 15;
 
   // Null for a kind the game logic does not keep.
   virtual IChatChannel* GetChannel(int32_t kind) = 0;

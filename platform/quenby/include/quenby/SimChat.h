@@ -21,6 +21,8 @@ struct SimChatLine {
   uint32_t targetId = 0;
   // Packed runs (signed 32-bit length, then the bytes); empty for a plain line.
   std::vector<uint8_t> format;
+  // The record viewer's bracketed name; empty: the channel's own.
+  std::wstring label;
 };
 
 struct SimSentChat {
@@ -33,6 +35,8 @@ struct SimSentChat {
 
 struct SimChatWorld {
   bool chatMgrPresent = true;
+  // Whether the game logic keeps the announcement queue (IChatMgr::kAnnouncements).
+  bool announcementsPresent = true;
   // Channel kind (IChatMgr::kPublicLines, kPrivateLines) -> its lines, oldest first.
   std::map<int32_t, std::vector<SimChatLine>> lines;
   std::set<int32_t> hiddenChannels;

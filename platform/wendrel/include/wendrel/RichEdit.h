@@ -34,6 +34,7 @@ public:
     int itemIndex;        // index in GetItems()
     STRU_RICH_ITEM item;  // the clicked run
     MouseButton button = LeftButton;
+    uint32_t sysKeys = 0;  // the toolkit's system keys at the click (Control: 0x08)
 };
 
 class CRichEdit : public Window {
@@ -76,6 +77,12 @@ public:
     void ScrollToLineUp();
     void ScrollToTop();
     size_t GetFirstVisibleLine() const { return m_firstLine; }
+    // Shows the newest lines and follows the end again. The box follows its end until the view is
+    // scrolled back, and again once it is scrolled down to the last line.
+    void ScrollToEnd();
+    bool IsFollowingEnd() const { return m_followEnd; }
+    // Removes the text up to and including the first line end, with its runs.
+    void RemoveFirstParagraph();
 
     // The run index at a point in window pixels (relative to the window's top-left), -1 when none.
     int GetItemAt(const Vector2f& local);
@@ -111,6 +118,8 @@ private:
     bool m_dirty = true;
     bool m_readOnly = true;
     size_t m_firstLine = 0;
+    bool m_followEnd = true;
+    size_t VisibleLines();
 };
 
 }  // namespace CEGUI

@@ -323,6 +323,9 @@ void ClearMessageBoxes();
 std::vector<std::wstring> ShellOpened();
 // The programs given to StartProgramW, oldest first.
 std::vector<std::wstring> StartedPrograms();
+// With launching on (off at start; nothing in the library turns it on), ShellExecuteW also
+// hands an http or https address, or an absolute path, to xdg-open: fork and exec, no shell.
+void SetShellLaunch(bool on);
 
 struct WindowMessage {
   UINT msg;
