@@ -212,6 +212,7 @@ bool RunMenusScenario(const std::wstring& verb, const std::vector<std::wstring>&
 bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunTalkScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -248,6 +249,7 @@ bool RunScenario(const std::wstring& text) {
     return SendPicCheck(picture, answers);
   }
   if (RunNoticesScenario(verb, args)) return true;
+  if (RunTalkScenario(verb, args)) return true;
   return false;
 }
 

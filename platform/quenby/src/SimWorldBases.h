@@ -61,6 +61,7 @@ class CSimHeroExt : public IHero {
   void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
                 const wchar_t* targetName, uint32_t targetId) override;
   const STRU_HERO_INFO* GetHeroInfo() const override;
+  const STRU_PLAYER_INFO* GetPlayerInfo() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
 };

@@ -196,6 +196,8 @@ class IHero {
   virtual void SendChat(int32_t channel, const wchar_t* text, const uint8_t* itemBlock, int32_t itemBlockLength,
                         const wchar_t* targetName, uint32_t targetId) = 0;
   virtual const STRU_HERO_INFO* GetHeroInfo() const = 0;
+  // Level, sex, family and the owner text of the private-talk history.
+  virtual const STRU_PLAYER_INFO* GetPlayerInfo() const = 0;
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
   virtual ICastStateTable* GetCastStateTable() = 0;

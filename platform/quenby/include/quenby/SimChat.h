@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Chat.h"
+
 namespace quenby {
 
 struct SimChatLine {
@@ -35,11 +37,17 @@ struct SimChatWorld {
   std::set<int32_t> hiddenChannels;
   std::vector<SimSentChat> sent;
   std::vector<std::wstring> passedPrivateTexts;
+  // Private messages waiting unseen (IFriendMgr::GetPendingMessages), oldest first.
+  std::vector<STRU_PRIVATE_MSG> pending;
+  // The hero's owner text of the history files (IHero::GetPlayerInfo).
+  std::wstring ownerText = L"hero01";
 };
 
 SimChatWorld& ChatWorld();
 void ResetChatWorld();
 // Appends a received line to its kind's channel.
 void AddChatLine(int32_t kind, const SimChatLine& line);
+// A private message as the game delivers it: kept waiting, then MSG_2006C0 with its record.
+void DeliverPrivateMessage(uint32_t senderId, const std::wstring& senderName, const std::wstring& text);
 
 }  // namespace quenby
