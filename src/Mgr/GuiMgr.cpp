@@ -327,6 +327,8 @@ bool CGuiMgr::Release() {
     Log("==>delete hint message manager.");
     FreeOwned(m_pHintMgr);
     Log("==>delete window manager.");
+    if (m_pTalkWndMgr)
+        m_pTalkWndMgr->CloseAll();  // talk windows leave with the window manager's queue
     if (m_pWndMgr) {
         if (m_pInputHandler)
             m_pInputHandler->RemoveListener(m_pWndMgr);

@@ -18,8 +18,10 @@ class CChatMsgDlg;
 class CGuiHintMsgMgr;
 class CStateManager;
 class CGuiHotKeyMgr;
-class CChatBlebMgr;
-class CFriendBlebMgr;
+class CBlebPlayerMgr;
+class CBlebFriendMgr;
+using CChatBlebMgr = CBlebPlayerMgr;
+using CFriendBlebMgr = CBlebFriendMgr;
 class CSoundMgr;
 class CTrainingMgr;
 class CScriptPlayer;
@@ -256,6 +258,8 @@ public:
     bool IsPickActionPending() const { return m_byPickPending != 0; }
     void ClearPickAction() { m_byPickPending = 0; }
     CChatBlebMgr* GetChatBlebMgr() const { return m_pChatBlebMgr; }
+    CFriendBlebMgr* GetFriendBlebMgr() const { return m_pFriendBlebMgr; }
+    KZ::CTalkWndMgr* GetTalkWndMgr() const { return m_pTalkWndMgr; }
 
 private:
     CGuiMgr();

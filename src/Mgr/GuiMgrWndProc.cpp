@@ -5,6 +5,7 @@
 #include "frames/login/CreateRoleFrame.h"
 #include "frames/login/SettingFrame.h"
 #include "Mgr/GuiMgr.h"
+#include "Mgr/ManagerParts.h"
 #include "Mgr/MsgIds.h"
 #include "Mgr/SoundMgr.h"
 #include "behaviour/GuiLogonBehavior.h"
@@ -154,6 +155,8 @@ LRESULT CGuiMgr::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             m_pWndMgr->ToggleFrame(L"PlayerInfoFrame");
         return 0;
     case kMsgTalkWindow:
+        if (m_pTalkWndMgr)
+            m_pTalkWndMgr->OpenTalk(static_cast<uint32_t>(lParam), true);
         return 0;
     case kMsgSeeInfo:
         if (m_pWndMgr)

@@ -6,35 +6,13 @@
 #include <string>
 
 #include "Mgr/HeadImgMgr.h"
+#include "frames/chat/BlebMgrs.h"
+#include "frames/chat/TalkWndMgr.h"
 #include "Mgr/TrainingMgr.h"
 #include "win32/Win32.h"
 #include "wnd/ScrollMsgMgr.h"
 
 class IMessagePublisher;
-
-namespace KZ {
-class CTalkWndMgr {
-public:
-    void SetPublisher(IMessagePublisher* publisher) { m_pPublisher = publisher; }
-    void CloseAll() {}
-
-private:
-    IMessagePublisher* m_pPublisher = nullptr;
-};
-
-}  // namespace KZ
-
-class CChatBlebMgr {
-public:
-    void UpdateLayout() {}
-    void ClearAll() {}
-};
-
-class CFriendBlebMgr {
-public:
-    void UpdateLayout() {}
-    void ClearAll() {}
-};
 
 namespace CEGUI {
 class Window;

@@ -1,6 +1,8 @@
 #include "quenby/SimChat.h"
 
 #include <cwchar>
+#include <algorithm>
+#include <ctime>
 #include <deque>
 #include <vector>
 
@@ -69,6 +71,7 @@ class CSimChatChannel final : public IChatChannel {
     if (m_views.size() > 64) m_views.pop_front();
     return &m_views.back();
   }
+  void EndTalk(uint32_t partnerId) override { Sim().Record("IChatChannel::EndTalk", {Arg(partnerId)}); }
   void Clear() { m_views.clear(); }
 
  private:
@@ -147,6 +150,26 @@ void AddChatLine(int32_t kind, const SimChatLine& line) { g_chat.lines[kind].pus
 
 IProfileService* CSimCoreExt::GetProfileService() {
   return g_chat.profileServicePresent ? &g_profiles : nullptr;
+}
+
+void DeliverPrivateMessage(uint32_t senderId, const std::wstring& senderName, const std::wstring& text) {
+  STRU_PRIVATE_MSG message;
+  message.senderId = senderId;
+  senderName.copy(message.senderName, std::min<size_t>(senderName.size(), 12));
+  text.copy(message.text, std::min<size_t>(text.size(), 117));
+  message.time = static_cast<int64_t>(std::time(nullptr));
+  g_chat.pending.push_back(message);
+  // The record is copied for the call: the receivers may change the waiting list meanwhile.
+  STRU_PRIVATE_MSG copy = message;
+  Sim().Publish(0x2006C0, 0, reinterpret_cast<uintptr_t>(&copy));
+}
+
+const STRU_PLAYER_INFO* CSimHeroExt::GetPlayerInfo() const {
+  static STRU_PLAYER_INFO info;
+  info = STRU_PLAYER_INFO{};
+  info.level = Sim().Hero().level;
+  g_chat.ownerText.copy(info.ownerText, std::min<size_t>(g_chat.ownerText.size(), 40));
+  return &info;
 }
 
 IChatMgr* CSimCoreExt::GetChatMgr() { return g_chat.chatMgrPresent ? &g_chatMgr : nullptr; }

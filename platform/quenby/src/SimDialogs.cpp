@@ -215,6 +215,7 @@ bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>&
 bool RunBagScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatViewScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunTalkScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -254,6 +255,7 @@ bool RunScenario(const std::wstring& text) {
     return SendPicCheck(picture, answers);
   }
   if (RunNoticesScenario(verb, args)) return true;
+  if (RunTalkScenario(verb, args)) return true;
   return false;
 }
 

@@ -2,6 +2,7 @@
 #include <map>
 
 #include "SimWorldBases.h"
+#include "quenby/SimChat.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/MenuLogic.h"
@@ -331,6 +332,11 @@ class CWorldObjects final : public IPlayerMgr,
   }
   bool IsKnown(uint32_t playerId) const override { return g_world.knownFriends.count(playerId) != 0; }
   const std::vector<uint32_t>* GetFriendList() const override { return &HelpWorld().friends; }
+  std::vector<STRU_PRIVATE_MSG>* GetPendingMessages() override { return &ChatWorld().pending; }
+  void RemovePendingMessage(const STRU_PRIVATE_MSG& message) override {
+    Rec("IFriendMgr::RemovePendingMessage", {Arg(message.senderId), Arg(std::wstring(message.text))});
+  }
+  void EndTalk(uint32_t playerId) override { Rec("IFriendMgr::EndTalk", {Arg(playerId)}); }
   const std::vector<uint32_t>* GetUnreadContacts() const override {
     return g_world.unreadListPresent ? &g_world.unreadContacts : nullptr;
   }

@@ -69,6 +69,7 @@ class CSimHeroExt : public IHero {
   const STRU_HERO_SOCIAL_INFO* GetSocialInfo() const override;
   int64_t GetGoldIngots() const override;
   int64_t GetGoldIngots2() const override;
+  const STRU_PLAYER_INFO* GetPlayerInfo() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
   bool IsActionAllowed(uint32_t action) const override;

@@ -1,5 +1,7 @@
 #include "frames/bars/FuncBarFrame2.h"
 
+#include "frames/chat/TalkWndMgr.h"
+
 #include <string>
 
 #include "Mgr/MsgIds.h"
@@ -299,6 +301,13 @@ bool CFuncBarFrame2::OnFriendClicked(const CEGUI::EventArgs& args) {
         return true;
     }
     IFriendMgr* friends = Core()->GetFriendMgr();
+    // A private message waits: its sender's talk opens.
+    const std::vector<STRU_PRIVATE_MSG>* pending = friends ? friends->GetPendingMessages() : nullptr;
+    if (pending && !pending->empty()) {
+        if (KZ::CTalkWndMgr* talks = KZ::GetTalkWndMgr())
+            talks->OpenTalk(pending->front().senderId, false);
+        return true;
+    }
     const std::vector<uint32_t>* unread = friends ? friends->GetUnreadContacts() : nullptr;
     if (!unread || unread->empty()) {
         SetAlarm(W(kFriend), false);

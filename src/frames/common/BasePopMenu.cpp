@@ -1,5 +1,7 @@
 #include "frames/common/BasePopMenu.h"
 
+#include "frames/chat/TalkWndMgr.h"
+
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
@@ -224,6 +226,8 @@ void CBasePopMenu::OpenTalkWith(uint32_t id, const std::wstring& name, uint8_t s
         logic->AddTempContact(entry);
     }
     logic->OpenTalk(id, 1);
+    if (KZ::CTalkWndMgr* talks = KZ::GetTalkWndMgr())
+        talks->OpenTalk(id, true);
 }
 
 void CBasePopMenu::ViewPlayerInfo(uint32_t id) {

@@ -19,6 +19,8 @@ public:
     bool Open(const wchar_t* path);
     void Close();
     bool IsOpen() const { return m_stream.is_open(); }
+    // False when the stream failed to reach the file.
+    bool Flush() { m_stream.flush(); return static_cast<bool>(m_stream); }
 
     int GetPos() override;
     void Seek(int32_t nOffset, int nOrigin) override;

@@ -13,6 +13,26 @@ struct STRU_GAME_EMOTION_FACE {
 // Faces 0 to 59 (the ones chat lines carry); null for any other index.
 const STRU_GAME_EMOTION_FACE* GetEmotionFace(int32_t index);
 
+// A private message as MSG_2006C0 carries it, and as the friend service keeps it while it waits
+// unseen: channel (7), sender, text and the text's packed runs (signed 32-bit byte length, bytes).
+struct STRU_PRIVATE_MSG {
+  uint32_t channel = 7;
+  uint32_t senderId = 0;
+  wchar_t senderName[13] = {};  // 12 characters and a terminator
+  wchar_t text[118] = {};       // 117 characters and a terminator
+  int32_t formatLength = 0;
+  uint8_t formats[768] = {};
+  int64_t time = 0;  // seconds since 1970; 0: now
+};
+
+// What the hero's information record tells the chat: the history files are kept per owner text.
+struct STRU_PLAYER_INFO {
+  int32_t level = 0;
+  uint8_t sex = 0;
+  uint32_t familyId = 0;
+  wchar_t ownerText[41] = {};
+};
+
 class IChatMessage {
  public:
   virtual uint8_t GetChannel() const = 0;
@@ -39,6 +59,8 @@ class IChatChannel {
   virtual IChatMessage* GetLastMessage() = 0;
   virtual int32_t GetMessageCount() const = 0;
   virtual IChatMessage* GetMessageAt(int32_t index) = 0;
+  // The private talk with the partner ends (the talk window closes).
+  virtual void EndTalk(uint32_t partnerId) = 0;
 
  protected:
   virtual ~IChatChannel() = default;

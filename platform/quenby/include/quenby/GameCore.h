@@ -209,6 +209,8 @@ class IHero {
   virtual const STRU_HERO_SOCIAL_INFO* GetSocialInfo() const = 0;
   virtual int64_t GetGoldIngots() const = 0;
   virtual int64_t GetGoldIngots2() const = 0;
+  // Level, sex, family and the owner text of the private-talk history.
+  virtual const STRU_PLAYER_INFO* GetPlayerInfo() const = 0;
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
   virtual ICastStateTable* GetCastStateTable() = 0;

@@ -10,6 +10,7 @@
 
 #include "quenby/Contacts.h"
 #include "quenby/HeroInfo.h"
+#include "quenby/Chat.h"
 
 namespace quenby {
 
@@ -51,11 +52,17 @@ struct SimChatWorld {
   STRU_HERO_SOCIAL_INFO social;
   int64_t goldIngots = 0;
   int64_t goldIngots2 = 0;
+  // Private messages waiting unseen (IFriendMgr::GetPendingMessages), oldest first.
+  std::vector<STRU_PRIVATE_MSG> pending;
+  // The hero's owner text of the history files (IHero::GetPlayerInfo).
+  std::wstring ownerText = L"hero01";
 };
 
 SimChatWorld& ChatWorld();
 void ResetChatWorld();
 // Appends a received line to its kind's channel.
 void AddChatLine(int32_t kind, const SimChatLine& line);
+// A private message as the game delivers it: kept waiting, then MSG_2006C0 with its record.
+void DeliverPrivateMessage(uint32_t senderId, const std::wstring& senderName, const std::wstring& text);
 
 }  // namespace quenby

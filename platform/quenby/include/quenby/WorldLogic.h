@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Chat.h"
 #include "quenby/Contacts.h"
 #include "quenby/Gather.h"
 #include "quenby/Items.h"
@@ -302,6 +303,12 @@ class IFriendMgr {
   virtual bool IsKnown(uint32_t playerId) const = 0;
   virtual const std::vector<uint32_t>* GetUnreadContacts() const = 0;
   virtual const std::vector<uint32_t>* GetFriendList() const = 0;
+  // Private messages waiting unseen, oldest first; a window that shows one removes it from the
+  // list after telling the service (RemovePendingMessage with its copy).
+  virtual std::vector<STRU_PRIVATE_MSG>* GetPendingMessages() = 0;
+  virtual void RemovePendingMessage(const STRU_PRIVATE_MSG& message) = 0;
+  // The private talk with the player ends.
+  virtual void EndTalk(uint32_t playerId) = 0;
 
  protected:
   virtual ~IFriendMgr() = default;
