@@ -211,6 +211,7 @@ bool RunBattleStep(const std::wstring& step) {
 bool RunMenusScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunFriendsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
@@ -235,6 +236,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunTipScenario(verb, args)) return true;
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;
+  if (RunFriendsScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

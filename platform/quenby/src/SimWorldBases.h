@@ -76,6 +76,8 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
   std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const override;
+  uint8_t GetAmityDegree(uint32_t amity) const override;
+  const STRU_HEAD_PICTURE* GetHeadPicture(int32_t id) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
