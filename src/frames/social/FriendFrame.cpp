@@ -165,6 +165,7 @@ void CFriendFrame::ResetContent() {
 
 bool CFriendFrame::OnShown(const CEGUI::EventArgs& args) {
     CBaseDlg::OnShown(args);
+    CenterOnScreen();
     RefreshHeroCard();
     return true;
 }
