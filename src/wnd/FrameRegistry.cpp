@@ -33,6 +33,7 @@
 #include "frames/common/LookFrame.h"
 #include "frames/common/PlayDramaFrame.h"
 #include "frames/common/RecomFrame.h"
+#include "frames/social/FriendFrame.h"
 #include "frames/common/RollHelpMsgFrame.h"
 #include "frames/common/RollMsgFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
@@ -132,6 +133,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"NpcMenuFrame", &MakeFrame<KZ::CNpcMenuFrame>);
     registry.Register(L"HomePilferFrame", &MakeFrame<KZ::CHomePilferFrame>);
     registry.Register(L"FriendMenuFrame", &MakeFrame<KZ::CFriendMenuFrame>);
+    registry.Register(L"FriendFrame", &MakeFrame<KZ::CFriendFrame>);
     registry.Register(L"GuildUserMenuFrame", &MakeFrame<KZ::CGuildUserMenuFrame>);
     registry.Register(L"HomeEleMenuFrame", &MakeFrame<KZ::CHomeEleMenuFrame>);
     registry.Register(L"BlankMenuFrame", &MakeFrame<KZ::CBlankMenuFrame>);

@@ -161,6 +161,7 @@ class CSimGameCore final : public CSimCoreExt,
 
   // IRequestSender
   void RequestPlayerInfo(uint32_t playerId) override { m_sim.Record("RequestPlayerInfo", {Arg(playerId)}); }
+  void RequestMutualList(uint8_t version) override { m_sim.Record("IRequestSender::RequestMutualList", {Arg(version)}); }
   void RequestSeeInfo(uint32_t playerId) override { m_sim.Record("RequestSeeInfo", {Arg(playerId)}); }
   void RequestCountdownEnd() override { m_sim.Record("RequestCountdownEnd", {}); }
 

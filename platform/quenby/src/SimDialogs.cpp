@@ -211,6 +211,7 @@ bool RunBattleStep(const std::wstring& step) {
 bool RunMenusScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunFriendsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunBagScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
@@ -242,6 +243,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunStatesScenario(verb, args)) return true;
   if (RunChatScenario(verb, args)) return true;
   if (RunChatViewScenario(verb, args)) return true;
+  if (RunFriendsScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

@@ -20,31 +20,9 @@ std::string I(int64_t v) { return Arg(v); }
 
 class CSimMenuLogic final : public IMenuLogic {
  public:
-  const STRU_FRIEND_ENTRY* FindFriend(uint32_t id) const override { return Find(g_world.friends, id); }
-  const STRU_FRIEND_ENTRY* FindBlacklistEntry(uint32_t id) const override { return Find(g_world.blacklist, id); }
-  const STRU_FRIEND_ENTRY* FindTempContact(uint32_t id) const override { return Find(g_world.tempContacts, id); }
-  bool IsBlacklisted(uint32_t id) const override { return g_world.blacklist.count(id) != 0; }
-  void AddTempContact(const STRU_FRIEND_ENTRY& entry) override {
-    Rec("IFriendMgr::AddTempContact", {I(entry.playerId), Arg(entry.name), I(entry.sex), I(entry.online), I(entry.listKind)});
-    g_world.tempContacts[static_cast<uint32_t>(entry.playerId)] = entry;
-  }
-  void DeleteFriend(uint32_t id) override {
-    Rec("IFriendMgr::DeleteFriend", {U(id)});
-    g_world.friends.erase(id);
-  }
-  void AddToBlacklist(uint32_t id, int32_t group) override {
-    Rec("IFriendMgr::AddToBlacklist", {U(id), I(group)});
-    STRU_FRIEND_ENTRY entry;
-    entry.playerId = static_cast<int32_t>(id);
-    g_world.blacklist[id] = entry;
-  }
-  void RemoveFromBlacklist(uint32_t id) override {
-    Rec("IFriendMgr::RemoveFromBlacklist", {U(id)});
-    g_world.blacklist.erase(id);
-  }
-  void RequestFriend(uint32_t id, int32_t group) override { Rec("IFriendMgr::RequestFriend", {U(id), I(group)}); }
   bool IsFriendKey(uint32_t key) const override { return g_world.friendKeys.count(key) != 0; }
   void OpenTalk(uint32_t id, int32_t mode) override { Rec("ITalkWndMgr::OpenTalk", {U(id), I(mode)}); }
+  void CloseTalk(uint32_t id) override { Rec("ITalkWndMgr::CloseTalk", {U(id)}); }
 
   bool IsAutoMoving() const override { return g_world.autoMoving; }
   void StopAutoMove() override {

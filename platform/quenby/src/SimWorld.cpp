@@ -330,13 +330,39 @@ class CWorldObjects final : public IPlayerMgr,
                                    Arg(entry.listKind)});
     MenuWorld().tempContacts[static_cast<uint32_t>(entry.playerId)] = entry;
   }
-  bool IsKnown(uint32_t playerId) const override { return g_world.knownFriends.count(playerId) != 0; }
-  const std::vector<uint32_t>* GetFriendList() const override { return &HelpWorld().friends; }
   std::vector<STRU_PRIVATE_MSG>* GetPendingMessages() override { return &ChatWorld().pending; }
   void RemovePendingMessage(const STRU_PRIVATE_MSG& message) override {
     Rec("IFriendMgr::RemovePendingMessage", {Arg(message.senderId), Arg(std::wstring(message.text))});
   }
   void EndTalk(uint32_t playerId) override { Rec("IFriendMgr::EndTalk", {Arg(playerId)}); }
+  const ContactMap& GetFriends() const override { return MenuWorld().friends; }
+  const ContactMap& GetBlacklist() const override { return MenuWorld().blacklist; }
+  const ContactMap& GetTempContacts() const override { return MenuWorld().tempContacts; }
+  const STRU_FRIEND_ENTRY* GetMessengerContact() const override {
+    return MenuWorld().hasMessenger ? &MenuWorld().messenger : nullptr;
+  }
+  void RequestAddFriend(uint32_t id, int32_t group) override {
+    Rec("IFriendMgr::RequestAddFriend", {Arg(static_cast<int64_t>(id)), Arg(group)});
+  }
+  void AnswerFriendRequest(uint32_t id, uint32_t result) override {
+    Rec("IFriendMgr::AnswerFriendRequest", {Arg(static_cast<int64_t>(id)), Arg(static_cast<int64_t>(result))});
+  }
+  void DeleteFriend(uint32_t id) override {
+    Rec("IFriendMgr::DeleteFriend", {Arg(static_cast<int64_t>(id))});
+    MenuWorld().friends.erase(id);
+  }
+  void AddToBlacklist(int32_t id, const wchar_t* name) override {
+    Rec("IFriendMgr::AddToBlacklist", {Arg(id), Arg(name ? name : L"")});
+    if (id < 0) return;  // by name: the game logic answers once it has found the player
+    STRU_FRIEND_ENTRY entry;
+    entry.playerId = id;
+    if (const STRU_FRIEND_ENTRY* known = FindFriend(static_cast<uint32_t>(id))) entry = *known;
+    MenuWorld().blacklist[static_cast<uint32_t>(id)] = entry;
+  }
+  void RemoveFromBlacklist(uint32_t id) override {
+    Rec("IFriendMgr::RemoveFromBlacklist", {Arg(static_cast<int64_t>(id))});
+    MenuWorld().blacklist.erase(id);
+  }
   const std::vector<uint32_t>* GetUnreadContacts() const override {
     return g_world.unreadListPresent ? &g_world.unreadContacts : nullptr;
   }
@@ -487,6 +513,14 @@ const STRU_WEATHER_RECORD* CSimGameDataExt::GetWeatherRecord(uint8_t weatherId) 
   m_weather.pszText = it->second.second.c_str();
   return &m_weather;
 }
+uint8_t CSimGameDataExt::GetAmityDegree(uint32_t amity) const {
+  // One degree per 100 amity, as the game's table grows; the window clamps to its nine images.
+  return static_cast<uint8_t>(std::min<uint32_t>(amity / 100, 255));
+}
+const STRU_HEAD_PICTURE* CSimGameDataExt::GetHeadPicture(int32_t id) const {
+  auto it = MenuWorld().headPictures.find(id);
+  return it == MenuWorld().headPictures.end() ? nullptr : &it->second;
+}
 bool CSimGameDataExt::IsGuideMapAllowed(uint32_t mapId) const { return g_world.mapsWithoutGuide.count(mapId) == 0; }
 
 // Scene units.
@@ -550,7 +584,7 @@ IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return g_world.playerMgrPresent ? &Obj
 ITeamMgr* CSimCoreExt::GetTeamMgr() { return &Objects(); }
 ITradeMgr* CSimCoreExt::GetTradeMgr() { return &Objects(); }
 IGuildMgr* CSimCoreExt::GetGuildMgr() { return g_world.guildMgrPresent ? &Objects() : nullptr; }
-IFriendMgr* CSimCoreExt::GetFriendMgr() { return &Objects(); }
+IFriendMgr* CSimCoreExt::GetFriendMgr() { return MenuWorld().friendServicePresent ? &Objects() : nullptr; }
 ICollectionMgr* CSimCoreExt::GetCollectionMgr() { return &Objects(); }
 IBazaarMgr* CSimCoreExt::GetBazaarMgr() { return &Objects(); }
 INpcMgr* CSimCoreExt::GetNpcMgr() { return &Objects(); }

@@ -92,6 +92,8 @@ class CSimGameDataExt : public IGameDataMgr {
   bool GetCardAlbumCards(uint8_t setId, std::vector<uint32_t>* cards) const override;
   const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const override;
   const STRU_LOOK_RECORD* GetLookRecord(uint32_t lookId) const override;
+  uint8_t GetAmityDegree(uint32_t amity) const override;
+  const STRU_HEAD_PICTURE* GetHeadPicture(int32_t id) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};

@@ -787,14 +787,14 @@ void CFuncBarFrame2::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     case 0x200CAA:
         if (notice && notice->firstId != heroId) {
             IFriendMgr* friends = Core()->GetFriendMgr();
-            if (!friends || !friends->IsKnown(notice->firstId))
+            if (!friends || !friends->FindFriend(notice->firstId))
                 ShowTextStr(3001, {notice->firstName});
         }
         break;
     case 0x200CAB:
         if (notice) {
             IFriendMgr* friends = Core()->GetFriendMgr();
-            if (!friends || !friends->IsKnown(notice->firstId))
+            if (!friends || !friends->FindFriend(notice->firstId))
                 ShowTextStr(3002, {notice->firstName});
         }
         break;

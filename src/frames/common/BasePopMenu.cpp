@@ -166,6 +166,32 @@ bool CBasePopMenu::IsLeftClick(const CEGUI::EventArgs& args) {
 
 IMenuLogic* CBasePopMenu::Logic() const { return GetMenuLogic(); }
 
+namespace {
+IFriendMgr* GameFriends() {
+    IGameCore* core = GetGlobalGameCore();
+    return core ? core->GetFriendMgr() : nullptr;
+}
+}  // namespace
+
+IFriendMgr* CBasePopMenu::Friends() { return GameFriends(); }
+
+bool CBasePopMenu::IsBlacklisted(uint32_t id) {
+    IFriendMgr* friends = Friends();
+    return friends && friends->FindBlacklisted(id);
+}
+
+const STRU_FRIEND_ENTRY* CBasePopMenu::FindContact(uint32_t id) {
+    IFriendMgr* friends = Friends();
+    if (!friends)
+        return nullptr;
+    const STRU_FRIEND_ENTRY* entry = friends->FindFriend(id);
+    if (!entry)
+        entry = friends->FindBlacklisted(id);
+    if (!entry)
+        entry = friends->FindTempContact(id);
+    return entry;
+}
+
 void CBasePopMenu::Hint(uint32_t textId) {
     if (m_pHintMgr)
         m_pHintMgr->ShowHintNoArgs(textId);
@@ -206,7 +232,7 @@ int32_t CBasePopMenu::GameState() const {
 
 void CBasePopMenu::OpenTalkWith(uint32_t id, const std::wstring& name, uint8_t sex, uint8_t source, bool findNear) {
     IMenuLogic* logic = Logic();
-    if (!logic->FindFriend(id) && !logic->FindBlacklistEntry(id) && !logic->FindTempContact(id)) {
+    if (!FindContact(id)) {
         std::wstring contactName = name;
         if (findNear) {
             const STRU_MENU_PLAYER* player = logic->GetPlayer(id);
@@ -223,7 +249,8 @@ void CBasePopMenu::OpenTalkWith(uint32_t id, const std::wstring& name, uint8_t s
         entry.sex = sex;
         entry.online = 2;
         entry.listKind = source;
-        logic->AddTempContact(entry);
+        if (IFriendMgr* friends = Friends())
+            friends->AddContact(entry);
     }
     logic->OpenTalk(id, 1);
     if (KZ::CTalkWndMgr* talks = KZ::GetTalkWndMgr())
@@ -241,13 +268,7 @@ void CBasePopMenu::ViewPlayerInfo(uint32_t id) {
 }
 
 std::wstring CBasePopMenu::ContactName(uint32_t id) const {
-    IMenuLogic* logic = Logic();
-    const STRU_FRIEND_ENTRY* entry = logic->FindFriend(id);
-    if (!entry)
-        entry = logic->FindBlacklistEntry(id);
-    if (!entry)
-        entry = logic->FindTempContact(id);
-    if (entry)
+    if (const STRU_FRIEND_ENTRY* entry = FindContact(id))
         return std::wstring(entry->name, std::find(std::begin(entry->name), std::end(entry->name), L'\0'));
     return std::to_wstring(static_cast<int32_t>(id));
 }
@@ -266,11 +287,13 @@ void CMenuConfirm::OnResult(uint32_t answer) {
 void CSureFriendOper::OnResult(uint32_t answer) {
     if (answer != MSGBOX_ANSWER_OK)
         return;
-    IMenuLogic* logic = GetMenuLogic();
+    IFriendMgr* friends = GameFriends();
+    if (!friends)
+        return;
     if (m_nAction == 1)
-        logic->DeleteFriend(m_dwPlayerId);
-    else if (m_nAction == 0 && !logic->IsBlacklisted(m_dwPlayerId))
-        logic->AddToBlacklist(m_dwPlayerId, 0);
+        friends->DeleteFriend(m_dwPlayerId);
+    else if (m_nAction == 0 && !friends->FindBlacklisted(m_dwPlayerId))
+        friends->AddToBlacklist(static_cast<int32_t>(m_dwPlayerId), L"");
 }
 
 }  // namespace KZ

@@ -14,6 +14,7 @@ namespace CEGUI {
 class EventArgs;
 }
 class IMenuLogic;
+class IFriendMgr;
 struct STRU_FRIEND_ENTRY;
 
 namespace KZ {
@@ -54,6 +55,11 @@ protected:
 
     static bool IsLeftClick(const CEGUI::EventArgs& args);
     IMenuLogic* Logic() const;
+    // The game logic's friend service (the one contact store), null when it has none.
+    static IFriendMgr* Friends();
+    static bool IsBlacklisted(uint32_t id);
+    // The contact record of a friend, blacklisted player or temporary contact, asked in that order.
+    static const STRU_FRIEND_ENTRY* FindContact(uint32_t id);
     // Menus reached from other menus and windows: talk, the player's details, the blacklist name.
     void OpenTalkWith(uint32_t id, const std::wstring& name, uint8_t sex, uint8_t source, bool findNear);
     void ViewPlayerInfo(uint32_t id);

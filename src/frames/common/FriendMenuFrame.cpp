@@ -7,6 +7,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/common/MenuTargetFrames.h"
+#include "frames/social/FriendFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
 #include "wnd/GuiText.h"
@@ -71,7 +72,7 @@ void CFriendMenuFrame::ClampToScreen() {
     const int32_t sub = SubState();
     const bool person = KindIn(kind, {5, 6, 8, 9});
     SetItemVisible(Item(1), person || kind == 11);
-    SetItemEnabled(Item(1), !logic->IsBlacklisted(target));
+    SetItemEnabled(Item(1), !IsBlacklisted(target));
     SetItemVisible(Item(2), person);
     SetItemEnabled(Item(2), !m_bOffline || kind == 5);
     SetItemVisible(Item(3), person && sub != 2 && sub != 3);
@@ -81,7 +82,7 @@ void CFriendMenuFrame::ClampToScreen() {
     SetItemVisible(Item(6), person);
     SetItemVisible(Item(7), person || kind == 11);
     SetItemEnabled(Item(7), !m_bOffline);
-    SetItemVisible(Item(8), KindIn(kind, {6, 8, 9}) && !logic->FindFriend(target));
+    SetItemVisible(Item(8), KindIn(kind, {6, 8, 9}) && !(Friends() && Friends()->FindFriend(target)));
     SetItemEnabled(Item(8), !m_bOffline);
     SetItemVisible(Item(9), kind == 7);
     SetItemVisible(Item(10), kind == 3 || kind == 7);
@@ -162,7 +163,7 @@ bool CFriendMenuFrame::OnDeleteFriend(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
     const uint32_t target = static_cast<uint32_t>(m_nTargetId);
-    if (!Logic()->FindFriend(target))
+    if (!Friends() || !Friends()->FindFriend(target))
         return true;
     AskConfirm(3032, {ContactName(target)}, std::make_unique<CSureFriendOper>(target, 1));
     HideMenu();
@@ -187,14 +188,16 @@ bool CFriendMenuFrame::OnView(const CEGUI::EventArgs& args) {
 bool CFriendMenuFrame::OnAskFriend(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    Logic()->RequestFriend(static_cast<uint32_t>(m_nTargetId), 0);
+    if (IFriendMgr* friends = Friends())
+        friends->RequestAddFriend(static_cast<uint32_t>(m_nTargetId), 0);
     return true;
 }
 
 bool CFriendMenuFrame::OnUnblacklist(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    Logic()->RemoveFromBlacklist(static_cast<uint32_t>(m_nTargetId));
+    if (IFriendMgr* friends = Friends())
+        friends->RemoveFromBlacklist(static_cast<uint32_t>(m_nTargetId));
     return true;
 }
 

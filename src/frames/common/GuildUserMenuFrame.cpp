@@ -106,7 +106,7 @@ bool CGuildUserMenuFrame::OnBlacklist(const CEGUI::EventArgs& args) {
         return false;
     const uint32_t target = static_cast<uint32_t>(m_nTargetId);
     AskConfirm(3019, {ContactName(target)}, std::make_unique<CMenuConfirm>([target] {
-                   GetMenuLogic()->AddToBlacklist(target, 0);
+                   if (IFriendMgr* friends = Friends()) friends->AddToBlacklist(static_cast<int32_t>(target), L"");
                }));
     return true;
 }
@@ -121,7 +121,8 @@ bool CGuildUserMenuFrame::OnView(const CEGUI::EventArgs& args) {
 bool CGuildUserMenuFrame::OnAskFriend(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    Logic()->RequestFriend(static_cast<uint32_t>(m_nTargetId), 0);
+    if (IFriendMgr* friends = Friends())
+        friends->RequestAddFriend(static_cast<uint32_t>(m_nTargetId), 0);
     return true;
 }
 

@@ -249,7 +249,7 @@ bool CHomeVisitorMenuFrame::OnTalk(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
     const uint32_t target = static_cast<uint32_t>(m_nTarget);
-    if (Logic()->IsBlacklisted(target)) {
+    if (IsBlacklisted(target)) {
         Hint(3030);
         return false;
     }

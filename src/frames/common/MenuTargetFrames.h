@@ -30,16 +30,6 @@ public:
     int32_t m_nThirdId = 0;
 };
 
-// "FriendFrame": whether offline friends are shown too.
-class CFriendFrame : public CPlaceholderFrame {
-public:
-    void SetOnlineOnly(bool flag) { m_bOnlineOnly = flag; }
-    bool IsOnlineOnly() const { return m_bOnlineOnly; }
-
-private:
-    bool m_bOnlineOnly = false;
-};
-
 // "PetSeeFrame": the pet shown and whether it came from a chat link.
 class CPetSeeFrame : public CPlaceholderFrame {
 public:

@@ -134,12 +134,11 @@ bool CPlayerMenuFrame::OnTalkClicked(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
     IMenuLogic* logic = Logic();
-    if (logic->IsBlacklisted(m_dwTarget)) {
+    if (IsBlacklisted(m_dwTarget)) {
         Hint(3030);
         return true;
     }
-    if (!logic->FindFriend(m_dwTarget) && !logic->FindBlacklistEntry(m_dwTarget) &&
-        !logic->FindTempContact(m_dwTarget) && !logic->GetPlayer(m_dwTarget)) {
+    if (!FindContact(m_dwTarget) && !logic->GetPlayer(m_dwTarget)) {
         Hint(9008);
         return true;
     }
@@ -168,7 +167,8 @@ bool CPlayerMenuFrame::OnTradeClicked(const CEGUI::EventArgs& args) {
 bool CPlayerMenuFrame::OnAddFriendClicked(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    Logic()->RequestFriend(m_dwTarget, 0);
+    if (IFriendMgr* friends = Friends())
+        friends->RequestAddFriend(m_dwTarget, 0);
     HideThroughManager();
     return true;
 }

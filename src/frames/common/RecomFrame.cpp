@@ -20,8 +20,7 @@ bool IsGuideEntryListed(IGameCore* core, uint8_t kind, uint32_t threshold) {
     }
     case 3: {
         IFriendMgr* friends = core ? core->GetFriendMgr() : nullptr;
-        const std::vector<uint32_t>* list = friends ? friends->GetFriendList() : nullptr;
-        return !list || list->size() < threshold;
+        return !friends || friends->GetFriends().size() < threshold;
     }
     case 4:
     case 9: {

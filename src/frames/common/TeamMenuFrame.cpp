@@ -54,7 +54,7 @@ void CTeamMenuFrame::OpenForMember(int32_t index, int32_t mouseX, int32_t mouseY
     menu->ApplyItemEnabled(L"TeamMenuFrame/Menu5", true);
     menu->ApplyItemEnabled(L"TeamMenuFrame/Menu6", leads);
     menu->ApplyItemEnabled(L"TeamMenuFrame/Menu7", leads);
-    menu->ApplyItemEnabled(L"TeamMenuFrame/Menu2", !logic->FindFriend(member));
+    menu->ApplyItemEnabled(L"TeamMenuFrame/Menu2", !(Friends() && Friends()->FindFriend(member)));
     menu->m_nTarget = static_cast<int32_t>(member);
     menu->PlaceAt(mouseX, mouseY, false, 10);
     wnd->ShowFrame(L"TeamMenuFrame", true, true);
@@ -71,7 +71,8 @@ bool CTeamMenuFrame::OnDetails(const CEGUI::EventArgs& args) {
 bool CTeamMenuFrame::OnAddFriend(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    Logic()->RequestFriend(static_cast<uint32_t>(m_nTarget), 0);
+    if (IFriendMgr* friends = Friends())
+        friends->RequestAddFriend(static_cast<uint32_t>(m_nTarget), 0);
     return true;
 }
 
@@ -79,7 +80,7 @@ bool CTeamMenuFrame::OnTalk(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
     const uint32_t target = static_cast<uint32_t>(m_nTarget);
-    if (Logic()->IsBlacklisted(target)) {
+    if (IsBlacklisted(target)) {
         Hint(3030);
         return true;
     }

@@ -13,6 +13,7 @@
 #include "frames/common/RecomFrame.h"
 #include "frames/common/RollHelpMsgFrame.h"
 #include "quenby/Dialogs.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
@@ -20,6 +21,13 @@
 #include "wnd/WndMgr.h"
 
 namespace {
+
+void SetFriends(std::initializer_list<uint32_t> ids) {
+    auto& friends = quenby::MenuWorld().friends;
+    friends.clear();
+    for (uint32_t id : ids)
+        friends[id].playerId = static_cast<int32_t>(id);
+}
 
 int64_t g_now = 1000000;
 
@@ -156,8 +164,8 @@ TEST_F(HelpRollTest, GuideEntriesAreListedByWhatTheHeroLacks) {
         {"no guild", 2, 0, [&] { help.hasGuild = false; }, true},
         {"guild", 2, 0, [&] { help.hasGuild = true; }, false},
         {"no guild manager", 2, 0, [&] { quenby::World().guildMgrPresent = false; }, true},
-        {"few friends", 3, 2, [&] { help.friends = {1}; }, true},
-        {"enough friends", 3, 2, [&] { help.friends = {1, 2}; }, false},
+        {"few friends", 3, 2, [&] { SetFriends({1}); }, true},
+        {"enough friends", 3, 2, [&] { SetFriends({1, 2}); }, false},
         {"no skill group", 4, 0, [&] { help.skillGroups.clear(); }, true},
         {"skill group", 9, 0, [&] { help.skillGroups[0] = {11}; }, false},
         {"three formulations or fewer", 6, 0, [&] { help.formulationCount = 3; help.formulations = {4}; }, true},

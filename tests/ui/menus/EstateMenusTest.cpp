@@ -388,9 +388,9 @@ TEST_F(EstateMenusTest, ModelPilferAndVisitorMenus) {
     Take();
     tb.Click("HomeVisitorMenuFrame/Menu5");
     EXPECT_EQ(LastHint(), L"box3019:502");
-    EXPECT_FALSE(Requested("IFriendMgr::AddToBlacklist(502,0)"));
+    EXPECT_FALSE(Requested("IFriendMgr::AddToBlacklist(502,)"));
     Answer(true);
-    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(502,0)"));
+    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(502,)"));
     KZ::CHomeVisitorMenuFrame::OpenForVisitor(502, 300, 200);
     tb.Click("HomeVisitorMenuFrame/Menu4");
     EXPECT_EQ(LastHint(), L"3030") << "now blacklisted";

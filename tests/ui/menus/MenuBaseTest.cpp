@@ -111,11 +111,11 @@ TEST_F(MenuBaseTest, AnswersReachTheMenuOnlyWithItsOwnTag) {
     int stranger = 0;
     for (MsgValue other : {MsgValue{1}, reinterpret_cast<MsgValue>(&stranger), tag + 1})
         tb.Publish(MSG_MSGBOX_ANSWER, other, MSGBOX_ANSWER_OK);
-    EXPECT_FALSE(Requested("IFriendMgr::AddToBlacklist(501,0)"));
+    EXPECT_FALSE(Requested("IFriendMgr::AddToBlacklist(501,)"));
     EXPECT_EQ(menu->GetPendingTag(), tag) << "the question still waits for its answer";
 
     Answer(true);
-    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(501,0)"));
+    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(501,)"));
     EXPECT_EQ(menu->GetPendingTag(), 0u);
     // A repeated answer after the question was answered changes nothing.
     tb.Sim().ClearRequests();

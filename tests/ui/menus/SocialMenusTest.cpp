@@ -8,6 +8,7 @@
 #include "frames/common/GuildUserMenuFrame.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
+#include "frames/social/FriendFrame.h"
 #include "frames/common/TeamMenuFrame.h"
 
 namespace {
@@ -121,13 +122,13 @@ TEST_F(SocialMenusTest, FriendMenuItemsLeadToTheirRequestsAndWindows) {
     };
     const std::vector<Case> kCases = {
         {"talk to a stranger adds a contact", 6, kStranger, "Menu1",
-         {"IFriendMgr::AddTempContact(502,路人甲,1,2,2)", "ITalkWndMgr::OpenTalk(502,1)"}, L"", nullptr},
+         {"IFriendMgr::AddContact(502,路人甲,1,2,2)", "ITalkWndMgr::OpenTalk(502,1)"}, L"", nullptr},
         {"talk to a friend", 5, kFriend, "Menu1", {"ITalkWndMgr::OpenTalk(501,1)"}, L"", nullptr},
         {"visit a near player", 6, kStranger, "Menu2", {"IHome::VisitHome(502)"}, L"", nullptr},
         {"team outside a team invites", 6, kStranger, "Menu3", {}, L"", nullptr},
         {"team with a far friend asks the server", 5, kFriend, "Menu3", {"IRequestSender::TeamInviteById(501)"}, L"", nullptr},
         {"view", 6, kStranger, "Menu7", {"IHero::SetSeeInfo(1)", "RequestPlayerInfo(502)"}, L"", L"SeeInfoFrame"},
-        {"ask for friendship", 6, kStranger, "Menu8", {"IFriendMgr::RequestFriend(502,0)"}, L"", nullptr},
+        {"ask for friendship", 6, kStranger, "Menu8", {"IFriendMgr::RequestAddFriend(502,0)"}, L"", nullptr},
         {"add to the blacklist by name", 3, 0, "Menu10", {}, L"", L"AddBlackFrame"},
         {"pack shop", 6, kStranger, "Menu13", {}, L"", L"BloodBagFrame"},
         {"gift letter", 5, kFriend, "Menu14", {}, L"", L"GiftLetterFrame"},
@@ -163,11 +164,11 @@ TEST_F(SocialMenusTest, FriendMenuItemsLeadToTheirRequestsAndWindows) {
     const std::string before = Caption("FriendMenuFrame/Menu11");
     OpenFriend(5, kFriend, false);
     tb.Click("FriendMenuFrame/Menu11");
-    EXPECT_TRUE(friends->IsOnlineOnly());
+    EXPECT_TRUE(friends->IsShowAll());
     EXPECT_EQ(Caption("FriendMenuFrame/Menu11"), "只显示在线好友");
     OpenFriend(5, kFriend, false);
     tb.Click("FriendMenuFrame/Menu11");
-    EXPECT_FALSE(friends->IsOnlineOnly());
+    EXPECT_FALSE(friends->IsShowAll());
     EXPECT_EQ(Caption("FriendMenuFrame/Menu11"), before);
 }
 
@@ -281,7 +282,7 @@ TEST_F(SocialMenusTest, PlayerMenuActionsChecksAndResults) {
         {"follow", [] {}, "Menu1", "IHero::SetFollowTarget(502)", L""},
         {"trade", [] {}, "Menu4", "ITradeMgr::RequestTrade(502)", L""},
         {"trade in a guild battle where flag 2 holds", [] { quenby::MenuWorld().inGuildBattle = true; }, "Menu4", "", L"21102"},
-        {"add friend", [] {}, "Menu5", "IFriendMgr::RequestFriend(502,0)", L""},
+        {"add friend", [] {}, "Menu5", "IFriendMgr::RequestAddFriend(502,0)", L""},
         {"talk to a blacklisted player", [] { quenby::MenuWorld().blacklist[kStranger] = Entry(kStranger, L"x"); }, "Menu3", "", L"3030"},
         {"visit", [] {}, "Menu6", "IHome::VisitHome(502)", L""},
         {"PK without a switch", [] {}, "Menu9", "", L"9098"},
@@ -354,9 +355,9 @@ TEST_F(SocialMenusTest, PlayerMenuBlacklistAsksFirst) {
     OpenPlayer(kFriend);
     tb.Click("PlayerMenuFrame/Menu12");
     EXPECT_EQ(LastHint(), L"box3019:阿明");
-    EXPECT_FALSE(Requested("IFriendMgr::AddToBlacklist(501,0)"));
+    EXPECT_FALSE(Requested("IFriendMgr::AddToBlacklist(501,)"));
     Answer(true);
-    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(501,0)"));
+    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(501,)"));
 }
 
 TEST_F(SocialMenusTest, GuildMemberMenuItemsAndActions) {
@@ -402,7 +403,7 @@ TEST_F(SocialMenusTest, GuildMemberMenuItemsAndActions) {
     tb.Click("GuildUserMenuFrame/Menu4");
     EXPECT_EQ(LastHint(), L"box3019:501");
     Answer(true);
-    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(501,0)"));
+    EXPECT_TRUE(Requested("IFriendMgr::AddToBlacklist(501,)"));
     // Handing the leadership over asks first; cancel keeps it.
     menu->Show();
     tb.Click("GuildUserMenuFrame/Demise");
@@ -449,9 +450,9 @@ TEST_F(SocialMenusTest, TeamMemberMenuOpensForOthersAndAsksBeforeExpelling) {
     KZ::CTeamMenuFrame::OpenForMember(2, 700, 480);
     Take();
     tb.Click("TeamMenuFrame/Menu2");
-    EXPECT_TRUE(Requested("IFriendMgr::RequestFriend(502,0)"));
+    EXPECT_TRUE(Requested("IFriendMgr::RequestAddFriend(502,0)"));
     tb.Click("TeamMenuFrame/Menu3");
-    EXPECT_TRUE(Requested("IFriendMgr::AddTempContact(502,路人甲,0,2,6)"));
+    EXPECT_TRUE(Requested("IFriendMgr::AddContact(502,路人甲,0,2,6)"));
     EXPECT_TRUE(tb.Shown(L"TeamMenuFrame"));
     tb.Wnd().ShowFrame(L"TestFrameA", true, true);
     EXPECT_TRUE(tb.Shown(L"TeamMenuFrame"));

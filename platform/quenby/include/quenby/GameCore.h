@@ -100,8 +100,19 @@ struct STRU_GUIDE_ENTRY {
   const wchar_t* pszTitle;
 };
 
+// A head picture of the game's table: its picture file and the small one, and the picture's area.
+struct STRU_HEAD_PICTURE {
+  int32_t id = 0;
+  std::wstring file;       // may start with one "\\"
+  std::wstring smallFile;
+  int32_t areaRight = 0, areaBottom = 0;
+};
+
 class IGameDataMgr {
  public:
+  // The amity degree of an amity value, and a head picture by id (null when the table has none).
+  virtual uint8_t GetAmityDegree(uint32_t amity) const = 0;
+  virtual const STRU_HEAD_PICTURE* GetHeadPicture(int32_t id) const = 0;
   // The recommendations for a hero level, null when the level has none.
   virtual const std::vector<STRU_GUIDE_ENTRY>* GetGuideList(int32_t level) const = 0;
   // A help line about a window (by frame id) for a hero level; null or empty when none.
@@ -227,6 +238,8 @@ class IHero {
 class IRequestSender {
  public:
   virtual void RequestPlayerInfo(uint32_t playerId) = 0;
+  // The friends' estates that need care, answered by MSG_B0D; the byte is the last list's version.
+  virtual void RequestMutualList(uint8_t version) = 0;
   virtual void RequestSeeInfo(uint32_t playerId) = 0;
   // Sent when the manager's request countdown reaches 0.
   virtual void RequestCountdownEnd() = 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "quenby/Contacts.h"
+#include "quenby/GameCore.h"
 
 
 // Another player as the menus read him.
@@ -67,19 +68,12 @@ struct STRU_MENU_WORK {
 
 class IMenuLogic {
  public:
-  // Contacts (IFriendMgr).
-  virtual const STRU_FRIEND_ENTRY* FindFriend(uint32_t id) const = 0;
-  virtual const STRU_FRIEND_ENTRY* FindBlacklistEntry(uint32_t id) const = 0;
-  virtual const STRU_FRIEND_ENTRY* FindTempContact(uint32_t id) const = 0;
-  virtual bool IsBlacklisted(uint32_t id) const = 0;
-  virtual void AddTempContact(const STRU_FRIEND_ENTRY& entry) = 0;
-  virtual void DeleteFriend(uint32_t id) = 0;
-  virtual void AddToBlacklist(uint32_t id, int32_t group) = 0;
-  virtual void RemoveFromBlacklist(uint32_t id) = 0;
-  virtual void RequestFriend(uint32_t id, int32_t group) = 0;
+  // Contacts are IFriendMgr's (IGameCore::GetFriendMgr); the estate owner key check stays here.
   virtual bool IsFriendKey(uint32_t key) const = 0;
   // The talk window of a contact (ITalkWndMgr::OpenTalk).
   virtual void OpenTalk(uint32_t id, int32_t mode) = 0;
+  // Closes a contact's talk window (ITalkWndMgr::CloseTalk).
+  virtual void CloseTalk(uint32_t id) = 0;
   // The hero (IHero).
   virtual bool IsAutoMoving() const = 0;
   virtual void StopAutoMove() = 0;
@@ -170,7 +164,12 @@ namespace quenby {
 
 // The state behind GetMenuLogic, set directly by tests and the demo host.
 struct SimMenuWorld {
+  // The one contact store behind IFriendMgr.
   std::map<uint32_t, STRU_FRIEND_ENTRY> friends, blacklist, tempContacts;
+  bool friendServicePresent = true;  // false: IGameCore::GetFriendMgr gives null
+  bool hasMessenger = false;
+  STRU_FRIEND_ENTRY messenger;
+  std::map<int32_t, STRU_HEAD_PICTURE> headPictures;  // IGameDataMgr::GetHeadPicture
   std::set<uint32_t> friendKeys;
   std::set<uint32_t> masterRelated;
   bool autoMoving = false;

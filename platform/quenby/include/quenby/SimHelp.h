@@ -26,7 +26,6 @@ struct SimHelpWorld {
   int64_t gold = 0;
   int64_t crystal = 0;
   bool hasGuild = false;
-  std::vector<uint32_t> friends;
   std::map<uint32_t, std::vector<uint32_t>> skillGroups;
   bool formulationMgrPresent = true;
   int32_t formulationCount = 0;

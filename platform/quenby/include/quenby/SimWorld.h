@@ -124,8 +124,7 @@ struct SimWorld {
   std::map<uint32_t, SimGuildMember> guildMembers;
   std::vector<SimGuildInvite> guildInvites;
   int32_t guildMatchState = 0;
-  // Friends.
-  std::set<uint32_t> knownFriends;
+  // Private messages waiting per contact.
   bool unreadListPresent = true;
   std::vector<uint32_t> unreadContacts;
   // Gathering.

@@ -290,8 +290,11 @@ class IGuildMgr {
   virtual ~IGuildMgr() = default;
 };
 
+// The one contact store: friends, blacklist and temporary contacts by player id (iterated in
+// ascending id), the messenger friend, each with its STRU_FRIEND_ENTRY (online state included).
 class IFriendMgr {
  public:
+  using ContactMap = std::map<uint32_t, STRU_FRIEND_ENTRY>;
   // A player's contact record, asked in this order: friend, blacklisted, temporary contact.
   virtual const STRU_FRIEND_ENTRY* FindFriend(uint32_t playerId) const = 0;
   virtual const STRU_FRIEND_ENTRY* FindBlacklisted(uint32_t playerId) const = 0;
@@ -300,15 +303,25 @@ class IFriendMgr {
   virtual int32_t IsBlocked(uint32_t playerId) const = 0;
   // Adds a temporary contact.
   virtual void AddContact(const STRU_FRIEND_ENTRY& entry) = 0;
-  virtual bool IsKnown(uint32_t playerId) const = 0;
+  virtual const ContactMap& GetFriends() const = 0;
+  virtual const ContactMap& GetBlacklist() const = 0;
+  virtual const ContactMap& GetTempContacts() const = 0;
+  // Null when the hero has no messenger friend.
+  virtual const STRU_FRIEND_ENTRY* GetMessengerContact() const = 0;
   virtual const std::vector<uint32_t>* GetUnreadContacts() const = 0;
-  virtual const std::vector<uint32_t>* GetFriendList() const = 0;
   // Private messages waiting unseen, oldest first; a window that shows one removes it from the
   // list after telling the service (RemovePendingMessage with its copy).
   virtual std::vector<STRU_PRIVATE_MSG>* GetPendingMessages() = 0;
   virtual void RemovePendingMessage(const STRU_PRIVATE_MSG& message) = 0;
   // The private talk with the player ends.
   virtual void EndTalk(uint32_t playerId) = 0;
+  // Requests; the game logic answers with its friend messages.
+  virtual void RequestAddFriend(uint32_t playerId, int32_t group) = 0;
+  virtual void AnswerFriendRequest(uint32_t playerId, uint32_t result) = 0;
+  virtual void DeleteFriend(uint32_t playerId) = 0;
+  // By id (name empty) or by name (id -1).
+  virtual void AddToBlacklist(int32_t playerId, const wchar_t* name) = 0;
+  virtual void RemoveFromBlacklist(uint32_t playerId) = 0;
 
  protected:
   virtual ~IFriendMgr() = default;
