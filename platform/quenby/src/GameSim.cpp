@@ -8,6 +8,7 @@
 #include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
 #include "quenby/SimChat.h"
+#include "quenby/SimSocial.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
@@ -253,6 +254,7 @@ void CGameSim::Reset() {
   ResetLoginSim();
   ResetBagItems();
   ResetChatWorld();
+  ResetSocialWorld();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

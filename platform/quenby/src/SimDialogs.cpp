@@ -212,6 +212,7 @@ bool RunMenusScenario(const std::wstring& verb, const std::vector<std::wstring>&
 bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunAchieveScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -229,6 +230,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunAccountScenario(verb, args)) return true;
   if (RunLoginScenario(verb, args)) return true;
   if (RunItemsScenario(verb, args)) return true;
+  if (RunAchieveScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunMenusScenario(verb, args)) return true;

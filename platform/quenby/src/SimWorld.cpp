@@ -326,6 +326,7 @@ class CWorldObjects final : public IPlayerMgr,
     auto it = g_world.npcKinds.find(npcId);
     return it == g_world.npcKinds.end() ? 0 : it->second;
   }
+  void EndTalk() override { Rec("CNpcTalkFrame::EndTalk"); }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }
   // IGmNoticeStore

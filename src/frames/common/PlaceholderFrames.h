@@ -9,7 +9,11 @@
 
 namespace KZ {
 
-class CNpcTalkFrame : public CBaseDlg {};
+class CNpcTalkFrame : public CBaseDlg {
+public:
+    // The dialogue with the current NPC ends (frames/social/NpcSocialServices.cpp).
+    void EndTalk(bool force);
+};
 class CTaskTraceFrame : public CBaseDlg {};
 
 // The bag is not written yet; this keeps the state the manager reads of it.

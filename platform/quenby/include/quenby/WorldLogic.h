@@ -280,6 +280,8 @@ class ICollectionMgr {
 class INpcMgr {
  public:
   virtual int32_t GetKind(uint32_t npcId) const = 0;
+  // The dialogue with the current NPC ends (CNpcTalkFrame::EndTalk).
+  virtual void EndTalk() = 0;
 
  protected:
   virtual ~INpcMgr() = default;
