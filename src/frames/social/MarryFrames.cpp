@@ -99,7 +99,10 @@ std::wstring HourSlotText(uint8_t halfDay, uint8_t hour) {
 
 CMarryFrame::CMarryFrame() { GrowListItemPool(kHoursPerHalfDay, m_items); }
 
-CMarryFrame::~CMarryFrame() { ClearListItemPool(m_items); }
+CMarryFrame::~CMarryFrame() {
+    DetachPooledItems(m_pHour);
+    ClearListItemPool(m_items);
+}
 
 bool CMarryFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlgEx::Create(layoutName))
@@ -278,7 +281,10 @@ bool CMarryFrame::OnClose(const CEGUI::EventArgs&) {
 
 CMarryList::CMarryList() { GrowListItemPool(kRows * 4, m_items); }
 
-CMarryList::~CMarryList() { ClearListItemPool(m_items); }
+CMarryList::~CMarryList() {
+    DetachPooledItems(m_pList);
+    ClearListItemPool(m_items);
+}
 
 bool CMarryList::Create(const wchar_t* layoutName) {
     if (!CBaseDlgEx::Create(layoutName))

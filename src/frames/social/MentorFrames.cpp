@@ -41,7 +41,10 @@ void CSureKickout::OnResult(uint32_t answer) {
 
 CApprenticeFrame::CApprenticeFrame() { m_bOwnAnswer = true; }
 
-CApprenticeFrame::~CApprenticeFrame() { ClearListItemPool(m_items); }
+CApprenticeFrame::~CApprenticeFrame() {
+    DetachPooledItems(m_pGrid);
+    ClearListItemPool(m_items);
+}
 
 bool CApprenticeFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlgEx::Create(layoutName))
@@ -116,7 +119,10 @@ bool CApprenticeFrame::OnClose(const CEGUI::EventArgs&) {
 
 // --- "CandidateFrame" ---------------------------------------------------------------------------
 
-CCandidateFrame::~CCandidateFrame() { ClearListItemPool(m_items); }
+CCandidateFrame::~CCandidateFrame() {
+    DetachPooledItems(m_pGrid);
+    ClearListItemPool(m_items);
+}
 
 bool CCandidateFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlg::Create(layoutName))

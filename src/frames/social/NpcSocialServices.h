@@ -3,6 +3,8 @@
 // them, the end of the dialogue when they close, and a private talk with a listed player.
 #include <cstdint>
 
+#include <CEGUI/CEGUI.h>
+
 namespace KZ {
 
 // Services of the NPC dialogue: the apprentice list (modal); the candidate list of kind 1 (masters,
@@ -19,5 +21,17 @@ void EndNpcTalk();
 // Opens the private talk with a player; one in none of the friend manager's lists first becomes a
 // temporary contact with at most 12 characters of the name.
 void OpenTalkWithPlayer(uint32_t playerId, const wchar_t* name, uint8_t sex);
+
+// Takes the pooled items out of a list that may outlive the frame, before the frame frees them.
+inline void DetachPooledItems(CEGUI::Window* list) {
+    if (!list || !CEGUI::WindowManager::getSingletonPtr() || !CEGUI::WindowManager::getSingleton().isAlive(list))
+        return;
+    if (auto* mcl = dynamic_cast<CEGUI::MultiColumnList*>(list))
+        mcl->resetList();
+    else if (auto* box = dynamic_cast<CEGUI::Listbox*>(list))
+        box->resetList();
+    else if (auto* combo = dynamic_cast<CEGUI::Combobox*>(list))
+        combo->resetList();
+}
 
 }  // namespace KZ
