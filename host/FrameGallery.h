@@ -6,6 +6,7 @@
 #include <vector>
 
 class CGuiMgr;
+class CWndMgr;
 
 namespace KZ {
 
@@ -23,5 +24,8 @@ void PrepareGallery(CGuiMgr& mgr);
 // Closes every open frame, then opens the named frame with the data of its demo scenario and runs a
 // few frames. False when the frame does not end up shown.
 bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name);
+
+// The mentorship, achievement and marriage windows' scenarios (GallerySocial.cpp); false for others.
+bool StageSocialGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

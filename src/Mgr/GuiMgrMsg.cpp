@@ -15,6 +15,7 @@
 #include "frames/common/PlayDramaFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/common/VideoBoxFrame.h"
+#include "frames/social/AchievementFrame.h"
 #include "quenby/MgrLogic.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
@@ -409,7 +410,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
             hint.Show(4029, {}, {achievement.name, date});
         }
         if (achievement.flags & 4)
-            fetch(L"AchievementHintFrame");
+            if (auto* hints = dynamic_cast<KZ::CAchievementHintFrame*>(fetch(L"AchievementHintFrame")))
+                hints->ShowHint(static_cast<uint16_t>(l));
         return;
     }
     case 0x200535:

@@ -45,6 +45,7 @@
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/login/GMNotifyFrame.h"
+#include "frames/social/SocialFrames.h"
 #include "frames/login/QuestionFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/login/ChooseRoleFrame.h"
@@ -168,6 +169,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     // Friends and social: the letter windows the centre notices open
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);
+    RegisterSocialFrames(registry);
     // Role creation, options and the property lock
     registry.Register(L"CreateRoleFrame", &MakeFrame<KZ::CCreateRoleFrame>);
     registry.Register(L"SettingFrame", &MakeFrame<KZ::CSettingFrame>);

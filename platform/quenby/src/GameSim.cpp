@@ -11,6 +11,7 @@
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
+#include "quenby/SimSocial.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
@@ -267,6 +268,7 @@ void CGameSim::Reset() {
   ResetCards();
   ResetGatherWorld();
   ResetChatViewWorld();
+  ResetSocialWorld();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -387,6 +387,7 @@ class CWorldObjects final : public IPlayerMgr,
   const STRU_RESOURCE_NPC_STATE* GetNpc(uint32_t scene, uint32_t npcId) const override {
     return FindResourceUnit(scene, npcId);
   }
+  void EndTalk() override { Rec("CNpcTalkFrame::EndTalk"); }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }
   void RequestActivities() override { RequestSimActivities(); }

@@ -173,6 +173,9 @@ class CSimCoreExt : public IGameCore {
   ISettings* GetSettings() override;
   ILetterMgr* GetLetterMgr() override;
   IGiftLetterMgr* GetGiftLetterMgr() override;
+  IMasterMgr* GetMasterMgr() override;  // SimSocial.cpp
+  IAchievementMgr* GetAchievementMgr() override;
+  IMarriageMgr* GetMarriageMgr() override;
   void GetLoadProgress(uint32_t* done, uint32_t* total) override;
   int64_t GetServerTimeOffset() const override;
   void AnswerServerQuestion() override;

@@ -10,7 +10,11 @@
 
 namespace KZ {
 
-class CNpcTalkFrame : public CBaseDlg {};
+class CNpcTalkFrame : public CBaseDlg {
+public:
+    // The dialogue with the current NPC ends (frames/social/NpcSocialServices.cpp).
+    void EndTalk(bool force);
+};
 class CTaskTraceFrame : public CBaseDlg {};
 
 }  // namespace KZ

@@ -17,6 +17,7 @@
 #include "quenby/Gather.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Skills.h"
+#include "quenby/Social.h"
 #include "quenby/Login.h"
 #include "quenby/HomeLogic.h"
 #include "quenby/WorldLogic.h"
@@ -414,6 +415,10 @@ class IGameCore {
   virtual ISettings* GetSettings() = 0;
   virtual ILetterMgr* GetLetterMgr() = 0;
   virtual IGiftLetterMgr* GetGiftLetterMgr() = 0;
+  // Mentorship, achievements and marriage (quenby/Social.h); null when the game logic has none.
+  virtual IMasterMgr* GetMasterMgr() = 0;
+  virtual IAchievementMgr* GetAchievementMgr() = 0;
+  virtual IMarriageMgr* GetMarriageMgr() = 0;
   virtual void GetLoadProgress(uint32_t* done, uint32_t* total) = 0;
   // Seconds the server's clock runs ahead of the local one.
   virtual int64_t GetServerTimeOffset() const = 0;

@@ -346,6 +346,8 @@ class INpcMgr {
   virtual int32_t GetKind(uint32_t npcId) const = 0;
   // A resource unit's state in a scene, null when unknown.
   virtual const STRU_RESOURCE_NPC_STATE* GetNpc(uint32_t scene, uint32_t npcId) const = 0;
+  // The dialogue with the current NPC ends (CNpcTalkFrame::EndTalk).
+  virtual void EndTalk() = 0;
 
  protected:
   virtual ~INpcMgr() = default;

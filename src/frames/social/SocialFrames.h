@@ -1,0 +1,4 @@
+#pragma once
+// Registers the mentorship, achievement and marriage windows over their stand-ins.
+class CFrameRegistry;
+void RegisterSocialFrames(CFrameRegistry& registry);
