@@ -13,6 +13,7 @@
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimLogin.h"
+#include "quenby/SimSheet.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -246,6 +247,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetDialogs();
+  ResetSheet();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

@@ -63,6 +63,21 @@ class CSimHeroExt : public IHero {
   const STRU_HERO_INFO* GetHeroInfo() const override;
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
+  // Character sheet (SimSheet.cpp).
+  bool IsRecordReady() const override;
+  const STRU_HERO_LOOK_INFO* GetLookInfo() const override;
+  const STRU_PLAYER_PROFILE* GetProfile() const override;
+  void SetHeroInfo(const STRU_HERO_INFO& info) override;
+  const STRU_UNIT_ATTRIB_VALUES* GetAttribValues() const override;
+  const STRU_UNIT_ATTRIB_VALUES* GetBonusValues() const override;
+  bool IsVip() const override;
+  bool IsMarried() const override;
+  const STRU_MOUNT_INFO* GetMount(int32_t mountId) const override;
+  int32_t GetRiddenMountId() const override;
+  int32_t GetModelValue() const override;
+  bool IsActionAllowed(uint32_t actionBit) const override;
+  void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) override;
+  void ExchangeTitle(uint32_t titleId) override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -76,6 +91,20 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
   std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const override;
+  // Character sheet (SimSheet.cpp).
+  const STRU_ATTRIB_CONTRIB* GetAttribContribution(uint8_t attrib, int32_t value) const override;
+  int32_t GetLevelExp(uint8_t level) const override;
+  const STRU_PORTRAIT_INFO* GetPortrait(uint32_t modelId) const override;
+  const STRU_COLOUR_RECORD* GetColourRecord(uint32_t colourId) const override;
+  const STRU_TITLE_INFO* GetTitle(uint32_t titleId) const override;
+  std::vector<const STRU_TITLE_INFO*> GetTitles() const override;
+  std::vector<const STRU_TITLE_INFO*> GetTitlesOfType(uint8_t type) const override;
+  const STRU_TITLE_BONUS* GetTitleBonus(uint16_t bonusKey) const override;
+  const STRU_TITLE_EXCHANGE* GetTitleExchange(uint32_t titleId) const override;
+  const wchar_t* GetEffectText(uint16_t effectId) const override;
+  bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const override;
+  const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const override;
+  bool IsContributionKindUsed(uint8_t kind) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -115,6 +144,12 @@ class CSimRequestExt : public IRequestSender {
   void SendCardAnswer(const wchar_t* account, const char* digest, const uint8_t* answers) override;
   void RequestEndHomeEdit(int32_t mode) override;
   void RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) override;
+  // Character sheet (SimSheet.cpp).
+  void AllocatePoints(const STRU_POINT_ALLOC* points) override;
+  void RequestLevelUp() override;
+  void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) override;
+  void MoveItem(uint8_t fromBag, uint8_t fromPos, uint8_t toBag, uint8_t toPos, uint8_t flags) override;
+  void RestMount(int32_t mountId) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -171,6 +206,11 @@ class CSimCoreExt : public IGameCore {
   void Login(const wchar_t* account, const char* digest, int32_t length, const wchar_t* hostText) override;
   void GetLoginSeat(int32_t index, uint8_t* x, uint8_t* y) override;
   uint8_t GetInstanceKind() const override;
+  // Character sheet (SimSheet.cpp).
+  bool CheckNickname(const wchar_t* text, int32_t length) override;
+  bool CheckProfileMessage(const wchar_t* text, int32_t length) override;
+  void SaveProfile(const STRU_PLAYER_PROFILE* profile) override;
+  void ChangeHomePicture() override;
 };
 
 // The role models of the login scene (SimLogin.cpp).
