@@ -253,7 +253,7 @@ void CPlayerInfoFrame::RefreshAttributes() {
         const STRU_VALUE_ROW& row = kRows[i];
         const int32_t sum = a->nValues[row.index] + b->nValues[row.index];
         if (row.show != EShow::PairNoBonus)
-            label->setProperty("TextColors", GetWhiteColourRect());
+            label->setProperty("TextColours", GetWhiteColourRect());
         std::wstring text;
         switch (row.show) {
         case EShow::Pair: text = Format(L"%u/%u", current[row.index], sum); break;
@@ -301,7 +301,7 @@ void CPlayerInfoFrame::ShowAttributeChanges() {
         } else {
             text = Format(up ? L"+%u" : L"%d", d);
         }
-        label->setProperty("TextColors", up ? LimeColourRect() : GetRedColourRect());
+        label->setProperty("TextColours", up ? LimeColourRect() : GetRedColourRect());
         label->setText(ToGuiString(text));
     }
 }
@@ -341,7 +341,7 @@ void CPlayerInfoFrame::DrawSlots(int32_t bagId) {
         if (!slot)
             continue;
         slot->setText("");
-        slot->setProperty("Image", "");
+        SetStaticImage(L"", slot);
         CEGUI::CWindowExt::SetEffectEnabled(slot, false);
         IItem* item = bag->GetItem(static_cast<int32_t>(slot->getID()), 0);
         if (!item)
@@ -349,7 +349,8 @@ void CPlayerInfoFrame::DrawSlots(int32_t bagId) {
         if (const STRU_ITEM_ICON* icon = item->GetIcon())
             SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, slot, true);
         if (equipment)
-            slot->setProperty("ImageColors", hero->CanEquip(item) ? GetWhiteColourRect() : GetRedColourRect());
+            if (slot->isPropertyPresent("ImageColours"))
+                slot->setProperty("ImageColours", hero->CanEquip(item) ? GetWhiteColourRect() : GetRedColourRect());
         const STRU_GAME_ITEM_EXT* ext = item->GetExtInfo();
         if (ext && ext->quality != 0 && m_pGameData) {
             const auto effects = m_pGameData->GetSlotEffect(
@@ -485,7 +486,7 @@ bool CPlayerInfoFrame::OnEquipSlotLeftDown(const CEGUI::EventArgs& args) {
             m_pPickup->PickupItem(request, kEquipBag);
             if (CEGUI::Window* slot = EventWindow(args)) {
                 slot->setText("");
-                slot->setProperty("Image", "");
+                SetStaticImage(L"", slot);
                 CEGUI::CWindowExt::SetEffectEnabled(slot, false);
             }
         }

@@ -152,11 +152,17 @@ bool CPlayerInfoFrame::Create(const wchar_t* layoutName) {
             if (!button)
                 continue;
             button->setID(static_cast<CEGUI::uint>(k));
-            button->setProperty("MouseButtonDownAutoRepeat", "True");
+            // Each press counts, a quick second one too.
+            button->setWantsMultiClickEvents(false);
+            // The old toolkit's "MouseButtonDownAutoRepeat": the press repeats while held.
+            button->setMouseAutoRepeatEnabled(true);
             Bind(button, CEGUI::Window::EventMouseButtonDown,
                  kind[0] == 'I' ? &CPlayerInfoFrame::OnIncButton : &CPlayerInfoFrame::OnDecButton);
         }
     }
+    for (CEGUI::Window* button : {m_pOkBtn, W("BackBtn"), m_pUpBtn, W("SuggestBtn")})
+        if (button)
+            button->setWantsMultiClickEvents(false);
     Bind(m_pOkBtn, CEGUI::Window::EventMouseButtonDown, &CPlayerInfoFrame::OnOkButton);
     Bind(W("BackBtn"), CEGUI::Window::EventMouseButtonDown, &CPlayerInfoFrame::OnBackButton);
     Bind(m_pUpBtn, CEGUI::Window::EventMouseClick, &CPlayerInfoFrame::OnUpButton);
@@ -697,7 +703,7 @@ void CPlayerInfoFrame::ShowRemaining() {
     if (!info || !label)
         return;
     const int64_t remaining = static_cast<int64_t>(info->dwFreePoints) - PendingSum();
-    label->setProperty("TextColors", remaining == 0 ? GetWhiteColourRect() : GetOrangeColourRect());
+    label->setProperty("TextColours", remaining == 0 ? GetWhiteColourRect() : GetOrangeColourRect());
     SetText(label, Printf(L"%u", static_cast<uint32_t>(remaining)));
 }
 
@@ -708,10 +714,10 @@ void ShowIncLabel(CEGUI::Window* window, int32_t value, bool derived) {
     if (!window)
         return;
     if (value >= 1) {
-        window->setProperty("TextColors", derived ? MakeColourRect(0xFF66FF00) : GetOrangeColourRect());
+        window->setProperty("TextColours", derived ? MakeColourRect(0xFF66FF00) : GetOrangeColourRect());
         window->setText(ToGuiString(Printf(L"+%u", value)));
     } else if (derived) {
-        window->setProperty("TextColors", "tl:FFDF0023 tr:FFDF0023 bl:FFDF0023 br:FFDF0023");
+        window->setProperty("TextColours", "tl:FFDF0023 tr:FFDF0023 bl:FFDF0023 br:FFDF0023");
         window->setText(ToGuiString(Printf(L"%d", value)));
     } else {
         window->setText("");

@@ -42,7 +42,8 @@ bool CPlayerPointFrame::Create(const wchar_t* layoutName) {
         for (CEGUI::Window* w : {m_pInc[k], m_pDec[k]})
             if (w) {
                 w->setID(static_cast<CEGUI::uint>(k));
-                w->setProperty("MouseButtonDownAutoRepeat", "True");
+                w->setWantsMultiClickEvents(false);
+                w->setMouseAutoRepeatEnabled(true);  // "MouseButtonDownAutoRepeat"
             }
         m_pValues[k] = child(kValueNames[k]);
     }

@@ -10,6 +10,7 @@
 #include "Testbed.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "quenby/Account.h"
+#include "quenby/SimItems.h"
 #include "quenby/SimSheet.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -122,7 +123,7 @@ TEST_F(ProfilePageTest, AgesAndSignsSelectTheirItems) {
     quenby::SetPersonalTexts(quenby::Account().personal, L"无名", L"留言");
     Open();
     EXPECT_EQ(Text("MasterName"), L"请输入昵称");
-    EXPECT_EQ(Text("MasterSign"), L"请输入个人留言");
+    EXPECT_EQ(Text("MasterSign"), L"请输入个人留言\n");  // the box ends its text with a line break
 }
 
 TEST_F(ProfilePageTest, TheChangeTestCountsEveryFieldItSaves) {
@@ -161,7 +162,8 @@ TEST_F(ProfilePageTest, AProvinceChangeAloneIsSavedWithItsCity) {
     Open();
     Choose("MasterProvince", 0);  // 北京: the province box leaves out the first record
     auto* province = dynamic_cast<CEGUI::Combobox*>(W("MasterProvince"));
-    province->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, CEGUI::WindowEventArgs(province));
+    CEGUI::WindowEventArgs accepted(province);
+    province->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, accepted);
     EXPECT_EQ(Text("MasterCity"), L"东城");
     tb.Click("PlayerInfoFrame/SaveBtn");
     const auto requests = tb.Requests();

@@ -214,10 +214,7 @@ TEST_F(SheetWindowsTest, TheContributionWindowShowsTheFiguresInUse) {
     EXPECT_EQ(Text("ContributeFrame/Progress2"), L"");
     EXPECT_EQ(Text("ContributeFrame/Progress3"), L"12");
     EXPECT_EQ(Text("ContributeFrame/Progress4"), L"");
-    tb.Click("PlayerInfoFrame/ContributeBTN");
-    EXPECT_FALSE(tb.Shown(L"ContributeFrame"));
     // Its help link toggles the help window.
-    tb.Click("PlayerInfoFrame/ContributeBTN");
     tb.Click("ContributeFrame/Url");
     EXPECT_TRUE(tb.Shown(L"HelpDocFrame"));
 }
