@@ -46,6 +46,7 @@
 #include "quenby/SimExit.h"
 #include "quenby/SimLogin.h"
 #include "quenby/Sim.h"
+#include "quenby/SimSheet.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "wnd/FrameRegistryTable.h"
@@ -382,6 +383,26 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              if (auto* fx = dynamic_cast<CSpeUIEffectFrame*>(wnd.GetDlg(L"SpeUIEffectFrame", false)))
                  for (int i = 0; i < 15; ++i)
                      fx->UpdateScenePosition(16);
+         }},
+        {L"PlayerInfoFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoSheet();
+             wnd.ShowFrame(L"PlayerInfoFrame", true, true);
+         }},
+        {L"PlayerPointFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoSheet();
+             wnd.ShowFrame(L"PlayerPointFrame", true, true);
+         }},
+        {L"PlayerTitleFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoSheet();
+             wnd.ShowFrame(L"PlayerTitleFrame", true, true);
+         }},
+        {L"ContributeFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoSheet();
+             wnd.ShowFrame(L"ContributeFrame", true, true);
          }},
         {L"SettingFrame",
          [](CWndMgr& wnd) {

@@ -1,4 +1,5 @@
 #pragma once
+#include "quenby/HeroSheet.h"
 // Item records: the item image carried in links, chats and trades; tooltip descriptions.
 #include <cstdint>
 #include <map>
@@ -129,11 +130,4 @@ void DecodeItemAttribMap(STRU_ITEM_TIP_INFO& out, const std::map<uint8_t, uint32
 void ResetItemAttribs(STRU_ITEM_TIP_INFO& info);
 int ResetItemAttribValues(STRU_ITEM_TIP_INFO& info);
 
-struct STRU_UNIT_ATTRIB_VALUES {
-    int32_t nValues[75] = {};
-    int32_t nExtra[4] = {};
-    uint8_t byA = 0;
-    uint16_t wB[2] = {};
-    uint8_t byC[3] = {};
-    uint16_t wD[3] = {};
-};
+// STRU_UNIT_ATTRIB_VALUES: the game logic's record (quenby/HeroSheet.h).

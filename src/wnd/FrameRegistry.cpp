@@ -52,6 +52,10 @@
 #include "frames/login/CreateRoleFrame.h"
 #include "frames/login/ExitGameFrame.h"
 #include "frames/login/SettingFrame.h"
+#include "frames/player/ContributeFrame.h"
+#include "frames/player/PlayerInfoFrame.h"
+#include "frames/player/PlayerPointFrame.h"
+#include "frames/player/PlayerTitleFrame.h"
 #include "frames/login/TreasureMainFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/login/TreasureSettingFrame.h"
@@ -150,6 +154,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"BazaarFrame", &MakeFrame<KZ::CBazaarFrame>);
     registry.Register(L"PetInfoFrame", &MakeFrame<KZ::CPetInfoFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
+    registry.Register(L"PlayerPointFrame", &MakeFrame<KZ::CPlayerPointFrame>);
+    registry.Register(L"PlayerTitleFrame", &MakeFrame<KZ::CPlayerTitleFrame>);
+    registry.Register(L"ContributeFrame", &MakeFrame<KZ::CContributeFrame>);
     registry.Register(L"FilterBagFrame", &MakeFrame<KZ::CFilterBagFrame>);
     registry.Register(L"InputFrame", &MakeFrame<KZ::CInputCtrlFrame>);
     registry.Register(L"OpenFileFrame", &MakeFrame<KZ::COpenFileFrame>);

@@ -18,6 +18,7 @@
 #include "quenby/SimItems.h"
 #include "quenby/SimExit.h"
 #include "quenby/SimLogin.h"
+#include "quenby/SimSheet.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -257,6 +258,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetDialogs();
+  ResetSheet();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

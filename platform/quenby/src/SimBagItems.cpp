@@ -112,7 +112,12 @@ std::vector<std::pair<std::wstring, std::wstring>> CSimGameDataExt::GetSlotEffec
   return it == g_items.slotEffects.end() ? std::vector<std::pair<std::wstring, std::wstring>>() : it->second;
 }
 
-bool CSimHeroExt::IsActionAllowed(uint32_t action) const { return g_items.refusedActions.count(action) == 0; }
+uint32_t SheetBarredActions();
+
+// The bag refuses actions by value, the character sheet bars them by bit.
+bool CSimHeroExt::IsActionAllowed(uint32_t action) const {
+  return g_items.refusedActions.count(action) == 0 && (SheetBarredActions() & action) == 0;
+}
 
 void CSimHeroExt::UseItem(int32_t bagId, int32_t slot, uint32_t targetId) {
   Sim().Record("IHero::UseItem", {Arg(bagId), Arg(slot), Arg(targetId)});
@@ -121,17 +126,17 @@ void CSimHeroExt::UseItem(int32_t bagId, int32_t slot, uint32_t targetId) {
 bool CSimHeroExt::IsIndoors() const { return g_items.indoors; }
 
 void CSimRequestExt::MoveItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t flags) {
-  Sim().Record("MoveItem", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(flags)});
+  Sim().Record("IRequestSender::MoveItem", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(flags)});
 }
 
 void CSimRequestExt::MoveItemCount(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
                                    int32_t flags) {
-  Sim().Record("MoveItemCount", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(count), Arg(flags)});
+  Sim().Record("IRequestSender::MoveItemCount", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(count), Arg(flags)});
 }
 
 void CSimRequestExt::MergeItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
                                int32_t flags) {
-  Sim().Record("MergeItem", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(count), Arg(flags)});
+  Sim().Record("IRequestSender::MergeItem", {Arg(fromBag), Arg(fromSlot), Arg(toBag), Arg(toSlot), Arg(count), Arg(flags)});
 }
 
 void CSimRequestExt::RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) {

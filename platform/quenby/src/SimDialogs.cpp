@@ -14,6 +14,7 @@
 #include "quenby/SimLogin.h"
 #include "SimWorldBases.h"
 #include "quenby/SimHelp.h"
+#include "quenby/SimSheet.h"
 
 namespace quenby {
 
@@ -65,6 +66,8 @@ class CLetters final : public ILetterMgr, public IGiftLetterMgr, public ISkillMg
     auto it = g_dialogs.skills.find(skillId);
     return it == g_dialogs.skills.end() ? nullptr : &it->second;
   }
+  const uint8_t* GetSchool() const override { return SheetSchool(); }
+  int32_t GetFirstSkillLevel() const override { return SheetFirstSkillLevel(); }
 };
 
 CLetters& Letters() {
@@ -241,6 +244,7 @@ bool RunScenario(const std::wstring& text) {
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
+  if (RunSheetScenario(verb, args)) return true;
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;
   if (RunChatScenario(verb, args)) return true;

@@ -67,7 +67,7 @@ void FillDemoSummary(std::time_t now) {
   sim.Hero().level = 45;
   const uint32_t counters[5] = {1280, 36500, 208, 640, 95};
   for (int i = 0; i < 5; ++i) sim.Hero().counter[i] = counters[i];
-  Items().heroInfo.nHonour = 620;
+  Items().heroInfo.anContribution[kHonourContribution] = 620;
   g_exit.doneCounts = {{25001, 3}, {24007, 1}};
   g_exit.chainRounds = {{1, 1}, {26, 57}};
   g_exit.chainRings = {{1, 6}};

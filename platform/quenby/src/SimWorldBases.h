@@ -75,6 +75,20 @@ class CSimHeroExt : public IHero {
   bool IsActionAllowed(uint32_t action) const override;
   void UseItem(int32_t bagId, int32_t slot, uint32_t targetId) override;
   bool IsIndoors() const override;
+  // Character sheet (SimSheet.cpp).
+  bool IsRecordReady() const override;
+  const STRU_HERO_LOOK_INFO* GetLookInfo() const override;
+  const STRU_PLAYER_PROFILE* GetProfile() const override;
+  void SetHeroInfo(const STRU_HERO_INFO& info) override;
+  const STRU_UNIT_ATTRIB_VALUES* GetAttribValues() const override;
+  const STRU_UNIT_ATTRIB_VALUES* GetBonusValues() const override;
+  bool IsVip() const override;
+  bool IsMarried() const override;
+  const STRU_MOUNT_INFO* GetMount(int32_t mountId) const override;
+  int32_t GetRiddenMountId() const override;
+  int32_t GetModelValue() const override;
+  void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) override;
+  void ExchangeTitle(uint32_t titleId) override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -94,6 +108,20 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_LOOK_RECORD* GetLookRecord(uint32_t lookId) const override;
   uint8_t GetAmityDegree(uint32_t amity) const override;
   const STRU_HEAD_PICTURE* GetHeadPicture(int32_t id) const override;
+  // Character sheet (SimSheet.cpp).
+  const STRU_ATTRIB_CONTRIB* GetAttribContribution(uint8_t attrib, int32_t value) const override;
+  int32_t GetLevelExp(uint8_t level) const override;
+  const STRU_PORTRAIT_INFO* GetPortrait(uint32_t modelId) const override;
+  const STRU_COLOUR_RECORD* GetColourRecord(uint32_t colourId) const override;
+  const STRU_TITLE_INFO* GetTitle(uint32_t titleId) const override;
+  std::vector<const STRU_TITLE_INFO*> GetTitles() const override;
+  std::vector<const STRU_TITLE_INFO*> GetTitlesOfType(uint8_t type) const override;
+  const STRU_TITLE_BONUS* GetTitleBonus(uint16_t bonusKey) const override;
+  const STRU_TITLE_EXCHANGE* GetTitleExchange(uint32_t titleId) const override;
+  const wchar_t* GetEffectText(uint16_t effectId) const override;
+  bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const override;
+  const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const override;
+  bool IsContributionKindUsed(uint8_t kind) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -140,6 +168,11 @@ class CSimRequestExt : public IRequestSender {
                      int32_t flags) override;
   void MergeItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
                  int32_t flags) override;
+  // Character sheet (SimSheet.cpp).
+  void AllocatePoints(const STRU_POINT_ALLOC* points) override;
+  void RequestLevelUp() override;
+  void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) override;
+  void RestMount(int32_t mountId) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -206,6 +239,11 @@ class CSimCoreExt : public IGameCore {
   void DeleteRole(uint32_t roleId, int32_t cancel) override;
   void PrepareRoleCreation() override;
   uint8_t GetInstanceKind() const override;
+  // Character sheet (SimSheet.cpp).
+  bool CheckNickname(const wchar_t* text, int32_t length) override;
+  bool CheckProfileMessage(const wchar_t* text, int32_t length) override;
+  void SaveProfile(const STRU_PLAYER_PROFILE* profile) override;
+  void ChangeHomePicture() override;
 };
 
 // The role models of the login scene (SimLogin.cpp).

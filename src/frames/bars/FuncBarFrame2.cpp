@@ -8,6 +8,7 @@
 #include "frames/bars/BarHelpers.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/player/PlayerInfoFrame.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "win32/Win32.h"

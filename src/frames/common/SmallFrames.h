@@ -105,14 +105,4 @@ public:
     bool m_bEnabled = true;
 };
 
-// "PlayerInfoFrame": the tab its tab control shows.
-class CPlayerInfoFrame : public CBaseDlg {
-public:
-    void SelectTab(int32_t index) { m_nTab = index; }
-    int32_t GetTab() const { return m_nTab; }
-
-private:
-    int32_t m_nTab = 0;
-};
-
 }  // namespace KZ

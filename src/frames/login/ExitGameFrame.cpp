@@ -154,7 +154,7 @@ std::vector<std::pair<std::wstring, std::wstring>> CExitGameFrame::ProgressLines
         lines.emplace_back(L"师门：", Format(L"%d轮%d环(前2轮四倍经验)", round(1) + 1, ring(1) + 1));
     if (level >= 30) {
         const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
-        lines.emplace_back(L"赏金：", Format(L"目前荣誉可完成%d次", info ? info->nHonour / 150 : 0, 0));
+        lines.emplace_back(L"赏金：", Format(L"目前荣誉可完成%d次", info ? info->anContribution[kHonourContribution] / 150 : 0, 0));
         lines.emplace_back(L"经商：", Format(L"%d/%d次", done(24007), 1));
     }
     if (level >= 40)

@@ -8,6 +8,7 @@
 #include "StubFrames.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/player/PlayerInfoFrame.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/WndMgr.h"

@@ -189,12 +189,12 @@ TEST_F(BagMoveTest, DropRulesByPickupKindAndTarget) {
         bool battle;
     };
     const std::vector<Case> cases = {
-        {"onto an empty slot", 1, 2, 1, 5, 10, false, 0, false, false, "MoveItem(2,1,2,10,0)", L"", false},
-        {"from the warehouse", 3, 3, 4, 5, 10, false, 0, false, false, "MoveItem(3,4,2,10,0)", L"", false},
-        {"onto a stack with room for part", 1, 2, 1, 5, 10, true, 18, false, false, "MergeItem(2,1,2,10,2,0)", L"", false},
-        {"onto a full stack, same text", 1, 2, 1, 5, 10, true, 20, false, false, "MoveItem(2,1,2,10,0)", L"", false},
-        {"a part into an empty slot", 4, 2, 1, 3, 10, false, 0, false, false, "MoveItemCount(2,1,2,10,3,0)", L"", false},
-        {"a part onto a stack", 4, 2, 1, 3, 10, true, 4, false, false, "MergeItem(2,1,2,10,3,0)", L"", false},
+        {"onto an empty slot", 1, 2, 1, 5, 10, false, 0, false, false, "IRequestSender::MoveItem(2,1,2,10,0)", L"", false},
+        {"from the warehouse", 3, 3, 4, 5, 10, false, 0, false, false, "IRequestSender::MoveItem(3,4,2,10,0)", L"", false},
+        {"onto a stack with room for part", 1, 2, 1, 5, 10, true, 18, false, false, "IRequestSender::MergeItem(2,1,2,10,2,0)", L"", false},
+        {"onto a full stack, same text", 1, 2, 1, 5, 10, true, 20, false, false, "IRequestSender::MoveItem(2,1,2,10,0)", L"", false},
+        {"a part into an empty slot", 4, 2, 1, 3, 10, false, 0, false, false, "IRequestSender::MoveItemCount(2,1,2,10,3,0)", L"", false},
+        {"a part onto a stack", 4, 2, 1, 3, 10, true, 4, false, false, "IRequestSender::MergeItem(2,1,2,10,3,0)", L"", false},
         {"a part too big for the stack", 4, 2, 1, 3, 10, true, 19, false, false, "", L"", false},
         {"a bound stack onto an unbound one", 1, 2, 1, 5, 10, true, 2, false, true, "", L"", false},
         {"in battle", 1, 2, 1, 5, 10, false, 0, false, false, "", L"12052", true},
@@ -222,8 +222,8 @@ TEST_F(BagMoveTest, DropRulesByPickupKindAndTarget) {
         Tap(Slot(c.target));
         const auto requests = tb.Requests();
         if (c.request.empty()) {
-            EXPECT_EQ(tb.Sim().CountRequests("MoveItem") + tb.Sim().CountRequests("MergeItem") +
-                          tb.Sim().CountRequests("MoveItemCount"),
+            EXPECT_EQ(tb.Sim().CountRequests("IRequestSender::MoveItem") + tb.Sim().CountRequests("IRequestSender::MergeItem") +
+                          tb.Sim().CountRequests("IRequestSender::MoveItemCount"),
                       0u);
         } else {
             EXPECT_TRUE(Requested(c.request)) << (requests.empty() ? "" : requests.back());
@@ -249,12 +249,12 @@ TEST_F(BagMoveTest, BindConfirmationSendsTheRoomOnly) {
     Open();
     Pickup().kind = 1, Pickup().container = 2, Pickup().index = 1, Pickup().count = 9;
     Tap(Slot(10));
-    EXPECT_EQ(tb.Sim().CountRequests("MergeItem"), 0u) << "asked first";
+    EXPECT_EQ(tb.Sim().CountRequests("IRequestSender::MergeItem"), 0u) << "asked first";
     tb.Click("MessageFrame/CancelButton");  // refused
-    EXPECT_EQ(tb.Sim().CountRequests("MergeItem"), 0u);
+    EXPECT_EQ(tb.Sim().CountRequests("IRequestSender::MergeItem"), 0u);
     Tap(Slot(10));
     tb.Click("MessageFrame/OKButton");
-    EXPECT_TRUE(Requested("MergeItem(2,1,2,10,4,0)"));
+    EXPECT_TRUE(Requested("IRequestSender::MergeItem(2,1,2,10,4,0)"));
 }
 
 TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
@@ -288,7 +288,7 @@ TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
     CEGUI::MouseEventArgs args(page);
     args.button = CEGUI::LeftButton;
     page->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
-    EXPECT_TRUE(Requested("MoveItemCount(2,1,2,20,4,0)"));
+    EXPECT_TRUE(Requested("IRequestSender::MoveItemCount(2,1,2,20,4,0)"));
     EXPECT_TRUE(Pending(2, 20));
 }
 

@@ -39,8 +39,8 @@ TEST_F(BagUseTest, RightClickUseByTypeAndKind) {
         {"a container opens the preview", 9, 106027001, "", L"", L"TempPreviewFrame"},
         {"a firework opens the editor", 49, 1000, "", L"", L"GiftFlowerEditFrame"},
         {"kind 60 is used without a lock", 60, 1000, "IHero::UseItem(2,3,", L"", nullptr},
-        {"a necklace goes on", 1, 1000, "MoveItem(2,3,0,", L"", L"PlayerInfoFrame"},
-        {"kind 31 goes into bag 5", 31, 1000, "MoveItem(2,3,5,0,0)", L"", nullptr},
+        {"a necklace goes on", 1, 1000, "IRequestSender::MoveItem(2,3,0,", L"", L"PlayerInfoFrame"},
+        {"kind 31 goes into bag 5", 31, 1000, "IRequestSender::MoveItem(2,3,5,0,0)", L"", nullptr},
         {"estate furniture outdoors, class 1", 14, 1000, "", L"7012", nullptr},
     };
     for (const Case& c : cases) {
@@ -61,7 +61,7 @@ TEST_F(BagUseTest, RightClickUseByTypeAndKind) {
         for (const std::string& r : requests)
             sent = sent || (!c.request.empty() && r.rfind(c.request, 0) == 0);
         if (c.request.empty())
-            EXPECT_EQ(tb.Sim().CountRequests("IHero::UseItem") + tb.Sim().CountRequests("MoveItem"), 0u);
+            EXPECT_EQ(tb.Sim().CountRequests("IHero::UseItem") + tb.Sim().CountRequests("IRequestSender::MoveItem"), 0u);
         else
             EXPECT_TRUE(sent) << (requests.empty() ? "nothing" : requests.back());
         if (c.hint.empty())
@@ -124,12 +124,12 @@ TEST_F(BagUseTest, RingsAlternateAndAFullBag5TakesNoOccupiedSlot) {
     tb.Sim().ClearRequests();
     for (int i = 0; i < 3; ++i)
         RightTap(Slot(3));
-    EXPECT_EQ(tb.Sim().CountRequests("MoveItem"), 0u);
+    EXPECT_EQ(tb.Sim().CountRequests("IRequestSender::MoveItem"), 0u);
     EXPECT_EQ(LastHint(), L"6024");
     // An item of a kind bag 5 holds joins it.
     Put(2, 4, 32);
     RightTap(Slot(4));
-    EXPECT_TRUE(Requested("MoveItem(2,4,5,1,0)"));
+    EXPECT_TRUE(Requested("IRequestSender::MoveItem(2,4,5,1,0)"));
 }
 
 TEST_F(BagUseTest, LockButtonDecidesAndBlocksAfterRepeatedFailures) {

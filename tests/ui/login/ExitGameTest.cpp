@@ -72,7 +72,7 @@ public:
         day.doneCounts = {{25001, 3}, {24007, 1}};
         day.chainRounds = {{1, 1}, {26, 57}};
         day.chainRings = {{1, 6}};
-        quenby::Items().heroInfo.nHonour = 299;
+        quenby::Items().heroInfo.anContribution[kHonourContribution] = 299;
         // Today: one started an hour ago, two still to come (listed out of order); tomorrow: two,
         // one sharing its description with today's quiz, one without a description in the file.
         auto add = [&](uint32_t id, const wchar_t* name, int64_t start, uint32_t descId, int day) {

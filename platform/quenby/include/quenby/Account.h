@@ -14,16 +14,19 @@
 
 // The player's personal information as the game logic keeps it (136 bytes, UTF-16 texts).
 struct STRU_PERSONAL_INFO {
-  uint8_t byAge;          // 1..100
+  uint8_t byAge;          // 1..100 (the sheet's profile page: 0, or 18..100)
   uint8_t bySex;          // 0 male, 1 female
   uint8_t byProvince;     // 1-based, 0 none
   uint8_t byReserved3;
   uint16_t wCity;         // index in the province's city list
-  uint8_t abyReserved6[2];
+  uint8_t bySigns;        // Western sign (1..12, 0 none) high four bits, Chinese sign low four bits
+  uint8_t byReserved7;
   char16_t szName[13];    // 12 characters and a terminator
   char16_t szSign[51];    // 50 characters and a terminator
 };
 static_assert(sizeof(STRU_PERSONAL_INFO) == 136, "personal information is 136 bytes");
+// The character sheet's name for the same record.
+using STRU_PLAYER_PROFILE = STRU_PERSONAL_INFO;
 
 // A province or a city of the registration table (84 bytes).
 struct STRU_REGION_ENTRY {

@@ -84,6 +84,9 @@ class ISkillMgr {
   virtual const STRU_SKILL_INFO* GetSkill(uint32_t skillId) const = 0;
   // The skill ids of a group the hero has learnt from, null when none.
   virtual const std::vector<uint32_t>* GetSkillGroup(uint32_t group) const = 0;
+  // The hero's school (job) byte, null when none; the level of the first skill, -1 without one.
+  virtual const uint8_t* GetSchool() const = 0;
+  virtual int32_t GetFirstSkillLevel() const = 0;
 
  protected:
   virtual ~ISkillMgr() = default;

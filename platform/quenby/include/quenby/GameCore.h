@@ -20,6 +20,7 @@
 #include "quenby/Social.h"
 #include "quenby/Login.h"
 #include "quenby/HomeLogic.h"
+#include "quenby/HeroSheet.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -138,6 +139,23 @@ class IGameDataMgr {
   virtual const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const = 0;
   // The look record of a role's look id (its picture), or null.
   virtual const STRU_LOOK_RECORD* GetLookRecord(uint32_t lookId) const = 0;
+  // Character sheet: what a primary attribute (0 strength, 1 agility, 2 constitution, 3 intellect,
+  // 4 tenacity) at a value brings, experience to reach a level (-1 none), a model's portrait and
+  // preview colour, titles with their bonus, exchange and effect text, point plans of a school, and
+  // whether a contribution kind (1..4) is in use. Null when the data has none.
+  virtual const STRU_ATTRIB_CONTRIB* GetAttribContribution(uint8_t attrib, int32_t value) const = 0;
+  virtual int32_t GetLevelExp(uint8_t level) const = 0;
+  virtual const STRU_PORTRAIT_INFO* GetPortrait(uint32_t modelId) const = 0;
+  virtual const STRU_COLOUR_RECORD* GetColourRecord(uint32_t colourId) const = 0;
+  virtual const STRU_TITLE_INFO* GetTitle(uint32_t titleId) const = 0;
+  virtual std::vector<const STRU_TITLE_INFO*> GetTitles() const = 0;
+  virtual std::vector<const STRU_TITLE_INFO*> GetTitlesOfType(uint8_t type) const = 0;
+  virtual const STRU_TITLE_BONUS* GetTitleBonus(uint16_t bonusKey) const = 0;
+  virtual const STRU_TITLE_EXCHANGE* GetTitleExchange(uint32_t titleId) const = 0;
+  virtual const wchar_t* GetEffectText(uint16_t effectId) const = 0;
+  virtual bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const = 0;
+  virtual const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const = 0;
+  virtual bool IsContributionKindUsed(uint8_t kind) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -226,11 +244,27 @@ class IHero {
   virtual uint32_t GetPlayerId() const = 0;
   // The hero's cast-state names (null: none).
   virtual ICastStateTable* GetCastStateTable() = 0;
-  // Bag: the permission of an action (64: the bag's upper pages), using a bag item (bag, slot,
+  // Bag: the permission of an action (a bit: 64 the bag's upper pages), using a bag item (bag, slot,
   // the target's id), and whether the hero is inside a house of an estate.
   virtual bool IsActionAllowed(uint32_t action) const = 0;
   virtual void UseItem(int32_t bagId, int32_t slot, uint32_t targetId) = 0;
   virtual bool IsIndoors() const = 0;
+  // Character sheet: whether the records are ready, the look record, the profile, the information
+  // record replaced locally in battle, attribute and bonus values, VIP and marriage, mounts, the
+  // model value, an action bit's permission, the shown title and the title exchange.
+  virtual bool IsRecordReady() const = 0;
+  virtual const STRU_HERO_LOOK_INFO* GetLookInfo() const = 0;
+  virtual const STRU_PLAYER_PROFILE* GetProfile() const = 0;
+  virtual void SetHeroInfo(const STRU_HERO_INFO& info) = 0;
+  virtual const STRU_UNIT_ATTRIB_VALUES* GetAttribValues() const = 0;
+  virtual const STRU_UNIT_ATTRIB_VALUES* GetBonusValues() const = 0;
+  virtual bool IsVip() const = 0;
+  virtual bool IsMarried() const = 0;
+  virtual const STRU_MOUNT_INFO* GetMount(int32_t mountId) const = 0;
+  virtual int32_t GetRiddenMountId() const = 0;  // -1 none
+  virtual int32_t GetModelValue() const = 0;
+  virtual void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) = 0;
+  virtual void ExchangeTitle(uint32_t titleId) = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -277,6 +311,12 @@ class IRequestSender {
                              int32_t flags) = 0;
   virtual void MergeItem(int32_t fromBag, int32_t fromSlot, int32_t toBag, int32_t toSlot, int32_t count,
                          int32_t flags) = 0;
+  // Character sheet: free points shared out, one level-up, the kept point plan and the ridden mount
+  // sent to rest (-1); its item moves go through MoveItem.
+  virtual void AllocatePoints(const STRU_POINT_ALLOC* points) = 0;
+  virtual void RequestLevelUp() = 0;
+  virtual void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) = 0;
+  virtual void RestMount(int32_t mountId) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -461,6 +501,12 @@ class IGameCore {
   virtual void PrepareRoleCreation() = 0;
   // The kind of the estate instance the hero is in (1 and 4: direction, 2 and 3: design).
   virtual uint8_t GetInstanceKind() const = 0;
+  // The profile page: nickname and message tests (true: acceptable), saving the profile, and the
+  // picture store's change of the home picture.
+  virtual bool CheckNickname(const wchar_t* text, int32_t length) = 0;
+  virtual bool CheckProfileMessage(const wchar_t* text, int32_t length) = 0;
+  virtual void SaveProfile(const STRU_PLAYER_PROFILE* profile) = 0;
+  virtual void ChangeHomePicture() = 0;
 
  protected:
   virtual ~IGameCore() = default;

@@ -1,0 +1,142 @@
+#pragma once
+// The hero's records as the character sheet, the point plan, the titles and the contribution
+// windows read them, and the game data behind them. The look record (580 bytes) and the hero's
+// information record (856 bytes, quenby/HeroInfo.h) keep the game logic's byte layout; the other
+// records are typed.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The hero's look record (580 bytes as the game logic keeps it). Primary attributes are in the
+// order strength, agility, constitution, intellect, tenacity wherever five of them stand together.
+struct STRU_HERO_LOOK_INFO {
+  uint32_t dwTitleId = 0;            // 0: the shown title
+  uint8_t byReserved4 = 0;
+  uint8_t byLevel = 0;               // 5
+  uint8_t abyReserved6[2] = {};
+  int16_t nReputation = 0;           // 8
+  uint8_t abyReserved10[70] = {};
+  uint32_t dwPopularity = 0;         // 80
+  uint8_t byModelFlag = 0;           // 84: non-zero, the model takes the hero's model value
+  uint8_t abyReserved85[69] = {};
+  uint8_t abyOwnWeights[5] = {};     // 154: the free plan's weights (255: not set)
+  uint8_t byPointPlan = 0xFF;        // 159: 0xFF the free plan
+  uint32_t dwActivityA = 0;          // 160
+  uint32_t dwActivityB = 0;          // 164: also the points titles are exchanged for
+  uint8_t abyReserved168[52] = {};
+  uint32_t dwColour1 = 0;            // 220
+  uint32_t dwColour2 = 0;            // 224
+  uint8_t abyReserved228[4] = {};
+  uint32_t dwModelId = 0;            // 232
+  uint32_t dwModelArg = 0;           // 236
+  uint32_t dwTransformId = 0;        // 240: non-zero while transformed
+  uint8_t abyReserved244[260] = {};
+  int32_t nGuildId = -1;             // 504: -1 none
+  uint8_t abyReserved508[44] = {};
+  char16_t szName[13] = {};          // 552
+  int8_t chKind = 0;                 // 578: compared with a title exchange's kind
+  uint8_t byRace = 0;                // 579
+};
+static_assert(sizeof(STRU_HERO_LOOK_INFO) == 580, "the look record is 580 bytes");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, byLevel) == 5, "level");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, nReputation) == 8, "reputation");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, dwPopularity) == 80, "popularity");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, byModelFlag) == 84, "model flag");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, abyOwnWeights) == 154, "own weights");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, byPointPlan) == 159, "point plan");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, dwActivityA) == 160, "activity");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, dwColour1) == 220, "colours");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, dwModelId) == 232, "model");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, dwTransformId) == 240, "transformation");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, nGuildId) == 504, "guild");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, szName) == 552, "name");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, chKind) == 578, "kind");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, byRace) == 579, "race");
+
+// The unit attribute values of the hero (value k: attribute kind k; 0 max HP, 1 max MP, 2 max rage,
+// 3 attack, 4 defense, 17 multi-dodge, 18 strike, 19 hit rate, 22 dodge, 24 speed, 50..55 the
+// element values); nExtra[3] is the bear maximum.
+struct STRU_UNIT_ATTRIB_VALUES {
+  int32_t nValues[75] = {};
+  int32_t nExtra[4] = {};
+  uint8_t byA = 1;
+  uint16_t wB[2] = {100, 100};
+  uint8_t byC[3] = {0, 1, 0};
+  uint16_t wD[3] = {};
+};
+
+// What an attribute value brings to the derived values (one record per attribute and value).
+struct STRU_ATTRIB_CONTRIB {
+  int32_t nHP = 0, nMP = 0, nAttack = 0, nDefense = 0, nMagicAttack = 0, nMagicDefense = 0;
+  int32_t nStrike = 0, nHitRate = 0, nDodge = 0, nSpeed = 0;
+};
+
+// A mount of the hero: its name, its rest value and the attributes it lends, in tenths.
+struct STRU_MOUNT_INFO {
+  int32_t nId = -1;
+  std::wstring strName;
+  uint16_t wRest = 0;
+  uint16_t awAttribTenths[5] = {};  // strength, agility, constitution, intellect, tenacity
+};
+
+// A title of the game data (type 1..6).
+struct STRU_TITLE_INFO {
+  uint32_t dwId = 0;
+  uint8_t byType = 0;
+  std::wstring strName;
+  uint16_t wBonusKey = 0;
+  uint16_t wHours = 0;
+  std::wstring strDesc;
+};
+struct STRU_TITLE_EXCHANGE {
+  uint8_t byKind = 2;  // 2: any hero kind
+  uint32_t dwCost = 0;
+};
+struct STRU_TITLE_BONUS {
+  uint16_t wEffectId = 0;
+};
+
+// The value record the hero's property setter takes (24 bytes).
+struct STRU_HERO_VALUE {
+  uint32_t dwHeader = 0x10008;
+  uint8_t byZero = 0;
+  uint8_t abyPad5[3] = {};
+  uint8_t byKind = 0;  // 0: a number
+  uint8_t abyPad9[7] = {};
+  uint32_t dwValue = 0;
+  uint32_t dwZero = 0;
+};
+static_assert(sizeof(STRU_HERO_VALUE) == 24, "the value record is 24 bytes");
+
+// Point plans of a school.
+struct STRU_POINT_PLAN_ENTRY {
+  uint8_t byId = 0;
+  std::wstring strName;
+};
+struct STRU_POINT_PLAN_INFO {
+  uint8_t byStrength = 0, byIntellect = 0, byConstitution = 0, byAgility = 0, byTenacity = 0;
+  uint16_t wDescTextId = 0;
+};
+// The plan kept by the game logic: strength, agility, constitution, intellect, tenacity.
+struct STRU_POINT_PLAN {
+  uint16_t wPoints[5] = {};
+};
+// An allocation of free points, in the same order.
+struct STRU_POINT_ALLOC {
+  int16_t nPoints[5] = {};
+};
+
+// A model's portrait picture and its size.
+struct STRU_PORTRAIT_INFO {
+  std::wstring strFile;
+  uint32_t dwWidth = 0;
+  uint32_t dwHeight = 0;
+};
+// A colour of the model preview.
+struct STRU_COLOUR_RECORD {
+  uint16_t wPart = 0;
+  uint32_t dwRgb = 0;
+  uint32_t dwSecond = 0;
+};
