@@ -112,7 +112,7 @@ CSimChatMgr g_chatMgr;
 
 class CSimProfiles final : public IProfileService {
  public:
-  const STRU_PLAYER_PROFILE* GetProfile(int32_t playerId) const override {
+  const STRU_PLAYER_BRIEF* GetProfile(int32_t playerId) const override {
     auto it = g_chat.profiles.find(playerId);
     return it == g_chat.profiles.end() ? nullptr : &it->second;
   }

@@ -10,7 +10,6 @@
 
 namespace quenby {
 
-
 namespace {
 SimSheet g_sheet;
 }

@@ -774,7 +774,7 @@ void CTooltipsFrame::ShowPlayerBriefTip(int32_t playerId, float x, float y) {
     HideItemParts();
     // Without the profile the panes are set up but keep their texts and the tip stays put.
     IProfileService* profiles = m_pGameCore ? m_pGameCore->GetProfileService() : nullptr;
-    const STRU_PLAYER_PROFILE* profile = profiles ? profiles->GetProfile(playerId) : nullptr;
+    const STRU_PLAYER_BRIEF* profile = profiles ? profiles->GetProfile(playerId) : nullptr;
     if (!profile)
         return;
     PlayerBriefView view;

@@ -18,6 +18,7 @@
 #include "frames/common/TooltipsFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/login/TreasurePSWLockFrame.h"
+#include "frames/player/PlayerInfoFrame.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "win32/Win32.h"

@@ -424,7 +424,8 @@ bool CMarryList::OnFriend(const CEGUI::EventArgs& args) {
         return false;
     const int32_t id = ChosenId();
     if (id != -1)
-        GetMenuLogic()->RequestFriend(static_cast<uint32_t>(id), 0);  // IFriendMgr::RequestAddFriend
+        if (IFriendMgr* friends = GetGlobalGameCore()->GetFriendMgr())
+            friends->RequestAddFriend(static_cast<uint32_t>(id), 0);
     return true;
 }
 

@@ -371,7 +371,7 @@ TEST(TooltipsFrame, FriendAndPlayerBriefTips) {
     tip->ShowFriendTip(nullptr, 100, 100);
     EXPECT_EQ(Pane(tb, "TootlipsFrame/InfoPane"), L"性别: 女\n等级: 35\n职业: 无职业\n好友度: 120\n");
 
-    STRU_PLAYER_PROFILE profile;
+    STRU_PLAYER_BRIEF profile;
     profile.name[0] = L'小';
     profile.name[1] = L'红';
     profile.level = 20;

@@ -378,9 +378,13 @@ TEST_F(SheetDockTest, ResettingTheSheetLeavesTheBagsDockingGroup) {
     ASSERT_NE(bag, nullptr);
     CEGUI::Window* sheetRoot = Sheet()->GetRootWindow();
     bag->AddConglutinationSubWnd(sheetRoot);
-    ASSERT_EQ(bag->GetConglutinationSubWnds().size(), 1u);
+    const auto has = [&] {
+        const auto& group = bag->GetConglutinationSubWnds();
+        return std::find(group.begin(), group.end(), sheetRoot) != group.end();
+    };
+    ASSERT_TRUE(has());
     Sheet()->Reset();
-    EXPECT_TRUE(bag->GetConglutinationSubWnds().empty());
+    EXPECT_FALSE(has());
 }
 
 }  // namespace

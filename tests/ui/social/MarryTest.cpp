@@ -199,7 +199,7 @@ TEST_F(CoupleListTest, ActsOnTheChosenPlayer) {
     EXPECT_EQ(tb.Sim().CountRequests("IFriendMgr::AddContact"), 1u);
     EXPECT_EQ(tb.Sim().CountRequests("ITalkWndMgr::OpenTalk"), 2u);
     tb.Click("MarryList/FriendButton");
-    EXPECT_EQ(tb.Sim().Requests().back().Text(), "IFriendMgr::RequestFriend(20002,0)");
+    EXPECT_EQ(tb.Sim().Requests().back().Text(), "IFriendMgr::RequestAddFriend(20002,0)");
     tb.Click("MarryList/FindButton");
     EXPECT_EQ(tb.Sim().Requests().back().Text(), "RequestPlayerInfo(20002)");
 }

@@ -53,7 +53,7 @@ class IVideoRoomMember {
 };
 
 // A player as the friend centre's profile service knows him.
-struct STRU_PLAYER_PROFILE {
+struct STRU_PLAYER_BRIEF {
   wchar_t name[13] = {};
   uint8_t level = 0;
   uint8_t job = 0;
@@ -63,7 +63,7 @@ struct STRU_PLAYER_PROFILE {
 class IProfileService {
  public:
   // Null for a player without a profile.
-  virtual const STRU_PLAYER_PROFILE* GetProfile(int32_t playerId) const = 0;
+  virtual const STRU_PLAYER_BRIEF* GetProfile(int32_t playerId) const = 0;
 
  protected:
   virtual ~IProfileService() = default;

@@ -45,7 +45,7 @@ struct SimChatWorld {
   std::vector<std::wstring> passedPrivateTexts;
   // The friend centre's player profiles.
   bool profileServicePresent = true;
-  std::map<int32_t, STRU_PLAYER_PROFILE> profiles;
+  std::map<int32_t, STRU_PLAYER_BRIEF> profiles;
   // The chat clock and its value at the last sent line (each sent line stamps it).
   uint32_t chatClock = 100;
   uint32_t lastSendTime = 0;
