@@ -4,9 +4,10 @@
 
 namespace KZ {
 namespace {
+// Never destroyed: windows unregister from their destructors, which may run during exit.
 CShortcutKeyHandle::Registry& Handlers() {
-    static CShortcutKeyHandle::Registry registry;
-    return registry;
+    static auto* registry = new CShortcutKeyHandle::Registry;
+    return *registry;
 }
 }  // namespace
 
