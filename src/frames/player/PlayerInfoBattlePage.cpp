@@ -12,6 +12,7 @@
 #include "frames/bars/BarHelpers.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/items/BagTables.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
@@ -81,21 +82,19 @@ bool IsButton(const CEGUI::EventArgs& args, CEGUI::MouseButton button) {
 // The bag's own busy marks, free-position search and slot kinds come with the bag's game-logic
 // interface; until it lands they stand on what IBag and IItem offer: a blocked position is busy,
 // the first empty position is free, and a slot takes the equipment whose own position it is.
+// The bag's own operations and its one equipment table.
 namespace bag_seam {
-bool IsPending(IBag* bag, int32_t pos) { return bag && bag->IsItemBlocked(pos); }
-void SetPending(IBag*, int32_t) {}
-int32_t FindFreePos(IBag* bag) {
-    for (int32_t pos = 0; bag && pos < bag->GetCount(); ++pos)
-        if (!bag->GetItem(pos, 0))
-            return pos;
-    return -1;
+bool IsPending(IBag* bag, int32_t pos) { return bag && (bag->IsPending(pos) || bag->IsItemBlocked(pos)); }
+void SetPending(IBag* bag, int32_t pos) {
+    if (bag)
+        bag->SetPending(pos);
 }
-bool IsSlotKindAccepted(int32_t slot, IItem* item) { return item && item->GetEquipPos() == slot; }
+int32_t FindFreePos(IBag* bag) { return bag ? bag->FindFreePos() : -1; }
+bool IsSlotKindAccepted(int32_t slot, IItem* item) {
+    return item && KZ::IsSlotKindAccepted(slot, item->GetEquipmentKind());
+}
 uint8_t ItemClass(IItem* item) { return item && item->IsEquipment() ? 1 : static_cast<uint8_t>(item ? item->GetKind() : 0); }
-uint8_t EnhanceLevel(IItem* item) {
-    const STRU_GAME_ITEM_EXT* ext = item ? item->GetExtInfo() : nullptr;
-    return ext ? static_cast<uint8_t>(std::max<int8_t>(ext->starLevel, 0)) : 0;
-}
+uint8_t EnhanceLevel(IItem* item) { return item ? item->GetEnhanceLevel() : 0; }
 }  // namespace bag_seam
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "frames/social/FriendFrame.h"
 
+#include "frames/common/TooltipsFrame.h"
+
 #include <CEGUI/CEGUI.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/HeadImgMgr.h"
 #include "frames/common/FriendMenuFrame.h"
+#include "frames/common/TooltipsFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/WorldLogic.h"
@@ -546,10 +549,19 @@ CEGUI::TreeItem* CFriendFrame::RowAt(float x, float y) const {
 bool CFriendFrame::OnListMouseMove(const CEGUI::EventArgs& args) {
     const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
     CEGUI::TreeItem* item = mouse ? RowAt(mouse->position.d_x, mouse->position.d_y) : nullptr;
-    if (!item)
+    if (!item || !m_pWndMgr)
         return true;
-    if (!item->getUserData() && m_pWndMgr)
+    if (!item->getUserData()) {
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+        return true;
+    }
+    // The mentor groups are not in the tree, so every row with a contact gets the friend tip.
+    auto* row = dynamic_cast<CFriendRow*>(item);
+    auto* tip = dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true));
+    if (!row || !row->m_pContact || !tip)
+        return true;
+    tip->ShowFriendTip(row->m_pContact, mouse->position.d_x, mouse->position.d_y);
+    m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
     return true;
 }
 

@@ -361,3 +361,4 @@ TEST_F(FriendFrameTest, NoFriendServiceNothingBreaks) {
 }
 
 }  // namespace
+
