@@ -444,23 +444,33 @@ bool CPlayerInfoFrame::CanEquip(int32_t container, int32_t position, int32_t slo
     return true;
 }
 
+bool CPlayerInfoFrame::BeginSlotPress(const CEGUI::EventArgs& args, int32_t bagId, SlotPress& press) {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    if (!hero)
+        return false;
+    if (!hero->IsActionAllowed(64)) {
+        ShowText(9050);
+        return false;
+    }
+    press.bags = hero->GetBagMgr();
+    press.bag = press.bags ? press.bags->GetBag(bagId) : nullptr;
+    press.ctrl = m_pPickup ? m_pPickup->GetSlot() : nullptr;
+    press.sender = m_pGameCore->GetRequestSender();
+    press.slot = WindowId(args);
+    return press.bag && press.ctrl && press.sender;
+}
+
 bool CPlayerInfoFrame::OnEquipSlotLeftDown(const CEGUI::EventArgs& args) {
     if (!IsButton(args, CEGUI::LeftButton))
         return false;
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    if (!hero)
+    SlotPress press;
+    if (!BeginSlotPress(args, kEquipBag, press))
         return true;
-    if (!hero->IsActionAllowed(64)) {
-        ShowText(9050);
-        return true;
-    }
-    IBagMgr* bags = hero->GetBagMgr();
-    IBag* worn = bags ? bags->GetBag(kEquipBag) : nullptr;
-    CEGUI::CPickupCtrl* ctrl = m_pPickup ? m_pPickup->GetSlot() : nullptr;
-    IRequestSender* sender = m_pGameCore->GetRequestSender();
-    if (!worn || !ctrl || !sender)
-        return true;
-    const int32_t s = WindowId(args);
+    IBagMgr* bags = press.bags;
+    IBag* worn = press.bag;
+    CEGUI::CPickupCtrl* ctrl = press.ctrl;
+    IRequestSender* sender = press.sender;
+    const int32_t s = press.slot;
     m_nLastTipSlot = s;
     IGameStateMgr* states = m_pGameCore->GetStateMgr();
     if ((s == 11 && states && states->GetState() == 4) || bag_seam::IsPending(worn, s)) {
@@ -566,20 +576,14 @@ bool CPlayerInfoFrame::OnEquipSlotRightDown(const CEGUI::EventArgs& args) {
 bool CPlayerInfoFrame::OnConsumeSlotLeftDown(const CEGUI::EventArgs& args) {
     if (!IsButton(args, CEGUI::LeftButton))
         return false;
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    if (!hero)
+    SlotPress press;
+    if (!BeginSlotPress(args, kConsumeBag, press))
         return true;
-    if (!hero->IsActionAllowed(64)) {
-        ShowText(9050);
-        return true;
-    }
-    IBagMgr* bags = hero->GetBagMgr();
-    IBag* pack = bags ? bags->GetBag(kConsumeBag) : nullptr;
-    CEGUI::CPickupCtrl* ctrl = m_pPickup ? m_pPickup->GetSlot() : nullptr;
-    IRequestSender* sender = m_pGameCore->GetRequestSender();
-    if (!pack || !ctrl || !sender)
-        return true;
-    const int32_t s = WindowId(args);
+    IBagMgr* bags = press.bags;
+    IBag* pack = press.bag;
+    CEGUI::CPickupCtrl* ctrl = press.ctrl;
+    IRequestSender* sender = press.sender;
+    const int32_t s = press.slot;
     IItem* here = pack->GetItem(s, 0);
     CEGUI::STRU_PICKUP_INFO& info = ctrl->GetPickupInfo();
     switch (info.kind) {
@@ -606,7 +610,7 @@ bool CPlayerInfoFrame::OnConsumeSlotLeftDown(const CEGUI::EventArgs& args) {
         const int32_t kind = item->GetKind();
         if (kind < 30 || kind > 32)
             break;
-        if (!hero->CanEquip(item)) {
+        if (!m_pGameCore->GetHero()->CanEquip(item)) {
             ShowText(7021);
             m_pPickup->CancelPickup();
             break;

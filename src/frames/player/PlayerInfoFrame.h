@@ -15,6 +15,7 @@
 
 namespace CEGUI {
 class Combobox;
+class CPickupCtrl;
 class Editbox;
 class MultiLineEditbox;
 class TabControl;
@@ -155,6 +156,16 @@ private:
     bool ShowConsumeTip(const CEGUI::EventArgs& args);
     void ShowSlotTip(const CEGUI::EventArgs& args, int32_t bagId);
     bool OnSlotMouseLeaves(const CEGUI::EventArgs& args);
+    // What a left press on an equipment or consumable slot works with.
+    struct SlotPress {
+        IBagMgr* bags = nullptr;
+        IBag* bag = nullptr;
+        CEGUI::CPickupCtrl* ctrl = nullptr;
+        IRequestSender* sender = nullptr;
+        int32_t slot = 0;
+    };
+    // False when the press goes no further (no hero, the action barred with text 9050, no bag).
+    bool BeginSlotPress(const CEGUI::EventArgs& args, int32_t bagId, SlotPress& press);
     bool OnEquipSlotLeftDown(const CEGUI::EventArgs& args);
     bool OnEquipSlotRightDown(const CEGUI::EventArgs& args);
     bool OnConsumeSlotLeftDown(const CEGUI::EventArgs& args);
