@@ -38,6 +38,7 @@ public:
     static constexpr size_t kNoticeUnits = 41;
     static constexpr size_t kTitleUnits = 41;
 
+    ~CAdvertiFrame() override { ClearPointerVector(m_shownRuns); }
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     bool Create(const wchar_t* layoutName) override;
     void SetPublisher(IMessagePublisher* publisher) override;

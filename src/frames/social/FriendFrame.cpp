@@ -357,8 +357,9 @@ void CFriendFrame::RefreshHeroCard() {
 
 void CFriendFrame::SetOnlineOnly(bool showAll) {
     m_bShowAll = showAll;
+    // The state kept from the rebuild: the contact records may have changed since.
     for (CFriendRow* row : m_groups[kFriends].rows)
-        if (row->m_pContact && row->m_pContact->online != 2)
+        if (row->m_pContact && row->m_bOffline)
             row->m_bVisible = showAll;
     SyncGroup(kFriends);
 }

@@ -36,7 +36,6 @@ protected:
         if (runs.empty())
             runs.push_back(chattest::Run(0, static_cast<uint32_t>(text.size()), 0xFFFFFFFFu));
         line.format = chattest::Pack(runs);
-        ClearPointerVector(runs);
         quenby::AddChatLine(IChatMgr::kAnnouncements, line);
         tb.Publish(KZ::CAdvertiFrame::kMsgAnnouncement, 12, 0);
     }

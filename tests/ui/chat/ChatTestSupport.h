@@ -13,10 +13,12 @@ namespace chattest {
 
 constexpr uint32_t kPublicLine = 0x2009DF;
 
-// Packed runs as the chat service hands them over.
-inline std::vector<uint8_t> Pack(const std::vector<STRU_FORMAT_TEXT*>& items) {
+// Packed runs as the chat service hands them over; the runs are freed once packed.
+inline std::vector<uint8_t> Pack(std::vector<STRU_FORMAT_TEXT*> items) {
     std::vector<uint8_t> out;
     StoreFormatItemsToBuffer(items, out);
+    for (STRU_FORMAT_TEXT* item : items)
+        delete item;
     return out;
 }
 
