@@ -654,17 +654,25 @@ bool CPlayerItemFrame::OnSlotLeftDown(const CEGUI::EventArgs& args) {
     }
 }
 
-bool CPlayerItemFrame::DropOnSlot(int32_t slot, IBag* bag) {
+IItem* CPlayerItemFrame::CarriedForDrop(IRequestSender** sender) {
     if (InBattle()) {
         ShowText(12052);
-        return true;
+        return nullptr;
     }
     CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
     IBag* from = Bag(info->container);
     IItem* carried = from ? from->GetItem(info->index, 0) : nullptr;
-    IRequestSender* sender = m_pGameCore->GetRequestSender();
-    if (!carried || !sender)
+    *sender = m_pGameCore->GetRequestSender();
+    return *sender ? carried : nullptr;
+}
+
+bool CPlayerItemFrame::DropOnSlot(int32_t slot, IBag* bag) {
+    IRequestSender* sender = nullptr;
+    IItem* carried = CarriedForDrop(&sender);
+    if (!carried)
         return true;
+    CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    IBag* from = Bag(info->container);
     PlayItemSound(carried);
     const int32_t c = info->index, container = info->container, m = bag->GetId();
     IItem* target = bag->GetItem(slot, 0);
@@ -737,16 +745,12 @@ bool CPlayerItemFrame::DropOnSlot(int32_t slot, IBag* bag) {
 }
 
 bool CPlayerItemFrame::DropPart(int32_t slot, IBag* bag) {
-    if (InBattle()) {
-        ShowText(12052);
+    IRequestSender* sender = nullptr;
+    IItem* carried = CarriedForDrop(&sender);
+    if (!carried)
         return true;
-    }
     CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
     IBag* from = Bag(info->container);
-    IItem* carried = from ? from->GetItem(info->index, 0) : nullptr;
-    IRequestSender* sender = m_pGameCore->GetRequestSender();
-    if (!carried || !sender)
-        return true;
     const int32_t c = info->index, container = info->container, m = bag->GetId(), k = info->count;
     IItem* target = bag->GetItem(slot, 0);
     if (!target) {

@@ -8,6 +8,7 @@
 #include "wnd/BaseDlg.h"
 
 class IBag;
+class IRequestSender;
 class IItem;
 class IGameDataMgr;
 namespace CEGUI {
@@ -90,6 +91,10 @@ private:
     bool OnTidyButton(const CEGUI::EventArgs& args);
     bool OnSeeButton(const CEGUI::EventArgs& args);
     bool OnKeyButton(const CEGUI::EventArgs& args);
+
+    // The carried item a drop moves, null (text 12052 in battle) when there is none to move.
+
+    IItem* CarriedForDrop(IRequestSender** sender);
 
     bool DropOnSlot(int32_t slot, IBag* bag);
     bool DropPart(int32_t slot, IBag* bag);

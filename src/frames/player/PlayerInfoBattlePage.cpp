@@ -460,6 +460,22 @@ bool CPlayerInfoFrame::BeginSlotPress(const CEGUI::EventArgs& args, int32_t bagI
     return press.bag && press.ctrl && press.sender;
 }
 
+bool CPlayerInfoFrame::LinkOrPickUp(const CEGUI::EventArgs& args, IItem* here, int32_t pickupKind, int32_t bagId,
+                                    int32_t slot) {
+    if (const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+        mouse && (mouse->sysKeys & CEGUI::Control)) {
+        if (m_pPublisher)
+            m_pPublisher->Send(k200B15, here->GetTypeId(), reinterpret_cast<uintptr_t>(here->GetExtInfo()), 0, 0);
+        return false;
+    }
+    CPickupCtrlFrame::STRU_ITEM_REQUEST request;
+    request.kind = pickupKind;
+    request.index = slot;
+    request.source = EventWindow(args);
+    m_pPickup->PickupItem(request, bagId);
+    return true;
+}
+
 bool CPlayerInfoFrame::OnEquipSlotLeftDown(const CEGUI::EventArgs& args) {
     if (!IsButton(args, CEGUI::LeftButton))
         return false;
@@ -483,16 +499,7 @@ bool CPlayerInfoFrame::OnEquipSlotLeftDown(const CEGUI::EventArgs& args) {
     case 0:
         if (!here)
             break;
-        if (const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-            mouse && (mouse->sysKeys & CEGUI::Control)) {
-            if (m_pPublisher)
-                m_pPublisher->Send(k200B15, here->GetTypeId(), reinterpret_cast<uintptr_t>(here->GetExtInfo()), 0, 0);
-        } else {
-            CPickupCtrlFrame::STRU_ITEM_REQUEST request;
-            request.kind = kPickupWorn;
-            request.index = s;
-            request.source = EventWindow(args);
-            m_pPickup->PickupItem(request, kEquipBag);
+        if (LinkOrPickUp(args, here, kPickupWorn, kEquipBag, s)) {
             if (CEGUI::Window* slot = EventWindow(args)) {
                 slot->setText("");
                 SetStaticImage(L"", slot);
@@ -590,17 +597,7 @@ bool CPlayerInfoFrame::OnConsumeSlotLeftDown(const CEGUI::EventArgs& args) {
     case 0:
         if (!here)
             break;
-        if (const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-            mouse && (mouse->sysKeys & CEGUI::Control)) {
-            if (m_pPublisher)
-                m_pPublisher->Send(k200B15, here->GetTypeId(), reinterpret_cast<uintptr_t>(here->GetExtInfo()), 0, 0);
-        } else {
-            CPickupCtrlFrame::STRU_ITEM_REQUEST request;
-            request.kind = kPickupConsume;
-            request.index = s;
-            request.source = EventWindow(args);
-            m_pPickup->PickupItem(request, kConsumeBag);
-        }
+        LinkOrPickUp(args, here, kPickupConsume, kConsumeBag, s);
         break;
     case kPickupBagItem: {
         IBag* from = bags->GetBag(info.container);

@@ -166,6 +166,8 @@ private:
     };
     // False when the press goes no further (no hero, the action barred with text 9050, no bag).
     bool BeginSlotPress(const CEGUI::EventArgs& args, int32_t bagId, SlotPress& press);
+    // Control sends the item as a chat link (false); otherwise the item is picked up (true).
+    bool LinkOrPickUp(const CEGUI::EventArgs& args, IItem* here, int32_t pickupKind, int32_t bagId, int32_t slot);
     bool OnEquipSlotLeftDown(const CEGUI::EventArgs& args);
     bool OnEquipSlotRightDown(const CEGUI::EventArgs& args);
     bool OnConsumeSlotLeftDown(const CEGUI::EventArgs& args);
