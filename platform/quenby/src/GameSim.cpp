@@ -8,6 +8,7 @@
 #include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
 #include "quenby/SimCards.h"
+#include "quenby/Heads.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
@@ -268,6 +269,7 @@ void CGameSim::Reset() {
   ResetBagItems();
   ResetChatWorld();
   ResetCards();
+  ResetHeads();
   ResetGatherWorld();
   ResetChatViewWorld();
   ResetSocialWorld();

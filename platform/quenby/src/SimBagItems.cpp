@@ -47,6 +47,9 @@ class CItemObject final : public IItem {
   uint16_t GetEstateTemplateId() const override { return record->estateTemplateId; }
   int32_t GetCharges() const override { return record->charges; }
   int32_t GetChargeLimit() const override { return record->chargeLimit; }
+  uint8_t GetUseKind() const override { return record->useKind; }
+  uint32_t GetUseOrder() const override { return record->useOrder; }
+  bool IsPetUsable() const override { return record->petUsable; }
   const wchar_t* GetStackText() const override { return record->stackText.c_str(); }
 };
 

@@ -15,6 +15,7 @@
 #include "SimWorldBases.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimSheet.h"
+#include "quenby/Heads.h"
 
 namespace quenby {
 
@@ -245,6 +246,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
+  if (RunHeadsScenario(verb, args)) return true;
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;
   if (RunChatScenario(verb, args)) return true;

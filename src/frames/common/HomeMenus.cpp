@@ -4,6 +4,7 @@
 
 #include "Mgr/GuiMgr.h"
 #include "frames/common/MenuTargetFrames.h"
+#include "frames/heads/HeadFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
 #include "wnd/WndMgr.h"
@@ -105,13 +106,8 @@ bool CHomeModelFrame::OnVisit(const CEGUI::EventArgs& args) {
 bool CHomeModelFrame::OnClearTarget(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args) || !m_pWndMgr)
         return false;
-    if (auto* head = dynamic_cast<CHeadFrame*>(m_pWndMgr->GetDlg(L"HeadFrame", true))) {
-        head->m_dwTargetId = 0;
-        head->m_byTargetKind = 255;
-        for (const char* path : {"HeadFrame/TargetHead", "HeadFrame/TargetSide"})
-            if (CEGUI::Window* window = head->GetChildWindow(path))
-                window->setVisible(false);
-    }
+    if (auto* head = dynamic_cast<CHeadFrame*>(m_pWndMgr->GetDlg(L"HeadFrame", true)))
+        head->ClearTarget();
     return true;
 }
 

@@ -19,6 +19,5 @@ void RegisterMenuTargetFrames(CFrameRegistry& registry) {
     registry.Register(L"ChooseWorkerFrame", &MakeFrame<CChooseWorkerFrame>);
     registry.Register(L"HomePlantFrame", &MakeFrame<CCollectProcessFrame>);
     registry.Register(L"HomeEleMgrFrame", &MakeFrame<CHomeEleMgrFrame>);
-    registry.Register(L"HeadFrame", &MakeFrame<CHeadFrame>);
     registry.Register(L"HomeFrame", &MakeFrame<CHomeFrame>);
 }

@@ -97,13 +97,6 @@ public:
     void SelectTabByKind(uint32_t objectId) { m_dwTabObject = objectId; }
 };
 
-// "HeadFrame": the hero's target.
-class CHeadFrame : public CPlaceholderFrame {
-public:
-    uint32_t m_dwTargetId = 0;
-    uint8_t m_byTargetKind = 255;
-};
-
 // "HomeFrame": its own menu and list handlers, which the visitor menu hands its clicks to.
 class CHomeFrame : public CPlaceholderFrame {
 public:

@@ -7,6 +7,7 @@
 #include "frames/common/HomeEleMenuFrame.h"
 #include "frames/common/HomeMenus.h"
 #include "frames/common/MenuTargetFrames.h"
+#include "frames/heads/HeadFrame.h"
 #include "frames/common/NpcMenuFrame.h"
 #include "frames/common/SmallFrames.h"
 

@@ -42,6 +42,9 @@ struct SimBagItem {
   bool unusableNow = false;
   uint16_t estateTemplateId = 0;
   int32_t charges = 0, chargeLimit = 1;
+  uint8_t useKind = 0;
+  uint32_t useOrder = 0;
+  bool petUsable = false;
   std::wstring stackText = {};
 };
 

@@ -99,6 +99,11 @@ class IItem {
   // Uses spent and the limit; the item cannot be used once the limit is reached.
   virtual int32_t GetCharges() const { return 0; }
   virtual int32_t GetChargeLimit() const { return 1; }
+  // Quick use from the head bars: the use kind (2 HP medicine, 3 MP medicine), the order among
+  // medicines (the smallest first) and whether a pet can use the item.
+  virtual uint8_t GetUseKind() const { return 0; }
+  virtual uint32_t GetUseOrder() const { return 0; }
+  virtual bool IsPetUsable() const { return false; }
   // The slot's text record (two full stacks swap only when these match).
   virtual const wchar_t* GetStackText() const { return L""; }
 

@@ -1,0 +1,104 @@
+#pragma once
+// "HeadFrame": the hero's and his pet's head pictures with their bars, the increment buttons, the
+// buttons that open the magic cards and the help, and the head of the player picked in the scene
+// with its menus. Right clicks on the bars use medicines, the feed button pet food.
+#include <cstdint>
+#include <string>
+
+#include "wnd/BaseDlg.h"
+#include "wnd/FrameRegistryTable.h"
+
+namespace CEGUI {
+class Window;
+class ProgressBar;
+}  // namespace CEGUI
+
+class IStringTable;
+class IGameDataMgr;
+class IBag;
+
+namespace KZ {
+
+// A tooltip text with its "%u" places filled in order; a number without a place left is dropped.
+std::wstring FillUnsignedPlaces(const std::wstring& text, std::initializer_list<uint64_t> numbers);
+
+// Pet food: item class 6, subclass 19 of a type id.
+bool IsPetFoodType(uint32_t typeId);
+
+class CHeadFrame : public CBaseDlg {
+public:
+    void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
+    bool Create(const wchar_t* layoutName) override;
+    void SetPublisher(IMessagePublisher* publisher) override;
+    void ResetContent() override { ClearTarget(); }
+    void ClampToScreen() override { Refresh(); }
+
+    void Refresh();
+    void CheckLevelUpNotice(const int64_t* gain);
+    void ClearTarget();
+    void ShowTarget(int16_t x, int16_t y);
+
+    bool OnPlayerIconClicked(const CEGUI::EventArgs& args);
+    bool OnPetIconClicked(const CEGUI::EventArgs& args);
+    bool OnHpBarPressed(const CEGUI::EventArgs& args);
+    bool OnMpBarPressed(const CEGUI::EventArgs& args);
+    bool OnPetHpBarPressed(const CEGUI::EventArgs& args);
+    bool OnPetMpBarPressed(const CEGUI::EventArgs& args);
+    bool OnTargetPressed(const CEGUI::EventArgs& args);
+    bool OnTargetHover(const CEGUI::EventArgs& args);
+    bool OnSheetPressed(const CEGUI::EventArgs& args);
+    bool OnEatPressed(const CEGUI::EventArgs& args);
+    bool OnDanderPressed(const CEGUI::EventArgs& args);
+    bool OnPetPointsButtonClicked(const CEGUI::EventArgs& args);
+    bool OnPointsButtonClicked(const CEGUI::EventArgs& args);
+    bool OnLevelUpButtonClicked(const CEGUI::EventArgs& args);
+    bool OnHelperClicked(const CEGUI::EventArgs& args);
+
+    // Medicines of a use kind (2 HP, 3 MP): true when one was used or nothing was to be done.
+    bool UseHeroDrug(uint8_t kind);
+    bool UsePetDrug(uint8_t kind);
+
+    // 255 none, 0 a player, 1 a home model; the player's or the owner's id.
+    uint8_t m_byTargetKind = 255;
+    uint32_t m_dwTargetId = 0;
+
+private:
+    int32_t GameState() const;
+    IBag* MainBag() const;
+    bool UseDrug(uint8_t kind, bool pet);
+    void RefreshPlayerIcon();
+    void SetBarTip(CEGUI::Window* bar, uint32_t textId, std::initializer_list<uint64_t> numbers);
+    void OnHpChanged(int32_t hp);
+    void OnMpChanged(int32_t mp);
+    void OnRageChanged();
+    void OnPetValueChanged(int32_t petId, uint32_t value, bool hp);
+    void OnDuelRequest(const wchar_t* name);
+    void ShowPlayerNotice(uint32_t playerId);
+    void TogglePlayerSheet();
+
+    IStringTable* m_pStrings = nullptr;
+    IGameDataMgr* m_pGameData = nullptr;
+    CEGUI::Window* m_pPlayerIcon = nullptr;
+    CEGUI::Window* m_pTargetIcon = nullptr;
+    CEGUI::Window* m_pTargetIconBG = nullptr;
+    CEGUI::ProgressBar* m_pHp = nullptr;
+    CEGUI::ProgressBar* m_pMp = nullptr;
+    CEGUI::ProgressBar* m_pRage = nullptr;
+    CEGUI::ProgressBar* m_pExp = nullptr;
+    CEGUI::ProgressBar* m_pPetHp = nullptr;
+    CEGUI::ProgressBar* m_pPetMp = nullptr;
+    CEGUI::ProgressBar* m_pPetLoyal = nullptr;
+    CEGUI::ProgressBar* m_pPetExp = nullptr;
+    CEGUI::Window* m_pPetIcon = nullptr;
+    CEGUI::Window* m_pLv = nullptr;
+    CEGUI::Window* m_pPetLv = nullptr;
+    CEGUI::Window* m_pIncButton[3] = {};  // 1 the pet's points, 2 the hero's points, 3 level-up
+};
+
+// "DuelFrame" until the duel window is built: the head bars fill its requester's name.
+class CDuelFrame : public CPlaceholderFrame {
+public:
+    wchar_t m_szRequester[13] = {};
+};
+
+}  // namespace KZ

@@ -1,0 +1,13 @@
+#include "frames/heads/HeadsFrames.h"
+
+#include "frames/heads/HeadFrame.h"
+#include "frames/heads/RollFrame.h"
+#include "frames/heads/TopFrame.h"
+#include "wnd/FrameRegistry.h"
+
+void RegisterHeadsFrames(CFrameRegistry& registry) {
+    registry.Register(L"HeadFrame", &MakeFrame<KZ::CHeadFrame>);
+    registry.Register(L"DuelFrame", &MakeFrame<KZ::CDuelFrame>);
+    registry.Register(L"RollFrame", &MakeFrame<KZ::CRollFrame>);
+    registry.Register(L"TopFrame", &MakeFrame<KZ::CTopFrame>);
+}
