@@ -47,6 +47,7 @@
 #include "quenby/SimLogin.h"
 #include "quenby/Sim.h"
 #include "quenby/SimSheet.h"
+#include "quenby/Heads.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "wnd/FrameRegistryTable.h"
@@ -403,6 +404,32 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          [](CWndMgr& wnd) {
              quenby::FillDemoSheet();
              wnd.ShowFrame(L"ContributeFrame", true, true);
+         }},
+        {L"HeadFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoSheet();
+             quenby::FillDemoHeads();
+             wnd.ShowFrame(L"HeadFrame", true, true);
+         }},
+        {L"TopFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoHeads();
+             wnd.ShowFrame(L"TopFrame", true, true);
+         }},
+        {L"RollFrame",
+         [](CWndMgr&) {
+             // Three items among the hero and two others; the record lives as long as the gallery.
+             static STRU_ROLL_START roll;
+             roll.byItemCount = 3;
+             roll.byPlayerCount = 3;
+             roll.dwRollId = 5;
+             roll.dwSecondsLeft = 50;
+             const int32_t players[3] = {10001, kGalleryPlayer, 777};
+             for (int i = 0; i < 3; ++i) {
+                 roll.items[i].dwTypeId = 1002001 + static_cast<uint32_t>(i);
+                 roll.anPlayerIds[i] = players[i];
+             }
+             Publish(0x200795, 0, reinterpret_cast<uintptr_t>(&roll));
          }},
         {L"SettingFrame",
          [](CWndMgr& wnd) {

@@ -11,6 +11,7 @@
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
 #include "frames/common/ShortcutKeyHandle.h"
+#include "frames/heads/HeadFrame.h"
 #include "moltra/KeyCodes.h"
 #include "quenby/GameCore.h"
 #include "quenby/MgrLogic.h"
@@ -230,9 +231,8 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
      [](CGuiHotKeyMgr& m) {
          if (InEstateInstance())
              return;
-         Fetch(m, L"HeadFrame");
-         if (auto* bar = Bar2(m))
-             bar->OnInfoClicked(EmptyArgs(bar));
+         if (auto* head = dynamic_cast<KZ::CHeadFrame*>(Fetch(m, L"HeadFrame")))
+             head->OnPlayerIconClicked(CEGUI::MouseEventArgs(nullptr));
      }},
     {3, DIK_F, 1, [](CGuiHotKeyMgr& m) { BarButton(m, L"FuncBar2Frame", "FuncBar2Frame/FriendButton"); }},
     {4, DIK_N, 1,
@@ -418,9 +418,8 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
          BattleOr(m, 47, [](CGuiHotKeyMgr& mm) {
              if (InEstateInstance())
                  return;
-             Fetch(mm, L"HeadFrame");
-             if (auto* bar = Bar2(mm))
-                 bar->OnPetClicked(EmptyArgs(bar));
+             if (auto* head = dynamic_cast<KZ::CHeadFrame*>(Fetch(mm, L"HeadFrame")))
+                 head->OnPetIconClicked(CEGUI::MouseEventArgs(nullptr));
          });
      }},
     {48, DIK_B, 1,

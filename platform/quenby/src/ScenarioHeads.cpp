@@ -17,6 +17,11 @@ namespace quenby {
 namespace {
 STRU_ROLL_START g_roll;
 STRU_ROLL_RESULT g_result;
+// The duel request's record: a 32-bit value, then the requester's name.
+struct DuelRecord {
+  uint32_t value = 0;
+  wchar_t name[32] = {};
+} g_duel;
 }  // namespace
 
 // Verbs (message SIM_SCENARIO_MSG): "heads" fills the hero, his pet, a player near him, the bag's
@@ -50,6 +55,12 @@ bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>&
   if (verb == L"headtarget" && args.size() == 3) {
     const uint32_t x = static_cast<uint32_t>(number(1)) & 0xFFFF, y = static_cast<uint32_t>(number(2)) & 0xFFFF;
     Sim().Publish(0x200802, (x << 16) | y, static_cast<uintptr_t>(number(0)));
+    return true;
+  }
+  if (verb == L"duel" && args.size() == 1) {
+    g_duel = DuelRecord{};
+    for (size_t i = 0; i + 1 < 32 && i < args[0].size(); ++i) g_duel.name[i] = args[0][i];
+    Sim().Publish(0x200806, 0, reinterpret_cast<uintptr_t>(&g_duel));
     return true;
   }
   if (verb == L"roll" && args.size() == 1) {

@@ -160,7 +160,7 @@ void CHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     case kMsgDuel: {
         // The record: a 32-bit value, then the requester's name.
         const auto* record = reinterpret_cast<const uint8_t*>(lParam);
-        OnDuelRequest(record ? reinterpret_cast<const wchar_t*>(record + sizeof(uint32_t) * 2) : nullptr);
+        OnDuelRequest(record ? reinterpret_cast<const wchar_t*>(record + sizeof(uint32_t)) : nullptr);
         break;
     }
     case kMsgPlayerNotice: {

@@ -9,6 +9,7 @@
 #include "Mgr/GuiMgr.h"
 #include "frames/common/BlankMenuFrame.h"
 #include "frames/common/MenuTargetFrames.h"
+#include "frames/social/NpcSocialServices.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "quenby/Heads.h"
@@ -116,8 +117,7 @@ const wchar_t* RankingProfession(uint32_t index) {
 }
 
 CTopFrame::~CTopFrame() {
-    if (m_pList)
-        m_pList->resetList();
+    DetachPooledItems(m_pList);
     ClearListItemPool(m_pool);
 }
 

@@ -338,7 +338,6 @@ TEST_F(HeadFrameTest, APickedPlayerShowsTheTargetHeadAndItsMenu) {
 TEST_F(HeadFrameTest, DuelRequestsAndNoticesArriveOnTheHeadBars) {
     struct Record {
         uint32_t value;
-        uint32_t pad;
         wchar_t name[20];
     } record{};
     std::wcscpy(record.name, L"一二三四五六七八九十甲乙丙");
