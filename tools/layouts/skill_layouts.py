@@ -152,7 +152,7 @@ def study():
              text("GoldTextBind", 210, 264, 90, 22), text("Crystal0_1", 304, 264, 90, 22),
              text("GoldText", 210, 290, 90, 22), text("Crystal0", 304, 290, 90, 22),
              button("UpBtn", 4, 296, 80, 26, "学习"), button("Close", 420, 296, 66, 26, "关闭")]
-    write("BattleSkillStudyFrame", 500, 360, [W("DefaultWindow", "Body", 4, 4, 492, 330, {}, kids)],
+    write("BattleSkillStudyFrame", 512, 360, [W("DefaultWindow", "Body", 4, 4, 492, 330, {}, kids)],
           {"Text": "技能学习"})
 
 
@@ -171,7 +171,7 @@ def sel_life():
              text("GoldText", 344, 216, 72, 22), text("Crystal0", 420, 216, 74, 22),
              text("Point2", 344, 242, 150, 22),
              button("StudyBtn", 344, 268, 70, 26, "学习"), button("Close", 424, 268, 70, 26, "关闭")]
-    write("SelLifeProFrame", 504, 330, [W("DefaultWindow", "Body", 2, 4, 498, 300, {}, kids)],
+    write("SelLifeProFrame", 516, 330, [W("DefaultWindow", "Body", 2, 4, 498, 300, {}, kids)],
           {"Text": "生活技能"})
 
 
