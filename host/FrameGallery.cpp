@@ -431,6 +431,29 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              }
              Publish(0x200795, 0, reinterpret_cast<uintptr_t>(&roll));
          }},
+        {L"FastkeyFrame",
+         [](CWndMgr& wnd) {
+             // The skills and the eight shortcut slots the server hands back after log-on.
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"skills"));
+             wnd.ShowFrame(L"FastkeyFrame", true, true);
+             Publish(quenby::SIM_SCENARIO_MSG, 0,
+                     reinterpret_cast<uintptr_t>(L"skillslots 917505 0 1114113 1048578 983041 0 1114112 0"));
+         }},
+        {L"PlayerSkillFrame",
+         [](CWndMgr& wnd) {
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"skills"));
+             wnd.ShowFrame(L"PlayerSkillFrame", true, true);
+         }},
+        {L"BattleSkillStudyFrame",
+         [](CWndMgr& wnd) {
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"skills"));
+             wnd.ShowFrame(L"BattleSkillStudyFrame", true, true);
+         }},
+        {L"SelLifeProFrame",
+         [](CWndMgr& wnd) {
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"skills"));
+             wnd.ShowFrame(L"SelLifeProFrame", true, true);
+         }},
         {L"SettingFrame",
          [](CWndMgr& wnd) {
              quenby::FillDemoAccount();

@@ -8,6 +8,7 @@
 #include "Mgr/CursorMgr.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "frames/skills/FastkeyFrame.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/bars/FuncBarFrames.h"
 #include "frames/common/ShortcutKeyHandle.h"
@@ -215,10 +216,11 @@ void BattleOr(CGuiHotKeyMgr& mgr, uint32_t action, void (*other)(CGuiHotKeyMgr&)
 }
 
 void FastkeySlot(CGuiHotKeyMgr& mgr, int slot) {
-    Fetch(mgr, L"FastkeyFrame");
+    auto* bar = dynamic_cast<KZ::CFastkeyFrame*>(Fetch(mgr, L"FastkeyFrame"));
     char name[32];
     std::snprintf(name, sizeof name, "FastkeyFrame/Button%d", slot);
-    Click(name);
+    if (bar)
+        bar->OnHotKeySlot(LookupGuiWindow(name));
 }
 
 const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {

@@ -45,6 +45,7 @@
 #include "frames/common/ValidateFrame.h"
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/items/CraftingSeams.h"
+#include "frames/skills/SkillFrames.h"
 #include "frames/login/GMNotifyFrame.h"
 #include "frames/social/SocialFrames.h"
 #include "frames/login/QuestionFrame.h"
@@ -159,6 +160,11 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PlayerPointFrame", &MakeFrame<KZ::CPlayerPointFrame>);
     registry.Register(L"PlayerTitleFrame", &MakeFrame<KZ::CPlayerTitleFrame>);
     registry.Register(L"ContributeFrame", &MakeFrame<KZ::CContributeFrame>);
+    registry.Register(L"FastkeyFrame", &MakeFrame<KZ::CFastkeyFrame>);
+    registry.Register(L"PlayerSkillFrame", &MakeFrame<KZ::CPlayerSkillFrame>);
+    registry.Register(L"BattleSkillStudyFrame", &MakeFrame<KZ::CBattleSkillStudyFrame>);
+    registry.Register(L"SelLifeProFrame", &MakeFrame<KZ::CSelLifeProFrame>);
+    registry.Register(L"MakeFrame", &MakeFrame<KZ::CMakeFrame>);
     registry.Register(L"FilterBagFrame", &MakeFrame<KZ::CFilterBagFrame>);
     registry.Register(L"InputFrame", &MakeFrame<KZ::CInputCtrlFrame>);
     registry.Register(L"OpenFileFrame", &MakeFrame<KZ::COpenFileFrame>);

@@ -20,6 +20,7 @@
 #include "quenby/SimExit.h"
 #include "quenby/SimLogin.h"
 #include "quenby/SimSheet.h"
+#include "SimSkillBases.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -187,6 +188,8 @@ class CSimGameCore final : public CSimCoreExt,
   int32_t GetDoneCount(uint32_t eventId) const override { return GetSimDoneCount(eventId); }
   uint8_t GetChainRing(uint32_t chainId) const override { return GetSimChainRing(chainId); }
   uint8_t GetChainRound(uint32_t chainId) const override { return GetSimChainRound(chainId); }
+  bool GetQuestIds(std::vector<uint16_t>* ids) const override { return SimQuestIds(ids); }
+  const STRU_QUEST_STATE* GetQuestState(uint16_t questId) const override { return SimQuestState(questId); }
 
  private:
   // Fills "%s" with file then function and "%d" with line then megabytes; other
@@ -273,6 +276,7 @@ void CGameSim::Reset() {
   ResetGatherWorld();
   ResetChatViewWorld();
   ResetSocialWorld();
+  ResetSkillBook();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <fstream>
 
+#include "SimSkillBases.h"
 #include "ferrow/MessagePublisher.h"
 #include "quenby/Account.h"
 #include "quenby/Dialogs.h"
@@ -30,7 +31,7 @@ constexpr uint32_t kSuccess = 0x80000000u;
 
 SimDialogs g_dialogs;
 
-class CLetters final : public ILetterMgr, public IGiftLetterMgr, public ISkillMgr {
+class CLetters final : public ILetterMgr, public IGiftLetterMgr, public CSimSkillBookPart {
  public:
   const IBattleSkill* FindBattleSkill(EBattleSkillSource source, uint32_t key) const override {
     return FindSimBattleSkill(source, key);
@@ -222,6 +223,7 @@ bool RunChatScenario(const std::wstring& verb, const std::vector<std::wstring>& 
 bool RunChatViewScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTalkScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunAchieveScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunSkillsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -241,6 +243,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunItemsScenario(verb, args)) return true;
   if (RunBagScenario(verb, args)) return true;
   if (RunAchieveScenario(verb, args)) return true;
+  if (RunSkillsScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunMenusScenario(verb, args)) return true;

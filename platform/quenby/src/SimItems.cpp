@@ -1,6 +1,7 @@
 #include "quenby/SimItems.h"
 #include "quenby/SimHelp.h"
 
+#include "SimSkillBases.h"
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
 
@@ -92,7 +93,7 @@ class CCastStates final : public ICastStateTable {
 };
 
 class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemClassMgr, public IItemGameData,
-                           public IFormulationMgr {
+                           public CSimLifeProPart {
  public:
   std::wstring GetTypeName(int32_t templateId) const override {
     auto it = g_items.typeNames.find(templateId);

@@ -89,6 +89,8 @@ class CSimHeroExt : public IHero {
   int32_t GetModelValue() const override;
   void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) override;
   void ExchangeTitle(uint32_t titleId) override;
+  // Skill book (SimSkills.cpp).
+  float GetProgress() const override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -173,6 +175,12 @@ class CSimRequestExt : public IRequestSender {
   void RequestLevelUp() override;
   void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) override;
   void RestMount(int32_t mountId) override;
+  // Skill book (SimSkills.cpp).
+  void SaveShortcut(uint8_t slot, uint32_t shortcutId) override;
+  void UseFunction(uint32_t function) override;
+  void LearnLifePro(uint8_t number) override;
+  void ForgetLifePro(uint8_t number) override;
+  void UpgradeLifePro(uint8_t number) override;
 };
 
 class CSimHomeExt : public IHome {

@@ -32,4 +32,14 @@ private:
     int32_t m_nSlot = -1;
 };
 
+// The making window: the shortcut bar and the skill book name the life profession it lists.
+class CMakeFrame : public CPlaceholderFrame {
+public:
+    uint8_t GetLifePro() const { return m_byLifePro; }
+    void SetLifePro(uint8_t number) { m_byLifePro = number; }
+
+private:
+    uint8_t m_byLifePro = 255;
+};
+
 }  // namespace KZ

@@ -74,6 +74,8 @@ struct STRU_SKILL_INFO {
 
 class IBattleSkill;
 enum class EBattleSkillSource : uint8_t;
+class ISkillEntry;
+class ISkillLevelTable;
 
 class ISkillMgr {
  public:
@@ -87,6 +89,20 @@ class ISkillMgr {
   // The hero's school (job) byte, null when none; the level of the first skill, -1 without one.
   virtual const uint8_t* GetSchool() const = 0;
   virtual int32_t GetFirstSkillLevel() const = 0;
+  // The skill book (quenby/SkillBook.h; state in quenby::SkillBook()). Entries are null when absent.
+  virtual uint8_t GetLineCount() const = 0;
+  virtual ISkillEntry* GetLine(uint8_t line) = 0;
+  virtual uint8_t GetLineSkillCount(uint8_t line) const = 0;
+  virtual ISkillEntry* GetBattleSkill(uint8_t line, uint32_t entry) = 0;
+  virtual uint8_t GetFreeMoveCount() const = 0;
+  virtual ISkillEntry* GetFreeMove(uint32_t index) = 0;  // 9: the change slot
+  virtual ISkillEntry* GetOtherSkill(uint32_t index) = 0;
+  virtual ISkillEntry* GetGuildSkill(uint32_t index) = 0;
+  virtual ISkillEntry* GetMarriageSkill(uint32_t index) = 0;
+  virtual void DeleteFreeMove(uint8_t index) = 0;
+  virtual const ISkillLevelTable* GetLevelTable() const = 0;
+  // Raises a battle line by one level; answered by MSG_200592.
+  virtual void StudySkill(int32_t skill, int32_t flags, uint8_t line) = 0;
 
  protected:
   virtual ~ISkillMgr() = default;
@@ -95,6 +111,7 @@ class ISkillMgr {
 // The hero's military record (present once the hero has joined the military ranks).
 struct STRU_MILITARY_INFO {
   uint32_t dwRank = 0;
+  uint16_t wFunctionLock = 0;  // non-zero: the hero's functions cannot be used now
 };
 
 // The hero's partner record: the rage value battle skills spend.

@@ -17,6 +17,7 @@
 #include "quenby/Gather.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Skills.h"
+#include "quenby/SkillBook.h"
 #include "quenby/Social.h"
 #include "quenby/Login.h"
 #include "quenby/HomeLogic.h"
@@ -265,6 +266,8 @@ class IHero {
   virtual int32_t GetModelValue() const = 0;
   virtual void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) = 0;
   virtual void ExchangeTitle(uint32_t titleId) = 0;
+  // The hero's progress value (a cast or a gathering under way while strictly between 0 and 1).
+  virtual float GetProgress() const = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -317,6 +320,13 @@ class IRequestSender {
   virtual void RequestLevelUp() = 0;
   virtual void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) = 0;
   virtual void RestMount(int32_t mountId) = 0;
+  // Skills: a shortcut slot kept on the server (0: empty), a function used, a life profession
+  // learned, forgotten or raised (answered by MSG_200597, MSG_200592 and MSG_200599).
+  virtual void SaveShortcut(uint8_t slot, uint32_t shortcutId) = 0;
+  virtual void UseFunction(uint32_t function) = 0;
+  virtual void LearnLifePro(uint8_t number) = 0;
+  virtual void ForgetLifePro(uint8_t number) = 0;
+  virtual void UpgradeLifePro(uint8_t number) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -389,6 +399,9 @@ class ITaskMgr {
   virtual int32_t GetDoneCount(uint32_t eventId) const = 0;
   virtual uint8_t GetChainRing(uint32_t chainId) const = 0;
   virtual uint8_t GetChainRound(uint32_t chainId) const = 0;
+  // The quest ids of the hero's log (false: no list) and a quest's state record (null: unknown).
+  virtual bool GetQuestIds(std::vector<uint16_t>* ids) const = 0;
+  virtual const STRU_QUEST_STATE* GetQuestState(uint16_t questId) const = 0;
 
  protected:
   virtual ~ITaskMgr() = default;

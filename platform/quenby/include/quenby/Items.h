@@ -132,9 +132,17 @@ class IFormulation {
   virtual ~IFormulation() = default;
 };
 
-// The hero's known formulations (crafting recipes): by id, and by slot.
+class ILifePro;
+
+// The hero's known formulations (crafting recipes): by id, and by slot; and the life professions
+// offered to the hero and those he has learned (quenby/SkillBook.h).
 class IFormulationMgr {
  public:
+  virtual uint8_t GetLifeProCount() const = 0;
+  virtual ILifePro* GetLifeProAt(uint32_t index) = 0;
+  virtual ILifePro* GetLifePro(uint8_t number) = 0;
+  virtual uint8_t GetLearnedCount() const = 0;
+  virtual ILifePro* GetLearnedAt(uint32_t index) = 0;
   virtual IFormulation* GetFormulation(uint32_t formulaId) = 0;
   virtual int32_t GetFormulationCount() const = 0;
   virtual bool HasFormulation(int32_t index) const = 0;

@@ -1,0 +1,39 @@
+#pragma once
+// The skill-book parts of the skill manager and the formulation manager over quenby::SkillBook();
+// the simulation's manager objects derive from these in place of the bare interfaces.
+
+#include "quenby/GameCore.h"
+#include "quenby/SimSkills.h"
+
+namespace quenby {
+
+class CSimSkillBookPart : public ISkillMgr {
+ public:
+  uint8_t GetLineCount() const override;
+  ISkillEntry* GetLine(uint8_t line) override;
+  uint8_t GetLineSkillCount(uint8_t line) const override;
+  ISkillEntry* GetBattleSkill(uint8_t line, uint32_t entry) override;
+  uint8_t GetFreeMoveCount() const override;
+  ISkillEntry* GetFreeMove(uint32_t index) override;
+  ISkillEntry* GetOtherSkill(uint32_t index) override;
+  ISkillEntry* GetGuildSkill(uint32_t index) override;
+  ISkillEntry* GetMarriageSkill(uint32_t index) override;
+  void DeleteFreeMove(uint8_t index) override;
+  const ISkillLevelTable* GetLevelTable() const override;
+  void StudySkill(int32_t skill, int32_t flags, uint8_t line) override;
+};
+
+class CSimLifeProPart : public IFormulationMgr {
+ public:
+  uint8_t GetLifeProCount() const override;
+  ILifePro* GetLifeProAt(uint32_t index) override;
+  ILifePro* GetLifePro(uint8_t number) override;
+  uint8_t GetLearnedCount() const override;
+  ILifePro* GetLearnedAt(uint32_t index) override;
+};
+
+// The ITaskMgr quest-log answers.
+bool SimQuestIds(std::vector<uint16_t>* ids);
+const STRU_QUEST_STATE* SimQuestState(uint16_t questId);
+
+}  // namespace quenby
