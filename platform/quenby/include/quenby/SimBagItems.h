@@ -42,6 +42,8 @@ struct SimBagItem {
   bool unusableNow = false;
   uint16_t estateTemplateId = 0;
   int32_t charges = 0, chargeLimit = 1;
+  bool usableOnPet = false;   // IItem::IsUsableOn(1)
+  int32_t remainCount = 0;    // IItem::GetRemainCount
   std::wstring stackText = {};
 };
 
