@@ -46,6 +46,7 @@
 #include "quenby/SimExit.h"
 #include "quenby/SimLogin.h"
 #include "quenby/Sim.h"
+#include "quenby/SimPets.h"
 #include "quenby/SimSheet.h"
 #include "quenby/Heads.h"
 #include "quenby/SimItems.h"
@@ -384,6 +385,11 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              if (auto* fx = dynamic_cast<CSpeUIEffectFrame*>(wnd.GetDlg(L"SpeUIEffectFrame", false)))
                  for (int i = 0; i < 15; ++i)
                      fx->UpdateScenePosition(16);
+         }},
+        {L"PetInfoFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoPets();
+             wnd.ShowFrame(L"PetInfoFrame", true, true);
          }},
         {L"PlayerInfoFrame",
          [](CWndMgr& wnd) {

@@ -1,6 +1,7 @@
 #include "wnd/FrameRegistry.h"
 
 #include "frames/bars/CollectionFrame.h"
+#include "frames/pets/PetInfoFrame.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
 #include "frames/chat/ChatSmallFrames.h"

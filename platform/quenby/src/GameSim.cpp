@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimPets.h"
 #include "quenby/Sim.h"
 #include "quenby/SimCards.h"
 #include "quenby/Heads.h"
@@ -270,6 +271,7 @@ void CGameSim::Reset() {
   ResetLoginSim();
   ResetExitSummary();
   ResetBagItems();
+  ResetPets();
   ResetChatWorld();
   ResetCards();
   ResetHeads();

@@ -42,12 +42,12 @@ bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>&
     hp.useKind = 2;
     hp.useOrder = 3;
     hp.count = 5;
-    hp.petUsable = true;
+    hp.usableOnPet = true;
     BagItems().items[{2, 0}] = hp;
     SimBagItem food;
     food.typeId = 106019001;
     food.count = 4;
-    food.petUsable = true;
+    food.usableOnPet = true;
     BagItems().items[{2, 1}] = food;
     Sim().Publish(0x20040A, 0, 0);
     return true;

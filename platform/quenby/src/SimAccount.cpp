@@ -145,6 +145,12 @@ class CModelView final : public IModelView {
   void SetVisible(bool visible) override { Sim().Record("IModelView::SetVisible", {Arg(visible ? 1 : 0)}); }
   void PlayAction(int32_t action) override { Sim().Record("IModelView::PlayAction", {Arg(action)}); }
   void Turn(int32_t direction) override { Sim().Record("IModelView::Turn", {Arg(direction)}); }
+  void AttachRecord(const STRU_MODEL_RECORD* record) override {
+    Sim().Record("IModelView::AttachRecord", {Arg(record ? record->dwId : 0)});
+  }
+  void AttachRecordEx(const STRU_MODEL_RECORD* record, uint8_t value, int32_t a, int32_t b) override {
+    Sim().Record("IModelView::AttachRecordEx", {Arg(record ? record->dwId : 0), Arg(value), Arg(a), Arg(b)});
+  }
   uint8_t GetFacing() const override { return g_account.previewFacing; }
 };
 

@@ -49,8 +49,9 @@ class CItemObject final : public IItem {
   int32_t GetChargeLimit() const override { return record->chargeLimit; }
   uint8_t GetUseKind() const override { return record->useKind; }
   uint32_t GetUseOrder() const override { return record->useOrder; }
-  bool IsPetUsable() const override { return record->petUsable; }
   const wchar_t* GetStackText() const override { return record->stackText.c_str(); }
+  bool IsUsableOn(int32_t targetKind) const override { return targetKind == 1 && record->usableOnPet; }
+  int32_t GetRemainCount() const override { return record->remainCount; }
 };
 
 // One object per record address, so two items of one bag can be held at once.
@@ -82,6 +83,10 @@ SimBagItems& BagItems() { return g_items; }
 void ResetBagItems() {
   g_items = SimBagItems();
   Objects().clear();
+}
+
+IItem* ItemOf(const SimBagItem* record) {
+  return record ? &Objects().try_emplace(record, record).first->second : nullptr;
 }
 
 IItem* ItemAt(int32_t bagId, int32_t index) {

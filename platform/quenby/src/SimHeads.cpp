@@ -50,9 +50,6 @@ class CSimHeadsLogic final : public IHeadsLogic {
     auto it = g_heads.petLevelExp.find(level);
     return it == g_heads.petLevelExp.end() ? 0 : it->second;
   }
-  void UseItemOnPet(int32_t petId, int32_t bagPos) override {
-    Sim().Record("IRequestSender::UseItemOnPet", {I(petId), I(bagPos)});
-  }
   bool IsPetViewable(uint32_t playerId) const override {
     auto it = g_heads.petViewable.find(playerId);
     return it != g_heads.petViewable.end() && it->second;

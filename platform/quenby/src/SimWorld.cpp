@@ -131,6 +131,12 @@ class CBagView final : public IBag {
   bool IsTidyRunning() const override { return BagItems().tidyRunning.count(id) != 0; }
   bool IsTidyPending() const override { return BagItems().tidyPending.count(id) != 0; }
   void ResetMoveState(int32_t value) override { Rec("IBag::ResetMoveState", {Arg(id), Arg(value)}); }
+  int32_t CountItems(uint32_t typeId) const override {
+    int32_t count = 0;
+    for (const auto& [key, record] : BagItems().items)
+      if (key.first == id && record.typeId == typeId) count += record.count;
+    return count;
+  }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;
@@ -503,7 +509,12 @@ void CSimHeroExt::SetAutoBattle(bool on) {
   g_world.autoBattle = on;
 }
 IBagMgr* CSimHeroExt::GetBagMgr() { return &Objects(); }
-IPet* CSimHeroExt::GetPet(int32_t index) { return Objects().Pet(index); }
+IPet* CarriedPet(int32_t index);
+// Carried pets first; the bars' pet item views answer indexes the carried list does not hold.
+IPet* CSimHeroExt::GetPet(int32_t index) {
+  if (IPet* pet = CarriedPet(index)) return pet;
+  return Objects().Pet(index);
+}
 IPet* CSimHeroExt::FindPetById(int32_t petId) { return Objects().PetById(petId); }
 
 // Game data.

@@ -91,10 +91,16 @@ class CSimHeroExt : public IHero {
   void ExchangeTitle(uint32_t titleId) override;
   // Skill book (SimSkills.cpp).
   float GetProgress() const override;
+  uint8_t GetPetCount() const override;
+  IPet* GetShownPet() override;
+  void SetShownPet(int32_t petId) override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
  public:
+  int32_t GetPetLevelExp(uint8_t level) const override;
+  const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const override;
+  const STRU_PET_COLOUR* GetPetColour(uint32_t colourId) const override;
   const std::vector<STRU_GUIDE_ENTRY>* GetGuideList(int32_t level) const override;
   const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const override;
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
@@ -150,6 +156,13 @@ class CSimRequestExt : public IRequestSender {
   void RequestVideoChannel(int32_t mode) override;
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;
   void RequestHomeElementWork(int32_t operation, uint32_t key) override;
+  void RenamePet(int32_t petId, const wchar_t* name) override;
+  void ReleasePet(int32_t petId) override;
+  void SetBattlePet(int32_t petId) override;
+  void UseItemOnPet(int32_t petId, int32_t bagPos) override;
+  void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
+                                int32_t argument) override;
+  void SetPetCarryLimit(uint8_t limit) override;
   void AnswerPicCheck(const uint8_t* answer) override;
   void SendQuestion(const wchar_t* text, uint8_t category) override;
   void SetLockPassword(const char* digest, int32_t length) override;
@@ -233,6 +246,7 @@ class CSimCoreExt : public IGameCore {
   bool CheckRoleName(const wchar_t* name, int32_t length) override;
   void CreateRole(const STRU_CREATE_ROLE_INFO* info, uint8_t look) override;
   IModelView* CreateModelView() override;
+  IItemTypeTable* GetItemTypeTable() override;
   void ReleaseModelView(IModelView* view) override;
   void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
                          const int32_t* destination) override;

@@ -1,5 +1,7 @@
 #include "frames/bars/FuncBarFrame2.h"
 
+#include <cwchar>
+
 #include "frames/chat/TalkWndMgr.h"
 
 #include <string>
@@ -8,6 +10,7 @@
 #include "frames/bars/BarHelpers.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/pets/PetInfoFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
@@ -509,7 +512,7 @@ bool CFuncBarFrame2::OnStallClicked(const CEGUI::EventArgs& args) {
     if (CBaseDlg* arena = m_pWndMgr->GetDlg(L"ArenaFrame", true))
         SetEnabled(arena->GetChildWindow("ArenaFrame/OkButton"), false);
     if (auto* pets = dynamic_cast<CPetInfoFrame*>(m_pWndMgr->GetDlg(L"PetInfoFrame", true)))
-        pets->m_bEnabled = false;
+        pets->SetFightSwitchEnabled(false);
     return true;
 }
 
@@ -518,6 +521,10 @@ bool CFuncBarFrame2::OnPanelToggleClicked(const CEGUI::EventArgs& args, const wc
         return false;
     HidePanelOf(args);
     Toggle(frame);
+    // The pet window opens with its extension panel beside it.
+    if (std::wcscmp(frame, L"PetInfoFrame") == 0 && m_pWndMgr)
+        if (auto* pets = dynamic_cast<CPetInfoFrame*>(m_pWndMgr->GetDlg(frame, true)))
+            pets->OnPetExtClick(args);
     return true;
 }
 

@@ -8,15 +8,6 @@
 
 using namespace dataio;
 
-STRU_PET_SHOW_INFO::STRU_PET_SHOW_INFO()
-    : dwFirstId(0xFFFFFFFFu), dwSecondId(0xFFFFFFFFu), wPetDataId(0xFFFF), byA(255), byB(255), byC(0), szName{},
-      byLevel(0), byPopularity(0), byPopularityMax(0), byD(0), byKind(0), byMarkedSkillCount(0), wMarkedSkills{},
-      wExperience(0), qwPoints(0), wAttributes{}, dwValueE(0), dwAppearanceId(0xFFFFFFFFu), nElements{}, byF{},
-      wAptitudes{}
-{
-    std::memset(byF, 255, sizeof(byF));
-}
-
 void STRU_PET_SHOW_INFO::Serialize(ISerialize* s)
 {
     U32(s, dwFirstId);

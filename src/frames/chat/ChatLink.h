@@ -8,44 +8,14 @@
 #include "data/ItemData.h"
 #include "public/Trevalle/FormatItem.h"
 #include "public/Trevalle/Serialize.h"
+#include "quenby/PetLogic.h"
 
-constexpr int kPetNameUnits = 12;     // buffer units besides the terminator; at most 11 travel
-constexpr int kPetMarkedSkills = 4;
 constexpr int kChatContentItems = 3;  // a pet's equipment slots
 constexpr int kChatContentSkills = 8;
 constexpr uint32_t kItemLinkWorkBuffer = 512;
 constexpr uint32_t kPetLinkWorkBuffer = 4096;
 
-// A pet's display record as the pet viewer shows it.
-struct STRU_PET_SHOW_INFO {
-    STRU_PET_SHOW_INFO();
-
-    uint32_t dwFirstId;
-    uint32_t dwSecondId;
-    uint16_t wPetDataId;
-    uint8_t byA;
-    uint8_t byB;
-    uint8_t byC;
-    wchar_t szName[kPetNameUnits + 1];
-    uint8_t byLevel;
-    uint8_t byPopularity;
-    uint8_t byPopularityMax;
-    uint8_t byD;
-    uint8_t byKind;
-    uint8_t byMarkedSkillCount;
-    uint16_t wMarkedSkills[kPetMarkedSkills];
-    uint16_t wExperience;
-    uint64_t qwPoints;
-    uint16_t wAttributes[16];
-    uint32_t dwValueE;
-    uint32_t dwAppearanceId;
-    int32_t nElements[6];
-    uint8_t byF[5];
-    uint16_t wAptitudes[15];
-
-    // Header fields of the pet payload, in wire order. Throws the serializer's -1 on failure.
-    void Serialize(ISerialize* s);
-};
+// STRU_PET_SHOW_INFO (quenby/PetLogic.h) heads the pet payload; at most 11 name units travel.
 
 struct STRU_CHAT_PET_SKILL {
     uint16_t wSkillId = 0;

@@ -99,10 +99,5 @@ public:
     uint8_t m_byMode = 0xFF;
 };
 
-// "PetInfoFrame": whether its pet actions are enabled.
-class CPetInfoFrame : public CBaseDlg {
-public:
-    bool m_bEnabled = true;
-};
 
 }  // namespace KZ

@@ -572,7 +572,7 @@ bool CHeadFrame::UseDrug(uint8_t kind, bool pet) {
     if (!bag)
         return true;
     IHero* hero = m_pGameCore->GetHero();
-    auto usable = [&](IItem* item) { return pet ? item->IsPetUsable() : hero && hero->CanUseItem(item, 1); };
+    auto usable = [&](IItem* item) { return pet ? item->IsUsableOn(1) : hero && hero->CanUseItem(item, 1); };
     int32_t chosen = -1;
     uint32_t best = 0;
     for (int32_t pos = 0; pos < bag->GetCount(); ++pos) {
@@ -593,7 +593,8 @@ bool CHeadFrame::UseDrug(uint8_t kind, bool pet) {
     if (!item || item->GetCharges() >= item->GetChargeLimit() || !usable(item))
         return false;
     if (pet)
-        GetHeadsLogic()->UseItemOnPet(GetHeadsLogic()->GetCurrentPetId(), chosen);
+        if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr)
+            sender->UseItemOnPet(GetHeadsLogic()->GetCurrentPetId(), chosen);
     else if (hero)
         hero->UseItem(kMainBag, chosen, hero->GetId());
     bag->SetPending(chosen);
@@ -651,7 +652,7 @@ bool CHeadFrame::OnEatPressed(const CEGUI::EventArgs&) {
     int32_t chosen = -1, smallest = 0;
     for (int32_t pos = 0; pos < bag->GetCount(); ++pos) {
         IItem* item = bag->GetItem(pos, 0);
-        if (!item || !IsPetFoodType(item->GetTypeId()) || item->GetCount() == 0 || !item->IsPetUsable())
+        if (!item || !IsPetFoodType(item->GetTypeId()) || item->GetCount() == 0 || !item->IsUsableOn(1))
             continue;
         const int32_t count = static_cast<int16_t>(item->GetCount());
         if (chosen < 0 || count < smallest) {
@@ -665,9 +666,10 @@ bool CHeadFrame::OnEatPressed(const CEGUI::EventArgs&) {
         return true;
     }
     IItem* item = bag->GetItem(chosen, 0);
-    if (!item || item->GetCharges() >= item->GetChargeLimit() || !item->IsPetUsable())
+    if (!item || item->GetCharges() >= item->GetChargeLimit() || !item->IsUsableOn(1))
         return true;
-    GetHeadsLogic()->UseItemOnPet(petId, chosen);
+    if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr)
+        sender->UseItemOnPet(petId, chosen);
     bag->SetPending(chosen);
     return true;
 }

@@ -8,6 +8,7 @@
 #include "StubFrames.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/pets/PetInfoFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/WindowExt.h"
@@ -388,7 +389,7 @@ TEST_F(MainBarTest, StallAndMountButtonsPrepareTheirWindows) {
     EXPECT_TRUE(tb.Window("ArenaFrame/OkButton")->isDisabled());
     auto* pets = dynamic_cast<KZ::CPetInfoFrame*>(tb.Wnd().GetDlg(L"PetInfoFrame", false));
     ASSERT_NE(pets, nullptr);
-    EXPECT_FALSE(pets->m_bEnabled);
+    EXPECT_FALSE(pets->IsFightSwitchEnabled());
 
     tb.Click("FuncBar2Frame/InfoButton");
     ASSERT_TRUE(tb.Click("FuncBar2Frame/FunctionBtn13"));

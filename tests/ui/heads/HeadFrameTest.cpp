@@ -220,7 +220,7 @@ TEST_F(HeadFrameTest, MedicineOfTheSmallestOrderIsUsedFromTheBars) {
             record.useKind = item.kind;
             record.useOrder = item.order;
             record.usable = item.usable;
-            record.petUsable = item.usable;
+            record.usableOnPet = item.usable;
             record.charges = item.charges;
             quenby::BagItems().items[{2, item.pos}] = record;
         }
@@ -257,7 +257,7 @@ TEST_F(HeadFrameTest, TheSmallestStackOfPetFoodIsFed) {
         quenby::SimBagItem record;
         record.typeId = type;
         record.count = count;
-        record.petUsable = pet;
+        record.usableOnPet = pet;
         return record;
     };
     struct Case {

@@ -1,4 +1,5 @@
 #pragma once
+#include "quenby/PetLogic.h"
 // What the account and settings windows read from the game logic: client settings and the player's
 // personal information, the registration table (provinces, cities, races), the role creation
 // request with its model preview, and the hero's property-lock flags.
@@ -135,6 +136,9 @@ class IModelView {
   virtual void PlayAction(int32_t action) = 0;
   virtual void Turn(int32_t direction) = 0;
   virtual uint8_t GetFacing() const = 0;
+  // A model record hung on the model (the pet picture's 21234), plainly or with its extra value.
+  virtual void AttachRecord(const STRU_MODEL_RECORD* record) = 0;
+  virtual void AttachRecordEx(const STRU_MODEL_RECORD* record, uint8_t value, int32_t a, int32_t b) = 0;
 
  protected:
   virtual ~IModelView() = default;

@@ -157,6 +157,10 @@ class IGameDataMgr {
   virtual bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const = 0;
   virtual const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const = 0;
   virtual bool IsContributionKindUsed(uint8_t kind) const = 0;
+  // Pets: the experience of a level (-1 past the last), a model record, a pet colour (null: none).
+  virtual int32_t GetPetLevelExp(uint8_t level) const = 0;
+  virtual const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const = 0;
+  virtual const STRU_PET_COLOUR* GetPetColour(uint32_t colourId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -268,6 +272,10 @@ class IHero {
   virtual void ExchangeTitle(uint32_t titleId) = 0;
   // The hero's progress value (a cast or a gathering under way while strictly between 0 and 1).
   virtual float GetProgress() const = 0;
+  // Carried pets: how many, the pet shown in the world (null: none) and showing one (-1: take back).
+  virtual uint8_t GetPetCount() const = 0;
+  virtual IPet* GetShownPet() = 0;
+  virtual void SetShownPet(int32_t petId) = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -327,6 +335,14 @@ class IRequestSender {
   virtual void LearnLifePro(uint8_t number) = 0;
   virtual void ForgetLifePro(uint8_t number) = 0;
   virtual void UpgradeLifePro(uint8_t number) = 0;
+  // Pets; the game answers with the pet messages (0x200FBE..0x200FD3).
+  virtual void RenamePet(int32_t petId, const wchar_t* name) = 0;
+  virtual void ReleasePet(int32_t petId) = 0;
+  virtual void SetBattlePet(int32_t petId) = 0;  // -1: the battle pet rests
+  virtual void UseItemOnPet(int32_t petId, int32_t bagPos) = 0;
+  virtual void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
+                                        int32_t argument) = 0;
+  virtual void SetPetCarryLimit(uint8_t limit) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -492,6 +508,7 @@ class IGameCore {
   virtual bool CheckRoleName(const wchar_t* name, int32_t length) = 0;
   virtual void CreateRole(const STRU_CREATE_ROLE_INFO* info, uint8_t look) = 0;
   virtual IModelView* CreateModelView() = 0;
+  virtual IItemTypeTable* GetItemTypeTable() = 0;
   virtual void ReleaseModelView(IModelView* view) = 0;
   // A picture drawn over the scene behind the windows; a null file with null rectangles clears it.
   virtual void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,

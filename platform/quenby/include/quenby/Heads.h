@@ -111,8 +111,6 @@ class IHeadsLogic {
   virtual const STRU_HEAD_PET_INFO* FindPet(int32_t petId) const = 0;
   // Pet experience needed for a level (IGameDataMgr slot 10).
   virtual int32_t GetPetLevelExp(uint8_t level) const = 0;
-  // Uses a main-bag item on a pet (IRequestSender slot 271).
-  virtual void UseItemOnPet(int32_t petId, int32_t bagPos) = 0;
   // Another player's pet may be viewed (IPlayer slot 84).
   virtual bool IsPetViewable(uint32_t playerId) const = 0;
   // Rankings: the manager (null when the game logic has none), a definition (IGameDataMgr slot

@@ -33,7 +33,10 @@ struct STRU_HERO_INFO {
   int32_t nFamilyId = -1;              // 504: -1 in no family
   uint8_t reserved508[598 - 508] = {};
   uint16_t wLockFlags = 0;             // 598
-  uint8_t reserved600[656 - 600] = {};
+  uint8_t reserved600[8] = {};
+  uint8_t byMaxPets = 0;               // 608: pets the hero may carry
+  uint8_t byBattlePetIndex = 0xFF;     // 609: the battle pet's index among the carried pets
+  uint8_t reserved610[656 - 610] = {};
   uint8_t byHeadState = 0;             // 656
   uint8_t byHeadUpload = 0;            // 657
   uint8_t reserved658[8] = {};
@@ -52,6 +55,8 @@ static_assert(offsetof(STRU_HERO_INFO, titles) == 64, "titles");
 static_assert(offsetof(STRU_HERO_INFO, anContribution) == 464, "contribution");
 static_assert(offsetof(STRU_HERO_INFO, nFamilyId) == 504, "family id");
 static_assert(offsetof(STRU_HERO_INFO, wLockFlags) == 598, "lock flags");
+static_assert(offsetof(STRU_HERO_INFO, byMaxPets) == 608, "carried-pet maximum");
+static_assert(offsetof(STRU_HERO_INFO, byBattlePetIndex) == 609, "battle pet index");
 static_assert(offsetof(STRU_HERO_INFO, byHeadState) == 656, "head states");
 static_assert(offsetof(STRU_HERO_INFO, byHasPicture) == 666, "picture flag");
 static_assert(offsetof(STRU_HERO_INFO, awPrimary) == 672, "primary attributes");

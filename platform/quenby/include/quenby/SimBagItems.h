@@ -44,7 +44,8 @@ struct SimBagItem {
   int32_t charges = 0, chargeLimit = 1;
   uint8_t useKind = 0;
   uint32_t useOrder = 0;
-  bool petUsable = false;
+  bool usableOnPet = false;   // IItem::IsUsableOn(1)
+  int32_t remainCount = 0;    // IItem::GetRemainCount
   std::wstring stackText = {};
 };
 

@@ -14,6 +14,7 @@
 #include "quenby/Contacts.h"
 #include "quenby/Gather.h"
 #include "quenby/Items.h"
+#include "quenby/PetLogic.h"
 #include "quenby/Skills.h"
 
 // An item's icon: image file and the part of it that shows the item (pixels of the file).
@@ -100,12 +101,14 @@ class IItem {
   virtual int32_t GetCharges() const { return 0; }
   virtual int32_t GetChargeLimit() const { return 1; }
   // Quick use from the head bars: the use kind (2 HP medicine, 3 MP medicine), the order among
-  // medicines (the smallest first) and whether a pet can use the item.
+  // medicines (the smallest first); IsUsableOn(1) tells whether a pet can use the item.
   virtual uint8_t GetUseKind() const { return 0; }
   virtual uint32_t GetUseOrder() const { return 0; }
-  virtual bool IsPetUsable() const { return false; }
   // The slot's text record (two full stacks swap only when these match).
   virtual const wchar_t* GetStackText() const { return L""; }
+  // Whether the item can be used on a target kind (1: a pet), and the uses it has left.
+  virtual bool IsUsableOn(int32_t /*targetKind*/) const { return false; }
+  virtual int32_t GetRemainCount() const { return 0; }
 
  protected:
   virtual ~IItem() = default;
@@ -136,6 +139,8 @@ class IBag {
   virtual bool IsTidyPending() const = 0;
   // Forgets the bag's last move before a new one (0).
   virtual void ResetMoveState(int32_t value) = 0;
+  // How many items of a type the bag holds (stack counts summed).
+  virtual int32_t CountItems(uint32_t /*typeId*/) const { return 0; }
 
  protected:
   virtual ~IBag() = default;
@@ -150,6 +155,7 @@ class IBagMgr {
 };
 
 class IBattleSkill;
+struct STRU_CHAT_CONTENT;
 
 class IPet {
  public:
@@ -159,6 +165,20 @@ class IPet {
   virtual const STRU_PET_INFO* GetInfo() const = 0;
   // The pet's skill at an index of its skill list, null when none.
   virtual const IBattleSkill* GetBattleSkill(uint8_t index) = 0;
+  // The pet window's view of a carried pet: id, name, index among the carried pets, kind (0..2),
+  // the type's flag, skill count, records (each may be null), whether it may be linked, and the
+  // chat link's record filled from it.
+  virtual int32_t GetId() const { return -1; }
+  virtual const wchar_t* GetName() const { return L""; }
+  virtual int32_t GetIndex() const { return -1; }
+  virtual uint8_t GetKind() const { return 0; }
+  virtual bool GetFlag() const { return false; }
+  virtual uint8_t GetSkillCount() const { return 0; }
+  virtual const STRU_PET_SHOW_INFO* GetShowInfo() const { return nullptr; }
+  virtual const STRU_PET_TYPE_INFO* GetTypeInfo() const { return nullptr; }
+  virtual void SetShowInfo(const STRU_PET_SHOW_INFO& /*info*/) {}
+  virtual bool IsValid() const { return false; }
+  virtual void FillContent(STRU_CHAT_CONTENT* /*content*/) {}
 
  protected:
   virtual ~IPet() = default;

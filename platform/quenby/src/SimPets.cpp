@@ -1,0 +1,211 @@
+// The carried pets (quenby/SimPets.h): the pet objects, the hero's and the game data's pet
+// operations, the item type table and the pet requests with the game's answers.
+#include <algorithm>
+#include <cwchar>
+
+#include "SimWorldBases.h"
+#include "quenby/Sim.h"
+#include "quenby/SimBattle.h"
+#include "quenby/SimItems.h"
+#include "quenby/SimPets.h"
+
+namespace quenby {
+namespace {
+
+constexpr uint32_t kOk = 0x80000000u;
+constexpr uint32_t kPetList = 0x200FBE, kPetReleased = 0x200FBF, kPetsChanged = 0x200FC0, kPetRenamed = 0x200FC7,
+                   kPetItemUsed = 0x200FCA, kPetEquipChanged = 0x200FD2;
+
+SimPets g_pets;
+
+class CCarriedPet final : public IPet {
+ public:
+  int32_t index = 0;
+  SimPet* Pet() const {
+    return index >= 0 && static_cast<size_t>(index) < g_pets.carried.size() ? &g_pets.carried[static_cast<size_t>(index)]
+                                                                            : nullptr;
+  }
+  IItem* GetItem(int32_t position) override { return GetEquipItem(position); }
+  IItem* GetEquipItem(int32_t position) override {
+    SimPet* pet = Pet();
+    if (!pet) return nullptr;
+    auto it = pet->equip.find(position);
+    return it == pet->equip.end() ? nullptr : ItemOf(&it->second);
+  }
+  const STRU_PET_INFO* GetInfo() const override { return nullptr; }
+  const IBattleSkill* GetBattleSkill(uint8_t) override { return nullptr; }
+  int32_t GetId() const override { return Pet() ? static_cast<int32_t>(Pet()->show.dwFirstId) : -1; }
+  const wchar_t* GetName() const override { return Pet() ? Pet()->show.szName : L""; }
+  int32_t GetIndex() const override { return index; }
+  uint8_t GetKind() const override { return Pet() ? Pet()->show.byKind : 0; }
+  bool GetFlag() const override { return Pet() && Pet()->type && Pet()->type->byFlag != 0; }
+  uint8_t GetSkillCount() const override { return Pet() ? Pet()->skillCount : 0; }
+  const STRU_PET_SHOW_INFO* GetShowInfo() const override { return Pet() && Pet()->hasShow ? &Pet()->show : nullptr; }
+  const STRU_PET_TYPE_INFO* GetTypeInfo() const override { return Pet() ? Pet()->type.get() : nullptr; }
+  void SetShowInfo(const STRU_PET_SHOW_INFO& info) override {
+    Sim().Record("IPet::SetShowInfo", {Arg(GetId())});
+    if (SimPet* pet = Pet()) pet->show = info;
+  }
+  bool IsValid() const override { return Pet() && Pet()->valid; }
+  void FillContent(STRU_CHAT_CONTENT* content) override {
+    Sim().Record("IPet::FillContent", {Arg(GetId())});
+    if (content && Pet() && g_pets.fillContent) g_pets.fillContent(*Pet(), content);
+  }
+};
+
+// One object per carried index, so two pets can be held at once.
+CCarriedPet& PetObject(int32_t index) {
+  static std::map<int32_t, CCarriedPet> objects;
+  CCarriedPet& pet = objects[index];
+  pet.index = index;
+  return pet;
+}
+
+class CItemTypes final : public IItemTypeTable {
+ public:
+  int32_t GetEquipSlot(uint32_t typeId) const override {
+    auto it = g_pets.equipSlots.find(typeId);
+    return it == g_pets.equipSlots.end() ? -1 : it->second;
+  }
+  uint16_t GetSoundId(uint32_t typeId, int32_t) const override {
+    auto it = g_pets.sounds.find(typeId);
+    return it == g_pets.sounds.end() ? 0 : it->second;
+  }
+} g_itemTypes;
+
+int32_t IndexOfPet(int32_t petId) {
+  for (size_t i = 0; i < g_pets.carried.size(); ++i)
+    if (static_cast<int32_t>(g_pets.carried[i].show.dwFirstId) == petId) return static_cast<int32_t>(i);
+  return -1;
+}
+
+}  // namespace
+
+SimPets& Pets() { return g_pets; }
+void ResetPets() { g_pets = SimPets(); }
+
+SimPet* FindCarriedPet(int32_t petId) {
+  const int32_t index = IndexOfPet(petId);
+  return index < 0 ? nullptr : &g_pets.carried[static_cast<size_t>(index)];
+}
+
+IPet* CarriedPet(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= g_pets.carried.size()) return nullptr;
+  return &PetObject(index);
+}
+
+uint8_t CSimHeroExt::GetPetCount() const { return static_cast<uint8_t>(std::min<size_t>(g_pets.carried.size(), 255)); }
+
+IPet* CSimHeroExt::GetShownPet() {
+  const int32_t index = IndexOfPet(g_pets.shownPetId);
+  return index < 0 ? nullptr : &PetObject(index);
+}
+
+void CSimHeroExt::SetShownPet(int32_t petId) {
+  Sim().Record("IHero::SetShownPet", {Arg(petId)});
+  g_pets.shownPetId = petId;
+}
+
+int32_t CSimGameDataExt::GetPetLevelExp(uint8_t level) const {
+  auto it = g_pets.levelExp.find(level);
+  return it == g_pets.levelExp.end() ? -1 : it->second;
+}
+
+const STRU_MODEL_RECORD* CSimGameDataExt::GetModelRecord(uint32_t id) const {
+  auto it = g_pets.modelRecords.find(id);
+  return it == g_pets.modelRecords.end() ? nullptr : &it->second;
+}
+
+const STRU_PET_COLOUR* CSimGameDataExt::GetPetColour(uint32_t colourId) const {
+  auto it = g_pets.colours.find(colourId);
+  return it == g_pets.colours.end() ? nullptr : &it->second;
+}
+
+IItemTypeTable* CSimCoreExt::GetItemTypeTable() { return &g_itemTypes; }
+
+void CSimRequestExt::RenamePet(int32_t petId, const wchar_t* name) {
+  Sim().Record("IRequestSender::RenamePet", {Arg(petId), Arg(name ? name : L"")});
+  SimPet* pet = FindCarriedPet(petId);
+  if (!g_pets.answer || !pet) return;
+  std::fill(std::begin(pet->show.szName), std::end(pet->show.szName), L'\0');
+  if (name) std::wcsncpy(pet->show.szName, name, kPetNameUnits);
+  Sim().Publish(kPetRenamed, kOk, 0);
+}
+
+void CSimRequestExt::ReleasePet(int32_t petId) {
+  Sim().Record("IRequestSender::ReleasePet", {Arg(petId)});
+  const int32_t index = IndexOfPet(petId);
+  if (!g_pets.answer || index < 0) return;
+  STRU_HERO_INFO& hero = Items().heroInfo;
+  if (hero.byBattlePetIndex == index) {
+    hero.byBattlePetIndex = 0xFF;
+    Battle().heroBattlePetId = -1;
+  } else if (hero.byBattlePetIndex != 0xFF && hero.byBattlePetIndex > index) {
+    --hero.byBattlePetIndex;
+  }
+  if (g_pets.shownPetId == petId) g_pets.shownPetId = -1;
+  g_pets.carried.erase(g_pets.carried.begin() + index);
+  Sim().Publish(kPetReleased, kOk, 0);
+  Sim().Publish(kPetsChanged, 0, 0);
+}
+
+void CSimRequestExt::SetBattlePet(int32_t petId) {
+  Sim().Record("IRequestSender::SetBattlePet", {Arg(petId)});
+  if (!g_pets.answer) return;
+  const int32_t index = IndexOfPet(petId);
+  Items().heroInfo.byBattlePetIndex = index < 0 ? 0xFF : static_cast<uint8_t>(index);
+  Battle().heroBattlePetId = index < 0 ? -1 : petId;
+  Sim().Publish(kPetList, 0, 0);
+}
+
+void CSimRequestExt::UseItemOnPet(int32_t petId, int32_t bagPos) {
+  Sim().Record("IRequestSender::UseItemOnPet", {Arg(petId), Arg(bagPos)});
+  if (!g_pets.answer) return;
+  auto it = BagItems().items.find({2, bagPos});
+  if (it != BagItems().items.end()) {
+    ++it->second.charges;
+    if (it->second.remainCount > 0) --it->second.remainCount;
+  }
+  BagItems().held.erase({2, bagPos});
+  Sim().Publish(kPetItemUsed, kOk, 0);
+  Sim().Publish(kPetEquipChanged, static_cast<uint32_t>(petId), 0);
+}
+
+void CSimRequestExt::UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
+                                              int32_t argument) {
+  Sim().Record("IRequestSender::UseItemOnPetWithArgument",
+               {Arg(container), Arg(slot), Arg(petId), Arg(position), Arg(argument)});
+  SimPet* pet = FindCarriedPet(petId);
+  if (!g_pets.answer || !pet) return;
+  // The piece goes on; whatever the position held goes where the piece came from.
+  SimBagItem piece;
+  if (container == 220) {
+    auto from = pet->equip.find(slot);
+    if (from == pet->equip.end()) return;
+    piece = from->second;
+    pet->equip.erase(from);
+  } else {
+    auto from = BagItems().items.find({container, slot});
+    if (from == BagItems().items.end()) return;
+    piece = from->second;
+    BagItems().items.erase(from);
+  }
+  auto worn = pet->equip.find(position);
+  if (worn != pet->equip.end()) {
+    if (container == 220)
+      pet->equip[slot] = worn->second;
+    else
+      BagItems().items[{container, slot}] = worn->second;
+  }
+  pet->equip[position] = piece;
+  Sim().Publish(kPetEquipChanged, static_cast<uint32_t>(petId), 0);
+}
+
+void CSimRequestExt::SetPetCarryLimit(uint8_t limit) {
+  Sim().Record("IRequestSender::SetPetCarryLimit", {Arg(limit)});
+  if (!g_pets.answer) return;
+  Items().heroInfo.byMaxPets = limit;
+  Sim().Publish(kPetList, 0, 0);
+}
+
+}  // namespace quenby

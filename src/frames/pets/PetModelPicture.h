@@ -1,0 +1,42 @@
+#pragma once
+// The model picture of the pet and mount windows: the game logic's model view draws a model into
+// a 256 x 256 render texture that a static-image window shows through an image named after the
+// window. The engine draws no model here, so the picture also paints a placeholder: the model's
+// colour as a disc on a dark ground, with a band whose length follows the model's name.
+#include <cstdint>
+#include <string>
+
+#include <CEGUI/String.h>
+
+class IGameCore;
+class IModelView;
+
+namespace CEGUI {
+class Texture;
+class Window;
+}  // namespace CEGUI
+
+namespace KZ {
+
+class CPetModelPicture {
+public:
+    // The view, created when missing; null when the game logic gives none.
+    IModelView* View(IGameCore* core);
+    IModelView* GetView() const { return m_pView; }
+    // The render texture under the window (made once); null when the toolkit refuses it.
+    CEGUI::Texture* Texture(CEGUI::Window* window);
+    // Gives the view back to the game logic.
+    void Release(IGameCore* core);
+    // The placeholder drawing of what the view shows.
+    void Paint(const std::wstring& name, uint32_t argb);
+    uint32_t PaintedColour() const { return m_dwColour; }
+    const std::wstring& PaintedName() const { return m_strName; }
+
+private:
+    IModelView* m_pView = nullptr;
+    CEGUI::Texture* m_pTexture = nullptr;
+    uint32_t m_dwColour = 0;
+    std::wstring m_strName;
+};
+
+}  // namespace KZ

@@ -1,0 +1,48 @@
+#include "frames/pets/PetPanelSeams.h"
+
+#include <map>
+#include <string>
+
+#include "Mgr/GuiMgr.h"
+#include "wnd/BaseDlg.h"
+#include "wnd/WndMgr.h"
+
+namespace KZ {
+namespace pet_panels {
+
+namespace {
+std::map<std::wstring, int32_t>& Indexes() {
+    static std::map<std::wstring, int32_t> indexes;
+    return indexes;
+}
+IPet* g_givenPet = nullptr;
+}  // namespace
+
+void SetPetIndex(const wchar_t* frame, int32_t index) { Indexes()[frame] = index; }
+
+int32_t GetPetIndex(const wchar_t* frame) {
+    auto it = Indexes().find(frame);
+    return it == Indexes().end() ? -1 : it->second;
+}
+
+void SetItemMode(int32_t, int32_t) {}
+
+namespace {
+int32_t g_shopTab = -1;
+}
+void SelectShopTab(int32_t tab, int32_t) { g_shopTab = tab; }
+int32_t GetShopTab() { return g_shopTab; }
+
+void SetGivenPet(IPet* pet) { g_givenPet = pet; }
+IPet* GetGivenPet() { return g_givenPet; }
+
+void RefreshIfShown(const wchar_t* frame) {
+    CGuiMgr* gui = CGuiMgr::GetInstance();
+    CWndMgr* windows = gui ? gui->GetWndMgr() : nullptr;
+    CBaseDlg* dlg = windows ? windows->GetDlg(frame, false) : nullptr;
+    if (dlg && dlg->IsCreated() && dlg->IsShown())
+        dlg->ClampToScreen();
+}
+
+}  // namespace pet_panels
+}  // namespace KZ
