@@ -140,6 +140,8 @@ LRESULT CGuiMgr::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             ClampSizingRect(reinterpret_cast<RECT*>(lParam));
         return 0;
     case WM_MOVING:
+        if (m_pChatMsgDlg && lParam)
+            m_pChatMsgDlg->FollowMainWindow(*reinterpret_cast<const RECT*>(lParam));
         break;
     case WM_EXITSIZEMOVE:
         SetMaximizedStyle(window, m_nScreenMode == 1);

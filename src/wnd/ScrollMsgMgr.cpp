@@ -6,6 +6,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "wendrel/WindowRegistry.h"
@@ -171,6 +172,28 @@ void CGuiScrollMsgMgr::ClearAll() {
     m_running.clear();
     m_index.clear();
     m_waiting.clear();
+    m_noticeTexts.clear();
+}
+
+void CGuiScrollMsgMgr::AddChatMsg(const STRU_HINT_MSG_ITEM& record) {
+    if (!m_bInited)
+        LoadCover();
+    size_t n = 0;
+    while (n < std::size(record.szText) && record.szText[n])
+        ++n;
+    if (n == 0)
+        return;
+    STRU_ROLL_MSG_RECORD roll{};
+    roll.dwId = m_nextNotice;
+    m_nextNotice = m_nextNotice == UINT32_MAX ? kChatNoticeIds : m_nextNotice + 1;
+    const int64_t now = m_clock();
+    roll.nStartTime = static_cast<int32_t>(now);
+    // Long enough to cross behind the messages already running; the interval outlives it, so the
+    // notice parks after one crossing and goes when it expires.
+    roll.nEndTime = static_cast<int32_t>(now + kChatNoticeSeconds);
+    roll.nInterval = kChatNoticeSeconds / 60 + 1;
+    m_noticeTexts[roll.dwId] = std::wstring(record.szText, n);
+    m_waiting.push_back(roll);
 }
 
 void CGuiScrollMsgMgr::StripEdges(float* left, float* right) const {
@@ -213,6 +236,11 @@ void CGuiScrollMsgMgr::Update() {
             continue;
         }
         auto* msg = new CGuiScrollMsg(*it);
+        auto notice = m_noticeTexts.find(msg->m_dwId);
+        if (notice != m_noticeTexts.end()) {
+            msg->m_strText = notice->second;
+            m_noticeTexts.erase(notice);
+        }
         // A message of the same id still crossing (its id was dropped by a change) hands its
         // windows, found by the id's name, to the new one and leaves.
         for (auto r = m_running.begin(); r != m_running.end();) {
@@ -252,8 +280,12 @@ void CGuiScrollMsgMgr::Update() {
                 msg->m_bDone = true;
         }
         if (msg->m_bDone) {
-            // The index keeps the id: it starts again only after a change message drops it.
-            m_index[msg->m_dwId] = nullptr;
+            // The index keeps the id: it starts again only after a change message drops it. A chat
+            // notice's id is never used again.
+            if (IsChatNotice(msg->m_dwId))
+                m_index.erase(msg->m_dwId);
+            else
+                m_index[msg->m_dwId] = nullptr;
             delete msg;
             it = m_running.erase(it);
             continue;
@@ -292,7 +324,7 @@ bool CGuiScrollMsgMgr::OnMessagePressed(const CEGUI::EventArgs& args) {
     CEGUI::Window* window = windowArgs.window;
     while (window && window->getID() == 0 && window != m_pCover)
         window = window->getParent();
-    if (!window || window == m_pCover)
+    if (!window || window == m_pCover || IsChatNotice(window->getID()))
         return true;
     if (IActivityMgr* activities = GetGlobalGameCore()->GetActivityMgr())
         activities->Refresh();

@@ -14,6 +14,7 @@ namespace CEGUI {
 class Window;
 class EventArgs;
 }  // namespace CEGUI
+struct STRU_HINT_MSG_ITEM;
 
 // One roll message as the game logic sends it.
 struct STRU_ROLL_MSG_RECORD {
@@ -77,6 +78,12 @@ public:
     void OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) override;
     void Update();
     void ClearAll();
+    // A scrolling notice from a chat line (channels 11 and 13): it crosses the strip once, now.
+    void AddChatMsg(const STRU_HINT_MSG_ITEM& record);
+    // Chat notices take ids from their own range, which presses never take for an activity.
+    static constexpr uint32_t kChatNoticeIds = 0xFFF00000u;
+    static bool IsChatNotice(uint32_t id) { return id >= kChatNoticeIds; }
+    static constexpr int32_t kChatNoticeSeconds = 300;
     int32_t GetStartX() const;
     bool OnCoverPressed(const CEGUI::EventArgs& args);
     bool OnMessagePressed(const CEGUI::EventArgs& args);
@@ -99,6 +106,8 @@ private:
     std::list<CGuiScrollMsg*> m_running;
     std::map<uint32_t, CGuiScrollMsg*> m_index;
     std::vector<STRU_ROLL_MSG_RECORD> m_waiting;
+    std::map<uint32_t, std::wstring> m_noticeTexts;  // chat notices' whole texts, by id
+    uint32_t m_nextNotice = kChatNoticeIds;
     CEGUI::Window* m_pCover = nullptr;
     uint32_t m_dwLastSecond = 0;
     uint32_t m_dwLastStep = 0;

@@ -44,6 +44,7 @@ class CSimRoleModelView final : public IPlayer {
     Sim().Record("IPlayer::SetTitleText", {Arg(m_model.roleId), Arg(text)});
     m_model.title = std::move(text);
   }
+  int32_t GetHeadPicId() const override { return 0; }
   SimRoleModel& Model() { return m_model; }
 
  private:

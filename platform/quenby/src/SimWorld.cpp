@@ -175,6 +175,7 @@ class CPlayerView final : public IPlayer {
   void SetModelParams(uint32_t value) override { Rec("IPlayer::SetModelParams", {Arg(value)}); }
   void PlayAction(int32_t action) override { Rec("IPlayer::PlayAction", {Arg(action)}); }
   void SetTitleText(std::wstring text) override { Rec("IPlayer::SetTitleText", {Arg(text)}); }
+  int32_t GetHeadPicId() const override { return player->headPicId; }
 };
 
 class CMemberView final : public IGuildMember {

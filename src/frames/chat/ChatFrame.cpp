@@ -262,7 +262,7 @@ void CChatFrame::SetPoppedOut(bool out) {
         s_clientArea = m_pClient->getArea();
         s_areaKept = true;
         popOut->SetContentKind(1);
-        if (!popOut->WasShown()) {
+        if (!popOut->IsShown()) {
             popOut->Show();
             popOut->SetTitle(L"聊天窗口");
         }

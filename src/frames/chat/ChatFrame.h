@@ -125,6 +125,7 @@ public:
 
     // The lines (ChatLines.cpp).
     void AppendChannelLine();
+    bool IsBubbleSpeaker(uint32_t speakerId, uint32_t heroId) const;
     void AppendRecruitLine(const STRU_RECRUIT_POST& post);
     void AppendSeekTeamLine(const STRU_SEEK_TEAM_POST& post);
     void AppendHomeEventLine(const STRU_HOME_EVENT& event);

@@ -13,6 +13,7 @@
 #include "frames/chat/ChatFaceFrame.h"
 #include "frames/chat/ChatLink.h"
 #include "frames/chat/ChatSeams.h"
+#include "frames/chat/RichInput.h"
 #include "frames/common/MessageFrame.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/FormatWildcards.h"
@@ -64,6 +65,19 @@ int PackRecordList(const FormatItemList& items, STRU_CHAT_ITEM_BLOCK& block)
     }
     block.nLength = length;
     return length;
+}
+
+std::vector<uint8_t> PackRecordBytes(const FormatItemList& items)
+{
+    STRU_CHAT_ITEM_BLOCK block;
+    PackRecordList(items, block);
+    std::vector<uint8_t> bytes;
+    const uint32_t count = static_cast<uint32_t>(block.nLength);
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<uint8_t>(count >> shift));
+    if (block.nLength > 0)
+        bytes.insert(bytes.end(), block.data, block.data + block.nLength);
+    return bytes;
 }
 
 namespace KZ {
@@ -135,6 +149,7 @@ bool CChatInputFrame::Create(const wchar_t* layoutName)
     if (!CBaseDlg::Create(layoutName))
         return false;
     m_pEdit = dynamic_cast<CEGUI::Editbox*>(GetChildWindow("ChatInputFrame/Edit"));
+    m_input.Bind(m_pEdit, PlainRun());
     m_pChannelButton = GetChildWindow("ChatInputFrame/CurrentChannel");
     m_pFaceButton = GetChildWindow("ChatInputFrame/Face");
     if (m_pEdit) {
@@ -235,62 +250,12 @@ void CChatInputFrame::ClearBox()
 
 void CChatInputFrame::StreamIn(const CFormatText& text)
 {
-    m_text = text;
-    if (!m_pEdit)
-        return;
-    m_bStreaming = true;
-    m_pEdit->setText(ToGuiString(m_text.GetText()));
-    m_pEdit->setCaretIndex(m_text.GetText().size());
-    m_bStreaming = false;
+    m_input.StreamIn(text);
 }
 
-void CChatInputFrame::InsertRun(const STRU_FORMAT_TEXT& format, const std::wstring& text, bool append)
-{
-    if (text.empty())
-        return;
-    const uint32_t length = m_text.GetLength();
-    uint32_t pos = length;
-    if (!append && m_pEdit)
-        pos = static_cast<uint32_t>(std::min<size_t>(m_pEdit->getCaretIndex(), length));
-    std::unique_ptr<STRU_FORMAT_TEXT> run(CloneFormatItem(&format));
-    if (!run)
-        return;
-    run->start = pos;
-    run->length = static_cast<uint32_t>(text.size());
-    m_text.InsertString(*run, text);
-    if (!m_pEdit)
-        return;
-    m_bStreaming = true;
-    m_pEdit->setText(ToGuiString(m_text.GetText()));
-    m_pEdit->setCaretIndex(pos + text.size());
-    m_bStreaming = false;
-}
-
-// Typing, deleting and pasting change the edit box's plain text: the changed span is found by the
-// common head and tail and the runs follow it; typed text is a plain run.
 bool CChatInputFrame::OnEditTextChanged(const CEGUI::EventArgs&)
 {
-    if (m_bStreaming || !m_pEdit)
-        return false;
-    const std::wstring now = FromGuiString(m_pEdit->getText());
-    const std::wstring& was = m_text.GetText();
-    size_t head = 0;
-    while (head < now.size() && head < was.size() && now[head] == was[head])
-        ++head;
-    size_t tail = 0;
-    while (tail < now.size() - head && tail < was.size() - head &&
-           now[now.size() - 1 - tail] == was[was.size() - 1 - tail])
-        ++tail;
-    const size_t removed = was.size() - head - tail;
-    if (removed > 0)
-        m_text.DelString(static_cast<uint32_t>(head), static_cast<uint32_t>(removed));
-    const std::wstring added = now.substr(head, now.size() - head - tail);
-    if (!added.empty()) {
-        STRU_FORMAT_TEXT run = PlainRun();
-        run.start = static_cast<uint32_t>(head);
-        run.length = static_cast<uint32_t>(added.size());
-        m_text.InsertString(run, added);
-    }
+    m_input.OnBoxChanged();
     return false;
 }
 
@@ -355,19 +320,15 @@ bool CChatInputFrame::OnEditKeyDown(const CEGUI::EventArgs& args)
         return true;
     case CEGUI::Key::Space: {
         // The space is not in the box yet: the command is the two characters before the caret.
-        const size_t caret = std::min<size_t>(m_pEdit->getCaretIndex(), m_text.GetLength());
+        const size_t caret = m_input.Caret();
         if (caret < 2)
             return false;
-        const std::wstring& text = m_text.GetText();
+        const std::wstring& text = m_input.Text().GetText();
         m_bCommandRefused = false;
         if (!TryCommand(text[caret - 2], text[caret - 1]))
             return m_bCommandRefused;  // a refusal has shown its hint; the space is typed as usual
         // The command's characters leave the box with the space that ends it.
-        m_text.DelString(static_cast<uint32_t>(caret - 2), 2);
-        m_bStreaming = true;
-        m_pEdit->setText(ToGuiString(m_text.GetText()));
-        m_pEdit->setCaretIndex(caret - 2);
-        m_bStreaming = false;
+        m_input.Erase(static_cast<uint32_t>(caret - 2), 2);
         m_bSwallowSpace = true;
         return true;
     }
@@ -521,7 +482,7 @@ bool CChatInputFrame::PassesRules()
 
 void CChatInputFrame::Send()
 {
-    CFormatText line = m_text;
+    CFormatText line = m_input.Text();
     const std::wstring trimmed = TrimString(line.GetText(), L" \t\n\r");
     if (trimmed.empty()) {
         if (m_pHintMgr)
@@ -546,15 +507,7 @@ void CChatInputFrame::Send()
     if (line.GetLength() > kMaxTextLength)
         line.DelString(kMaxTextLength - 1, line.GetLength() - (kMaxTextLength - 1));
 
-    STRU_CHAT_ITEM_BLOCK block;
-    PackRecordList(line.GetItems(), block);
-    // The game logic takes the block as its reader reads it: the byte count, then the bytes.
-    std::vector<uint8_t> bytes;
-    const uint32_t count = static_cast<uint32_t>(block.nLength);
-    for (int shift = 0; shift < 32; shift += 8)
-        bytes.push_back(static_cast<uint8_t>(count >> shift));
-    if (block.nLength > 0)
-        bytes.insert(bytes.end(), block.data, block.data + block.nLength);
+    const std::vector<uint8_t> bytes = PackRecordBytes(line.GetItems());
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     if (hero)
         hero->SendChat(m_nChannel, line.GetText().c_str(), bytes.data(), static_cast<int32_t>(bytes.size()),
@@ -613,47 +566,33 @@ void CChatInputFrame::InsertFace()
     auto* picker = dynamic_cast<CChatFaceFrame*>(m_pWndMgr->GetDlg(L"ChatFaceFrame", true));
     if (!picker)
         return;
-    const int face = picker->GetFaceIndex();
-    STRU_FORMAT_IMAGE image;
-    image.value = face;
-    image.imageset = EmotionFaceImageset(face);
-    image.image = L"full_image";
-    InsertRun(image, L"#" + std::to_wstring(face + 1), false);
-}
-
-int CChatInputFrame::CountLinks(uint8_t type) const
-{
-    int n = 0;
-    for (const STRU_FORMAT_TEXT* item : m_text.GetItems())
-        n += item && item->type == type;
-    return n;
+    std::wstring text;
+    const STRU_FORMAT_IMAGE image = MakeFaceRun(picker->GetFaceIndex(), text);
+    m_input.InsertRun(image, text, false);
 }
 
 void CChatInputFrame::InsertItemLink(uint32_t itemDataId, const STRU_ITEM_EXT_INFO* record)
 {
-    if (!record || CountLinks(FORMAT_ITEM_LINK) > kMaxItemLinks - 1)
+    if (!record || m_input.CountRuns(FORMAT_ITEM_LINK) > kMaxItemLinks - 1)
         return;
     IItemDataMgr* items = m_pGameCore ? m_pGameCore->GetItemDataMgr() : nullptr;
     IItemData* data = items ? items->GetItemData(static_cast<int32_t>(itemDataId)) : nullptr;
     if (!data || !data->GetTipData() || !data->GetName() || !EditHasFocus())
         return;
     STRU_FORMAT_ITEM_LINK link;
-    link.itemTypeId = itemDataId;
-    link.colour = GetItemQualityColour(record->f11);
-    if (PackItemExtInfo(*record, link) < 0)
+    if (!MakeItemLinkRun(itemDataId, *record, GetItemQualityColour(record->f11), link))
         return;
-    InsertRun(link, L"[" + std::wstring(data->GetName()) + L"]", true);
+    m_input.InsertRun(link, L"[" + std::wstring(data->GetName()) + L"]", true);
 }
 
 void CChatInputFrame::InsertPetLink(const STRU_CHAT_CONTENT* record)
 {
-    if (!record || CountLinks(FORMAT_PET_LINK) > kMaxPetLinks - 1 || !EditHasFocus())
+    if (!record || m_input.CountRuns(FORMAT_PET_LINK) > kMaxPetLinks - 1 || !EditHasFocus())
         return;
     STRU_FORMAT_PET_LINK link;
-    link.colour = kPetLinkColour;
-    if (PackChatContent(*record, link) <= 0)
+    if (!MakePetLinkRun(*record, kPetLinkColour, link))
         return;
-    InsertRun(link, L"[" + std::wstring(record->header.szName) + L"]", true);
+    m_input.InsertRun(link, L"[" + std::wstring(record->header.szName) + L"]", true);
 }
 
 }  // namespace KZ

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/chat/RichInput.h"
 #include "frames/common/ShortcutKeyHandle.h"
 #include "public/Trevalle/FormatText.h"
 #include "wnd/BaseDlg.h"
@@ -28,6 +29,8 @@ struct STRU_CHAT_ITEM_BLOCK {
 // Fills the block from the items (nulls skipped); items that do not fit are left out with every
 // item after them. Returns the byte count, also stored in the block, or -1.
 int PackRecordList(const FormatItemList& items, STRU_CHAT_ITEM_BLOCK& block);
+// The block as the game logic reads it with a line: the 32-bit byte count, then the bytes.
+std::vector<uint8_t> PackRecordBytes(const FormatItemList& items);
 
 namespace KZ {
 
@@ -64,7 +67,7 @@ public:
     size_t GetHistoryCount() const { return m_history.size(); }
     int GetHistoryPos() const { return m_nHistoryPos; }
     // The box's rich text as it stands.
-    const CFormatText& GetInputText() const { return m_text; }
+    const CFormatText& GetInputText() const { return m_input.Text(); }
 
 private:
     bool OnEditKeyDown(const CEGUI::EventArgs& args);
@@ -79,8 +82,6 @@ private:
     void ClearBox();
     // Replaces the box with the rich text (caret at its end).
     void StreamIn(const CFormatText& text);
-    // Puts a run into the box at the caret (`append`: at the end).
-    void InsertRun(const STRU_FORMAT_TEXT& format, const std::wstring& text, bool append);
     bool TryCommand(wchar_t a, wchar_t b);
     // The per-channel rules; true when the line may go.
     bool PassesRules();
@@ -88,7 +89,6 @@ private:
     void OnAnswer(MsgValue tag, MsgValue answer);
     void InsertItemLink(uint32_t itemDataId, const STRU_ITEM_EXT_INFO* record);
     void InsertPetLink(const STRU_CHAT_CONTENT* record);
-    int CountLinks(uint8_t type) const;
 
     int m_nChannel = 1;
     std::wstring m_strTargetName;
@@ -103,8 +103,7 @@ private:
     CEGUI::Window* m_pChannelButton = nullptr;
     CEGUI::Window* m_pFaceButton = nullptr;
     // The box's text with its runs; kept in step with the edit box's plain text.
-    CFormatText m_text;
-    bool m_bStreaming = false;
+    CRichInput m_input;
     // A recognised command swallows the space typed after it.
     bool m_bSwallowSpace = false;
     bool m_bCommandRefused = false;

@@ -324,6 +324,18 @@ void CChatFrame::AppendRuns(CEGUI::CRichEdit* box, const std::wstring& text, con
     box->StreamIn(text, runs, static_cast<int>(box->StreamOut().size()));
 }
 
+// Whether a speaker stands where a bubble can be shown over it: the hero, a player in the scene,
+// or an id of the kinds the scene draws itself (top four bits set; top two bits 1 and 0).
+bool CChatFrame::IsBubbleSpeaker(uint32_t speakerId, uint32_t heroId) const {
+    if (speakerId == 0)
+        return false;
+    if (speakerId == heroId || (speakerId & 0xF0000000u) == 0xF0000000u ||
+        (speakerId & 0xC0000000u) == 0x80000000u)
+        return true;
+    IPlayerMgr* players = m_pGameCore ? m_pGameCore->GetPlayerMgr() : nullptr;
+    return players && players->GetPlayer(speakerId);
+}
+
 void CChatFrame::AppendChannelLine() {
     IChatMgr* chat = m_pGameCore ? m_pGameCore->GetChatMgr() : nullptr;
     IChatChannel* channel = chat ? chat->GetChannel(IChatMgr::kPublicLines) : nullptr;
@@ -342,8 +354,8 @@ void CChatFrame::AppendChannelLine() {
         STRU_HINT_MSG_ITEM record;
         record.nKind = ch;
         std::wcsncpy(record.szText, text.c_str(), 117);
-        if (m_pHintMgr)
-            m_pHintMgr->AddChatMsg(record);
+        if (CGuiScrollMsgMgr* scroll = m_pGuiMgr ? m_pGuiMgr->GetScrollMsgMgr() : nullptr)
+            scroll->AddChatMsg(record);
         return;
     }
     CEGUI::CRichEdit* box = (m_bVideoMode && ch == 9) ? m_pVideoBox : m_pMainBox;
@@ -381,10 +393,13 @@ void CChatFrame::AppendChannelLine() {
     } else {
         AppendRun(box, text, kTextColour);
     }
-    ClearPointerVector(items);
     AppendRun(box, L"\n", 0);
     box->EndNewParagraph();
     AfterAppend(box);
+    if (ch != 5 && IsBubbleSpeaker(speakerId, heroId))
+        if (CBlebPlayerMgr* bubbles = m_pGuiMgr ? m_pGuiMgr->GetChatBlebMgr() : nullptr)
+            bubbles->AddBleb(speakerId, items, text);
+    ClearPointerVector(items);
     if (m_pGuiMgr)
         if (CChatMsgDlg* out = m_pGuiMgr->GetChatMsgDlg())
             out->RequestRedraw();

@@ -2,6 +2,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "frames/chat/TalkFrame.h"
+#include "frames/chat/TalkWndMgr.h"
 #include "quenby/Chat.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wnd/GuiText.h"
@@ -21,7 +23,14 @@ bool IsVideoRoomMode() { return Seams().videoRoomMode ? Seams().videoRoomMode() 
 bool CanSendVideoChatText() { return Seams().canSendVideoText ? Seams().canSendVideoText() : true; }
 
 bool InsertFaceInTalk(uint32_t partnerId) {
-    return Seams().insertTalkFace ? Seams().insertTalkFace(partnerId) : false;
+    if (Seams().insertTalkFace)
+        return Seams().insertTalkFace(partnerId);
+    KZ::CTalkWndMgr* talks = KZ::GetTalkWndMgr();
+    KZ::CTalkFrame* frame = talks ? talks->FindTalkFrame(partnerId) : nullptr;
+    if (!frame)
+        return false;
+    frame->InsertFace();
+    return true;
 }
 
 std::wstring EmotionFaceImageset(int face) {

@@ -11,7 +11,16 @@
 #include "brunnet/Brunnet.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "Mgr/GuiUtil.h"
+#include "data/ItemData.h"
+#include "frames/chat/ChatFaceFrame.h"
+#include "frames/chat/ChatInputFrame.h"
+#include "frames/chat/ChatLink.h"
+#include "frames/chat/ChatLinks.h"
 #include "frames/chat/TalkRuns.h"
+#include "public/Trevalle/FormatWildcards.h"
+#include "quenby/Items.h"
+#include "wnd/WndImages.h"
 #include "frames/chat/TalkWndMgr.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/FormatText.h"
@@ -29,6 +38,13 @@ namespace {
 constexpr uint32_t kOwnColour = 0xFFDEEC5C;
 constexpr uint32_t kPartnerColour = 0xFF6BEAC9;
 constexpr uint32_t kHintBlankLine = 3006;
+constexpr uint32_t kPetLinkColour = 0xFF339900;
+
+STRU_FORMAT_TEXT TypedRun() {
+    STRU_FORMAT_TEXT run;
+    run.colour = 0xFFFFFFFF;
+    return run;
+}
 
 bool KnownPartner(int32_t id) {
     IGameCore* core = GetGlobalGameCore();
@@ -142,6 +158,8 @@ bool CTalkFrame::Create() {
     Subscribe("RecordTextBG/DleButton", CEGUI::Window::EventMouseClick, &CTalkFrame::OnEraseClicked);
     Subscribe("RecordTextBG/RecordList", CEGUI::Window::EventMouseDoubleClick, &CTalkFrame::OnRecordDoubleClick);
     Subscribe("Input", CEGUI::Window::EventKeyDown, &CTalkFrame::OnInputKeyDown);
+    Subscribe("Input", CEGUI::Window::EventTextChanged, &CTalkFrame::OnInputTextChanged);
+    Subscribe("TalkList", CEGUI::CRichEdit::EventRichLink, &CTalkFrame::OnTalkLinkClicked);
     if (CEGUI::Window* flower = Child("FlowerButton"))
         flower->setVisible(false);
     if (CEGUI::Window* records = Child("RecordTextBG"))
@@ -152,6 +170,7 @@ bool CTalkFrame::Create() {
     m_pInput = Child("Input");
     if (auto* box = dynamic_cast<CEGUI::MultiLineEditbox*>(m_pInput))
         box->setMaxTextLength(kMaxInput);
+    m_input.Bind(m_pInput, TypedRun(), kMaxInput);
     FocusInput();
     CenterOnScreen();
     m_bCreated = true;
@@ -176,32 +195,22 @@ bool CTalkFrame::Send() {
         return false;
     if (!KnownPartner(m_nPartnerId))
         return false;
-    CFormatText rich;
-    STRU_FORMAT_TEXT plain;
-    plain.colour = 0xFFFFFFFF;
-    std::wstring typed = FromGuiString(m_pInput->getText());
-    // The multi-line box always ends its text with a line feed of its own.
-    if (!typed.empty() && typed.back() == L'\n')
-        typed.pop_back();
-    rich.AppendString(plain, typed);
+    CFormatText rich = m_input.Text();
     if (rich.GetText().empty())
         return true;
     if (rich.GetLength() > kMaxInput)
         rich.DelString(116, rich.GetLength() - 116);
-    std::vector<uint8_t> packed;
-    StoreFormatItemsToBuffer(rich.GetItems(), packed);
-    if (packed.size() > 768 + 4)
-        packed.clear();
+    const std::vector<uint8_t> packed = PackRecordBytes(rich.GetItems());
     if (Trimmed(rich.GetText()).empty()) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(kHintBlankLine);
-        m_pInput->setText("");
+        m_input.Clear();
         return true;
     }
     if (IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr)
-        hero->SendChat(7, rich.GetText().c_str(), packed.empty() ? nullptr : packed.data(),
-                       static_cast<int32_t>(packed.size()), nullptr, static_cast<uint32_t>(m_nPartnerId));
-    m_pInput->setText("");
+        hero->SendChat(7, rich.GetText().c_str(), packed.data(), static_cast<int32_t>(packed.size()), nullptr,
+                       static_cast<uint32_t>(m_nPartnerId));
+    m_input.Clear();
     return true;
 }
 
@@ -211,6 +220,8 @@ bool CTalkFrame::OnShortcut2() {
     // The face picker belongs to the chat input; it is placed beside the face button.
     CBaseDlg* faces = m_pWndMgr->GetDlg(L"ChatFaceFrame", true);
     CEGUI::Window* button = Child("FaceButton");
+    if (auto* picker = dynamic_cast<CChatFaceFrame*>(faces))
+        picker->SetTarget(2, static_cast<uint32_t>(m_nPartnerId));
     if (faces && faces->GetRootWindow() && button) {
         CEGUI::Window* pick = faces->GetRootWindow();
         const CEGUI::Rectf at = button->getUnclippedOuterRect().get();
@@ -228,36 +239,42 @@ bool CTalkFrame::OnShortcut2() {
     return true;
 }
 
-void CTalkFrame::InsertFace(int32_t page, int32_t slot) {
-    if (!InputHasFocus())
+void CTalkFrame::InsertFace() {
+    auto* picker = m_pWndMgr ? dynamic_cast<CChatFaceFrame*>(m_pWndMgr->GetDlg(L"ChatFaceFrame", false)) : nullptr;
+    if (!picker)
         return;
-    const int32_t index = page * 20 + slot;
-    if (auto* box = dynamic_cast<CEGUI::MultiLineEditbox*>(m_pInput)) {
-        CEGUI::String text = box->getText();
-        const size_t caret = std::min(box->getCaretIndex(), text.length());
-        const CEGUI::String face = ToGuiString(L"#" + std::to_wstring(index + 1));
-        if (text.length() + face.length() <= kMaxInput) {
-            text.insert(caret, face);
-            box->setText(text);
-            box->setCaretIndex(caret + face.length());
-        }
-    }
+    // The click on the picker took the focus from the input: it goes back first.
+    FocusInput();
+    std::wstring text;
+    const STRU_FORMAT_IMAGE face = MakeFaceRun(picker->GetFaceIndex(), text);
+    m_input.InsertRun(face, text, false);
     if (m_pRootWnd)
         m_pRootWnd->moveToFront();
 }
 
-void CTalkFrame::InsertLinkText(const std::wstring& name) {
-    if (!InputHasFocus() || name.empty())
+void CTalkFrame::InsertItemLink(uint32_t itemDataId, const STRU_ITEM_EXT_INFO* record) {
+    if (!record || !InputHasFocus())
         return;
-    if (auto* box = dynamic_cast<CEGUI::MultiLineEditbox*>(m_pInput)) {
-        CEGUI::String text = box->getText();
-        const size_t caret = std::min(box->getCaretIndex(), text.length());
-        const CEGUI::String link = ToGuiString(L"[" + name + L"]");
-        if (text.length() + link.length() <= kMaxInput) {
-            text.insert(caret, link);
-            box->setText(text);
-        }
-    }
+    IItemDataMgr* items = m_pGameCore ? m_pGameCore->GetItemDataMgr() : nullptr;
+    IItemData* data = items ? items->GetItemData(static_cast<int32_t>(itemDataId)) : nullptr;
+    if (!data || !data->GetTipData() || !data->GetName())
+        return;
+    const int32_t quality = LookupAttrib(4, data->GetExtData());
+    STRU_FORMAT_ITEM_LINK link;
+    if (!MakeItemLinkRun(itemDataId, *record, GetItemQualityColour(static_cast<uint8_t>(std::clamp(quality, 0, 5))),
+                         link))
+        return;
+    m_input.InsertRun(link, L"[" + std::wstring(data->GetName()) + L"]", false);
+}
+
+void CTalkFrame::InsertPetLink(const STRU_CHAT_CONTENT* record) {
+    if (!record || m_input.CountRuns(FORMAT_PET_LINK) >= 2 || !InputHasFocus())
+        return;
+    STRU_FORMAT_PET_LINK link;
+    if (!MakePetLinkRun(*record, kPetLinkColour, link))
+        return;
+    const size_t n = BoundedLength(record->header.szName, std::size(record->header.szName));
+    m_input.InsertRun(link, L"[" + std::wstring(record->header.szName, n) + L"]", true);
 }
 
 void CTalkFrame::AppendLine(const std::wstring& speaker, int64_t time, const std::wstring& text,
@@ -277,6 +294,14 @@ void CTalkFrame::AppendLine(const std::wstring& speaker, int64_t time, const std
     // The text keeps its runs; what they leave uncovered shows plain.
     const std::wstring before = m_pTalkList->StreamOut();
     std::vector<CEGUI::STRU_RICH_ITEM> items = ToRichItems(runs);
+    for (CEGUI::STRU_RICH_ITEM& item : items) {
+        const STRU_FORMAT_TEXT* source = item.user < runs.size() ? runs[item.user] : nullptr;
+        STRU_FORMAT_TEXT* copy = source && CEGUI::IsRichLinkType(item.type) ? CloneFormatItem(source) : nullptr;
+        if (copy) {
+            item.user = m_nextLink++;
+            m_links[item.user].reset(copy);
+        }
+    }
     if (items.empty()) {
         CEGUI::STRU_RICH_ITEM run;
         run.colour = 0xFFFAF7DD;
@@ -353,7 +378,7 @@ void CTalkFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         if (static_cast<int32_t>(static_cast<uint32_t>(wParam)) == m_nPartnerId)
             OnCloseClicked(CEGUI::EventArgs());
     } else if (id == MSG_200446) {
-        OnRootActivated(CEGUI::EventArgs());
+        TryShowPortrait();
     } else if (id == MSG_MSGBOX_ANSWER && wParam == kEraseTag) {
         if (m_pPublisher)
             m_pPublisher->Unsubscribe(MSG_MSGBOX_ANSWER, this);
@@ -417,14 +442,61 @@ bool CTalkFrame::OnActivated(const CEGUI::EventArgs& args) { return OnRootActiva
 
 bool CTalkFrame::OnRootActivated(const CEGUI::EventArgs&) {
     FocusInput();
-    if (m_bPortraitShown || !m_pSlot || m_nPartnerId == -1)
-        return true;
-    IPlayerMgr* players = m_pGameCore ? m_pGameCore->GetPlayerMgr() : nullptr;
-    if (players && players->GetPlayer(static_cast<uint32_t>(m_nPartnerId))) {
-        m_bPortraitShown = true;
-    } else if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr) {
-        sender->RequestPlayerInfo(static_cast<uint32_t>(m_nPartnerId));
+    if (!m_bPortraitShown)
+        TryShowPortrait();
+    return true;
+}
+
+void CTalkFrame::TryShowPortrait() {
+    if (!m_pSlot || m_nPartnerId == -1 || !m_pGameCore)
+        return;
+    IPlayerMgr* players = m_pGameCore->GetPlayerMgr();
+    IPlayer* partner = players ? players->GetPlayer(static_cast<uint32_t>(m_nPartnerId)) : nullptr;
+    if (!partner) {
+        // Not in view: the answer to the request comes back as MSG_200446.
+        if (IHero* hero = m_pGameCore->GetHero())
+            hero->SetSeeInfo(false);
+        if (IRequestSender* sender = m_pGameCore->GetRequestSender())
+            sender->RequestPlayerInfo(static_cast<uint32_t>(m_nPartnerId));
+        return;
     }
+    IGameDataMgr* data = m_pGameCore->GetGameDataMgr();
+    const STRU_HEAD_PICTURE* picture = data ? data->GetHeadPicture(partner->GetHeadPicId()) : nullptr;
+    if (!picture)
+        return;
+    std::wstring file = picture->file;
+    if (!file.empty() && file[0] == L'\\')
+        file.erase(0, 1);
+    if (file.empty())
+        return;
+    try {
+        m_bPortraitShown =
+            SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pSlot, true, 0.75f, 0.75f);
+    } catch (const std::exception& e) {
+        // An unreadable picture leaves the slot empty; the next activation tries again.
+        Log("GuiMgr - portrait of %d not shown: %s", m_nPartnerId, e.what());
+    }
+}
+
+bool CTalkFrame::OnInputTextChanged(const CEGUI::EventArgs&) {
+    m_input.OnBoxChanged();
+    return false;
+}
+
+bool CTalkFrame::OnTalkLinkClicked(const CEGUI::EventArgs& args) {
+    const auto* click = dynamic_cast<const CEGUI::RichLinkEventArgs*>(&args);
+    if (!click || click->button != CEGUI::LeftButton)
+        return false;
+    const CEGUI::Vector2f mouse = CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
+    CloseChatTips(mouse.d_x, mouse.d_y);
+    auto found = m_links.find(click->item.user);
+    if (found == m_links.end())
+        return true;
+    const bool control = (click->sysKeys & CEGUI::Control) != 0;
+    if (const auto* item = dynamic_cast<const STRU_FORMAT_ITEM_LINK*>(found->second.get()))
+        ClickItemLink(*item, control, mouse.d_x, mouse.d_y);
+    else if (const auto* pet = dynamic_cast<const STRU_FORMAT_PET_LINK*>(found->second.get()))
+        ClickPetLink(*pet, control);
     return true;
 }
 
@@ -563,18 +635,15 @@ void CTalkFrame::EraseHistory() {
 
 bool CTalkFrame::OnRecordDoubleClick(const CEGUI::EventArgs&) {
     CEGUI::ListboxItem* item = m_pRecordList ? m_pRecordList->getFirstSelectedItem() : nullptr;
-    auto* box = dynamic_cast<CEGUI::MultiLineEditbox*>(m_pInput);
-    if (!item || !box)
+    if (!item || !m_pInput)
         return true;
     std::wstring text = FromGuiString(item->getText());
     text = text.substr(0, std::min<size_t>(text.size(), kMaxInput));
-    CEGUI::String current = box->getText();
-    const size_t caret = std::min(box->getCaretIndex(), current.length());
-    const CEGUI::String add = ToGuiString(text);
-    current.insert(caret, add);
-    if (current.length() > kMaxInput)
-        current = current.substr(0, kMaxInput);
-    box->setText(current);
+    // What the input has room for goes in.
+    const size_t room = kMaxInput - std::min<size_t>(kMaxInput, m_input.Text().GetLength());
+    STRU_FORMAT_TEXT plain;
+    plain.colour = 0xFFFFFFFF;
+    m_input.InsertRun(plain, text.substr(0, room), false);
     return true;
 }
 

@@ -2,11 +2,13 @@
 // The window of one private talk ("%dTalkFrame", the partner id as prefix): the conversation, the
 // input, the partner's portrait and a record view that pages through the history on disk.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "frames/chat/ChatRecFile.h"
+#include "frames/chat/RichInput.h"
 #include "frames/common/ShortcutKeyHandle.h"
 #include "public/Trevalle/FormatItem.h"
 #include "wnd/BaseDlg.h"
@@ -19,6 +21,8 @@ class ListboxTextItem;
 }  // namespace CEGUI
 
 struct STRU_PRIVATE_MSG;
+struct STRU_ITEM_EXT_INFO;
+struct STRU_CHAT_CONTENT;
 
 namespace KZ {
 
@@ -48,11 +52,14 @@ public:
     void SetPartnerName(const std::wstring& name);
     const std::wstring& GetPartnerName() const { return m_strPartnerName; }
     void ShowPendingMessages();
-    // The face of the picker's page and slot goes in at the caret as "#<index + 1>".
-    void InsertFace(int32_t page, int32_t slot);
-    // Item and pet links from share messages: the link text goes in at the caret while the input
-    // has the focus.
-    void InsertLinkText(const std::wstring& name);
+    // The face chosen in the picker goes in at the caret as "#<index + 1>".
+    void InsertFace();
+    // Share messages: an item link goes in at the caret, a pet link at the end (at most two), only
+    // while the input has the focus.
+    void InsertItemLink(uint32_t itemDataId, const STRU_ITEM_EXT_INFO* record);
+    void InsertPetLink(const STRU_CHAT_CONTENT* record);
+    const CFormatText& GetInputText() const { return m_input.Text(); }
+    bool IsPortraitShown() const { return m_bPortraitShown; }
     bool Send();
 
     // Record view.
@@ -86,6 +93,9 @@ private:
     bool OnEraseClicked(const CEGUI::EventArgs& args);
     bool OnRecordDoubleClick(const CEGUI::EventArgs& args);
     bool OnInputKeyDown(const CEGUI::EventArgs& args);
+    bool OnInputTextChanged(const CEGUI::EventArgs& args);
+    bool OnTalkLinkClicked(const CEGUI::EventArgs& args);
+    void TryShowPortrait();
     bool OnRootMouseMoved(const CEGUI::EventArgs& args);
     bool OnRootActivated(const CEGUI::EventArgs& args);
     void OpenRecords();
@@ -100,6 +110,10 @@ private:
     CEGUI::Window* m_pSlot = nullptr;
     CEGUI::CRichEdit* m_pTalkList = nullptr;
     CEGUI::Window* m_pInput = nullptr;
+    CRichInput m_input;
+    // Link runs of the conversation by their rich-edit user value.
+    std::map<uintptr_t, std::unique_ptr<STRU_FORMAT_TEXT>> m_links;
+    uintptr_t m_nextLink = 1;
     std::vector<CEGUI::ListboxTextItem*> m_recordItems;
     bool m_bPortraitShown = false;
 };

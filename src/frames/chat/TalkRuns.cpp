@@ -1,17 +1,10 @@
 #include "frames/chat/TalkRuns.h"
 
+#include "frames/chat/ChatSeams.h"
 #include "public/Trevalle/Basefun.h"
 #include "wnd/WndImages.h"
 
 namespace KZ {
-
-std::wstring EmotionFaceImageset(int32_t index) {
-    const EmotionFaceSource& source = GetEmotionFaceSource();
-    if (!source)
-        return {};
-    const STRU_EMOTION_FACE* face = source(index);
-    return face ? face->imageset : std::wstring();
-}
 
 std::vector<CEGUI::STRU_RICH_ITEM> ToRichItems(const FormatItemList& runs) {
     std::vector<CEGUI::STRU_RICH_ITEM> out;
@@ -44,7 +37,7 @@ void RecolourRuns(FormatItemList& runs, uint32_t colour) {
             continue;
         item->colour = colour;
         if (auto* image = dynamic_cast<STRU_FORMAT_IMAGE*>(item)) {
-            image->imageset = EmotionFaceImageset(image->value);
+            image->imageset = ::EmotionFaceImageset(image->value);
             image->image = L"full_image";
         }
     }

@@ -8,8 +8,6 @@
 
 namespace KZ {
 
-// The emotion face's imageset name, empty when the face is unknown.
-std::wstring EmotionFaceImageset(int32_t index);
 // The toolkit's runs; each run's user value is its index in the list.
 std::vector<CEGUI::STRU_RICH_ITEM> ToRichItems(const FormatItemList& runs);
 // Recolours every run and gives image runs their face's imageset and "full_image".

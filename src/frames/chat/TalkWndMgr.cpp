@@ -233,11 +233,16 @@ void CTalkWndMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         break;
     case MSG_200B15:
     case MSG_200B17:
-        // The link's name comes with the chat link payloads; until then the share reaches the
-        // windows in window state as its name.
-        for (CTalkStatus* talk : m_talks)
-            if (talk->GetState() == 0 && talk->GetTalkFrame())
-                talk->GetTalkFrame()->InsertLinkText(std::wstring());
+        // Every talk in window state is offered the link; only an input with the focus takes it.
+        for (CTalkStatus* talk : m_talks) {
+            CTalkFrame* frame = talk->GetState() == 0 ? talk->GetTalkFrame() : nullptr;
+            if (!frame)
+                continue;
+            if (id == MSG_200B15)
+                frame->InsertItemLink(static_cast<uint32_t>(wParam), reinterpret_cast<const STRU_ITEM_EXT_INFO*>(lParam));
+            else
+                frame->InsertPetLink(reinterpret_cast<const STRU_CHAT_CONTENT*>(lParam));
+        }
         break;
     default:
         break;

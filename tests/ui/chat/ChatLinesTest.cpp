@@ -8,6 +8,10 @@
 #include "ChatTestSupport.h"
 #include "Testbed.h"
 #include "Mgr/GuiHintMsgMgr.h"
+#include "Mgr/GuiMgr.h"
+#include "Mgr/ManagerParts.h"
+#include "frames/chat/ChatBlebFrame.h"
+#include "quenby/SimWorld.h"
 #include "frames/chat/ChatFrame.h"
 #include "public/Trevalle/Basefun.h"
 #include "quenby/ChatViewLogic.h"
@@ -347,6 +351,74 @@ TEST_F(ChatLinesTest, ItemGainsAndHintRecordsReachTheWindow) {
     tb.Mgr().GetHintMgr()->AddSystemChatLine(L"系统提示一条", 0xFF123456u);
     EXPECT_EQ(LastLine(), L"I系统提示一条\n");
     EXPECT_EQ(RunAt(*box, LastLineStart() + 1)->colour, 0xFF123456u);
+}
+
+TEST_F(ChatLinesTest, SpokenLinesRaiseABubbleOverSpeakersInTheScene) {
+    const uint32_t hero = tb.Sim().Hero().id;
+    quenby::World().players[601];  // in the scene
+    struct Case {
+        const char* what;
+        uint8_t channel;
+        uint32_t speakerId;
+        bool bubble;
+    };
+    const std::vector<Case> kCases = {
+        {"the hero", 1, hero, true},
+        {"a player in the scene", 6, 601, true},
+        {"a unit the scene draws (top four bits)", 2, 0xF0000005u, true},
+        {"a unit the scene draws (top bits 1 and 0)", 3, 0x80000010u, true},
+        {"top bits 1 and 1 only", 3, 0xC0000001u, false},
+        {"a player elsewhere", 6, 777, false},
+        {"no speaker", 1, 0, false},
+        {"system text coloured by the id", 5, hero, false},
+    };
+    CBlebPlayerMgr& bubbles = *tb.Mgr().GetChatBlebMgr();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        bubbles.ClearAll();
+        quenby::SimChatLine line = Line(c.channel, L"某人", c.speakerId, L"看这里[#1]");
+        line.format = chattest::Pack({chattest::Run(0, 3, 0xFFFFFFFFu)});
+        Say(line);
+        const auto shown = bubbles.GetBlebs(c.speakerId);
+        ASSERT_EQ(shown.size(), c.bubble ? 1u : 0u);
+        if (c.bubble) {
+            EXPECT_EQ(shown[0]->GetContent()->StreamOut(), L"看这里[#1]");
+        }
+    }
+}
+
+TEST_F(ChatLinesTest, NoticeChannelsCrossTheScrollStripOnce) {
+    CGuiScrollMsgMgr& scroll = *tb.Mgr().GetScrollMsgMgr();
+    int64_t now = 5000;
+    scroll.SetClock([&now] { return now; });
+    // Longer than a roll record holds: the notice keeps its whole text.
+    const std::wstring longText(80, L'告');
+    Say(Line(11, L"", 0, longText));
+    Say(Line(13, L"", 0, L"活动开始了"));
+    EXPECT_TRUE(box->StreamOut().empty());
+    ASSERT_EQ(scroll.Waiting().size(), 2u);
+    tb.Tick(16);
+    ASSERT_EQ(scroll.Running().size(), 2u);
+    CGuiScrollMsg* first = scroll.Running().front();
+    EXPECT_EQ(first->m_strText, longText);
+    EXPECT_EQ(scroll.Running().back()->m_strText, L"活动开始了");
+    EXPECT_NE(first->m_dwId, scroll.Running().back()->m_dwId);
+    // Pressing a notice opens no activity.
+    ASSERT_NE(first->m_pRoot, nullptr);
+    CEGUI::WindowEventArgs press(first->m_pRoot);
+    scroll.OnMessagePressed(press);
+    EXPECT_FALSE(tb.Shown(L"ActivityFrame"));
+    // Parked after its crossing, it goes once expired, and its id is not kept.
+    tb.Window("MsgCoverFrame")->setID(200);
+    for (int i = 0; i < 400 && !first->m_bParked; ++i)
+        tb.Tick(16);
+    ASSERT_TRUE(first->m_bParked);
+    now += CGuiScrollMsgMgr::kChatNoticeSeconds + 1;
+    for (int i = 0; i < 400 && !scroll.Running().empty(); ++i)
+        tb.Tick(16);
+    EXPECT_TRUE(scroll.Running().empty());
+    EXPECT_FALSE(scroll.IsIndexed(CGuiScrollMsgMgr::kChatNoticeIds));
+    scroll.SetClock([] { return static_cast<int64_t>(std::time(nullptr)); });
 }
 
 TEST(ChatHintRecords, KeptUntilTheChatWindowExists) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 
 #include <CEGUI/CEGUI.h>
 
@@ -16,7 +17,12 @@
 #include "frames/chat/TalkFrame.h"
 #include "frames/chat/TalkStatus.h"
 #include "frames/chat/TalkWndMgr.h"
+#include "data/ItemData.h"
+#include "frames/chat/ChatLink.h"
 #include "quenby/MenuLogic.h"
+#include "quenby/SimItems.h"
+#include "quenby/SimWorld.h"
+#include "wnd/WndImages.h"
 #include "quenby/SimChat.h"
 #include "wendrel/RichEdit.h"
 #include "wendrel/WindowExt.h"
@@ -26,6 +32,8 @@
 namespace {
 
 constexpr uint32_t kAmin = 501, kBo = 502;
+
+uintptr_t Ptr(const void* p) { return reinterpret_cast<uintptr_t>(p); }
 
 class TalkTest : public ::testing::Test {
 protected:
@@ -213,6 +221,103 @@ TEST_F(TalkTest, RecordViewPagesNewestFirstAndErasesOnlyWhenConfirmed) {
     ASSERT_TRUE(tb.Click("501TalkFrame/RecordButton"));
     EXPECT_EQ(page(), L"0/0");
     EXPECT_EQ(list->getItemCount(), 0u);
+}
+
+TEST_F(TalkTest, LinksAndFacesGoIntoTheFocusedInputAndComeBackClickable) {
+    quenby::SimItemTemplate sword;
+    sword.name = L"青锋剑";
+    sword.tipData = STRU_GAME_ITEM_DATA{};
+    sword.attribs[4] = 3;  // the template's quality
+    quenby::Items().templates[601] = sword;
+    mgr->OpenTalk(kAmin, true);
+    mgr->OpenTalk(kBo, true);
+    CEGUI::Window* input = tb.Window("501TalkFrame/Input");
+    input->activate();
+    tb.Type(L"看");
+    KZ::CTalkFrame* talk = mgr->FindTalkFrame(kAmin);
+    ASSERT_NE(talk, nullptr);
+
+    // A share reaches every open talk; only the input with the focus takes it.
+    STRU_ITEM_EXT_INFO record;
+    record.f13 = 55;
+    tb.Publish(MSG_200B15, 601, Ptr(&record));
+    tb.Publish(MSG_200B15, 999, Ptr(&record));  // no item data: nothing
+    STRU_CHAT_CONTENT pet;
+    std::wcscpy(pet.header.szName, L"小白");
+    for (int i = 0; i < 3; ++i)
+        tb.Publish(MSG_200B17, 0, Ptr(&pet));
+    EXPECT_EQ(Text("502TalkFrame/Input").find(L"["), std::wstring::npos);
+    // The face picker works for this talk.
+    ASSERT_TRUE(tb.Click("501TalkFrame/FaceButton"));
+    ASSERT_TRUE(tb.Shown(L"ChatFaceFrame"));
+    ASSERT_TRUE(tb.Click("ChatFaceFrame/Slot05"));
+    EXPECT_EQ(Text("501TalkFrame/Input"), L"看[青锋剑][小白][小白]#6\n");
+    const CFormatText& typed = talk->GetInputText();
+    ASSERT_NE(typed.FindItemAt(1), nullptr);
+    EXPECT_EQ(typed.FindItemAt(1)->type, FORMAT_ITEM_LINK);
+    EXPECT_EQ(typed.FindItemAt(1)->colour, 0xFFE083FFu);
+    EXPECT_EQ(typed.FindItemAt(6)->colour, 0xFF339900u);
+    ASSERT_EQ(typed.FindItemAt(15)->type, FORMAT_IMAGE);
+    EXPECT_EQ(static_cast<const STRU_FORMAT_IMAGE*>(typed.FindItemAt(15))->value, 5);
+
+    quenby::ChatWorld().sent.clear();
+    tb.Key(CEGUI::Key::Return);
+    ASSERT_EQ(quenby::ChatWorld().sent.size(), 1u);
+    const quenby::SimSentChat sent = quenby::ChatWorld().sent[0];
+    EXPECT_EQ(sent.text, L"看[青锋剑][小白][小白]#6");
+    FormatItemList runs;
+    ASSERT_GT(LoadFormatItemsFromBuffer(sent.itemBlock.data(), sent.itemBlock.size(), runs), 0);
+    int links = 0;
+    for (STRU_FORMAT_TEXT* run : runs)
+        if (auto* link = dynamic_cast<STRU_FORMAT_ITEM_LINK*>(run)) {
+            ++links;
+            STRU_PURE_ITEM_EXT_INFO back;
+            ASSERT_GT(UnpackItemExtInfo(back, *link), 0);
+            EXPECT_EQ(back.f13, 55u);
+        }
+    ClearPointerVector(runs);
+    EXPECT_EQ(links, 1);
+
+    // The announced line shows the link; a Control-click shares it again into the focused input.
+    quenby::SimChatLine line;
+    line.channel = 7;
+    line.speaker = L"我";
+    line.text = sent.text;
+    line.targetId = kAmin;
+    line.format = sent.itemBlock;
+    quenby::AddChatLine(IChatMgr::kPrivateLines, line);
+    tb.Publish(MSG_2009DF, 7);
+    auto* list = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("501TalkFrame/TalkList"));
+    ASSERT_NE(list, nullptr);
+    const size_t at = list->StreamOut().rfind(L"[青锋剑]");
+    ASSERT_NE(at, std::wstring::npos);
+    const CEGUI::STRU_RICH_ITEM* run = nullptr;
+    for (const CEGUI::STRU_RICH_ITEM& item : list->GetItems())
+        if (at >= item.start && at < item.start + item.length)
+            run = &item;
+    ASSERT_NE(run, nullptr);
+    input->activate();
+    CEGUI::RichLinkEventArgs click(list, 0, *run);
+    click.sysKeys = CEGUI::Control;
+    list->fireEvent(CEGUI::CRichEdit::EventRichLink, click, CEGUI::CRichEdit::EventNamespace);
+    EXPECT_EQ(Text("501TalkFrame/Input"), L"[青锋剑]\n");
+}
+
+TEST_F(TalkTest, PortraitShowsOnceThePartnerIsInView) {
+    quenby::MenuWorld().headPictures[7].file = L"\\pic/face/01.png";
+    quenby::MenuWorld().headPictures[7].areaRight = 24;
+    quenby::MenuWorld().headPictures[7].areaBottom = 24;
+    mgr->OpenTalk(kAmin, true);
+    KZ::CTalkFrame* talk = mgr->FindTalkFrame(kAmin);
+    ASSERT_NE(talk, nullptr);
+    // Not in view: the partner's information is asked for instead.
+    EXPECT_FALSE(talk->IsPortraitShown());
+    EXPECT_TRUE(Requested("RequestPlayerInfo(501)"));
+    // The answer arrives with the partner in view.
+    quenby::World().players[kAmin].headPicId = 7;
+    tb.Publish(MSG_200446, 0);
+    EXPECT_TRUE(talk->IsPortraitShown());
+    EXPECT_NE(GetStaticImageName(tb.Window("501TalkFrame/Slot0")).find(L"pic/face/01.png"), std::wstring::npos);
 }
 
 TEST_F(TalkTest, UnknownPartnersGetNoTalk) {

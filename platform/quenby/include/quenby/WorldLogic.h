@@ -195,6 +195,8 @@ class IPlayer {
   virtual void PlayAction(int32_t action) = 0;
   // The text shown over the model; empty clears it.
   virtual void SetTitleText(std::wstring text) = 0;
+  // The head picture of the player's information record (game-data id; 0: none).
+  virtual int32_t GetHeadPicId() const = 0;
 
  protected:
   virtual ~IPlayer() = default;
