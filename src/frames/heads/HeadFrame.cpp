@@ -592,10 +592,10 @@ bool CHeadFrame::UseDrug(uint8_t kind, bool pet) {
     IItem* item = bag->GetItem(chosen, 0);
     if (!item || item->GetCharges() >= item->GetChargeLimit() || !usable(item))
         return false;
-    if (pet)
+    if (pet) {
         if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr)
             sender->UseItemOnPet(GetHeadsLogic()->GetCurrentPetId(), chosen);
-    else if (hero)
+    } else if (hero)
         hero->UseItem(kMainBag, chosen, hero->GetId());
     bag->SetPending(chosen);
     return true;
