@@ -123,7 +123,9 @@ public:
     virtual void SetScriptDoneFlag(bool done) { m_bScriptDone = done; }
     virtual void SetScriptMode(bool pause) { m_bScriptPause = pause; }
     virtual void ClearScriptEffects();
-    virtual void ShowUnitTooltip() {}
+    // The tip of the scene object under the mouse (once a second): a unit, a gathering point or an
+    // estate element, once the hover has lasted long enough.
+    virtual void ShowUnitTooltip();
 
     // IMessageResponder
     void OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) override;
@@ -170,8 +172,9 @@ public:
     CChatMsgDlg* GetChatMsgDlg() const { return m_pChatMsgDlg; }
     KZ::CHeadImgMgr* GetHeadImgMgr() const { return m_pHeadImgMgr; }
     // The estate element or resource point the player picked up to move.
-    uint32_t GetMovingElement() const { return m_dwMovingElement; }
-    void SetMovingElement(uint32_t id) { m_dwMovingElement = id; }
+    // It is the pending pick object: the click that places it completes the pick action.
+    uint32_t GetMovingElement() const { return m_dwPendingPickObject; }
+    void SetMovingElement(uint32_t id) { m_dwPendingPickObject = id; }
     const std::wstring& GetHostText() const { return m_strHostText; }
     const wchar_t* GetWindowCaption() const { return m_szBaseCaption; }
     bool IsInterfaceVisible() const { return m_bShowInterface; }
@@ -195,7 +198,13 @@ public:
     uint8_t GetTickCounter() const { return m_byTickCounter; }
     size_t QueuedMsgCount() const { return m_msgQueue.size(); }
     bool GetDebugSwitch(int index) const { return index >= 0 && index < 4 && m_byDebugSwitch[index] != 0; }
+    // The scene hover: kind (0xFFFF none, 3 unit, 4 gathering point, 5 estate element), when it
+    // began, the object's id (-1 none), where, and whether its tip shows.
     uint16_t m_wHoverKind = 0xFFFF;
+    uint32_t m_dwHoverStart = 0;
+    int32_t m_nHoveredId = -1;
+    float m_fHoverX = 0.f, m_fHoverY = 0.f;
+    uint8_t m_byHoverTipShown = 0;
 
     // Message handling and its routines (GuiMgrMsg.cpp, GuiMgrRoutines.cpp).
     void SubscribeMessages();
@@ -251,6 +260,12 @@ public:
     void ShowHomeEleMenu(uint32_t elementId, int32_t x, int32_t y);
     void ShowBlankMenu(int32_t x, int32_t y);
     void ResetHover();
+    // Estate pick actions: the click that completes one on the element attached to the cursor (the
+    // guild estate's own form in the estate instance), and the element following the mouse.
+    bool OnSceneObjectClicked();
+    bool OnGuildSceneObjectClicked();
+    bool OnSceneGroundClicked(int32_t x, int32_t y);
+    void SetPickBag(uint8_t bag) { m_byPickBag = bag; }
     void SetPickAction(uint32_t pendingObject) {
         m_byPickPending = 1;
         m_dwPendingPickObject = pendingObject;
@@ -295,7 +310,6 @@ private:
     CSoundMgr* m_pSoundMgr = nullptr;
     ICorlithObject* m_pMedia[4] = {nullptr, nullptr, nullptr, nullptr};
     KZ::CHeadImgMgr* m_pHeadImgMgr = nullptr;
-    uint32_t m_dwMovingElement = 0;
     CTrainingMgr* m_pTrainingMgr = nullptr;
     CGuiScrollMsgMgr* m_pScrollMsgMgr = nullptr;
     uint32_t m_dwScreenWidth = 0;

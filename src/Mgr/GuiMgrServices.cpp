@@ -140,8 +140,6 @@ void CGuiMgr::ShowBlankMenu(int32_t x, int32_t y) {
     menu->PlaceAt(x, y, true);
 }
 
-void CGuiMgr::ResetHover() { m_wHoverKind = 0xFFFF; }
-
 bool HeroBagHasKind54Item() {
     // Five pages of twenty slots of the bag (container 2). The pages start at 0, 20, 40, 60 and 80;
     // the list once read 0, 20, 40, 70, 60, which scanned slots 60 to 89 twice and never 90 to 99.

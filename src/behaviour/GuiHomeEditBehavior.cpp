@@ -13,7 +13,11 @@
 #include "behaviour/PlaceholderBehaviors.h"
 #include "behaviour/StateHelpers.h"
 #include "frames/bars/FuncBarFrame2.h"
+#include "frames/common/HomeEleMenuFrame.h"
+#include "frames/common/MenuTargetFrames.h"
+#include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
+#include "quenby/MenuLogic.h"
 #include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
 #include "wnd/BaseDlg.h"
@@ -83,6 +87,42 @@ void CGuiHomeEditBehavior::KeepMouseInWindow(int32_t x, int32_t y) {
     if (x > left && x < right && y > top && y < bottom)
         return;
     SetCursorPos(std::min(std::max(x, left), right), std::min(std::max(y, top), bottom));
+}
+
+void CGuiHomeEditBehavior::ClampToOrientation(IHomeElement* placed) {
+    IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+    IMapView* view = map ? map->GetView() : nullptr;
+    if (!view)
+        return;
+    int32_t sx = 0, sy = 0, ex = 0, ey = 0;
+    view->ScreenToCell(m_nStartX, m_nStartY, &sx, &sy);
+    view->ScreenToCell(m_nEndX, m_nEndY, &ex, &ey);
+    // A row or column element (kind 19) is built along one line only.
+    if (placed->GetKind() == 19 && placed->GetOrientation() == 0)
+        ey = sy;
+    else if (placed->GetKind() == 19 && placed->GetOrientation() == 6)
+        ex = sx;
+    view->CellToScreen(sx, sy, &m_nStartX, &m_nStartY);
+    view->CellToScreen(ex, ey, &m_nEndX, &m_nEndY);
+}
+
+void CGuiHomeEditBehavior::ShowBuildHint(int32_t x, int32_t y) {
+    CGuiHintMsgMgr* hints = CGuiMgr::GetInstance()->GetHintMgr();
+    if (!hints)
+        return;
+    std::wstring line;
+    hints->FormatHint({}, hints->SharedNumbers(), line, 1185);
+    CFormatText text;
+    STRU_FORMAT_TEXT run;
+    run.colour = 0xFFFAF7DD;
+    text.AppendString(run, line);
+    ShowTooltipFormatText(text, static_cast<float>(x), static_cast<float>(y));
+}
+
+void CGuiHomeEditBehavior::RenderScene(CGuiMgr*) {
+    const uint8_t mode = DragMode();
+    if ((mode == 2 || mode == 3) && m_nEndY != 0)
+        DrawAreaDiamond(m_nStartX, m_nStartY, m_nEndX, m_nEndY, m_dwAreaColour);
 }
 
 void CGuiHomeEditBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
@@ -197,13 +237,20 @@ bool CGuiHomeEditBehavior::OnMouseMove(const CEGUI::EventArgs& args) {
     if (mode >= 1 && mode <= 3) {
         KeepMouseInWindow(x, y);
         if (DragMode() == 2) {
-            if (mode != 1 || placed) {
+            if (mode != 1) {
                 m_nEndX = x;
                 m_nEndY = y;
-            }
-            if (mode == 1)
+            } else {
                 CloseFrameByName(L"TooltipsFrame");
+                if (placed) {
+                    m_nEndX = x;
+                    m_nEndY = y;
+                    ClampToOrientation(placed);
+                }
+            }
             handled = true;
+        } else if (mode == 1 && placed) {
+            ShowBuildHint(x, y);
         }
     }
     if (!handled && placed) {
@@ -250,8 +297,17 @@ bool CGuiHomeEditBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
             mgr->SetCursorType(0);
         if (IHomeElement* placed = elements ? elements->GetSelection() : nullptr) {
             const int32_t kind = placed->GetCancelKind();
-            if ((kind == 1 || kind == 2 || kind == 5) && !elements->IsEditing())
-                ShowFrameModeless(L"PlayerItemFrame");
+            if (kind == 1 || kind == 2 || kind == 5) {
+                // The worker item goes back to the bag slot the worker choice took it from.
+                auto* worker =
+                    wnd ? dynamic_cast<KZ::CChooseWorkerFrame*>(wnd->GetDlg(L"ChooseWorkerFrame", true)) : nullptr;
+                IHero* hero = GetGlobalGameCore()->GetHero();
+                IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+                if (IBag* bag = bags && worker ? bags->GetBag(2) : nullptr)
+                    bag->ReleaseItem(worker->m_nItemIndex);
+                if (!elements->IsEditing())
+                    ShowFrameModeless(L"PlayerItemFrame");
+            }
             elements->CancelPlacement(placed->GetId(), home->GetEditKey());
             CloseFrameByName(L"TooltipsFrame");
             SetChatInputFlag(true);
@@ -272,27 +328,139 @@ bool CGuiHomeEditBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
     if (wnd)
         wnd->GetDlg(L"ChooseWorkerFrame", true);
     const uint8_t mode = elements->GetEditMode();
+    CEGUI::Window* sheet = wnd ? wnd->GetSheetWindow() : nullptr;
     if (mode > 4) {
         if (elements->IsBusy())
             return true;
         if (DragMode() == 1) {
             m_nStartX = x, m_nStartY = y, m_nEndX = 0, m_nEndY = 0;
             SetDragMode(2);
+            if (sheet)
+                sheet->captureInput();
             return true;
         }
+        if (DragMode() == 2)
+            return true;
         IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
         const STRU_MAP_OBJECT* object = map ? map->GetObjectAt(x, y) : nullptr;
-        if (object && object->wKind == 5 && static_cast<int32_t>(object->dwId) >= 0)
-            mgr->SendMsg(0x2007F1, object->dwId);
-        else if (!object && cursor && cursor->GetCursorType() == 9)
+        if (object && object->wKind == 5) {
+            if (static_cast<int32_t>(object->dwId) < 0) {
+                if (!OnElementClicked(mgr, x, y, static_cast<int32_t>(object->dwId)))
+                    CSingletonObj<CGuiNormalBehavior>::GetInstance()->WalkHeroTo(x, y);
+            } else {
+                mgr->SendMsg(0x2007F1, object->dwId);
+            }
+        } else if (!object && cursor && cursor->GetCursorType() == 9) {
             mgr->SetCursorType(0);
-    } else if (mode >= 1 && mode <= 3) {
-        if (DragMode() == 1) {
-            m_nStartX = x, m_nStartY = y;
-            SetDragMode(2);
         }
+    } else if (mode == 0) {
+        if (mgr->OnSceneObjectClicked())
+            ClearArea();
+    } else if (mode == 4) {
+        CollectAt(x, y);
+    } else if (DragMode() == 1) {
+        m_nStartX = x, m_nStartY = y;
+        SetDragMode(2);
+        if (sheet)
+            sheet->captureInput();
     }
     return true;
+}
+
+bool CGuiHomeEditBehavior::OnElementClicked(CGuiMgr* mgr, int32_t, int32_t, int32_t elementId) {
+    IGameCore* core = GetGlobalGameCore();
+    IHome* home = SceneHome();
+    IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+    IHomeElement* element = elements ? elements->GetElement(elementId) : nullptr;
+    CCursorMgr* cursor = mgr->GetCursorMgr();
+    IGameStateMgr* state = core->GetStateMgr();
+    IHero* hero = core->GetHero();
+    if (!element || !hero || (cursor && cursor->GetCursorType() == 11) ||
+        (state && state->QueryPermission(52) == 255))
+        return false;
+    if (hero->HasPendingAction())
+        hero->CancelPendingAction();
+    if (!element->IsUsable() || element->IsBlocked())
+        return false;
+    int32_t cellX = 0, cellY = 0;
+    element->GetCell(&cellX, &cellY);
+    const std::vector<std::pair<int32_t, int32_t>> approach = element->GetApproachOffsets();
+    if (cursor && cursor->GetCursorType() == 25 && !approach.empty()) {
+        // The entrance cursor: the hero walks to the door.
+        hero->WalkTo(cellX - approach.front().first, cellY - approach.front().second);
+        return true;
+    }
+    const wchar_t* window = nullptr;
+    uint32_t message = 0;
+    const int32_t kind = element->GetKind();
+    if (kind == 5 || kind == 6 || kind == 7) {
+        window = L"HomeResFrame", message = 0x200A5C;
+    } else {
+        if (hero->IsInOtherHome())
+            return false;
+        switch (kind) {
+        case 1: window = L"StorehouseFrame", message = 0x200A5B; break;
+        case 9: window = L"PetTrainFrame", message = 0x200A5E; break;
+        case 10: window = L"PetStorageFrame", message = 0x200A5D; break;
+        case 11: window = L"MagicCardFrame", message = 0x200A5F; break;
+        case 12:
+            if (CWndMgr* wnd = mgr->GetWndMgr())
+                if (auto* menu = dynamic_cast<KZ::CHomeEleMenuFrame*>(wnd->GetDlg(L"HomeEleMenuFrame", true)))
+                    menu->OpenConfirm(elementId);
+            return false;
+        default: return false;
+        }
+    }
+    if (CWndMgr* wnd = mgr->GetWndMgr())
+        wnd->GetDlg(window, true);
+    ITaskDataMgr* tasks = core->GetTaskHost()->GetTaskDataMgr();
+    int32_t standX = -1, standY = -1;
+    const int32_t distance = tasks ? tasks->GetStandPlace(cellX, cellY, &standX, &standY) : -1;
+    if (standX == -1 || standY == -1)
+        return false;
+    const int32_t subState = state ? state->GetSubState() : 0;
+    const int32_t reach = subState == 1 ? 2 : 7;
+    if (distance < reach && hero->IsReadyToAct()) {
+        const uintptr_t id = message == 0x200A5B ? 0 : static_cast<uint32_t>(elementId);
+        if (IMessagePublisher* publisher = core->GetMsgPublisher())
+            publisher->Send(message, id, 0, 0, 0);
+        return false;
+    }
+    if (subState == 2) {
+        ShowHint(9008);
+        return false;
+    }
+    hero->QueueAction(8, static_cast<int16_t>(standX), static_cast<int16_t>(standY), {distance, elementId});
+    hero->WalkTo(standX, standY);
+    return true;
+}
+
+void CGuiHomeEditBehavior::CollectAt(int32_t x, int32_t y) {
+    if (!OnOwnOrGuildEstate())
+        return;
+    IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+    const STRU_MAP_OBJECT* object = map ? map->GetObjectAt(x, y) : nullptr;
+    IHome* home = SceneHome();
+    IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+    if (!object || object->wKind != 5 || !elements)
+        return;
+    const int32_t id = static_cast<int32_t>(object->dwId);
+    IHomeElement* element = elements->GetElement(id);
+    if (!element || !element->IsSelectable())
+        return;
+    if (!element->CanCollect()) {
+        ShowHint(6040);
+        return;
+    }
+    if (element->GetDataLevel() > 3 && !GetMenuLogic()->HasHomeRight(256))
+        return;
+    IHero* hero = GetGlobalGameCore()->GetHero();
+    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+    IBag* bag = bags ? bags->GetBag(2) : nullptr;
+    if (element->GetCollectItem() != -1 && bag && bag->FindFreePos() != -1)
+        home->CollectElement(id);
+    else
+        ShowHint(1053);
 }
 
 bool CGuiHomeEditBehavior::OnMouseButtonUp(const CEGUI::EventArgs& args) {
@@ -303,9 +471,13 @@ bool CGuiHomeEditBehavior::OnMouseButtonUp(const CEGUI::EventArgs& args) {
 }
 
 void CGuiHomeEditBehavior::FinishAreaDrag() {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (CEGUI::Window* sheet = wnd ? wnd->GetSheetWindow() : nullptr)
+        sheet->releaseInput();
     IHomeEleMgr* elements = OwnElements();
     const bool dragging = DragMode() == 2;
-    if (m_nEndY != 0 && elements && dragging) {
+    auto* worker = wnd ? dynamic_cast<KZ::CChooseWorkerFrame*>(wnd->GetDlg(L"ChooseWorkerFrame", true)) : nullptr;
+    if (m_nEndY != 0 && elements && dragging && worker) {
         const uint8_t mode = elements->GetEditMode();
         if (mode == 2 || mode == 3) {
             int32_t ax = 0, ay = 0, bx = 0, by = 0;
@@ -321,12 +493,15 @@ void CGuiHomeEditBehavior::FinishAreaDrag() {
             if (!chosen.empty()) {
                 m_nLastBatchMode = mode;
                 m_lastBatch = chosen;
-                ShowFrameModeless(L"ChooseWorkerFrame");
+                if (mode == 2)
+                    worker->AskBatchCollect(chosen);
+                else
+                    worker->AskBatchWork(chosen);
             }
         } else if (mode == 1 && elements->GetSelection()) {
             m_nLastBatchMode = 1;
             m_lastBatch.clear();
-            ShowFrameModeless(L"ChooseWorkerFrame");
+            worker->ShowForBuilding(m_nStartX, m_nStartY, m_nEndX, m_nEndY, 1);
         }
     }
     ClearArea();
@@ -344,7 +519,11 @@ bool CGuiHomeEditBehavior::OnKeyDown(const CEGUI::EventArgs& args) {
     }
     IHome* home = SceneHome();
     IHomeEleMgr* elements = home && OnOwnOrGuildEstate() ? home->GetEleMgr() : nullptr;
-    if (IHomeElement* placed = elements ? elements->GetSelection() : nullptr)
-        elements->GetPlacementValue(placed->GetId());
+    IHomeElement* placed = elements ? elements->GetSelection() : nullptr;
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (!placed || !wnd)
+        return true;
+    if (auto* worker = dynamic_cast<KZ::CChooseWorkerFrame*>(wnd->GetDlg(L"ChooseWorkerFrame", true)))
+        worker->m_nPlacementValue = elements->GetPlacementValue(placed->GetId());
     return true;
 }

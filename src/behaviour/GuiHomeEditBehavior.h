@@ -8,11 +8,14 @@
 
 #include "behaviour/GuiStateBehavior.h"
 
+class IHomeElement;
+
 class CGuiHomeEditBehavior : public CGuiStateBehavior {
 public:
     static constexpr uint32_t kDefaultAreaColour = 0x5011FF11;
 
     CGuiHomeEditBehavior() : CGuiStateBehavior(2) {}
+    void RenderScene(CGuiMgr* mgr) override;
     void Update(CGuiMgr* mgr, uint32_t elapsedMs) override;
     void OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     void OnEnter(CGuiMgr* mgr) override;
@@ -24,6 +27,10 @@ public:
     bool OnKeyDown(const CEGUI::EventArgs& args) override;
 
     void FinishAreaDrag();
+    // A click on an estate element: walks the hero to it or opens its window; false when the
+    // click is not taken (the caller walks the hero to the point).
+    bool OnElementClicked(CGuiMgr* mgr, int32_t x, int32_t y, int32_t elementId);
+    void CollectAt(int32_t x, int32_t y);
     void ScrollView();
     void ClearArea() { m_nStartX = m_nStartY = m_nEndX = m_nEndY = 0; }
     // Keeps the pointer 2 pixels inside the game window while an edit mode is active.
@@ -40,6 +47,10 @@ public:
     const std::vector<int32_t>& LastBatch() const { return m_lastBatch; }
 
 private:
+    // Kind-19 elements are built along a row (orientation 0) or a column (6) only.
+    void ClampToOrientation(IHomeElement* placed);
+    void ShowBuildHint(int32_t x, int32_t y);
+
     int32_t m_nStartX = 0, m_nStartY = 0, m_nEndX = 0, m_nEndY = 0;
     uint32_t m_dwAreaColour = kDefaultAreaColour;
     bool m_bChatPopped = false;

@@ -126,16 +126,11 @@ bool CGuiHomeInstanceBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
     const int32_t x = static_cast<int32_t>(mouse->position.d_x);
     const int32_t y = static_cast<int32_t>(mouse->position.d_y);
     IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
-    // A pending pick action completes on the element under the cursor.
-    if (mouse->button == CEGUI::LeftButton && mgr->IsPickActionPending() && map) {
-        const STRU_MAP_OBJECT* object = map->GetObjectAt(x, y);
-        if (object && object->wKind == 5) {
-            mgr->ClearPickAction();
-            CloseFrameByName(L"TooltipsFrame");
-            SetChatInputFlag(true);
-            CSingletonObj<CGuiNormalBehavior>::GetInstance()->SetSceneDragMode(3);
-            return true;
-        }
+    // The element attached to the cursor is set down: the placement is not cancelled.
+    if (mouse->button == CEGUI::LeftButton && mgr->OnSceneObjectClicked()) {
+        SetChatInputFlag(true);
+        CSingletonObj<CGuiNormalBehavior>::GetInstance()->SetSceneDragMode(3);
+        return true;
     }
     IHome* home = SceneHome();
     IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;

@@ -12,12 +12,15 @@
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MsgIds.h"
 #include "frames/common/HomeMenus.h"
+#include "frames/common/MenuTargetFrames.h"
 #include "frames/common/MessageFrame.h"
+#include "behaviour/StateHelpers.h"
 #include "frames/common/NpcMenuFrame.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "Mgr/ScriptPlayer.h"
 #include "moltra/Engine.h"
+#include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "wnd/BaseDlg.h"
@@ -43,6 +46,7 @@ constexpr uint32_t kMsgTargetPlayer = 0x200802;
 constexpr uint32_t kMsgNpcInteract = 0x2008B1;
 constexpr uint32_t kResultOk = 0x80000000u;
 constexpr uint32_t kSpaceKey = 57;
+constexpr uint32_t kMsgElementClicked = 0x200801;
 
 IGameCore* Core() { return GetGlobalGameCore(); }
 int32_t SubState() {
@@ -71,6 +75,11 @@ void Send(uint32_t id, uintptr_t w, uintptr_t l) {
         publisher->Send(id, w, l, 0, 0);
 }
 }  // namespace
+
+void CGuiNormalBehavior::RenderScene(CGuiMgr*) {
+    if ((m_bySceneDragMode == 2 || m_bySceneDragMode == 3) && m_nAreaEndY != 0)
+        DrawAreaDiamond(m_nAreaStartX, m_nAreaStartY, m_nAreaEndX, m_nAreaEndY, m_dwAreaColour);
+}
 
 void CGuiNormalBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
     CGuiStateBehavior::Update(mgr, elapsedMs);
@@ -333,12 +342,45 @@ bool CGuiNormalBehavior::OnMouseMove(const CEGUI::EventArgs& args) {
     CEGUI::MouseButton button = CEGUI::NoButton;
     if (!MousePoint(args, &x, &y, &button))
         return true;
+    // An estate element attached to the cursor shows the area it would take.
+    IHome* own = Core()->GetHome();
+    IHomeEleMgr* ownElements = own ? own->GetEleMgr() : nullptr;
+    if (IHomeElement* placed = ownElements ? ownElements->GetSelection() : nullptr) {
+        int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        uint32_t colour = 0;
+        if (placed->GetPlacementArea(&x0, &y0, &x1, &y1, &colour)) {
+            m_nAreaStartX = x0, m_nAreaStartY = y0, m_nAreaEndX = x1, m_nAreaEndY = y1;
+            m_dwAreaColour = colour;
+            IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+            if (IMapView* view = map ? map->GetView() : nullptr) {
+                view->CellToScreen(x0, y0, &m_nAreaStartX, &m_nAreaStartY);
+                view->CellToScreen(x1, y1, &m_nAreaEndX, &m_nAreaEndY);
+            }
+        } else {
+            m_dwAreaColour = kDefaultAreaColour;
+        }
+        m_bySceneDragMode = 3;
+        CGuiStateBehavior::OnMouseMove(args);
+        return true;
+    }
     if (m_bySceneDragMode != 1 && m_bySceneDragMode != 2)
         return CGuiStateBehavior::OnMouseMove(args), true;
     m_nAreaEndX = x;
     m_nAreaEndY = y;
-    if (m_bySceneDragMode == 2)
+    if (m_bySceneDragMode == 2) {
         CloseFrameByName(L"TooltipsFrame");
+        return true;
+    }
+    // Waiting for the first corner: the tip tells the player to drag.
+    if (CGuiHintMsgMgr* hints = CGuiMgr::GetInstance()->GetHintMgr()) {
+        std::wstring line;
+        hints->FormatHint({}, hints->SharedNumbers(), line, 1160);
+        CFormatText text;
+        STRU_FORMAT_TEXT run;
+        run.colour = 0xFFFAF7DD;
+        text.AppendString(run, line);
+        ShowTooltipFormatText(text, static_cast<float>(x), static_cast<float>(y));
+    }
     return true;
 }
 
@@ -366,8 +408,19 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
     IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
 
     if (button == CEGUI::LeftButton) {
+        // The estate element attached to the cursor is set down.
+        if (mgr->OnSceneObjectClicked()) {
+            ClearArea();
+            SetChatInputFlag(true);
+            m_bySceneDragMode = 3;
+            return true;
+        }
         // An item held on the cursor: the click asks whether to throw it away, it does not walk.
         if (mgr->AskDiscardPickedItem())
+            return true;
+        IHome* home = SceneHome();
+        IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+        if (elements && elements->IsBusy())
             return true;
         if (!map)
             return true;
@@ -390,6 +443,13 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
             case 2: OnPlayerClicked(mgr, x, y, object->dwId); return true;
             case 3:
             case 4: OnUnitClicked(mgr, x, y, object->dwId); return true;
+            case 5:
+                // Elements of the scene's own numbering are the game's to act on.
+                if (!(object->dwId & 0x80000000u)) {
+                    mgr->SendMsg(kMsgElementClicked, object->dwId);
+                    return true;
+                }
+                break;
             default: break;
             }
         }
@@ -412,6 +472,12 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
         }
         if (CursorType() == 11 || CursorType() == 9)
             mgr->SetCursorType(0);
+        IHome* home = SceneHome();
+        IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+        if (IHomeElement* placed = elements ? elements->GetSelection() : nullptr) {
+            CancelPlacedElement(mgr, home, elements, placed);
+            return true;
+        }
         if (map && hero && !(hero->GetStateFlags() & 0x1000)) {
             const STRU_MAP_OBJECT* object = map->GetObjectAt(x, y);
             if (object) {
@@ -439,6 +505,27 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
         }
     }
     return true;
+}
+
+void CGuiNormalBehavior::CancelPlacedElement(CGuiMgr* mgr, IHome* home, IHomeEleMgr* elements, IHomeElement* placed) {
+    CWndMgr* wnd = mgr->GetWndMgr();
+    const int32_t kind = placed->GetCancelKind();
+    // A worker element goes back into the bag slot the worker choice took it from.
+    if (kind == 1 || kind == 2 || kind == 5) {
+        auto* worker = wnd ? dynamic_cast<KZ::CChooseWorkerFrame*>(wnd->GetDlg(L"ChooseWorkerFrame", true)) : nullptr;
+        IHero* hero = Core()->GetHero();
+        IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+        if (IBag* bag = bags && worker ? bags->GetBag(2) : nullptr)
+            bag->ReleaseItem(worker->m_nItemIndex);
+        if (!elements->IsEditing()) {
+            const wchar_t* back = mgr->GetReturnFrameName();
+            ShowFrameModeless(back ? back : L"PlayerItemFrame");
+        }
+    }
+    elements->CancelPlacement(placed->GetId(), home->GetEditKey());
+    CloseFrameByName(L"TooltipsFrame");
+    mgr->ClearPickAction();
+    SetChatInputFlag(true);
 }
 
 bool CGuiNormalBehavior::OnMouseButtonUp(const CEGUI::EventArgs& args) {
@@ -471,10 +558,17 @@ void CGuiNormalBehavior::FinishAreaDrag(int32_t x, int32_t y) {
 
 bool CGuiNormalBehavior::OnKeyDown(const CEGUI::EventArgs& args) {
     const auto* key = dynamic_cast<const CEGUI::KeyEventArgs*>(&args);
-    // The space bar only matters while an estate element is being placed; the estate's element
-    // manager is not part of this state's game logic yet, so there is nothing to hand over.
-    (void)key;
-    (void)kSpaceKey;
+    if (!key || key->scancode != kSpaceKey)
+        return true;
+    // The space bar hands the worker choice the value of the element being placed.
+    IHome* home = SceneHome();
+    IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+    IHomeElement* placed = elements ? elements->GetSelection() : nullptr;
+    CWndMgr* wnd = Wnd();
+    if (!placed || !wnd)
+        return true;
+    if (auto* worker = dynamic_cast<KZ::CChooseWorkerFrame*>(wnd->GetDlg(L"ChooseWorkerFrame", true)))
+        worker->m_nPlacementValue = elements->GetPlacementValue(placed->GetId());
     return true;
 }
 

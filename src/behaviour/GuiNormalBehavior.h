@@ -5,6 +5,10 @@
 
 #include "behaviour/GuiStateBehavior.h"
 
+class IHome;
+class IHomeEleMgr;
+class IHomeElement;
+
 class CGuiNormalBehavior : public CGuiStateBehavior {
 public:
     // Answer tags of the boxes the manager asks in this state.
@@ -12,6 +16,7 @@ public:
 
     CGuiNormalBehavior() : CGuiStateBehavior(0) {}
 
+    void RenderScene(CGuiMgr* mgr) override;
     void Update(CGuiMgr* mgr, uint32_t elapsedMs) override;
     void OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     void OnObjectEvent5(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t id) override { OnPlayerClicked(mgr, x, y, id); }
@@ -44,6 +49,8 @@ public:
     void FinishAreaDrag(int32_t x, int32_t y);
     void OnMsgBoxAnswer(uint32_t tag, uint32_t answer);
     void OnTeamInvite(uint32_t playerId);
+    static constexpr uint32_t kDefaultAreaColour = 0x5011FF11;
+    uint32_t GetAreaColour() const { return m_dwAreaColour; }
 
     // The scene drag mode: 0 none, 1 waiting for the first corner, 2 dragging, 3 an area shown.
     void SetSceneDragMode(uint8_t mode) { m_bySceneDragMode = mode; }
@@ -61,10 +68,13 @@ private:
     void OnRemainingItems(MsgValue lParam);
     // Whether the camp rule keeps the hero apart from the player.
     static bool IsOtherCamp(uint32_t playerId);
+    // A right click drops the estate element attached to the cursor.
+    void CancelPlacedElement(CGuiMgr* mgr, IHome* home, IHomeEleMgr* elements, IHomeElement* placed);
 
     int32_t m_nAreaStartX = 0, m_nAreaStartY = 0;
     int32_t m_nAreaEndX = 0, m_nAreaEndY = 0;
     uint8_t m_bySceneDragMode = 0;
+    uint32_t m_dwAreaColour = kDefaultAreaColour;
     // Frames updated every frame in this state besides the base lists.
     bool m_bExtraFramesFetched = false;
     CBaseDlg* m_pShownUpdates[4] = {};

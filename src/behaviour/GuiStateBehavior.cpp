@@ -18,6 +18,8 @@
 #include "quenby/MgrLogic.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuiText.h"
+#include "tolvane/MapMgr.h"
+#include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -226,11 +228,142 @@ void CGuiStateBehavior::OnEnter(CGuiMgr* mgr) {
 
 void CGuiStateBehavior::OnLeave(CGuiMgr* mgr) { CloseFramesNotKept(mgr, 0x40); }
 
-bool CGuiStateBehavior::OnMouseMove(const CEGUI::EventArgs&) {
-    if (CGuiMgr::GetInstance()->IsInputLocked())
+namespace {
+IMap* CurrentMap() { return GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr; }
+
+IHomeEleMgr* SceneElements() {
+    IHome* home = SceneHome();
+    return home ? home->GetEleMgr() : nullptr;
+}
+
+int32_t CurrentCursor() {
+    CCursorMgr* cursor = CGuiMgr::GetInstance()->GetCursorMgr();
+    return cursor ? cursor->GetCursorType() : 0;
+}
+
+// Ground the hero may not walk on shows its own cursor while no action cursor is up.
+void UpdateGroundCursor(int32_t x, int32_t y) {
+    if (IsScreenPointOverUi(x, y))
+        return;
+    IMap* map = CurrentMap();
+    IMapView* view = map ? map->GetView() : nullptr;
+    if (!view)
+        return;
+    int32_t cellX = 0, cellY = 0;
+    view->ScreenToCell(x, y, &cellX, &cellY);
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if ((GetGlobalMapMgr()->GetCellFlags(cellX, cellY) & 0x800) && map->GetCellAccess(cellX, cellY) != 1)
+        mgr->SetCursorType(26);
+    else if (CurrentCursor() == 26)
+        mgr->SetCursorType(0);
+}
+
+void SetHoverCursor(const STRU_MAP_OBJECT* object, int32_t kind, int32_t x, int32_t y) {
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    const int32_t id = object ? static_cast<int32_t>(object->dwId) : -1;
+    ITaskDataMgr* tasks = GetGlobalGameCore()->GetTaskHost()->GetTaskDataMgr();
+    switch (kind) {
+    case 2:
+        if (CurrentCursor() == 12)
+            mgr->SetCursorType(11);
+        break;
+    case 3:
+        if (IsActionCursorActive() || !tasks)
+            break;
+        mgr->m_nHoveredId = id;
+        mgr->SetCursorType(tasks->GetUnitCursor(static_cast<uint32_t>(id)));
+        break;
+    case 4: {
+        if (IsActionCursorActive() || !tasks)
+            break;
+        mgr->m_nHoveredId = id;
+        static const int32_t kActionCursors[] = {4, 5, 7, 6};
+        const int32_t action = tasks->GetUnitActionKind(static_cast<uint32_t>(id));
+        if (action >= 0 && action < 4)
+            mgr->SetCursorType(kActionCursors[action]);
+        break;
+    }
+    case 5: {
+        if (IsActionCursorActive())
+            break;
+        IHomeEleMgr* elements = SceneElements();
+        IHomeElement* element = elements && id != -1 && id != 0 ? elements->GetElement(id) : nullptr;
+        if (!element)
+            break;
+        if (elements->GetEditMode() == 4) {
+            mgr->SetCursorType(7);
+            break;
+        }
+        if (element->HitsEntrance(x, y)) {
+            mgr->SetCursorType(25);
+        } else {
+            switch (element->GetKind()) {
+            case 5: mgr->SetCursorType(4); break;
+            case 6: mgr->SetCursorType(6); break;
+            case 7: mgr->SetCursorType(7); break;
+            default: mgr->SetCursorType(0); break;
+            }
+        }
+        mgr->m_nHoveredId = id;
+        break;
+    }
+    default: break;
+    }
+}
+}  // namespace
+
+bool CGuiStateBehavior::OnMouseMove(const CEGUI::EventArgs& args) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (!mouse || mgr->IsInputLocked())
         return true;  // a story scene waits for the player's click: the scene is not hovered
+    const int32_t x = static_cast<int32_t>(mouse->position.d_x);
+    const int32_t y = static_cast<int32_t>(mouse->position.d_y);
+    // An estate element attached to the cursor follows the mouse instead.
+    if (mgr->OnSceneGroundClicked(x, y))
+        return true;
+    IGameCore* core = GetGlobalGameCore();
+    IHomeEleMgr* elements = SceneElements();
+    if (elements && elements->IsBusy())
+        return true;
+    IHero* hero = core->GetHero();
+    if (hero && (hero->IsInOwnHome() || hero->IsInOtherHome())) {
+        IGameStateMgr* state = core->GetStateMgr();
+        if (state && state->GetState() == 9)
+            return true;
+        if (!hero->IsInOwnHome())
+            return true;
+        if (hero->IsPlacingOnCell() && !(elements && elements->IsEditing()))
+            return true;
+    }
+    int32_t kind = -1;
+    const STRU_MAP_OBJECT* object = nullptr;
+    if (IMap* map = CurrentMap()) {
+        object = map->GetObjectAt(x, y);
+        if (object) {
+            if (IsScreenPointOverUi(x, y))
+                return false;
+            kind = object->wKind;
+            core->SetHoveredObject(kind, object->dwId);
+        } else {
+            if (!IsActionCursorActive())
+                CancelCurrentOperation();
+            core->SetHoveredObject(-1, 0);
+        }
+    }
     if (!IsActionCursorActive())
-        CancelCurrentOperation();
+        UpdateGroundCursor(x, y);
+    // Units and elements choose their cursor by what they are: those are looked at on every move.
+    if (static_cast<uint16_t>(kind) == mgr->m_wHoverKind && kind != 4 && kind != 5)
+        return true;
+    if (CurrentCursor() == 11)
+        mgr->SetCursorType(12);
+    SetHoverCursor(object, kind, x, y);
+    mgr->m_dwHoverStart = GetTickCount();
+    mgr->m_fHoverX = static_cast<float>(x);
+    mgr->m_fHoverY = static_cast<float>(y);
+    mgr->m_wHoverKind = static_cast<uint16_t>(kind);
+    mgr->m_byHoverTipShown = 0;
     return true;
 }
 
@@ -273,10 +406,21 @@ bool IsScreenPointOverUi(int32_t x, int32_t y) {
 
 void CancelCurrentOperation() {
     CGuiMgr* mgr = CGuiMgr::GetInstance();
+    IGameCore* core = GetGlobalGameCore();
+    // Hero, players, units and estate elements drop their highlights.
+    if (IHero* hero = core->GetHero())
+        hero->ClearHighlight();
+    if (IPlayerMgr* players = core->GetPlayerMgr())
+        players->ClearHighlights();
+    if (ITaskDataMgr* tasks = core->GetTaskHost()->GetTaskDataMgr())
+        tasks->ClearUnitHighlights();
+    if (IHomeEleMgr* elements = SceneElements())
+        elements->ClearHighlights();
     if (mgr->m_wHoverKind == 3 || mgr->m_wHoverKind == 4 || mgr->m_wHoverKind == 5)
         CloseFrameByName(L"TooltipsFrame");
     if (CCursorMgr* cursor = mgr->GetCursorMgr())
         if (cursor->GetCursorType() != 12)
             cursor->SetCursorType(0);
     mgr->m_wHoverKind = 0xFFFF;
+    core->SetHoveredObject(-1, 0);
 }

@@ -1,5 +1,7 @@
 #include "behaviour/StateHelpers.h"
 
+#include <algorithm>
+
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
@@ -9,7 +11,9 @@
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
+#include "moltra/Engine.h"
 #include "quenby/MgrLogic.h"
+#include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
 #include "wendrel/WindowMgr.h"
@@ -134,4 +138,29 @@ IHomeElement* PlacedElement() {
     IHome* home = SceneHome();
     IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
     return elements ? elements->GetSelection() : nullptr;
+}
+
+void DrawAreaDiamond(int32_t startX, int32_t startY, int32_t endX, int32_t endY, uint32_t colour) {
+    IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+    IMapView* view = map ? map->GetView() : nullptr;
+    IRenderer* renderer = GetRenderer();
+    if (!view || !renderer)
+        return;
+    int32_t ax = 0, ay = 0, bx = 0, by = 0;
+    view->ScreenToCell(startX, startY, &ax, &ay);
+    view->ScreenToCell(endX, endY, &bx, &by);
+    const int32_t x0 = std::min(ax, bx), x1 = std::max(ax, bx), y0 = std::min(ay, by), y1 = std::max(ay, by);
+    const int32_t halfW = MAP_CELL_SIZE / 2, halfH = MAP_CELL_SIZE / 2;
+    int32_t topX = 0, topY = 0, bottomX = 0, bottomY = 0, leftX = 0, leftY = 0, rightX = 0, rightY = 0;
+    view->CellToScreen(x0, y0, &topX, &topY);
+    view->CellToScreen(x1, y1, &bottomX, &bottomY);
+    view->CellToScreen(x0, y1, &leftX, &leftY);
+    view->CellToScreen(x1, y0, &rightX, &rightY);
+    topY -= halfH;
+    bottomY += halfH;
+    leftX -= halfW;
+    rightX += halfW;
+    const RENDER_HANDLE plain = static_cast<RENDER_HANDLE>(-1);
+    renderer->DrawTriangle(plain, leftX, leftY, topX, topY, rightX, rightY, colour, 1);
+    renderer->DrawTriangle(plain, leftX, leftY, rightX, rightY, bottomX, bottomY, colour, 1);
 }

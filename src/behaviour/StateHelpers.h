@@ -38,3 +38,6 @@ IHome* SceneHome();
 // The element being placed on the own or guild estate, or null.
 class IHomeElement;
 IHomeElement* PlacedElement();
+// The dragged or placed area on the ground: the cells between two screen corners drawn as a
+// diamond of two filled triangles in the colour.
+void DrawAreaDiamond(int32_t startX, int32_t startY, int32_t endX, int32_t endY, uint32_t colour);

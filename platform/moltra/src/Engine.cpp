@@ -143,6 +143,12 @@ class CHeadlessRenderer final : public IRenderer {
     Draw("DrawBar", Num(bar) + "," + Num(x) + "," + Num(y) + "," + Num(width) + "," + Num(height) + "," + Hex(argb));
   }
 
+  void DrawTriangle(RENDER_HANDLE texture, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t argb,
+                    int flags) override {
+    Draw("DrawTriangle", Num(static_cast<int32_t>(texture)) + "," + Num(x1) + "," + Num(y1) + "," + Num(x2) + "," +
+                             Num(y2) + "," + Num(x3) + "," + Num(y3) + "," + Hex(argb) + "," + Num(flags));
+  }
+
   bool LoadTextureFile(RENDER_HANDLE handle, const char* file, int flags) override {
     Rec("LoadTextureFile", Num(handle) + "," + (file ? file : "null") + "," + Num(flags));
     HandleInfo* h = Find(handle);

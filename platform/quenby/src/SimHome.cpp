@@ -41,6 +41,13 @@ class CElementView final : public IHomeElement {
   uint32_t GetBuildTotal() const override { return e->total; }
   int16_t GetComfort() const override { return e->comfort; }
   const STRU_HOME_ELEMENT_INFO* GetInfo() const override { return e->info ? &*e->info : nullptr; }
+  bool HitsEntrance(int32_t, int32_t) const override { return e->entranceHit; }
+  bool CanWork() const override { return e->canWork; }
+  int32_t GetState() const override { return e->state; }
+  bool CanOperate() const override { return e->canOperate; }
+  int32_t GetCollectItem() const override { return e->collectItem; }
+  uint8_t GetDataLevel() const override { return e->dataLevel; }
+  int32_t GetOwnerKind() const override { return e->ownerKind; }
 };
 
 class CHomeEleMgr final : public IHomeEleMgr {
@@ -79,13 +86,73 @@ class CHomeEleMgr final : public IHomeEleMgr {
   bool IsBusy() const override { return World().home.busy; }
   bool IsMenuSuppressed() const override { return World().home.menuSuppressed; }
   void EndClick(int32_t value) override { Rec("IHomeEleMgr::EndClick", {Arg(value)}); }
+  void ClearHighlights() override { ++World().highlightClears; }
+  void SelectElement(int32_t id) override {
+    Rec("IHomeEleMgr::SelectElement", {Arg(id)});
+    World().home.selected = id;
+  }
+  void Deselect() override {
+    Rec("IHomeEleMgr::Deselect");
+    World().home.selected = -1;
+  }
+  void MoveSelection(int32_t cellX, int32_t cellY) override { FollowMouse("IHomeEleMgr::MoveSelection", cellX, cellY); }
+  void PlaceSelection(int32_t cellX, int32_t cellY) override {
+    FollowMouse("IHomeEleMgr::PlaceSelection", cellX, cellY);
+  }
+  bool ApplyItem(int32_t elementId, int32_t bag, int32_t slot) override {
+    Rec("IHomeEleMgr::ApplyItem", {Arg(elementId), Arg(bag), Arg(slot)});
+    return World().home.itemApplies;
+  }
+  void PlaceNewElement(int32_t newId, int32_t type, int32_t cellX, int32_t cellY) override {
+    Rec("IHomeEleMgr::PlaceNewElement", {Arg(newId), Arg(type), Arg(cellX), Arg(cellY)});
+  }
 
  private:
+  // Every mouse move over the estate reports the cell: logged only when the cell changes.
+  static void FollowMouse(const char* op, int32_t cellX, int32_t cellY) {
+    SimHome& home = World().home;
+    auto it = home.elements.find(home.selection);
+    if (it != home.elements.end() && it->second.cellX == cellX && it->second.cellY == cellY) return;
+    Rec(op, {Arg(cellX), Arg(cellY)});
+    if (it != home.elements.end()) {
+      it->second.cellX = cellX;
+      it->second.cellY = cellY;
+    }
+  }
   CElementView m_views[2];
   unsigned m_next = 0;
 };
 
+class CElementWork final : public IHomeWork {
+ public:
+  const SimHomeElement::Work* w = nullptr;
+  uint8_t GetWorkerKind() const override { return w->workerKind; }
+  uint8_t GetContentKind() const override { return w->contentKind; }
+  uint8_t GetProgress() const override { return w->progress; }
+  uint32_t GetRemainingMinutes() const override { return w->remainingMinutes; }
+};
+
 }  // namespace
+
+IHomeWork* CSimCoreExt::GetElementWork(int32_t elementId) {
+  static CElementWork view;
+  auto it = World().home.elements.find(elementId);
+  if (it == World().home.elements.end() || !it->second.work) return nullptr;
+  view.w = &*it->second.work;
+  return &view;
+}
+
+void CSimCoreExt::SetHoveredObject(int32_t kind, uint32_t id) {
+  // Every mouse move reports it: kept, not logged.
+  World().hoveredKind = kind;
+  World().hoveredId = kind == -1 ? 0 : id;
+}
+
+void CSimHomeExt::MoveObjectTo(uint32_t objectId, int32_t cellX, int32_t cellY) {
+  Rec("IHome::MoveObjectTo", {Arg(objectId), Arg(cellX), Arg(cellY)});
+}
+
+void CSimHomeExt::CollectElement(int32_t elementId) { Rec("IHome::CollectElement", {Arg(elementId)}); }
 
 IHomeEleMgr* CSimHomeExt::GetEleMgr() {
   static CHomeEleMgr mgr;

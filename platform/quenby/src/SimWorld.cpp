@@ -241,7 +241,7 @@ class CWorldObjects final : public IPlayerMgr,
     m_player.player = &it->second;
     return &m_player;
   }
-  void ClearHighlights() override {}
+  void ClearHighlights() override { ++g_world.highlightClears; }
   void TogglePlayersShown() override { Rec("IPlayerMgr::TogglePlayersShown"); }
   bool IsShowModel() const override { return Account().playerModelShown; }
   bool IsShowName() const override { return Account().playerNameShown; }
@@ -395,6 +395,10 @@ class CWorldObjects final : public IPlayerMgr,
     return FindResourceUnit(scene, npcId);
   }
   void EndTalk() override { Rec("CNpcTalkFrame::EndTalk"); }
+  void PlaceWorker(int32_t cellX, int32_t cellY) override { Rec("INpcMgr::PlaceWorker", {Arg(cellX), Arg(cellY)}); }
+  void ApplyObject(uint32_t objectId, int32_t cellX, int32_t cellY) override {
+    Rec("INpcMgr::ApplyObject", {Arg(objectId), Arg(cellX), Arg(cellY)});
+  }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }
   void RequestActivities() override { RequestSimActivities(); }
@@ -559,12 +563,28 @@ int32_t CSimTaskDataExt::GetStandPlace(int32_t cellX, int32_t cellY, int32_t* st
     if (standY) *standY = unit.standY;
     return unit.distance;
   }
+  for (const auto& [id, element] : g_world.home.elements) {
+    if (element.cellX != cellX || element.cellY != cellY || element.standX == -1) continue;
+    if (standX) *standX = element.standX;
+    if (standY) *standY = element.standY;
+    return element.distance;
+  }
   if (standX) *standX = -1;
   if (standY) *standY = -1;
   return -1;
 }
 
 void CSimTaskDataExt::ToggleUnitsShown() { Rec("ITaskDataMgr::ToggleUnitsShown"); }
+int32_t CSimTaskDataExt::GetUnitActionKind(uint32_t unitId) const {
+  auto it = g_world.units.find(unitId);
+  return it == g_world.units.end() ? -1 : it->second.actionKind;
+}
+int32_t CSimTaskDataExt::GetUnitCursor(uint32_t unitId) const {
+  auto it = g_world.units.find(unitId);
+  return it == g_world.units.end() ? 0 : it->second.cursor;
+}
+void CSimTaskDataExt::ClearUnitHighlights() { ++g_world.highlightClears; }
+void CSimHeroExt::ClearHighlight() { ++g_world.highlightClears; }
 void CSimTaskDataExt::EndGuildMaking() { Rec("ITaskDataMgr::EndGuildMaking"); }
 uint16_t CSimTaskDataExt::GetCurrentShopId() const { return g_world.shopId; }
 void CSimTaskDataExt::AdvanceSessionStep() { Rec("ITaskDataMgr::AdvanceSessionStep"); }

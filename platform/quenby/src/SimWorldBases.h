@@ -94,6 +94,7 @@ class CSimHeroExt : public IHero {
   uint8_t GetPetCount() const override;
   IPet* GetShownPet() override;
   void SetShownPet(int32_t petId) override;
+  void ClearHighlight() override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -148,6 +149,9 @@ class CSimTaskDataExt : public ITaskDataMgr {
   uint16_t GetCurrentShopId() const override;
   void AdvanceSessionStep() override;
   int32_t GetGatherDuration(int32_t collectionId) const override;
+  int32_t GetUnitActionKind(uint32_t unitId) const override;
+  int32_t GetUnitCursor(uint32_t unitId) const override;
+  void ClearUnitHighlights() override;
 };
 
 class CSimRequestExt : public IRequestSender {
@@ -203,6 +207,8 @@ class CSimHomeExt : public IHome {
   IHomeEleMgr* GetEleMgr() override;
   int32_t GetEditKey() const override;
   uint32_t GetEditScene() const override;
+  void MoveObjectTo(uint32_t objectId, int32_t cellX, int32_t cellY) override;
+  void CollectElement(int32_t elementId) override;
   IHomePlantMgr* GetPlantMgr() override;
 };
 
@@ -266,6 +272,9 @@ class CSimCoreExt : public IGameCore {
   bool CheckProfileMessage(const wchar_t* text, int32_t length) override;
   void SaveProfile(const STRU_PLAYER_PROFILE* profile) override;
   void ChangeHomePicture() override;
+  // The scene hover (SimHome.cpp).
+  void SetHoveredObject(int32_t kind, uint32_t id) override;
+  IHomeWork* GetElementWork(int32_t elementId) override;
 };
 
 // The role models of the login scene (SimLogin.cpp).

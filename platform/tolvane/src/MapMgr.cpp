@@ -23,6 +23,7 @@ struct PlacedObject {
 struct CellState {
   std::set<std::pair<int32_t, int32_t>> closed;
   std::map<std::pair<int32_t, int32_t>, STRU_MAP_CELL_INFO> infos;
+  std::map<std::pair<int32_t, int32_t>, std::pair<uint32_t, int32_t>> flags;  // flags, access
   float bottomMargin = 0.f;
 };
 CellState& Cells() {
@@ -103,6 +104,10 @@ class CMap final : public IMap {
     auto it = Cells().infos.find({cellX, cellY});
     *info = it == Cells().infos.end() ? STRU_MAP_CELL_INFO{} : it->second;
   }
+  int32_t GetCellAccess(int32_t cellX, int32_t cellY) const override {
+    auto it = Cells().flags.find({cellX, cellY});
+    return it == Cells().flags.end() ? 0 : it->second.second;
+  }
 
  private:
   uint32_t m_id;
@@ -159,6 +164,10 @@ class CMapMgr final : public IMapMgr {
   void Clear() override {
     M().current = nullptr;
     M().loaded.clear();
+  }
+  uint32_t GetCellFlags(int32_t cellX, int32_t cellY) const override {
+    auto it = Cells().flags.find({cellX, cellY});
+    return it == Cells().flags.end() ? 0 : it->second.first;
   }
 };
 
@@ -241,6 +250,9 @@ void RemoveObject(uint16_t kind, uint32_t id) {
 void CloseCell(int32_t cellX, int32_t cellY) { Cells().closed.insert({cellX, cellY}); }
 void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info) { Cells().infos[{cellX, cellY}] = info; }
 void SetBottomMargin(float margin) { Cells().bottomMargin = margin; }
+void SetCellFlags(int32_t cellX, int32_t cellY, uint32_t flags, int32_t access) {
+  Cells().flags[{cellX, cellY}] = {flags, access};
+}
 
 int CameraMoves() { return M().cameraMoves; }
 

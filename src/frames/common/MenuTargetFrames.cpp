@@ -1,6 +1,7 @@
 #include "frames/common/MenuTargetFrames.h"
 
 #include "wnd/FrameRegistry.h"
+#include "wnd/WndMgr.h"
 
 void RegisterMenuTargetFrames(CFrameRegistry& registry) {
     using namespace KZ;
@@ -21,3 +22,15 @@ void RegisterMenuTargetFrames(CFrameRegistry& registry) {
     registry.Register(L"HomeEleMgrFrame", &MakeFrame<CHomeEleMgrFrame>);
     registry.Register(L"HomeFrame", &MakeFrame<CHomeFrame>);
 }
+
+namespace KZ {
+
+// The question the worker choice asks about a dragged area: the window shows with what it asks.
+void CChooseWorkerFrame::Ask(int32_t mode, const std::vector<int32_t>& ids) {
+    m_nAskMode = mode;
+    m_asked = ids;
+    if (m_pWndMgr)
+        m_pWndMgr->ShowFrame(L"ChooseWorkerFrame", true, true);
+}
+
+}  // namespace KZ

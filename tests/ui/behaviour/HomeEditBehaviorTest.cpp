@@ -6,6 +6,10 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/MsgIds.h"
+#include "Recorder.h"
+#include "frames/common/MenuTargetFrames.h"
+#include "moltra/Engine.h"
+#include "quenby/SimBagItems.h"
 #include "StubFrames.h"
 #include "behaviour/GuiNormalBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
@@ -17,8 +21,7 @@
 
 namespace {
 const std::vector<std::string> kStubs = {"HeadFrame", "FuncBar0Frame", "FuncBar1Frame", "BuildSuitFrame",
-                                         "DirectionFrame", "HomeInfoFrame", "HomeLimitFrame", "ChooseWorkerFrame",
-                                         "PlayerItemFrame"};
+                                         "DirectionFrame", "HomeInfoFrame", "HomeLimitFrame", "PlayerItemFrame"};
 
 class HomeEditTest : public ::testing::Test {
 protected:
@@ -185,5 +188,191 @@ TEST_F(HomeEditTest, TheViewScrollsByTheEstatesDirection) {
         EXPECT_EQ(x, c.x) << int(c.direction);
         EXPECT_EQ(y, c.y) << int(c.direction);
     }
+}
+
+TEST_F(HomeEditTest, AClickOnAnElementOpensItsWindowOrWalksToIt) {
+    constexpr int32_t kId = -5;
+    tolvane::PlaceObject({5, static_cast<uint32_t>(kId), 0, 0}, 600, 300, 700, 360);
+    CRecorder recorder;
+    for (uint32_t id : {0x200A5Bu, 0x200A5Cu, 0x200A5Eu})
+        GetGlobalMsgPublisherPtr()->Subscribe(id, &recorder);
+    tb.Sim().SetHintText(9008, L"组队中不能走开");
+    auto& world = quenby::World();
+    int n = 0;
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int32_t distance;
+        int32_t subState;
+        bool usable;
+        bool otherHome;
+        bool entrance;
+        uint32_t message;     // sent at once, or 0
+        std::string queued;   // the action queued for arrival, or empty
+        std::string walk;     // the walk asked, or empty
+        std::wstring hint;
+    };
+    const std::vector<Case> kCases{
+        {"resource near", 5, 1, 0, true, false, false, 0x200A5C, "", "", L""},
+        {"storehouse within reach", 1, 6, 0, true, false, false, 0x200A5B, "", "", L""},
+        {"pet training far", 9, 7, 0, true, false, false, 0, "IHero::QueueAction(8,20,21,7,-5)", "IHero::WalkTo(20,21)", L""},
+        {"in a team two cells is far", 5, 2, 1, true, false, false, 0, "IHero::QueueAction(8,20,21,2,-5)", "IHero::WalkTo(20,21)", L""},
+        {"far in sub-state 2", 5, 9, 2, true, false, false, 0, "", "", L"组队中不能走开"},
+        {"unusable", 5, 1, 0, false, false, false, 0, "", "", L""},
+        {"storehouse of another estate", 1, 1, 0, true, true, false, 0, "", "", L""},
+        {"entrance", 3, 1, 0, true, false, true, 0, "", "IHero::WalkTo(21,23)", L""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::SimHomeElement element;
+        element.kind = c.kind, element.usable = c.usable, element.entranceHit = c.entrance;
+        element.cellX = 22, element.cellY = 25, element.distance = c.distance, element.standX = 20, element.standY = 21;
+        element.approach = {{1, 2}};
+        world.home.elements[kId] = element;
+        world.home.editMode = 5;
+        world.inOtherHome = c.otherHome;
+        world.pendingAction = false;
+        quenby::Sim().State().subState = c.subState;
+        CSingletonObj<CGuiNormalBehavior>::GetInstance()->SetSceneDragMode(0);
+        recorder.got.clear();
+        quenby::Sim().ClearRequests();
+        // Presses 20 pixels apart: presses on one point would make double clicks.
+        const int x = 610 + 20 * (n++ % 4);
+        tb.MoveMouse(500, 500);
+        Down(x, 330);
+        tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, At(x, 330));
+        if (c.message) {
+            ASSERT_EQ(recorder.got.size(), 1u);
+            EXPECT_EQ(recorder.got[0].id, c.message);
+            EXPECT_EQ(recorder.got[0].w, c.message == 0x200A5B ? 0u : uintptr_t{0xFFFFFFFBu});
+        } else {
+            EXPECT_TRUE(recorder.got.empty());
+        }
+        if (!c.queued.empty()) {
+            EXPECT_TRUE(HasRequest(tb, c.queued));
+        } else {
+            EXPECT_EQ(quenby::Sim().CountRequests("IHero::QueueAction"), 0u);
+        }
+        if (!c.walk.empty()) {
+            EXPECT_TRUE(HasRequest(tb, c.walk));
+        }
+        if (!c.hint.empty()) {
+            EXPECT_TRUE(HasHint(tb, c.hint));
+        }
+        // One walk: to the element when it takes the click, else to the point.
+        EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo"), 1u);
+    }
+    world.inOtherHome = false;
+    GetGlobalMsgPublisherPtr()->UnsubscribeAll(&recorder);
+}
+
+TEST_F(HomeEditTest, PlacingAlongARowOrColumn) {
+    auto& home = quenby::World().home;
+    home.editMode = 1;
+    home.elements[4].kind = 19;
+    home.selection = 4;
+    int n = 0;
+    struct Case {
+        int32_t orientation;
+        bool sameRow;
+        bool sameColumn;
+    };
+    for (const Case& c : std::vector<Case>{{0, true, false}, {6, false, true}, {3, false, false}}) {
+        SCOPED_TRACE(c.orientation);
+        home.elements[4].orientation = c.orientation;
+        CSingletonObj<CGuiNormalBehavior>::GetInstance()->SetSceneDragMode(1);
+        Down(150 + 70 * n++, 200);
+        tb.MoveMouse(400, 450);
+        EXPECT_EQ(edit->EndY() == edit->StartY(), c.sameRow);
+        EXPECT_EQ(edit->EndX() == edit->StartX(), c.sameColumn);
+        EXPECT_FALSE(tb.Shown(L"TooltipsFrame")) << "no hint while dragging";
+        Up(400, 450);
+        EXPECT_EQ(edit->LastBatchMode(), 1) << "the worker choice builds over the area";
+    }
+}
+
+TEST_F(HomeEditTest, CollectingAtAPoint) {
+    auto& home = quenby::World().home;
+    home.editMode = 4;
+    tolvane::PlaceObject({5, 12, 0, 0}, 600, 300, 700, 360);
+    quenby::BagItems().bagSizes[2] = 20;
+    tb.Sim().SetHintText(6040, L"还不能收获");
+    tb.Sim().SetHintText(1053, L"背包已满");
+    int n = 0;
+    struct Case {
+        const char* name;
+        bool selectable, canCollect;
+        uint8_t level;
+        bool right;
+        int32_t item;
+        int bagSize;
+        bool collects;
+        std::wstring hint;
+    };
+    const std::vector<Case> kCases{
+        {"ripe", true, true, 0, false, 300, 20, true, L""},
+        {"not selectable", false, true, 0, false, 300, 20, false, L""},
+        {"not ripe", true, false, 0, false, 300, 20, false, L"还不能收获"},
+        {"high level without the right", true, true, 4, false, 300, 20, false, L""},
+        {"high level with the right", true, true, 4, true, 300, 20, true, L""},
+        {"nothing to collect", true, true, 0, false, -1, 20, false, L"背包已满"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::SimHomeElement element;
+        element.selectable = c.selectable, element.canCollect = c.canCollect, element.dataLevel = c.level;
+        element.collectItem = c.item;
+        home.elements[12] = element;
+        quenby::BagItems().bagSizes[2] = c.bagSize;
+        if (c.right)
+            quenby::MenuWorld().homeRights.insert(256);
+        const size_t hints = tb.Hints().size();
+        quenby::Sim().ClearRequests();
+        // Presses 20 pixels apart: presses on one point would make double clicks.
+        const int x = 610 + 20 * (n++ % 4);
+        tb.MoveMouse(500, 500);
+        Down(x, 330);
+        tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, At(x, 330));
+        EXPECT_EQ(HasRequest(tb, "IHome::CollectElement(12)"), c.collects);
+        if (c.hint.empty()) {
+            EXPECT_EQ(tb.Hints().size(), hints);
+        } else {
+            EXPECT_TRUE(HasHint(tb, c.hint));
+        }
+    }
+}
+
+TEST_F(HomeEditTest, CancellingAWorkerElementReturnsItsItem) {
+    auto& home = quenby::World().home;
+    home.elements[9].cancelKind = 5;
+    home.selection = 9;
+    auto* worker = dynamic_cast<KZ::CChooseWorkerFrame*>(tb.Wnd().GetDlg(L"ChooseWorkerFrame", true));
+    ASSERT_NE(worker, nullptr);
+    worker->m_nItemIndex = 3;
+    quenby::BagItems().bagSizes[2] = 20;  // the hero's bag
+    tb.Wnd().HideFrameByName(L"PlayerItemFrame");
+    Down(500, 500, true);
+    EXPECT_TRUE(HasRequest(tb, "IBag::ReleaseItem(2,3)"));
+    EXPECT_TRUE(tb.Shown(L"PlayerItemFrame"));
+    // While the estate is edited the bag window stays closed.
+    home.selection = 9;
+    home.editing = true;
+    tb.Wnd().HideFrameByName(L"PlayerItemFrame");
+    tb.Mgr().WndProc(nullptr, WM_RBUTTONUP, 0, At(500, 500));
+    Down(560, 500, true);
+    EXPECT_FALSE(tb.Shown(L"PlayerItemFrame"));
+}
+
+TEST_F(HomeEditTest, TheDraggedAreaIsDrawnAsADiamond) {
+    quenby::World().home.editMode = 2;
+    Down(100, 100);
+    tb.MoveMouse(200, 164);
+    moltra::ClearRenderCalls();
+    tb.Tick();
+    EXPECT_EQ(moltra::CountRenderCalls("DrawTriangle"), 2u);
+    Up(200, 164);
+    moltra::ClearRenderCalls();
+    tb.Tick();
+    EXPECT_EQ(moltra::CountRenderCalls("DrawTriangle"), 0u) << "the area is cleared";
 }
 }  // namespace

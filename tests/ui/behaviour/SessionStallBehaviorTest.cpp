@@ -5,6 +5,7 @@
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/MsgIds.h"
+#include "behaviour/GuiNormalBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
 #include "wnd/GuiText.h"
 #include "Recorder.h"
@@ -304,7 +305,7 @@ TEST_F(StateTest, InstanceClickCancelsThePlacementAndOpensTheElementMenu) {
     quenby::Sim().ClearRequests();
     Press(320, 330);
     EXPECT_EQ(quenby::Sim().CountRequests("IHomeEleMgr::CancelPlacement"), 0u) << "the pick took the click";
-    EXPECT_FALSE(tb.Mgr().IsPickActionPending());
+    EXPECT_EQ(CSingletonObj<CGuiNormalBehavior>::GetInstance()->GetSceneDragMode(), 3);
 }
 
 TEST_F(StateTest, ItemGainRecordsAndTheGiftNotice) {

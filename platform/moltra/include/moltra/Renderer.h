@@ -95,6 +95,9 @@ class IRenderer {
 
   // A filled rectangle of a bar handle.
   virtual void DrawBar(RENDER_HANDLE bar, int x, int y, int width, int height, uint32_t argb) = 0;
+  // A filled triangle (texture -1: plain colour) over the scene.
+  virtual void DrawTriangle(RENDER_HANDLE texture, int x1, int y1, int x2, int y2, int x3, int y3, uint32_t argb,
+                            int flags) = 0;
 
   // Textures. A null file unloads the handle's picture.
   virtual bool LoadTextureFile(RENDER_HANDLE handle, const char* file, int flags) = 0;

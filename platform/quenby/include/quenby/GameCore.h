@@ -276,6 +276,8 @@ class IHero {
   virtual uint8_t GetPetCount() const = 0;
   virtual IPet* GetShownPet() = 0;
   virtual void SetShownPet(int32_t petId) = 0;
+  // The scene hover: the hero drops his highlight when the mouse leaves the scene objects.
+  virtual void ClearHighlight() = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -373,6 +375,10 @@ class IHome {
   virtual IHomePlantMgr* GetPlantMgr() = 0;
   // The scene the estate is shown in.
   virtual uint32_t GetEditScene() const = 0;
+  // A picked object moves to a cell of the estate.
+  virtual void MoveObjectTo(uint32_t objectId, int32_t cellX, int32_t cellY) = 0;
+  // Collects from an element (answered by the game's collect messages).
+  virtual void CollectElement(int32_t elementId) = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -401,6 +407,11 @@ class ITaskDataMgr {
   // A gathering point's name and record by its 16-bit id (null: unknown).
   virtual const wchar_t* GetGatherPointName(uint16_t pointId) const = 0;
   virtual const STRU_GATHER_POINT* GetGatherPoint(uint16_t pointId) const = 0;
+  // The scene hover: a unit's action kind (0 talk, 1 fight, 2 gather, 3 other), the cursor type its
+  // hover shows, and dropping the units' highlights.
+  virtual int32_t GetUnitActionKind(uint32_t unitId) const = 0;
+  virtual int32_t GetUnitCursor(uint32_t unitId) const = 0;
+  virtual void ClearUnitHighlights() = 0;
 
  protected:
   virtual ~ITaskDataMgr() = default;
@@ -537,6 +548,10 @@ class IGameCore {
   virtual bool CheckProfileMessage(const wchar_t* text, int32_t length) = 0;
   virtual void SaveProfile(const STRU_PLAYER_PROFILE* profile) = 0;
   virtual void ChangeHomePicture() = 0;
+  // The scene object under the mouse (kind and id as the map reports them); kind -1: none.
+  virtual void SetHoveredObject(int32_t kind, uint32_t id) = 0;
+  // The estate work of an element (null: none).
+  virtual IHomeWork* GetElementWork(int32_t elementId) = 0;
 
  protected:
   virtual ~IGameCore() = default;

@@ -30,4 +30,6 @@ struct STRU_RESOURCE_NPC_STATE {
   uint8_t bonusPercent = 0;
   uint8_t state = 0;  // 4: one less to gather
   uint8_t timesGathered = 0;
+  // Minutes until a growing unit is grown (the hover tip of estate units).
+  uint32_t growMinutes = 0;
 };

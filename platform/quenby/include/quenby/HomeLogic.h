@@ -15,6 +15,19 @@ struct STRU_HOME_ELEMENT_INFO {
   std::wstring description;
 };
 
+// The pick record message 2637 carries (lparam points at it for the duration of the send): what a
+// click in the guild estate instance did. Kind 1 a new element placed, 3 an object moved onto an
+// element, 4 a worker item applied.
+struct STRU_HOME_PICK_RECORD {
+  uint8_t kind = 0;
+  uint32_t objectId = 0;
+  int32_t elementType = 0;
+  int32_t cellX = 0, cellY = 0;
+  int32_t size = 1;
+  int32_t orientation = 0;
+};
+constexpr uint32_t MSG_HOME_PICK = 2637;
+
 class IHomeElement {
  public:
   // What the tips describe: name, building progress, comfort and the information record (may be null).
@@ -40,6 +53,18 @@ class IHomeElement {
   virtual bool CanCollect() const = 0;
   // Orientation of a kind-19 element (0: a row, 6: a column).
   virtual int32_t GetOrientation() const = 0;
+  // Whether a screen point lies on the element's entrance (the hover shows the door cursor).
+  virtual bool HitsEntrance(int32_t x, int32_t y) const = 0;
+  // Whether the element takes a worker's job; its state (0: finished and idle).
+  virtual bool CanWork() const = 0;
+  virtual int32_t GetState() const = 0;
+  // Pick actions: whether the player may operate the element, and who owns it (2: the guild).
+  virtual bool CanOperate() const = 0;
+  virtual int32_t GetOwnerKind() const = 0;
+  // Collecting from the element: the item it yields (-1 none) and its data level (above 3 needs
+  // the estate right 256).
+  virtual int32_t GetCollectItem() const = 0;
+  virtual uint8_t GetDataLevel() const = 0;
 
  protected:
   virtual ~IHomeElement() = default;
@@ -66,6 +91,17 @@ class IHomeEleMgr {
   virtual bool IsMenuSuppressed() const = 0;
   // Called with 0 after every click of the estate instance.
   virtual void EndClick(int32_t value) = 0;
+  // The scene hover drops the elements' highlights.
+  virtual void ClearHighlights() = 0;
+  // Pick actions on the element attached to the cursor: select and deselect it, let it follow the
+  // mouse to a cell (moved when it stands for a scene unit, else placed), apply a bag item to an
+  // element (false: refused) and place a new element of a type.
+  virtual void SelectElement(int32_t id) = 0;
+  virtual void Deselect() = 0;
+  virtual void MoveSelection(int32_t cellX, int32_t cellY) = 0;
+  virtual void PlaceSelection(int32_t cellX, int32_t cellY) = 0;
+  virtual bool ApplyItem(int32_t elementId, int32_t bag, int32_t slot) = 0;
+  virtual void PlaceNewElement(int32_t newId, int32_t type, int32_t cellX, int32_t cellY) = 0;
 
  protected:
   virtual ~IHomeEleMgr() = default;

@@ -28,6 +28,9 @@ struct SimUnit {
   int32_t cellX = 0, cellY = 0;
   int32_t distance = 1;
   int32_t standX = 0, standY = 0;
+  // The scene hover: action kind (0 talk, 1 fight, 2 gather, 3 other) and the cursor type shown.
+  int32_t actionKind = 0;
+  int32_t cursor = 0;
 };
 
 struct SimGuildMember {
@@ -68,6 +71,23 @@ struct SimHomeElement {
   uint32_t done = 0, total = 0;
   int16_t comfort = 0;
   std::optional<STRU_HOME_ELEMENT_INFO> info;
+  // The hover: whether the mouse stands on its entrance; work: whether it takes a job, its state,
+  // and the job running on it.
+  bool entranceHit = false;
+  bool canWork = true;
+  int32_t state = 0;
+  bool canOperate = true;
+  int32_t ownerKind = 1;
+  int32_t collectItem = -1;
+  uint8_t dataLevel = 0;
+  // The path search's answer for the element's cell: distance and the cell to walk to.
+  int32_t distance = 1;
+  int32_t standX = -1, standY = -1;
+  struct Work {
+    uint8_t workerKind = 1, contentKind = 0, progress = 0;
+    uint32_t remainingMinutes = 0;
+  };
+  std::optional<Work> work;
 };
 
 struct SimHome {
@@ -81,6 +101,8 @@ struct SimHome {
   bool menuSuppressed = false;
   int32_t editKey = 16;
   int32_t placementValue = 0;
+  int32_t selected = -1;  // the element a pick action selected
+  bool itemApplies = true;
 };
 
 struct SimWorld {
@@ -159,6 +181,11 @@ struct SimWorld {
   std::map<uint32_t, std::pair<int32_t, int32_t>> unitScreenPos;
   // The estate (own and guild share it).
   SimHome home;
+  // The scene object the hover last reported (kind -1: none).
+  int32_t hoveredKind = -1;
+  uint32_t hoveredId = 0;
+  // Highlights dropped by hero, players, units and elements (each mouse move may drop them: counted).
+  int highlightClears = 0;
 };
 
 SimWorld& World();

@@ -375,6 +375,9 @@ class INpcMgr {
   virtual const STRU_RESOURCE_NPC_STATE* GetNpc(uint32_t scene, uint32_t npcId) const = 0;
   // The dialogue with the current NPC ends (CNpcTalkFrame::EndTalk).
   virtual void EndTalk() = 0;
+  // Estate pick actions: the chosen worker goes to a cell; a picked object is applied at a cell.
+  virtual void PlaceWorker(int32_t cellX, int32_t cellY) = 0;
+  virtual void ApplyObject(uint32_t objectId, int32_t cellX, int32_t cellY) = 0;
 
  protected:
   virtual ~INpcMgr() = default;

@@ -62,6 +62,8 @@ class IMap {
   // Whether the hero may be sent to a cell while he places something on the ground.
   virtual bool IsCellOpen(int32_t cellX, int32_t cellY) const = 0;
   virtual void GetCellInfo(int32_t cellX, int32_t cellY, STRU_MAP_CELL_INFO* info) const = 0;
+  // 1 when the hero may enter a cell whose flags bar the ground (bit 0x800).
+  virtual int32_t GetCellAccess(int32_t cellX, int32_t cellY) const = 0;
 
  protected:
   virtual ~IMap() = default;
@@ -77,6 +79,8 @@ class IMapMgr {
   virtual IMap* GetMap(uint32_t mapId) = 0;
   // Unloads every map; no current map after it.
   virtual void Clear() = 0;
+  // The flags of a cell of the current map (0x800: ground the hero may not walk on).
+  virtual uint32_t GetCellFlags(int32_t cellX, int32_t cellY) const = 0;
 
  protected:
   virtual ~IMapMgr() = default;
@@ -128,6 +132,8 @@ void RemoveObject(uint16_t kind, uint32_t id);
 void CloseCell(int32_t cellX, int32_t cellY);
 void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info);
 void SetBottomMargin(float margin);
+// A cell's flags and its access value (GetCellFlags, GetCellAccess).
+void SetCellFlags(int32_t cellX, int32_t cellY, uint32_t flags, int32_t access = 0);
 // Camera moves asked of the maps since Reset.
 int CameraMoves();
 // How many ChangeMap/LoadMap calls succeeded since Reset.
