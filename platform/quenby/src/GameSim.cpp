@@ -258,6 +258,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetDialogs();
+  ResetLettersWorld();
   ResetSheet();
   ResetAccount();
   ResetHelpWorld();

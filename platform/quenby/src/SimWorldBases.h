@@ -89,6 +89,9 @@ class CSimHeroExt : public IHero {
   int32_t GetModelValue() const override;
   void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) override;
   void ExchangeTitle(uint32_t titleId) override;
+  bool CanSendLetter(int32_t kind) const override;
+  void MoveToNpc(int32_t npcId, int32_t value) override;
+  void MoveToMapPos(uint32_t mapId, int16_t x, int32_t y) override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -122,6 +125,8 @@ class CSimGameDataExt : public IGameDataMgr {
   bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const override;
   const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const override;
   bool IsContributionKindUsed(uint8_t kind) const override;
+  const STRU_GIFT_INFO* GetGift(uint8_t giftId) const override;
+  const std::vector<STRU_GIFT_INFO>* GetGiftList() const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -173,6 +178,10 @@ class CSimRequestExt : public IRequestSender {
   void RequestLevelUp() override;
   void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) override;
   void RestMount(int32_t mountId) override;
+  void RequestGiftListPage(int32_t page, int32_t rows) override;
+  void RequestGiftList2Page(int32_t page, int32_t rows) override;
+  void AcknowledgeGift(uint32_t key1, uint32_t key2) override;
+  void AnswerFriendLetter(int32_t word1, int32_t word2, int32_t senderId, int32_t answer) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -194,6 +203,8 @@ class CSimCoreExt : public IGameCore {
   IFriendMgr* GetFriendMgr() override;
   IChatMgr* GetChatMgr() override;
   IProfileService* GetProfileService() override;
+  IFriendCenterMgr* GetFriendCenterMgr() override;  // SimLetters.cpp
+  bool IsTextAllowed(const wchar_t* text, int32_t length) override;
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
   void PassPrivateText(const wchar_t* text, int32_t length) override;
   uint32_t GetChatClock() const override;
