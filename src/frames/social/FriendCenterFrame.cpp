@@ -497,6 +497,9 @@ bool CFriendCenterFrame::OnPersonTip(const CEGUI::EventArgs& args) {
     if (auto* tip = dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true))) {
         tip->ShowPlayerBriefTip(m_cells[cell].playerId, mouse->position.d_x, mouse->position.d_y);
         m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
+        // The tip follows the pointer over the picture: clicks must still reach the cell's buttons.
+        if (CEGUI::Window* root = tip->GetRootWindow())
+            root->setMousePassThroughEnabled(true);
     }
     return true;
 }

@@ -711,6 +711,10 @@ bool CGiftLetterFrame::Create(const wchar_t* layoutName) {
     bind("GiftLetterFrame/OtherButton", &CGiftLetterFrame::OnOpenPicker);
     bind("GiftLetterFrame/CancelButton", &CGiftLetterFrame::OnCancel);
     bind("GiftLetterFrame/OKButton", &CGiftLetterFrame::OnSend);
+    // The picker is built with the composer: a frame first built inside a click handler would not
+    // stay shown as the modal top.
+    if (m_pWndMgr)
+        m_pWndMgr->GetDlg(L"GiftItemFrame", true);
     return true;
 }
 
@@ -847,6 +851,10 @@ void CGiftItemFrame::Fill() {
     m_pList->addColumn("2", 1, CEGUI::UDim(0, 150));
     m_pList->setProperty("SortSettingEnabled", "False");
     m_pList->setSelectionMode(CEGUI::MultiColumnList::RowSingle);
+    FillRows();
+}
+
+void CGiftItemFrame::FillRows() {
     IGameDataMgr* data = Core() ? Core()->GetGameDataMgr() : nullptr;
     const std::vector<STRU_GIFT_INFO>* gifts = data ? data->GetGiftList() : nullptr;
     if (!gifts)
@@ -854,8 +862,6 @@ void CGiftItemFrame::Fill() {
     for (const STRU_GIFT_INFO& gift : *gifts) {
         auto* check = new CEGUI::ListboxTextItem("", gift.byId);
         auto* name = new CEGUI::ListboxTextItem(ToGuiString(gift.strName), gift.byId);
-        check->setSelectionBrushImage("GameLook/ListboxSelectionBrush");
-        name->setSelectionBrushImage("GameLook/ListboxSelectionBrush");
         const unsigned row = m_pList->addRow(check, 0, gift.byId);
         m_pList->setItem(name, 1, row);
     }
@@ -864,6 +870,12 @@ void CGiftItemFrame::Fill() {
 void CGiftItemFrame::Refresh() {
     if (!m_pList)
         return;
+    // The gift table may come after the picker was built.
+    if (m_pList->getRowCount() == 0) {
+        m_bFilling = true;
+        FillRows();
+        m_bFilling = false;
+    }
     IGameDataMgr* data = Core() ? Core()->GetGameDataMgr() : nullptr;
     // Showing the current gift selected is not a choice.
     m_bFilling = true;

@@ -174,6 +174,7 @@ public:
 
 private:
     void Fill();
+    void FillRows();
 
     int32_t m_nCurrentGift = -1;
     bool m_bFilling = false;

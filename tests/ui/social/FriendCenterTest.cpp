@@ -7,6 +7,7 @@
 
 #include "SocialSupport.h"
 #include "frames/common/CenterWndFlashFrame.h"
+#include "frames/common/FriendMenuFrame.h"
 #include "frames/social/FriendCenterFrame.h"
 #include "frames/social/LetterFrames.h"
 #include "quenby/Dialogs.h"
@@ -49,6 +50,14 @@ protected:
         auto* tabs = dynamic_cast<CEGUI::TabControl*>(tb.Window(path));
         ASSERT_NE(tabs, nullptr);
         tabs->setSelectedTabAtIndex(index);
+    }
+    // The cell's buttons show while the pointer is over its picture (entered at its lower right
+    // corner, so the brief tip that follows the pointer lies beyond the buttons).
+    void HoverPicture(int cell) {
+        CEGUI::Window* picture = tb.Window("FriendCenterFrame/PersonImg" + std::to_string(cell));
+        ASSERT_NE(picture, nullptr);
+        const CEGUI::Rectf rect = picture->getUnclippedOuterRect().get();
+        tb.MoveMouse(static_cast<int>(rect.right() - 2), static_cast<int>(rect.bottom() - 2));
     }
     void OpenPeoplePage() {
         tb.Wnd().ShowFrame(L"FriendCenterFrame", true, true);
@@ -172,8 +181,10 @@ TEST_F(FriendCenterTest, PeoplePagesTwelveAtATime) {
 
 TEST_F(FriendCenterTest, CellButtonsSendTheMeetLetterAndOpenTheGiftComposer) {
     OpenPeoplePage();
-    tb.Click("FriendCenterFrame/InvBtn5_0");
-    EXPECT_TRUE(HasRequest(tb, "ILetterMgr::SendLetter(2,想与你结识！,5005)"));
+    HoverPicture(1);  // online, of the other sex
+    tb.Click("FriendCenterFrame/InvBtn1_0");
+    EXPECT_TRUE(HasRequest(tb, "ILetterMgr::SendLetter(2,想与你结识！,5001)"));
+    HoverPicture(5);
     tb.Click("FriendCenterFrame/InvBtn5");
     ASSERT_TRUE(tb.Shown(L"GiftLetterFrame"));
     auto* composer = dynamic_cast<KZ::CGiftLetterFrame*>(tb.Wnd().GetDlg(L"GiftLetterFrame", false));
@@ -266,8 +277,9 @@ TEST_F(FriendCenterTest, MenuItemsFollowWhereTheMenuWasOpened) {
         for (int i = 0; i < 8; ++i) {
             const std::wstring item = L"FriendCenterMenuFrame/Menu" + std::to_wstring(i + 1);
             EXPECT_EQ(menu->IsItemVisible(item), c.shown[i]) << i + 1;
-            if (c.shown[i])
+            if (c.shown[i]) {
                 EXPECT_EQ(menu->IsItemEnabled(item), c.enabled[i]) << i + 1;
+            }
         }
         tb.Wnd().HideFrameByName(L"FriendCenterMenuFrame");
     }

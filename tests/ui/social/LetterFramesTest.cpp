@@ -26,6 +26,14 @@ bool HasRequest(CTestbed& tb, const std::string& text) {
     return std::find(requests.begin(), requests.end(), text) != requests.end();
 }
 
+// The multi-line input keeps a closing line break of its own.
+std::wstring Input(CTestbed& tb, const std::string& path) {
+    std::wstring text = Text(tb, path);
+    while (!text.empty() && text.back() == L'\n')
+        text.pop_back();
+    return text;
+}
+
 std::wstring Body(CTestbed& tb, const std::string& path) {
     auto* box = dynamic_cast<CEGUI::CRichEdit*>(tb.Window(path));
     return box ? box->StreamOut() : L"<missing>";
@@ -93,7 +101,7 @@ TEST_F(LetterTest, ComposerShowsTheKindsTitleInstructionAndExamples) {
         EXPECT_EQ(Body(tb, "SendMessageFrame/Text"), c.instruction);
         EXPECT_EQ(tb.Window("SendMessageFrame/Exa1Button")->getID(), c.firstExample);
         // The input starts with the first example, selected so typing replaces it.
-        EXPECT_EQ(Text(tb, "SendMessageFrame/InputText"), L"example " + std::to_wstring(c.firstExample));
+        EXPECT_EQ(Input(tb, "SendMessageFrame/InputText"), L"example " + std::to_wstring(c.firstExample));
         tb.Click("SendMessageFrame/CancelButton");
         EXPECT_FALSE(tb.Shown(L"SendMessageFrame"));
     }
@@ -105,9 +113,9 @@ TEST_F(LetterTest, ComposerSendsOnlyAllowedTextsWhileTheLetterManagerIsFree) {
     tb.Sim().Hero().level = 20;
     quenby::LettersWorld().savedTexts[1] = L"kept words";
     OpenComposer(1);
-    EXPECT_EQ(Text(tb, "SendMessageFrame/InputText"), L"kept words");  // the saved text wins
+    EXPECT_EQ(Input(tb, "SendMessageFrame/InputText"), L"kept words");  // the saved text wins
     tb.Click("SendMessageFrame/Exa2Button");
-    EXPECT_EQ(Text(tb, "SendMessageFrame/InputText"), L"example 3109");
+    EXPECT_EQ(Input(tb, "SendMessageFrame/InputText"), L"example 3109");
 
     quenby::LettersWorld().refusedWords = {L"3109"};
     tb.Click("SendMessageFrame/OKButton");
@@ -122,7 +130,7 @@ TEST_F(LetterTest, ComposerSendsOnlyAllowedTextsWhileTheLetterManagerIsFree) {
     EXPECT_EQ(tb.Hints().back(), L"busy");
     EXPECT_EQ(tb.Sim().CountRequests("ILetterMgr::SendLetter"), 0u);
     EXPECT_TRUE(tb.Shown(L"SendMessageFrame"));
-    EXPECT_EQ(Text(tb, "SendMessageFrame/InputText"), L"example 3109");  // the input is kept
+    EXPECT_EQ(Input(tb, "SendMessageFrame/InputText"), L"example 3109");  // the input is kept
 
     quenby::LettersWorld().barredKinds.clear();
     tb.Click("SendMessageFrame/OKButton");
