@@ -27,5 +27,7 @@ bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name);
 
 // The mentorship, achievement and marriage windows' scenarios (GallerySocial.cpp); false for others.
 bool StageSocialGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The letters and the friend centre (GalleryLetters.cpp); false for others.
+bool StageLettersGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

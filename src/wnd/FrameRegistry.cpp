@@ -182,9 +182,6 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"EquipsCompare1Frame", &MakeFrame<KZ::CEquipsCompare1Frame>);
     registry.Register(L"EquipsCompare2Frame", &MakeFrame<KZ::CEquipsCompare2Frame>);
     registry.Register(L"AuthenticateFrame", &MakeFrame<KZ::CAuthenticateFrame>);
-    // Friends and social: the letter windows the centre notices open
-    registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
-    registry.Register(L"FriendLetterFrame", &MakeFrame<KZ::CFriendLetterFrame>);
     RegisterSocialFrames(registry);
     // Role creation, options and the property lock
     registry.Register(L"CreateRoleFrame", &MakeFrame<KZ::CCreateRoleFrame>);

@@ -263,6 +263,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetDialogs();
+  ResetLettersWorld();
   ResetSheet();
   ResetAccount();
   ResetHelpWorld();

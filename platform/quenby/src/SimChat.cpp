@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "SimWorldBases.h"
+#include "quenby/Letters.h"
 #include "quenby/Sim.h"
 
 namespace quenby {
@@ -168,6 +169,8 @@ const STRU_PLAYER_INFO* CSimHeroExt::GetPlayerInfo() const {
   static STRU_PLAYER_INFO info;
   info = STRU_PLAYER_INFO{};
   info.level = Sim().Hero().level;
+  info.sex = LettersWorld().heroSex;
+  info.nTickets = LettersWorld().tickets;
   g_chat.ownerText.copy(info.ownerText, std::min<size_t>(g_chat.ownerText.size(), 40));
   return &info;
 }

@@ -31,6 +31,20 @@ constexpr uint32_t kSuccess = 0x80000000u;
 
 SimDialogs g_dialogs;
 
+}  // namespace
+
+// The letters between players (SimLetters.cpp).
+int32_t SimLetterKind();
+void SimSendLetter(int32_t kind, const wchar_t* text, int32_t targetId);
+void SimBeginCompose(int32_t kind);
+void SimEndCompose(int32_t kind);
+const wchar_t* SimSavedText(int32_t kind);
+const STRU_INCOMING_LETTER* SimIncomingLetter();
+const STRU_LETTER_ANSWER* SimLetterAnswer();
+void SimAnswerLetter(uint32_t result, int32_t senderId);
+
+namespace {
+
 class CLetters final : public ILetterMgr, public IGiftLetterMgr, public CSimSkillBookPart {
  public:
   const IBattleSkill* FindBattleSkill(EBattleSkillSource source, uint32_t key) const override {
@@ -42,6 +56,14 @@ class CLetters final : public ILetterMgr, public IGiftLetterMgr, public CSimSkil
     Sim().Record("ExpirePending", {});
     g_dialogs.letterState = 0;
   }
+  int32_t GetCurrentKind() const override { return SimLetterKind(); }
+  void SendLetter(int32_t kind, const wchar_t* text, int32_t targetId) override { SimSendLetter(kind, text, targetId); }
+  void BeginCompose(int32_t kind) override { SimBeginCompose(kind); }
+  void EndCompose(int32_t kind) override { SimEndCompose(kind); }
+  const wchar_t* GetSavedText(int32_t kind) const override { return SimSavedText(kind); }
+  const STRU_INCOMING_LETTER* GetIncomingLetter() const override { return SimIncomingLetter(); }
+  const STRU_LETTER_ANSWER* GetAnswer() const override { return SimLetterAnswer(); }
+  void AnswerLetter(uint32_t result, int32_t senderId) override { SimAnswerLetter(result, senderId); }
   const STRU_GIFT_LETTER* GetGiftLetter() const override {
     return g_dialogs.giftLetters.empty() ? nullptr : &g_dialogs.giftLetters.front();
   }
@@ -225,6 +247,7 @@ bool RunTalkScenario(const std::wstring& verb, const std::vector<std::wstring>& 
 bool RunAchieveScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunSkillsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunPetsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -237,6 +260,7 @@ bool RunScenario(const std::wstring& text) {
     letter.strSenderName = args[1];
     letter.strText = args[2];
     letter.llArriveTimeMs = NowMs();
+    if (args.size() > 3) letter.dwItemTypeId = static_cast<uint32_t>(std::wcstoul(args[3].c_str(), nullptr, 10));
     return verb == L"giftletter" ? SendGiftLetter(letter) : SendFriendLetter(letter);
   }
   if (RunAccountScenario(verb, args)) return true;
@@ -257,6 +281,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunChatScenario(verb, args)) return true;
   if (RunChatViewScenario(verb, args)) return true;
   if (RunFriendsScenario(verb, args)) return true;
+  if (RunLettersScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

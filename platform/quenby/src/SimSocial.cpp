@@ -160,6 +160,8 @@ class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMg
     return it == g_social.coupleLevels.end() ? nullptr : &it->second;
   }
   bool HasPartner() const override { return g_social.hasPartner; }
+  bool HasMaster() const override { return g_social.hasMaster; }
+  bool IsMaster() const override { return g_social.isMaster; }
   const STRU_COUPLE_SKILL* GetCoupleSkill(uint8_t place) const override {
     auto it = g_social.coupleSkills.find(place);
     return it == g_social.coupleSkills.end() ? nullptr : &it->second;

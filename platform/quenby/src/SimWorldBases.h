@@ -95,6 +95,9 @@ class CSimHeroExt : public IHero {
   IPet* GetShownPet() override;
   void SetShownPet(int32_t petId) override;
   void ClearHighlight() override;
+  bool CanSendLetter(int32_t kind) const override;
+  void MoveToNpc(int32_t npcId, int32_t value) override;
+  void MoveToMapPos(uint32_t mapId, int16_t x, int32_t y) override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -131,6 +134,8 @@ class CSimGameDataExt : public IGameDataMgr {
   bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const override;
   const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const override;
   bool IsContributionKindUsed(uint8_t kind) const override;
+  const STRU_GIFT_INFO* GetGift(uint8_t giftId) const override;
+  const std::vector<STRU_GIFT_INFO>* GetGiftList() const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -198,6 +203,10 @@ class CSimRequestExt : public IRequestSender {
   void LearnLifePro(uint8_t number) override;
   void ForgetLifePro(uint8_t number) override;
   void UpgradeLifePro(uint8_t number) override;
+  void RequestGiftListPage(int32_t page, int32_t rows) override;
+  void RequestGiftList2Page(int32_t page, int32_t rows) override;
+  void AcknowledgeGift(uint32_t key1, uint32_t key2) override;
+  void AnswerFriendLetter(int32_t word1, int32_t word2, int32_t senderId, int32_t answer) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -221,6 +230,8 @@ class CSimCoreExt : public IGameCore {
   IFriendMgr* GetFriendMgr() override;
   IChatMgr* GetChatMgr() override;
   IProfileService* GetProfileService() override;
+  IFriendCenterMgr* GetFriendCenterMgr() override;  // SimLetters.cpp
+  bool IsTextAllowed(const wchar_t* text, int32_t length) override;
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
   void PassPrivateText(const wchar_t* text, int32_t length) override;
   uint32_t GetChatClock() const override;

@@ -177,18 +177,4 @@ bool CCenterWndFlashFrame::OnNoticeClicked(const CEGUI::EventArgs&) {
     return true;
 }
 
-void CLetterFrameBase::ShowLetter(const STRU_GIFT_LETTER& letter) {
-    m_dwSenderId = letter.dwSenderId;
-    m_strText = letter.strText;
-    if (m_pRootWnd) {
-        const std::wstring name = GetFrameName();
-        if (CEGUI::Window* sender = GetChildWindow(ToGuiString(name + L"/Sender")))
-            sender->setText(ToGuiString(letter.strSenderName));
-        if (CEGUI::Window* text = GetChildWindow(ToGuiString(name + L"/Content")))
-            text->setText(ToGuiString(letter.strText));
-    }
-    if (m_pWndMgr)
-        m_pWndMgr->ShowFrame(GetFrameName().c_str(), true, true);
-}
-
 }  // namespace KZ

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "frames/common/SpeUIEffectFrame.h"
+#include "frames/social/LetterFrames.h"
 #include "wnd/BaseDlg.h"
 
 class ILetterMgr;
@@ -51,18 +52,5 @@ private:
     IGiftLetterMgr* m_pGiftLetterMgr = nullptr;
 };
 
-// The windows the notices open: they show the letter handed to them.
-class CLetterFrameBase : public CBaseDlg {
-public:
-    void ShowLetter(const STRU_GIFT_LETTER& letter);
-    uint32_t GetSenderId() const { return m_dwSenderId; }
-    const std::wstring& GetText() const { return m_strText; }
-
-private:
-    uint32_t m_dwSenderId = 0;
-    std::wstring m_strText;
-};
-class CAcceptGiftLetterFrame : public CLetterFrameBase {};
-class CFriendLetterFrame : public CLetterFrameBase {};
 
 }  // namespace KZ

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/social/LetterFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
 class CFrameRegistry;
@@ -21,14 +22,6 @@ public:
 class CBloodBagFrame : public CPlaceholderFrame {
 public:
     uint32_t m_dwTargetId = 0;
-};
-
-// "GiftLetterFrame": the receiver of a gift letter.
-class CGiftLetterFrame : public CPlaceholderFrame {
-public:
-    int32_t m_nReceiverId = 0;
-    std::wstring m_strReceiverName;
-    int32_t m_nThirdId = 0;
 };
 
 // "PetSeeFrame": the pet shown and whether it came from a chat link.

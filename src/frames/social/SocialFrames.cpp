@@ -1,6 +1,7 @@
 // The mentorship, achievement and marriage windows in the frame registry.
 #include "frames/social/AchievementFrame.h"
 #include "frames/social/MarryFrames.h"
+#include "frames/social/LetterFrames.h"
 #include "frames/social/MentorFrames.h"
 #include "frames/social/SocialFrames.h"
 #include "wnd/FrameRegistry.h"
@@ -13,4 +14,5 @@ void RegisterSocialFrames(CFrameRegistry& registry) {
     registry.Register(L"MarryFrame", &MakeFrame<KZ::CMarryFrame>);
     registry.Register(L"MarryList", &MakeFrame<KZ::CMarryList>);
     registry.Register(L"MarrySkillStudyFrame", &MakeFrame<KZ::CMarrySkillStudyFrame>);
+    RegisterLetterFrames(registry);
 }

@@ -44,6 +44,12 @@ protected:
         tb.Sim().ClearRequests();
     }
     void TearDown() override { SetCurrentTimeSource({}); }
+    KZ::CAcceptGiftLetterFrame* GiftFrame() {
+        return dynamic_cast<KZ::CAcceptGiftLetterFrame*>(tb.Wnd().GetDlg(L"AcceptGiftLetterFrame", false));
+    }
+    KZ::CFriendLetterFrame* FriendFrame() {
+        return dynamic_cast<KZ::CFriendLetterFrame*>(tb.Wnd().GetDlg(L"FriendLetterFrame", false));
+    }
     KZ::CCenterWndFlashFrame* Flash() {
         return dynamic_cast<KZ::CCenterWndFlashFrame*>(tb.Wnd().GetDlg(L"CenterWndFlashFrame", false));
     }
@@ -74,18 +80,18 @@ TEST_F(CenterFlashTest, NoticesShowInArrivalOrderAndClicksOpenTheirWindows) {
 
     tb.Click("CenterWndFlashFrame/bgImg");
     ASSERT_TRUE(tb.Shown(L"AcceptGiftLetterFrame"));
-    EXPECT_EQ(tb.Window("AcceptGiftLetterFrame/Sender")->getText(), CEGUI::String((CEGUI::utf8*)u8"小红"));
+    EXPECT_EQ(GiftFrame()->GetLetter()->strSenderName, L"小红");
     EXPECT_EQ(Flash()->GetCurrentKind(), 3);
 
-    tb.Click("AcceptGiftLetterFrame/Content");  // so the next click is not a double click
+    tb.Click("AcceptGiftLetterFrame/InputText");  // so the next click is not a double click
     tb.Click("CenterWndFlashFrame/bgImg");
     ASSERT_TRUE(tb.Shown(L"FriendLetterFrame"));
-    EXPECT_EQ(tb.Window("FriendLetterFrame/Content")->getText(), CEGUI::String((CEGUI::utf8*)u8"明天一起打副本"));
+    EXPECT_EQ(FriendFrame()->GetLetter()->strText, L"明天一起打副本");
     EXPECT_EQ(Flash()->GetCurrentKind(), 2);
 
-    tb.Click("FriendLetterFrame/Content");
+    tb.Click("FriendLetterFrame/InputText");
     tb.Click("CenterWndFlashFrame/bgImg");
-    EXPECT_EQ(tb.Window("AcceptGiftLetterFrame/Sender")->getText(), CEGUI::String((CEGUI::utf8*)u8"老王"));
+    EXPECT_EQ(GiftFrame()->GetLetter()->strSenderName, L"老王");
     EXPECT_EQ(Flash()->GetCurrentKind(), 0);
     EXPECT_FALSE(tb.Shown(L"CenterWndFlashFrame"));
     EXPECT_EQ(tb.Requests(),

@@ -30,6 +30,7 @@ struct STRU_PLAYER_INFO {
   int32_t level = 0;
   uint8_t sex = 0;
   uint32_t familyId = 0;
+  int32_t nTickets = 0;  // the friend centre's tickets
   wchar_t ownerText[41] = {};
 };
 

@@ -17,8 +17,15 @@ struct STRU_GIFT_LETTER {
   std::wstring strSenderName;
   int64_t llArriveTimeMs = 0;  // milliseconds since 1970
   std::wstring strText;
-  uint32_t dwItemTypeId = 0;  // gift letters: the item sent with it, 0 none
+  uint32_t dwItemTypeId = 0;  // gift letters: the gift sent with it (its id in the gift table)
+  // Passed back when the letter is answered.
+  int32_t nFirstWord = 0;
+  int32_t nSecondWord = 0;
+  uint8_t byAcceptLocked = 0;  // gift letters: not 0, the gift cannot be accepted
 };
+
+struct STRU_INCOMING_LETTER;
+struct STRU_LETTER_ANSWER;
 
 // Messages that ask to be accepted (the letter manager's waiting request).
 class ILetterMgr {
@@ -27,8 +34,21 @@ class ILetterMgr {
   virtual int32_t GetState() const = 0;
   // When the waiting request arrived, milliseconds since 1970.
   virtual int64_t GetPendingTime() const = 0;
-  // The waiting request timed out.
+  // The waiting request timed out, or its letter was finished (FinishCurrent): may come twice.
   virtual void ExpirePending() = 0;
+  // Letters between players: state 0 idle, 2 a sent letter looks for a recipient, 3 a letter
+  // arrived, 4 the answer to the hero's letter arrived.
+  virtual int32_t GetCurrentKind() const = 0;
+  // Target -1: the player the letter manager holds as the current target.
+  virtual void SendLetter(int32_t kind, const wchar_t* text, int32_t targetId) = 0;
+  virtual void BeginCompose(int32_t kind) = 0;
+  virtual void EndCompose(int32_t kind) = 0;
+  // The text kept for a kind, empty when none.
+  virtual const wchar_t* GetSavedText(int32_t kind) const = 0;
+  virtual const STRU_INCOMING_LETTER* GetIncomingLetter() const = 0;
+  virtual const STRU_LETTER_ANSWER* GetAnswer() const = 0;
+  // result 0x80000000 accepts, 0 refuses.
+  virtual void AnswerLetter(uint32_t result, int32_t senderId) = 0;
 
  protected:
   virtual ~ILetterMgr() = default;

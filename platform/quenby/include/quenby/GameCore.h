@@ -22,6 +22,7 @@
 #include "quenby/Login.h"
 #include "quenby/HomeLogic.h"
 #include "quenby/HeroSheet.h"
+#include "quenby/Letters.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -128,6 +129,9 @@ class IGameDataMgr {
   virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
   // A military soul by id, null when unknown.
   virtual const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const = 0;
+  // The gift table (quenby/Letters.h): one gift by id, all of them in table order.
+  virtual const STRU_GIFT_INFO* GetGift(uint8_t giftId) const = 0;
+  virtual const std::vector<STRU_GIFT_INFO>* GetGiftList() const = 0;
   // Role creation: a resource path by id (null: none), a model's look and a model part.
   virtual const std::wstring* GetResourcePath(uint32_t id) const = 0;
   virtual const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const = 0;
@@ -185,6 +189,10 @@ class IHero {
   virtual bool GetArenaFlag() const = 0;
   virtual void SetArenaFlag(bool on) = 0;
   virtual void SetSeeInfo(bool on) = 0;
+  // Letters: whether the hero may send a letter of the kind now; walking to a link's NPC or point.
+  virtual bool CanSendLetter(int32_t kind) const = 0;
+  virtual void MoveToNpc(int32_t npcId, int32_t value) = 0;
+  virtual void MoveToMapPos(uint32_t mapId, int16_t x, int32_t y) = 0;
   // Where the hero is and what he is doing.
   virtual uint32_t GetStateFlags() const = 0;
   virtual bool IsInOwnHome() const = 0;
@@ -286,6 +294,12 @@ class IHero {
 class IRequestSender {
  public:
   virtual void RequestPlayerInfo(uint32_t playerId) = 0;
+  // Gift lists of the friend centre (page 1-based; answered by MSG_201278 / MSG_201279), a received
+  // gift thanked, a friend letter answered (1 accept, 0 refuse).
+  virtual void RequestGiftListPage(int32_t page, int32_t rows) = 0;
+  virtual void RequestGiftList2Page(int32_t page, int32_t rows) = 0;
+  virtual void AcknowledgeGift(uint32_t key1, uint32_t key2) = 0;
+  virtual void AnswerFriendLetter(int32_t word1, int32_t word2, int32_t senderId, int32_t answer) = 0;
   // The friends' estates that need care, answered by MSG_B0D; the byte is the last list's version.
   virtual void RequestMutualList(uint8_t version) = 0;
   virtual void RequestSeeInfo(uint32_t playerId) = 0;
@@ -480,6 +494,9 @@ class IGameCore {
   virtual IFriendMgr* GetFriendMgr() = 0;
   virtual IChatMgr* GetChatMgr() = 0;
   virtual IProfileService* GetProfileService() = 0;
+  // The friend centre (quenby/Letters.h); the game's check of a text players write.
+  virtual IFriendCenterMgr* GetFriendCenterMgr() = 0;
+  virtual bool IsTextAllowed(const wchar_t* text, int32_t length) = 0;
   // What IGameCondition::Check takes.
   virtual const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
   // Told every incoming private text.

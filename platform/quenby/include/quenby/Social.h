@@ -30,6 +30,9 @@ class IMentorRecord {
 class IMasterMgr {
  public:
   virtual uint8_t GetApprenticeCount() const = 0;
+  // Whether the hero has a master, and whether the hero is a master.
+  virtual bool HasMaster() const = 0;
+  virtual bool IsMaster() const = 0;
   virtual IMentorRecord* GetApprentice(uint8_t index) = 0;
   virtual IMentorRecord* FindRelation(uint32_t playerId) = 0;
   virtual void Expel(uint32_t playerId) = 0;
