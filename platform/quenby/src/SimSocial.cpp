@@ -5,6 +5,7 @@
 
 #include "SimWorldBases.h"
 #include "quenby/MgrLogic.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
 
 namespace quenby {
@@ -27,6 +28,13 @@ class CSimMentor : public IMentorRecord {
   uint32_t GetId() const override { return m_record.id; }
   const wchar_t* GetName() const override { return m_record.name.c_str(); }
   bool IsExcluded() const override { return m_record.excluded; }
+  bool IsOnline() const override { return m_record.online; }
+  int32_t GetHeadPictureId() const override { return m_record.headPicId; }
+  bool IsFemale() const override { return m_record.female; }
+  uint8_t GetLevel() const override { return m_record.level; }
+  int32_t GetBond() const override { return m_record.bond; }
+  uint8_t GetJob() const override { return m_record.job; }
+  bool Wraps(const SimMentor& record) const { return &m_record == &record; }
 
  private:
   const SimMentor& m_record;
@@ -80,8 +88,11 @@ class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMg
   IMentorRecord* FindRelation(uint32_t playerId) override {
     for (const SimMentor& m : g_social.apprentices)
       if (m.id == playerId) return Mentor(m);
+    if (g_social.hasMaster && g_social.master.id == playerId) return Mentor(g_social.master);
     return nullptr;
   }
+  IMentorRecord* GetMaster() override { return g_social.hasMaster ? Mentor(g_social.master) : nullptr; }
+  void AnswerRequest(bool accept) override { Rec("IMasterMgr::AnswerRequest", {Arg(accept ? 1 : 0)}); }
   void Expel(uint32_t playerId) override {
     Rec("IMasterMgr::Expel", {Arg(static_cast<int64_t>(playerId))});
     auto& list = g_social.apprentices;
@@ -183,7 +194,10 @@ class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMg
   }
 
  private:
+  // One wrapper per record, so repeated look-ups hand out the same object.
   IMentorRecord* Mentor(const SimMentor& record) {
+    for (const auto& m : m_mentors)
+      if (m->Wraps(record)) return m.get();
     m_mentors.emplace_back(new CSimMentor(record));
     return m_mentors.back().get();
   }
@@ -245,6 +259,20 @@ bool PublishCouplePage(int32_t result, uint8_t page, int32_t total, const std::v
 bool PublishAchievementReached(uint16_t id) { return Sim().Publish(kMsgAchievement, kSuccess, id); }
 
 bool PublishClaimAnswer(uint32_t result) { return Sim().Publish(kMsgClaimAnswer, result, 0); }
+
+// Names come from the one contact store, then from the mentorship relations.
+const wchar_t* CSimCoreExt::GetPlayerName(uint32_t playerId) {
+  const SimMenuWorld& menu = MenuWorld();
+  for (const auto* store : {&menu.friends, &menu.blacklist, &menu.tempContacts}) {
+    auto it = store->find(playerId);
+    if (it != store->end()) return it->second.name;
+  }
+  if (menu.hasMessenger && static_cast<uint32_t>(menu.messenger.playerId) == playerId) return menu.messenger.name;
+  for (const SimMentor& m : g_social.apprentices)
+    if (m.id == playerId) return m.name.c_str();
+  if (g_social.hasMaster && g_social.master.id == playerId) return g_social.master.name.c_str();
+  return nullptr;
+}
 
 IMasterMgr* CSimCoreExt::GetMasterMgr() { return g_social.masterMgrPresent ? &Social() : nullptr; }
 IAchievementMgr* CSimCoreExt::GetAchievementMgr() { return g_social.achievementMgrPresent ? &Social() : nullptr; }

@@ -159,6 +159,9 @@ class CPetView final : public IPet {
 class CPlayerView final : public IPlayer {
  public:
   const SimPlayer* player = nullptr;
+  const STRU_HOME_FAMINE_INFO* GetFamineInfo() const override {
+    return player->hasFamine ? &player->famine : nullptr;
+  }
   uint32_t GetStateFlags() const override { return player->stateFlags; }
   int32_t GetCamp() const override { return player->camp; }
   int32_t GetStandPlace(int32_t* cellX, int32_t* cellY) const override {

@@ -192,6 +192,7 @@ class CSimCoreExt : public IGameCore {
   ITradeMgr* GetTradeMgr() override;
   IGuildMgr* GetGuildMgr() override;
   IFriendMgr* GetFriendMgr() override;
+  const wchar_t* GetPlayerName(uint32_t playerId) override;  // SimSocial.cpp
   IChatMgr* GetChatMgr() override;
   IProfileService* GetProfileService() override;
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;

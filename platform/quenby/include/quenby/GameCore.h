@@ -438,6 +438,8 @@ class IGameCore {
   virtual ITradeMgr* GetTradeMgr() = 0;
   virtual IGuildMgr* GetGuildMgr() = 0;
   virtual IFriendMgr* GetFriendMgr() = 0;
+  // A player's name as the game logic knows it (contacts, mentors), null when unknown.
+  virtual const wchar_t* GetPlayerName(uint32_t playerId) = 0;
   virtual IChatMgr* GetChatMgr() = 0;
   virtual IProfileService* GetProfileService() = 0;
   // What IGameCondition::Check takes.

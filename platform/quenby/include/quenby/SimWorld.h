@@ -15,6 +15,8 @@
 namespace quenby {
 
 struct SimPlayer {
+  bool hasFamine = false;
+  STRU_HOME_FAMINE_INFO famine;
   uint32_t stateFlags = 0;
   int32_t camp = 0;
   int32_t distance = 1;

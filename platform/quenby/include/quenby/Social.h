@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Contacts.h"
+
 // --- mentorship -----------------------------------------------------------------------------
 
 // One player looking for a master or for apprentices (the game logic's 40-byte record).
@@ -15,13 +17,14 @@ struct STRU_MASTER_CANDIDATE {
   uint8_t profession = 0;
 };
 
-// An apprentice or the master.
-class IMentorRecord {
+// An apprentice or the master; the mate tip reads it as a mate entry.
+class IMentorRecord : public IMateEntry {
  public:
   virtual uint32_t GetId() const = 0;
-  virtual const wchar_t* GetName() const = 0;
   // True keeps the record out of the apprentice list.
   virtual bool IsExcluded() const = 0;
+  virtual bool IsOnline() const = 0;
+  virtual int32_t GetHeadPictureId() const = 0;
 
  protected:
   virtual ~IMentorRecord() = default;
@@ -32,6 +35,10 @@ class IMasterMgr {
   virtual uint8_t GetApprenticeCount() const = 0;
   virtual IMentorRecord* GetApprentice(uint8_t index) = 0;
   virtual IMentorRecord* FindRelation(uint32_t playerId) = 0;
+  // The hero's own master, null when none.
+  virtual IMentorRecord* GetMaster() = 0;
+  // The answer to a mentorship request another team member made (MSG_200F10).
+  virtual void AnswerRequest(bool accept) = 0;
   virtual void Expel(uint32_t playerId) = 0;
   // List kind 1: candidate masters, 2: candidate apprentices. Answered by MSG_200F19 (result, page).
   virtual void RequestCandidates(uint8_t kind, uint8_t page) = 0;
