@@ -36,6 +36,7 @@
 #include "frames/social/FriendDialogs.h"
 #include "frames/social/FriendFrame.h"
 #include "frames/social/MutualFrame.h"
+#include "frames/social/SearchPlayerFrame.h"
 #include "frames/common/RollHelpMsgFrame.h"
 #include "frames/common/RollMsgFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
@@ -144,6 +145,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"AddFriendAppFrame", &MakeFrame<KZ::CAddFriendAppFrame>);
     registry.Register(L"AddBlackFrame", &MakeFrame<KZ::CAddBlackFrame>);
     registry.Register(L"MutualFrame", &MakeFrame<KZ::CMutualFrame>);
+    registry.Register(L"SearchPlayerPanelFrame", &MakeFrame<KZ::CSearchPlayerPanelFrame>);
     registry.Register(L"GuildUserMenuFrame", &MakeFrame<KZ::CGuildUserMenuFrame>);
     registry.Register(L"HomeEleMenuFrame", &MakeFrame<KZ::CHomeEleMenuFrame>);
     registry.Register(L"BlankMenuFrame", &MakeFrame<KZ::CBlankMenuFrame>);

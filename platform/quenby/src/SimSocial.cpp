@@ -1,6 +1,7 @@
 #include "quenby/SimSocial.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "SimWorldBases.h"
@@ -76,8 +77,26 @@ class CSimAchievement : public IAchievement {
   const SimAchievement& m_a;
 };
 
-class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMgr {
+class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMgr, public IPlayerSearch {
  public:
+  // IPlayerSearch
+  void SearchOnline(int32_t page) override { Rec("IPlayerSearch::SearchOnline", {Arg(page)}); }
+  void SearchExact(int32_t playerId, const wchar_t* name) override {
+    Rec("IPlayerSearch::SearchExact", {Arg(playerId), Arg(name ? name : L"")});
+  }
+  void SearchByConditions(int32_t playerId, int32_t mode, uint32_t first, uint32_t second) override {
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%08X:%08X", first, second);
+    Rec("IPlayerSearch::SearchByConditions", {Arg(playerId), Arg(mode), bytes});
+  }
+  const std::vector<STRU_SEARCH_RESULT>* GetResults(bool, int32_t, size_t* first, size_t* end) const override {
+    if (g_social.searchResults.empty()) return nullptr;
+    const size_t size = g_social.searchResults.size();
+    if (first) *first = std::min(g_social.searchFirst, size);
+    if (end) *end = g_social.searchEnd ? std::min(g_social.searchEnd, size) : size;
+    return &g_social.searchResults;
+  }
+
   // IMasterMgr
   uint8_t GetApprenticeCount() const override {
     return static_cast<uint8_t>(std::min<size_t>(g_social.apprentices.size(), 255));
@@ -274,6 +293,7 @@ const wchar_t* CSimCoreExt::GetPlayerName(uint32_t playerId) {
   return nullptr;
 }
 
+IPlayerSearch* CSimCoreExt::GetPlayerSearch() { return g_social.playerSearchPresent ? &Social() : nullptr; }
 IMasterMgr* CSimCoreExt::GetMasterMgr() { return g_social.masterMgrPresent ? &Social() : nullptr; }
 IAchievementMgr* CSimCoreExt::GetAchievementMgr() { return g_social.achievementMgrPresent ? &Social() : nullptr; }
 IMarriageMgr* CSimCoreExt::GetMarriageMgr() { return g_social.marriageMgrPresent ? &Social() : nullptr; }

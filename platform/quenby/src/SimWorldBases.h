@@ -208,6 +208,7 @@ class CSimCoreExt : public IGameCore {
   ILetterMgr* GetLetterMgr() override;
   IGiftLetterMgr* GetGiftLetterMgr() override;
   IMasterMgr* GetMasterMgr() override;  // SimSocial.cpp
+  IPlayerSearch* GetPlayerSearch() override;  // SimSocial.cpp
   IAchievementMgr* GetAchievementMgr() override;
   IMarriageMgr* GetMarriageMgr() override;
   void GetLoadProgress(uint32_t* done, uint32_t* total) override;

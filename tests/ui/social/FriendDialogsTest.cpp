@@ -10,6 +10,9 @@
 #include "Testbed.h"
 #include "frames/social/FriendDialogs.h"
 #include "frames/social/MutualFrame.h"
+#include "frames/social/SearchPlayerFrame.h"
+#include "quenby/ChatViewLogic.h"
+#include "quenby/SimSocial.h"
 #include "public/Trevalle/Basefun.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimWorld.h"
@@ -244,6 +247,134 @@ TEST_F(FriendDialogsTest, MutualListRowsSelectionAndVisit) {
     tb.Sim().ClearRequests();
     tb.Click("MutualFrame/VisitButton");
     EXPECT_EQ(RequestsStarting("IHome::VisitHome"), std::vector<std::string>{"IHome::VisitHome(2)"});
+}
+
+// ---- the player search -----------------------------------------------------------------------
+
+TEST_F(FriendDialogsTest, SearchConditionsPackIntoEightBytes) {
+    struct Case {
+        const char* name;
+        KZ::STRU_SEARCH_CHOICES choices;  // sex, province, city, star, zodiac, age
+        uint32_t first, second;
+    } cases[] = {
+        {"everything any", {0, 0, 0, 0, 0, 0}, 0xFFFFFFFFu, 0x00FFFFFFu},
+        {"a woman of province 3, city 2", {2, 3, 2, 0, 0, 0}, 0x00010201u, 0x00FFFFFFu},
+        {"star 双子 with any zodiac: 0x2F", {0, 0, 0, 3, 0, 0}, 0xFFFFFFFFu, 0x00FFFF2Fu},
+        {"star any with 鼠", {0, 0, 0, 0, 1, 0}, 0xFFFFFFFFu, 0x00FFFFF0u},
+        {"ages 18-22", {0, 0, 0, 0, 0, 1}, 0xFFFFFFFFu, 0x001612FFu},
+        {"ages 31-40 send 31, not 30", {0, 0, 0, 0, 0, 3}, 0xFFFFFFFFu, 0x00281FFFu},
+        {"over 40: no upper bound", {0, 0, 0, 0, 0, 4}, 0xFFFFFFFFu, 0x000028FFu},
+        {"no zodiac choice: the signs byte is any", {1, 0, 0, 5, -1, 0}, 0xFFFFFF00u, 0x00FFFFFFu},
+        {"city 300 takes two bytes", {0, 1, 300, 0, 0, 0}, 0x012B00FFu, 0x00FFFFFFu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        uint32_t first = 0, second = 0xDEADBEEF;
+        KZ::CSearchPlayerPanelFrame::PackConditions(c.choices, &first, &second);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(second, c.second) << "the reserved byte is sent as 0";
+    }
+}
+
+TEST_F(FriendDialogsTest, SearchesAndTheirResults) {
+    quenby::ChatViewWorld().professions[3] = L"剑客";
+    for (uint32_t id : {3055u, 1230u, 0x30000009u})
+        tb.Sim().SetHintText(id, std::to_wstring(id));
+    tb.Sim().Hero().name = L"英雄";
+    tb.Wnd().ShowFrame(L"SearchPlayerPanelFrame", true, true);
+    auto* frame = dynamic_cast<KZ::CSearchPlayerPanelFrame*>(tb.Wnd().GetDlg(L"SearchPlayerPanelFrame", true));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(RequestsStarting("IPlayerSearch::"), std::vector<std::string>{"IPlayerSearch::SearchOnline(-1)"})
+        << "every opening asks for the players online";
+    EXPECT_FALSE(tb.Window("SearchPlayerPanelFrame/FindCondition1")->isVisible());
+
+    // A condition search with the combos on their first entries.
+    tb.Sim().ClearRequests();
+    tb.Click("SearchPlayerPanelFrame/Search");
+    EXPECT_EQ(RequestsStarting("IPlayerSearch::"),
+              std::vector<std::string>{"IPlayerSearch::SearchByConditions(-1,1,FFFFFFFF:00FFFFFF)"});
+
+    // Exact searches.
+    tb.Click("SearchPlayerPanelFrame/Radio1");
+    EXPECT_TRUE(tb.Window("SearchPlayerPanelFrame/FindCondition1")->isVisible());
+    struct Case {
+        const char* name;
+        const char* id;
+        std::wstring nick;
+        const char* request;  // nullptr: nothing sent
+    } cases[] = {
+        {"both empty", "", L"", nullptr},
+        {"id 0 and no name", "0", L"", nullptr},
+        {"the hero's own id", "10001", L"", nullptr},
+        {"the hero's own name", "", L"英雄", nullptr},
+        {"id 0 with a name searches by the name", "0", L"阿明", "IPlayerSearch::SearchExact(-1,阿明)"},
+        {"by id", "123", L"", "IPlayerSearch::SearchExact(123,)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tb.Publish(0x200B16, 0x80000000u, 0);  // the answer ends any pending search
+        tb.Window("SearchPlayerPanelFrame/PlayerID")->setText(c.id);
+        tb.Window("SearchPlayerPanelFrame/NickName")->setText(ToGuiString(c.nick));
+        tb.Sim().ClearRequests();
+        tb.Click("SearchPlayerPanelFrame/Search");
+        const std::vector<std::string> made = RequestsStarting("IPlayerSearch::Search");
+        if (c.request) {
+            EXPECT_EQ(made, std::vector<std::string>{c.request});
+            EXPECT_TRUE(frame->IsPending());
+        } else {
+            EXPECT_TRUE(made.empty());
+        }
+    }
+    // While pending, a second search sends nothing.
+    tb.Window("SearchPlayerPanelFrame/PlayerID")->setText("456");
+    tb.Sim().ClearRequests();
+    tb.Click("SearchPlayerPanelFrame/Search");
+    EXPECT_TRUE(RequestsStarting("IPlayerSearch::").empty());
+
+    // The answer fills the list: grey offline rows, "无" for a profession without a name.
+    STRU_SEARCH_RESULT online, offline;
+    online.playerId = 31;
+    std::wcsncpy(online.name, L"在线者", 12);
+    online.level = 30;
+    online.profession = 3;
+    online.online = 1;
+    offline.playerId = 32;
+    std::wcsncpy(offline.name, L"离线者", 12);
+    offline.level = 9;
+    offline.profession = 99;
+    quenby::SocialWorld().searchResults = {online, offline};
+    tb.Publish(0x200B16, 0x30000009u, 0);
+    EXPECT_EQ(tb.Hints().back(), L"805306377") << "another code is shown as its hint";
+    auto* list = dynamic_cast<CEGUI::MultiColumnList*>(tb.Window("SearchPlayerPanelFrame/MasterInformation"));
+    EXPECT_EQ(list->getRowCount(), 0u);
+    tb.Publish(0x200B16, 0xB0000D4Cu, 0);
+    ASSERT_EQ(list->getRowCount(), 2u);
+    EXPECT_FALSE(frame->IsPending());
+    for (CEGUI::uint row = 0; row < 2; ++row)
+        for (CEGUI::uint column = 0; column < 3; ++column) {
+            auto* cell = dynamic_cast<CEGUI::ListboxTextItem*>(list->getItemAtGridReference(CEGUI::MCLGridRef(row, column)));
+            EXPECT_EQ(cell->getTextColours().d_top_left.getARGB(), row == 0 ? 0xFFFFFFFFu : 0xFFC6C6C6u);
+        }
+    EXPECT_EQ(std::string(list->getItemAtGridReference(CEGUI::MCLGridRef(0, 2))->getText().c_str()), "剑客");
+    EXPECT_EQ(std::string(list->getItemAtGridReference(CEGUI::MCLGridRef(1, 2))->getText().c_str()), "无");
+
+    // Actions: none selected gives 3055; the offline level-9 player's estate gives 1230.
+    tb.Sim().ClearRequests();
+    tb.Click("SearchPlayerPanelFrame/AddFriend");
+    EXPECT_EQ(tb.Hints().back(), L"3055");
+    list->setItemSelectState(CEGUI::MCLGridRef(1, 0), true);
+    tb.Click("SearchPlayerPanelFrame/Visit");
+    EXPECT_EQ(tb.Hints().back(), L"1230");
+    list->clearAllSelections();
+    list->setItemSelectState(CEGUI::MCLGridRef(0, 0), true);
+    tb.Click("SearchPlayerPanelFrame/AddFriend");
+    tb.Click("SearchPlayerPanelFrame/Visit");
+    tb.Click("SearchPlayerPanelFrame/Talk");
+    EXPECT_EQ(RequestsStarting("IFriendMgr::RequestAddFriend"),
+              std::vector<std::string>{"IFriendMgr::RequestAddFriend(31,0)"});
+    EXPECT_EQ(RequestsStarting("IHome::VisitHome"), std::vector<std::string>{"IHome::VisitHome(31)"});
+    EXPECT_EQ(RequestsStarting("IFriendMgr::AddContact"),
+              std::vector<std::string>{"IFriendMgr::AddContact(31,在线者,1,2,2)"});
 }
 
 }  // namespace

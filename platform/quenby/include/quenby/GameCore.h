@@ -459,6 +459,7 @@ class IGameCore {
   virtual IGiftLetterMgr* GetGiftLetterMgr() = 0;
   // Mentorship, achievements and marriage (quenby/Social.h); null when the game logic has none.
   virtual IMasterMgr* GetMasterMgr() = 0;
+  virtual IPlayerSearch* GetPlayerSearch() = 0;
   virtual IAchievementMgr* GetAchievementMgr() = 0;
   virtual IMarriageMgr* GetMarriageMgr() = 0;
   virtual void GetLoadProgress(uint32_t* done, uint32_t* total) = 0;

@@ -53,6 +53,10 @@ struct SimSocialWorld {
   std::map<std::pair<uint8_t, uint8_t>, std::vector<STRU_MASTER_CANDIDATE>> candidates;
   std::map<uint8_t, uint8_t> lastCandidatePage;
 
+  bool playerSearchPresent = true;
+  std::vector<STRU_SEARCH_RESULT> searchResults;
+  size_t searchFirst = 0, searchEnd = 0;  // end 0: the whole array
+
   bool achievementMgrPresent = true;
   std::vector<std::pair<uint8_t, std::wstring>> classes;  // display order
   std::vector<SimAchievement> achievements;               // display order

@@ -52,6 +52,32 @@ class IMasterMgr {
   virtual ~IMasterMgr() = default;
 };
 
+// --- player search --------------------------------------------------------------------------
+
+// One player found (the game logic's 44-byte record).
+struct STRU_SEARCH_RESULT {
+  int32_t playerId = 0;
+  wchar_t name[13] = {};  // 12 characters and a terminator
+  uint8_t profession = 0;
+  uint8_t level = 0;
+  uint8_t online = 0;  // not 0: online
+};
+
+// Searches answer with MSG_200B16 (result code in wparam); the results are then read back.
+class IPlayerSearch {
+ public:
+  virtual void SearchOnline(int32_t page) = 0;
+  virtual void SearchExact(int32_t playerId, const wchar_t* name) = 0;
+  // The 8-byte condition record as two little-endian values (bytes 0-3, then 4-7).
+  virtual void SearchByConditions(int32_t playerId, int32_t mode, uint32_t first, uint32_t second) = 0;
+  // The whole result array (null when none); first and end bound the records to show.
+  virtual const std::vector<STRU_SEARCH_RESULT>* GetResults(bool exact, int32_t page, size_t* first,
+                                                            size_t* end) const = 0;
+
+ protected:
+  virtual ~IPlayerSearch() = default;
+};
+
 // --- achievements ---------------------------------------------------------------------------
 
 struct STRU_ACHIEVEMENT_CLASS {
