@@ -15,12 +15,12 @@
 namespace quenby {
 
 struct SimPlayer {
-  bool hasFamine = false;
-  STRU_HOME_FAMINE_INFO famine;
   uint32_t stateFlags = 0;
   int32_t camp = 0;
   int32_t distance = 1;
   int32_t standX = 0, standY = 0;
+  bool hasFamine = false;
+  STRU_HOME_FAMINE_INFO famine;
 };
 
 struct SimUnit {
