@@ -19,8 +19,6 @@ struct SimPlayer {
   int32_t camp = 0;
   int32_t distance = 1;
   int32_t standX = 0, standY = 0;
-  bool hasFamine = false;
-  STRU_HOME_FAMINE_INFO famine;
 };
 
 struct SimUnit {
@@ -111,6 +109,7 @@ struct SimWorld {
   std::map<uint32_t, SimUnit> units;
   // Players by id; the player manager itself may be absent.
   bool playerMgrPresent = true;
+  std::map<uint32_t, STRU_HOME_FAMINE_INFO> famines;  // estate care counters of players nearby
   std::map<uint32_t, SimPlayer> players;
   // Team: invitations (inviter ids and names), the hero's team's applications.
   std::vector<uint32_t> invitationIds;
