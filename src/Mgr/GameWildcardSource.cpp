@@ -47,7 +47,8 @@ public:
     bool GetNpcName(uint32_t npcId, std::wstring& name) override { return Take(GetMgrLogic()->GetNpcName(npcId), name); }
     uint32_t GetNpcMapValue(uint32_t) override { return 0; }
     bool GetPlayerName(uint32_t playerId, std::wstring& name) override {
-        return Take(GetMgrLogic()->GetFriendName(playerId), name);
+        IGameCore* core = GetGlobalGameCore();
+        return Take(core ? core->GetPlayerName(playerId) : nullptr, name);
     }
     bool GetMapName(uint32_t mapId, std::wstring& name) override { return Take(GetMgrLogic()->GetMapName(mapId), name); }
     // The game logic names no NPC for item targets and no alternative items here.

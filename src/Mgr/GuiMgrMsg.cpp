@@ -17,6 +17,7 @@
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/social/AchievementFrame.h"
 #include "quenby/MgrLogic.h"
+#include "quenby/WorldLogic.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/BaseDlg.h"
@@ -474,8 +475,9 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
             hint.Show(3001, {}, {FieldText(reinterpret_cast<const STRU_MSG_FRIEND_NOTE*>(lParam)->szText)});
         return;
     case 0x200B13:
-        if (const wchar_t* name = logic->GetFriendName(l))
-            hint.Show(3002, {}, {name});
+        if (IFriendMgr* friends = GetGlobalGameCore()->GetFriendMgr())
+            if (const STRU_FRIEND_ENTRY* entry = friends->FindFriend(l))
+                hint.Show(3002, {}, {FieldText(entry->name)});
         return;
     case 0x200B6E:
         if (lParam && m_pHintMgr)
@@ -658,7 +660,15 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         else
             show(L"GuildHintFrame");
         return;
-    case 0x200B0C: show(L"AddFriendAppFrame"); return;
+    case 0x200B0C: {
+        // A dialog made by this very message subscribed too late to hear it: it is handed the request.
+        const bool existed = m_pWndMgr && m_pWndMgr->HasFrame(L"AddFriendAppFrame");
+        show(L"AddFriendAppFrame");
+        if (!existed && m_pWndMgr)
+            if (CBaseDlg* dialog = m_pWndMgr->GetDlg(L"AddFriendAppFrame", false))
+                dialog->OnMessage(id, wParam, lParam);
+        return;
+    }
     case 0x200CE4: hide(L"GuildHintFrame"); return;
     case 0x200B79: {
         const uint32_t map = logic->GetCurrentMapId();

@@ -246,7 +246,9 @@ void CGuiMgr::AskFriendConfirm(MsgValue friendId, uint32_t textId, uint32_t tag)
     m_pHintMgr->SharedStrings().clear();
     if (!friendId)
         return;
-    if (const wchar_t* name = GetMgrLogic()->GetFriendName(*reinterpret_cast<const uint32_t*>(friendId)))
+    const wchar_t* name =
+        GetGlobalGameCore()->GetPlayerName(*reinterpret_cast<const uint32_t*>(friendId));
+    if (name)
         m_pHintMgr->SharedStrings().assign(1, name);
     if (m_pWndMgr && m_pWndMgr->HasFrame(L"MessageFrame") && m_pWndMgr->IsFrameVisible(L"MessageFrame", false)) {
         std::wstring text;

@@ -35,7 +35,10 @@
 #include "frames/common/LookFrame.h"
 #include "frames/common/PlayDramaFrame.h"
 #include "frames/common/RecomFrame.h"
+#include "frames/social/FriendDialogs.h"
 #include "frames/social/FriendFrame.h"
+#include "frames/social/MutualFrame.h"
+#include "frames/social/SearchPlayerFrame.h"
 #include "frames/common/RollHelpMsgFrame.h"
 #include "frames/common/RollMsgFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
@@ -142,6 +145,10 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"HomePilferFrame", &MakeFrame<KZ::CHomePilferFrame>);
     registry.Register(L"FriendMenuFrame", &MakeFrame<KZ::CFriendMenuFrame>);
     registry.Register(L"FriendFrame", &MakeFrame<KZ::CFriendFrame>);
+    registry.Register(L"AddFriendAppFrame", &MakeFrame<KZ::CAddFriendAppFrame>);
+    registry.Register(L"AddBlackFrame", &MakeFrame<KZ::CAddBlackFrame>);
+    registry.Register(L"MutualFrame", &MakeFrame<KZ::CMutualFrame>);
+    registry.Register(L"SearchPlayerPanelFrame", &MakeFrame<KZ::CSearchPlayerPanelFrame>);
     registry.Register(L"GuildUserMenuFrame", &MakeFrame<KZ::CGuildUserMenuFrame>);
     registry.Register(L"HomeEleMenuFrame", &MakeFrame<KZ::CHomeEleMenuFrame>);
     registry.Register(L"BlankMenuFrame", &MakeFrame<KZ::CBlankMenuFrame>);

@@ -29,6 +29,7 @@ SimLogin g_login;
 class CSimRoleModelView final : public IPlayer {
  public:
   explicit CSimRoleModelView(SimRoleModel& model) : m_model(model) {}
+  const STRU_HOME_FAMINE_INFO* GetFamineInfo() const override { return nullptr; }
   uint32_t GetStateFlags() const override { return 0; }
   int32_t GetCamp() const override { return 0; }
   int32_t GetStandPlace(int32_t*, int32_t*) const override { return -1; }

@@ -14,7 +14,6 @@ const wchar_t* Find(const std::map<uint32_t, std::wstring>& table, uint32_t id) 
 
 class CSimMgrLogic : public IMgrLogic {
  public:
-  const wchar_t* GetFriendName(uint32_t id) const override { return Find(g_world.friends, id); }
   bool GetTaskFlags(uint32_t id, uint8_t* flags) const override {
     auto it = g_world.taskFlags.find(id);
     if (it == g_world.taskFlags.end()) return false;

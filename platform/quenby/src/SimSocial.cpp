@@ -1,10 +1,12 @@
 #include "quenby/SimSocial.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "SimWorldBases.h"
 #include "quenby/MgrLogic.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/Sim.h"
 
 namespace quenby {
@@ -27,6 +29,13 @@ class CSimMentor : public IMentorRecord {
   uint32_t GetId() const override { return m_record.id; }
   const wchar_t* GetName() const override { return m_record.name.c_str(); }
   bool IsExcluded() const override { return m_record.excluded; }
+  bool IsOnline() const override { return m_record.online; }
+  int32_t GetHeadPictureId() const override { return m_record.headPicId; }
+  bool IsFemale() const override { return m_record.female; }
+  uint8_t GetLevel() const override { return m_record.level; }
+  int32_t GetBond() const override { return m_record.bond; }
+  uint8_t GetJob() const override { return m_record.job; }
+  bool Wraps(const SimMentor& record) const { return &m_record == &record; }
 
  private:
   const SimMentor& m_record;
@@ -68,8 +77,26 @@ class CSimAchievement : public IAchievement {
   const SimAchievement& m_a;
 };
 
-class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMgr {
+class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMgr, public IPlayerSearch {
  public:
+  // IPlayerSearch
+  void SearchOnline(int32_t page) override { Rec("IPlayerSearch::SearchOnline", {Arg(page)}); }
+  void SearchExact(int32_t playerId, const wchar_t* name) override {
+    Rec("IPlayerSearch::SearchExact", {Arg(playerId), Arg(name ? name : L"")});
+  }
+  void SearchByConditions(int32_t playerId, int32_t mode, uint32_t first, uint32_t second) override {
+    char bytes[32];
+    std::snprintf(bytes, sizeof bytes, "%08X:%08X", first, second);
+    Rec("IPlayerSearch::SearchByConditions", {Arg(playerId), Arg(mode), bytes});
+  }
+  const std::vector<STRU_SEARCH_RESULT>* GetResults(bool, int32_t, size_t* first, size_t* end) const override {
+    if (g_social.searchResults.empty()) return nullptr;
+    const size_t size = g_social.searchResults.size();
+    if (first) *first = std::min(g_social.searchFirst, size);
+    if (end) *end = g_social.searchEnd ? std::min(g_social.searchEnd, size) : size;
+    return &g_social.searchResults;
+  }
+
   // IMasterMgr
   uint8_t GetApprenticeCount() const override {
     return static_cast<uint8_t>(std::min<size_t>(g_social.apprentices.size(), 255));
@@ -80,8 +107,11 @@ class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMg
   IMentorRecord* FindRelation(uint32_t playerId) override {
     for (const SimMentor& m : g_social.apprentices)
       if (m.id == playerId) return Mentor(m);
+    if (g_social.hasMaster && g_social.master.id == playerId) return Mentor(g_social.master);
     return nullptr;
   }
+  IMentorRecord* GetMaster() override { return g_social.hasMaster ? Mentor(g_social.master) : nullptr; }
+  void AnswerRequest(bool accept) override { Rec("IMasterMgr::AnswerRequest", {Arg(accept ? 1 : 0)}); }
   void Expel(uint32_t playerId) override {
     Rec("IMasterMgr::Expel", {Arg(static_cast<int64_t>(playerId))});
     auto& list = g_social.apprentices;
@@ -185,7 +215,10 @@ class CSimSocial : public IMasterMgr, public IAchievementMgr, public IMarriageMg
   }
 
  private:
+  // One wrapper per record, so repeated look-ups hand out the same object.
   IMentorRecord* Mentor(const SimMentor& record) {
+    for (const auto& m : m_mentors)
+      if (m->Wraps(record)) return m.get();
     m_mentors.emplace_back(new CSimMentor(record));
     return m_mentors.back().get();
   }
@@ -248,6 +281,21 @@ bool PublishAchievementReached(uint16_t id) { return Sim().Publish(kMsgAchieveme
 
 bool PublishClaimAnswer(uint32_t result) { return Sim().Publish(kMsgClaimAnswer, result, 0); }
 
+// Names come from the one contact store, then from the mentorship relations.
+const wchar_t* CSimCoreExt::GetPlayerName(uint32_t playerId) {
+  const SimMenuWorld& menu = MenuWorld();
+  for (const auto* store : {&menu.friends, &menu.blacklist, &menu.tempContacts}) {
+    auto it = store->find(playerId);
+    if (it != store->end()) return it->second.name;
+  }
+  if (menu.hasMessenger && static_cast<uint32_t>(menu.messenger.playerId) == playerId) return menu.messenger.name;
+  for (const SimMentor& m : g_social.apprentices)
+    if (m.id == playerId) return m.name.c_str();
+  if (g_social.hasMaster && g_social.master.id == playerId) return g_social.master.name.c_str();
+  return nullptr;
+}
+
+IPlayerSearch* CSimCoreExt::GetPlayerSearch() { return g_social.playerSearchPresent ? &Social() : nullptr; }
 IMasterMgr* CSimCoreExt::GetMasterMgr() { return g_social.masterMgrPresent ? &Social() : nullptr; }
 IAchievementMgr* CSimCoreExt::GetAchievementMgr() { return g_social.achievementMgrPresent ? &Social() : nullptr; }
 IMarriageMgr* CSimCoreExt::GetMarriageMgr() { return g_social.marriageMgrPresent ? &Social() : nullptr; }

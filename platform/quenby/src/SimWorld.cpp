@@ -165,6 +165,11 @@ class CPetView final : public IPet {
 class CPlayerView final : public IPlayer {
  public:
   const SimPlayer* player = nullptr;
+  uint32_t id = 0;
+  const STRU_HOME_FAMINE_INFO* GetFamineInfo() const override {
+    auto it = g_world.famines.find(id);
+    return it == g_world.famines.end() ? nullptr : &it->second;
+  }
   uint32_t GetStateFlags() const override { return player->stateFlags; }
   int32_t GetCamp() const override { return player->camp; }
   int32_t GetStandPlace(int32_t* cellX, int32_t* cellY) const override {
@@ -239,6 +244,7 @@ class CWorldObjects final : public IPlayerMgr,
     auto it = g_world.players.find(playerId);
     if (it == g_world.players.end()) return FindSimRoleModel(playerId);
     m_player.player = &it->second;
+    m_player.id = playerId;
     return &m_player;
   }
   void ClearHighlights() override { ++g_world.highlightClears; }

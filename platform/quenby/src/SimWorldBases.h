@@ -228,6 +228,7 @@ class CSimCoreExt : public IGameCore {
   ITradeMgr* GetTradeMgr() override;
   IGuildMgr* GetGuildMgr() override;
   IFriendMgr* GetFriendMgr() override;
+  const wchar_t* GetPlayerName(uint32_t playerId) override;  // SimSocial.cpp
   IChatMgr* GetChatMgr() override;
   IProfileService* GetProfileService() override;
   IFriendCenterMgr* GetFriendCenterMgr() override;  // SimLetters.cpp
@@ -245,6 +246,7 @@ class CSimCoreExt : public IGameCore {
   ILetterMgr* GetLetterMgr() override;
   IGiftLetterMgr* GetGiftLetterMgr() override;
   IMasterMgr* GetMasterMgr() override;  // SimSocial.cpp
+  IPlayerSearch* GetPlayerSearch() override;  // SimSocial.cpp
   IAchievementMgr* GetAchievementMgr() override;
   IMarriageMgr* GetMarriageMgr() override;
   void GetLoadProgress(uint32_t* done, uint32_t* total) override;

@@ -10,10 +10,12 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/HeadImgMgr.h"
+#include "Mgr/MsgIds.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
+#include "quenby/Social.h"
 #include "quenby/WorldLogic.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wnd/GuiText.h"
@@ -29,6 +31,13 @@ constexpr uint32_t kMsgRebuild = 0x20080D, kMsgStrangers = 0x200B0A, kMsgNameNot
                    kMsgUnblacklisted = 0x200B11, kMsgOnline = 0x200B12, kMsgOffline = 0x200B13,
                    kMsgAmity = 0x200B18, kMsgMessenger = 0x200B19, kMsgFull = 0x200B82, kMsgMutual = 0xB0D;
 constexpr uint32_t kMsgTeamInvite = 0x2007F2, kMsgTeamApply = 0x2007F4;
+// The mentorship family.
+constexpr uint32_t kMsgMentorAsk = 0x200F0F, kMsgMentorConfirm = 0x200F10, kMsgMentorJoined = 0x200F11,
+                   kMsgMentorState = 0x200F12, kMsgMentorTaken = 0x200F13, kMsgMentorLeft = 0x200F14,
+                   kMsgMentorGone = 0x200F15, kMsgMentorRecord = 0x200F16, kMsgMentorGraduate = 0x200F17,
+                   kMsgMentorReward = 0x200F18, kMsgMentorOnline = 0x200F1A, kMsgMentorOffline = 0x200F1B,
+                   kMsgMentorList = 0x200F1C, kMsgMentorList2 = 0x200F1D, kMsgMentorFarewell = 0x200F1E;
+constexpr MsgValue kTagMentorConfirm = 1;
 
 const wchar_t* const kHeaders[CFriendFrame::kGroupCount] = {L"好友列表", L"师徒", L"粉丝团", L"陌生人",
                                                             L"黑名单", L"飞信好友", L"恩师"};
@@ -95,6 +104,7 @@ CFriendFrame::~CFriendFrame() {
 void CFriendFrame::SetNoticeSink(NoticeSink sink) { Sink() = std::move(sink); }
 
 IFriendMgr* CFriendFrame::Friends() const { return m_pGameCore ? m_pGameCore->GetFriendMgr() : nullptr; }
+IMasterMgr* CFriendFrame::Masters() const { return m_pGameCore ? m_pGameCore->GetMasterMgr() : nullptr; }
 IGameDataMgr* CFriendFrame::GameData() const { return m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr; }
 
 bool CFriendFrame::Create(const wchar_t* layoutName) {
@@ -126,7 +136,8 @@ bool CFriendFrame::Create(const wchar_t* layoutName) {
         {"FriendFrame/MutualButton", &CFriendFrame::OnMutualClicked}};
     for (const auto& button : buttons)
         if (CEGUI::Window* w = GetChildWindow(button.first))
-            AddConnection(w->subscribeEvent(CEGUI::PushButton::EventClicked,
+            // The mouse click carries the button; the push button's own click event does not.
+            AddConnection(w->subscribeEvent(CEGUI::Window::EventMouseClick,
                                             CEGUI::Event::Subscriber(button.second, this)));
     if (CEGUI::Window* close = GetChildWindow("FriendFrame/CloseButton"))
         AddConnection(close->subscribeEvent(CEGUI::PushButton::EventClicked,
@@ -150,9 +161,13 @@ void CFriendFrame::SetPublisher(IMessagePublisher* publisher) {
     CBaseDlg::SetPublisher(publisher);
     if (!publisher)
         return;
-    const uint32_t ids[] = {kMsgRebuild,     kMsgStrangers, kMsgStrangerGone, kMsgFriendGone, kMsgBlacklisted,
-                            kMsgUnblacklisted, kMsgOnline,  kMsgOffline,      kMsgAmity,      kMsgNameNotice,
-                            kMsgFull,        kMsgMutual,    kMsgMessenger};
+    const uint32_t ids[] = {kMsgRebuild,       kMsgStrangers,     kMsgStrangerGone,  kMsgFriendGone,
+                            kMsgBlacklisted,   kMsgUnblacklisted, kMsgOnline,        kMsgOffline,
+                            kMsgAmity,         kMsgNameNotice,    kMsgFull,          kMsgMentorList2,
+                            kMsgMentorAsk,     kMsgMentorConfirm, kMsgMentorJoined,  kMsgMentorState,
+                            kMsgMentorTaken,   kMsgMentorLeft,    kMsgMentorFarewell, kMsgMentorGone,
+                            kMsgMentorRecord,  kMsgMentorGraduate, kMsgMentorReward, kMsgMentorOnline,
+                            kMsgMentorOffline, kMsgMentorList,    kMsgMutual,        kMsgMessenger};
     for (uint32_t id : ids)
         publisher->Subscribe(id, this);
 }
@@ -178,7 +193,7 @@ bool CFriendFrame::OnShown(const CEGUI::EventArgs& args) {
 CFriendRow* CFriendFrame::AcquireRow(const std::wstring* text, const STRU_FRIEND_ENTRY* contact, uint32_t colour,
                                      const std::wstring& icon) {
     CFriendRow* row = nullptr;
-    if (!m_pool.empty() && !m_pool.back()->m_pContact && m_pool.back()->getID() != kServiceRowId) {
+    if (!m_pool.empty() && !m_pool.back()->getUserData() && m_pool.back()->getID() != kServiceRowId) {
         row = m_pool.back();
         m_pool.pop_back();
     } else {
@@ -197,12 +212,14 @@ CFriendRow* CFriendFrame::AcquireRow(const std::wstring* text, const STRU_FRIEND
         row->setIcon(*image);
     row->m_bOffline = false;
     row->m_bVisible = true;
+    row->m_bMentor = false;
     m_pool.insert(m_pool.begin(), row);
     return row;
 }
 
 void CFriendFrame::ReleaseRow(CFriendRow* row) {
     row->m_pContact = nullptr;
+    row->m_bMentor = false;
     row->setUserData(nullptr);
     row->setID(0);
     row->m_dwWord2 = 0;
@@ -343,6 +360,49 @@ void CFriendFrame::RefreshMessengerFriend() {
     }
 }
 
+void CFriendFrame::AddMentorRow(Group group, const IMentorRecord* record, const std::wstring& icon) {
+    const std::wstring name = record->GetName() ? record->GetName() : L"";
+    const bool online = record->IsOnline();
+    CFriendRow* row = AcquireRow(&name, nullptr, online ? kColourOnline : kColourOffline, icon);
+    row->setUserData(const_cast<IMentorRecord*>(record));
+    row->m_bMentor = true;
+    row->setID(record->GetId());
+    // A reused row may still carry an amity image.
+    row->m_strStateImage.clear();
+    row->m_bOffline = !online;
+    row->m_bVisible = m_bShowAll || online;
+    InsertRow(group, row);
+}
+
+void CFriendFrame::RefreshMentorGroups() {
+    ClearGroup(kMentor);
+    IMasterMgr* masters = Masters();
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const uint8_t count = masters ? masters->GetApprenticeCount() : 0;
+    for (uint8_t index = 0; index < count; ++index) {
+        const IMentorRecord* record = masters->GetApprentice(index);
+        if (!record || (hero && record->GetId() == hero->GetObjectId()))
+            continue;
+        // Like the friends: a picture that cannot be made leaves the row without an icon.
+        AddMentorRow(kMentor, record, HeadPictureImage(GameData(), record->GetHeadPictureId()));
+    }
+    STRU_FRIEND_GROUP& master = m_groups[kMaster];
+    ClearGroup(kMaster);
+    if (m_pTree && master.inTree) {
+        m_pTree->removeItem(master.header);
+        master.inTree = false;
+    }
+    const IMentorRecord* record = masters ? masters->GetMaster() : nullptr;
+    if (record && record->GetName() && record->GetName()[0]) {
+        // Inserted again at the root, so it comes after the other groups.
+        if (m_pTree && master.header) {
+            m_pTree->addItem(master.header);
+            master.inTree = true;
+        }
+        AddMentorRow(kMaster, record, HeadPictureImage(GameData(), record->GetHeadPictureId()));
+    }
+}
+
 void CFriendFrame::RefreshHeroCard() {
     m_bShowAll = true;
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
@@ -358,10 +418,12 @@ void CFriendFrame::RefreshHeroCard() {
 void CFriendFrame::SetOnlineOnly(bool showAll) {
     m_bShowAll = showAll;
     // The state kept from the rebuild: the contact records may have changed since.
-    for (CFriendRow* row : m_groups[kFriends].rows)
-        if (row->m_pContact && row->m_bOffline)
-            row->m_bVisible = showAll;
-    SyncGroup(kFriends);
+    for (Group group : {kFriends, kMentor}) {
+        for (CFriendRow* row : m_groups[group].rows)
+            if (row->getUserData() && row->m_bOffline)
+                row->m_bVisible = showAll;
+        SyncGroup(group);
+    }
 }
 
 // ---- look-ups ------------------------------------------------------------------------------
@@ -428,6 +490,7 @@ void CFriendFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         RefreshFriends();
         RefreshBlacklist();
         RefreshMessengerFriend();
+        RefreshMentorGroups();
         break;
     case kMsgStrangers:
         RefreshStrangers();
@@ -521,6 +584,122 @@ void CFriendFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             m_byMutual = reinterpret_cast<const uint8_t*>(lParam)[4];
         break;
     default:
+        OnMentorMessage(id, wParam, lParam);
+        break;
+    }
+}
+
+void CFriendFrame::OnMentorMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
+    CGuiHintMsgMgr* hints = m_pHintMgr;
+    const uint32_t result = static_cast<uint32_t>(wParam);
+    const bool ok = result == kResultOk;
+    auto text = [hints](uint32_t textId) {
+        if (hints)
+            hints->ShowHintNoArgs(textId);
+    };
+    // A text naming a player; not shown when the game logic does not know the name.
+    auto named = [this, hints](uint32_t textId, uint32_t playerId) {
+        const wchar_t* name = m_pGameCore ? m_pGameCore->GetPlayerName(playerId) : nullptr;
+        if (name && hints)
+            hints->ShowHintStrArgs(textId, {name});
+    };
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const uint32_t heroId = hero ? hero->GetObjectId() : 0;
+    IFriendMgr* friends = Friends();
+    const uint32_t player = static_cast<uint32_t>(lParam);
+    switch (id) {
+    case kMsgMentorAsk:
+        if (!ok)
+            text(result);
+        break;
+    case kMsgMentorConfirm: {
+        IMenuLogic* logic = GetMenuLogic();
+        if (!logic || logic->GetTeamMemberCount() < 0 || !logic->TeamHasMember(player))
+            break;
+        const STRU_MENU_PLAYER* member = logic->GetPlayer(player);
+        if (hints)
+            hints->SharedStrings().assign(1, member ? member->name : std::wstring());
+        ShowMsgBoxStrArgs(3037, kTagMentorConfirm);
+        m_bAskingMentor = true;
+        break;
+    }
+    case MSG_MSGBOX_ANSWER:
+        if (!m_bAskingMentor)
+            break;
+        if (wParam == kTagMentorConfirm)
+            if (IMasterMgr* masters = Masters())
+                masters->AnswerRequest(lParam == 2);
+        m_bAskingMentor = false;
+        if (m_pPublisher)
+            m_pPublisher->Unsubscribe(MSG_MSGBOX_ANSWER, this);
+        break;
+    case kMsgMentorJoined:
+        if (ok)
+            RefreshMentorGroups();
+        else
+            text(result);
+        break;
+    case kMsgMentorState:
+        if ((lParam & 0xFF) == 1)
+            RefreshMentorGroups();
+        else
+            text(3039);
+        break;
+    case kMsgMentorTaken:
+    case kMsgMentorLeft:
+        if (!ok) {
+            text(result);
+            break;
+        }
+        RefreshMentorGroups();
+        named(id == kMsgMentorTaken ? 3043 : 3044, player);
+        break;
+    case kMsgMentorGone:
+        RefreshMentorGroups();
+        named(3040, player);
+        break;
+    case kMsgMentorRecord: {
+        RefreshMentorGroups();
+        if (!lParam)
+            break;
+        int32_t recordId = 0;
+        std::memcpy(&recordId, reinterpret_cast<const uint8_t*>(lParam) + 48, 4);
+        named(3042, static_cast<uint32_t>(recordId));
+        break;
+    }
+    case kMsgMentorGraduate:
+        if (!ok)
+            text(result);
+        else
+            text((lParam & 0xFF) == 1 ? 3045 : 3049);
+        break;
+    case kMsgMentorReward:
+        if (!ok)
+            text(result);
+        else
+            text((lParam & 0xFF) == 1 ? 3048 : 3052);
+        break;
+    case kMsgMentorOnline:
+        RefreshMentorGroups();
+        if (player != heroId && !(friends && friends->FindFriend(player)))
+            named(3001, player);
+        break;
+    case kMsgMentorOffline:
+        if (player == heroId)
+            break;
+        RefreshMentorGroups();
+        if (!(friends && friends->FindFriend(player)))
+            named(3002, player);
+        break;
+    case kMsgMentorList:
+    case kMsgMentorList2:
+        RefreshMentorGroups();
+        break;
+    case kMsgMentorFarewell:
+        RefreshMentorGroups();
+        named(3041, player);
+        break;
+    default:
         break;
     }
 }
@@ -543,8 +722,10 @@ struct TreeHitTest : CEGUI::Tree {
 CEGUI::TreeItem* CFriendFrame::RowAt(float x, float y) const {
     if (!m_pTree)
         return nullptr;
+    // The mouse gives screen pixels; the tree's hit test wants its own.
+    const CEGUI::Vector2f local = CEGUI::CoordConverter::screenToWindow(*m_pTree, CEGUI::Vector2f(x, y));
     CEGUI::TreeItem* (CEGUI::Tree::*hit)(const CEGUI::Vector2f&) const = &TreeHitTest::getItemAtPoint;
-    return (m_pTree->*hit)(CEGUI::Vector2f(x, y));
+    return (m_pTree->*hit)(local);
 }
 
 bool CFriendFrame::OnListMouseMove(const CEGUI::EventArgs& args) {
@@ -556,12 +737,22 @@ bool CFriendFrame::OnListMouseMove(const CEGUI::EventArgs& args) {
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");
         return true;
     }
-    // The mentor groups are not in the tree, so every row with a contact gets the friend tip.
     auto* row = dynamic_cast<CFriendRow*>(item);
     auto* tip = dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true));
-    if (!row || !row->m_pContact || !tip)
+    if (!row || !tip)
         return true;
-    tip->ShowFriendTip(row->m_pContact, mouse->position.d_x, mouse->position.d_y);
+    if (row->m_bMentor) {
+        // The record is looked up again: the master service may have replaced it since the rebuild.
+        IMasterMgr* masters = Masters();
+        IMentorRecord* record = masters ? masters->FindRelation(row->getID()) : nullptr;
+        if (!record)
+            return true;
+        tip->ShowMateTip(record, mouse->position.d_x, mouse->position.d_y);
+    } else if (row->m_pContact) {
+        tip->ShowFriendTip(row->m_pContact, mouse->position.d_x, mouse->position.d_y);
+    } else {
+        return true;
+    }
     m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
     return true;
 }
@@ -581,6 +772,15 @@ void CFriendFrame::OpenMenuFor(CEGUI::TreeItem* item, float x, float y) {
     auto* row = dynamic_cast<CFriendRow*>(item);
     if (group == kFans) {
         // The fans' rows open the menu with its previous context.
+    } else if (row && row->m_bMentor) {
+        IMasterMgr* masters = Masters();
+        if (const IMentorRecord* record = masters ? masters->FindRelation(row->getID()) : nullptr) {
+            menu->m_nTargetId = static_cast<int32_t>(record->GetId());
+            menu->SetTargetName(record->GetName() ? record->GetName() : L"");
+            menu->m_nKind = 11;
+            menu->m_bOffline = !record->IsOnline();
+            menu->ClampToScreen();
+        }
     } else if (!row || !row->m_pContact) {
         menu->m_nTargetId = 0;
         menu->m_nKind = group == kBlacklist ? 3 : group == kStrangers ? 2 : 1;
@@ -617,9 +817,12 @@ bool CFriendFrame::OnListMouseDown(const CEGUI::EventArgs& args) {
 
 bool CFriendFrame::OnListSelectionChanged(const CEGUI::EventArgs&) {
     m_pSelected = m_pTree ? m_pTree->getFirstSelectedItem() : nullptr;
-    if (auto* row = dynamic_cast<CFriendRow*>(m_pSelected))
+    if (auto* row = dynamic_cast<CFriendRow*>(m_pSelected)) {
         if (row->m_pContact)
             m_nSelectedId = row->m_pContact->playerId;
+        else if (row->m_bMentor)
+            m_nSelectedId = static_cast<int32_t>(row->getID());
+    }
     return true;
 }
 
@@ -639,6 +842,12 @@ bool CFriendFrame::OnListDoubleClicked(const CEGUI::EventArgs&) {
             if (m_pWndMgr)
                 m_pWndMgr->GetDlg(L"QuestionFrame", true);
         }
+        return true;
+    }
+    if (row && row->m_bMentor) {
+        const uint32_t id = row->getID();
+        const wchar_t* name = m_pGameCore ? m_pGameCore->GetPlayerName(id) : nullptr;
+        TalkTo(id, name ? name : L"", 3, false);
         return true;
     }
     const Group group = GroupOf(m_pSelected);
@@ -674,35 +883,43 @@ bool CFriendFrame::OnTalkClicked(const CEGUI::EventArgs& args) {
         return false;
     if (!m_pSelected || m_nSelectedId == -1)
         return true;
-    const uint32_t id = static_cast<uint32_t>(m_nSelectedId);
+    TalkTo(static_cast<uint32_t>(m_nSelectedId), FromGuiString(m_pSelected->getText()), 2, true);
+    return true;
+}
+
+void CFriendFrame::TalkTo(uint32_t id, const std::wstring& name, uint8_t listKind, bool sexSet) {
     IFriendMgr* friends = Friends();
-    if (friends && !friends->FindFriend(id) && !friends->FindBlacklisted(id) && !friends->FindTempContact(id)) {
+    if (friends && !friends->FindBlacklisted(id) && !friends->FindFriend(id) && !friends->FindTempContact(id)) {
         STRU_FRIEND_ENTRY entry;
         InitFriendEntry(&entry);
-        entry.playerId = m_nSelectedId;
-        const std::wstring name = FromGuiString(m_pSelected->getText()).substr(0, 12);
-        std::copy(name.begin(), name.end(), entry.name);
+        entry.playerId = static_cast<int32_t>(id);
+        const std::wstring cut = name.substr(0, 12);
+        std::copy(cut.begin(), cut.end(), entry.name);
         entry.online = 2;
-        entry.listKind = 2;
-        entry.sex = 1;
+        entry.listKind = listKind;
+        if (sexSet)
+            entry.sex = 1;
         friends->AddContact(entry);
     }
     if (IMenuLogic* logic = GetMenuLogic())
         logic->OpenTalk(id, 1);
-    return true;
 }
 
 bool CFriendFrame::OnVisitClicked(const CEGUI::EventArgs& args) {
     if (!LeftButton(args))
         return false;
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    return VisitFriend(m_pGameCore, m_pHintMgr, m_nSelectedId);
+}
+
+bool CFriendFrame::VisitFriend(IGameCore* core, CGuiHintMsgMgr* hints, int32_t playerId) {
+    IHero* hero = core ? core->GetHero() : nullptr;
     IMenuLogic* logic = GetMenuLogic();
-    auto hint = [this](uint32_t text) {
-        if (m_pHintMgr)
-            m_pHintMgr->ShowHintNoArgs(text);
+    auto hint = [hints](uint32_t text) {
+        if (hints)
+            hints->ShowHintNoArgs(text);
     };
     // The hero's area must allow visits (the area flag 0x4000 reads as its negation).
-    if (!hero || hero->HasCellFlag(0x4000)) {
+    if (!hero || !logic || hero->HasCellFlag(0x4000)) {
         hint(9056);
         return true;
     }
@@ -712,9 +929,9 @@ bool CFriendFrame::OnVisitClicked(const CEGUI::EventArgs& args) {
         hint(1231);
         return false;
     }
-    IFriendMgr* friends = Friends();
+    IFriendMgr* friends = core->GetFriendMgr();
     const STRU_FRIEND_ENTRY* contact =
-        friends && m_nSelectedId != -1 ? friends->FindFriend(static_cast<uint32_t>(m_nSelectedId)) : nullptr;
+        friends && playerId != -1 ? friends->FindFriend(static_cast<uint32_t>(playerId)) : nullptr;
     if (!contact)
         return false;
     if (contact->level < 10) {
@@ -729,11 +946,15 @@ bool CFriendFrame::OnVisitClicked(const CEGUI::EventArgs& args) {
         hint(21054);
         return true;
     }
-    if (hero->IsInOwnHome() && static_cast<uint32_t>(m_nSelectedId) == hero->GetId()) {
+    const uint32_t id = static_cast<uint32_t>(playerId);
+    IHome* home = core->GetHome();
+    // Already in that friend's estate (or in the hero's own, for the hero himself).
+    const bool there = hero->IsInOwnHome() ? id == hero->GetId() : hero->IsInOtherHome() && home && home->GetOwnerId() == id;
+    if (there) {
         hint(1229);
         return true;
     }
-    logic->VisitHome(static_cast<uint32_t>(m_nSelectedId));
+    logic->VisitHome(id);
     return true;
 }
 

@@ -16,7 +16,11 @@ class Image;
 }  // namespace CEGUI
 class IFriendMgr;
 class IGameDataMgr;
+class IMasterMgr;
+class IGameCore;
+class CGuiHintMsgMgr;
 struct STRU_FRIEND_ENTRY;
+class IMentorRecord;
 
 namespace KZ {
 
@@ -33,6 +37,7 @@ public:
     uint32_t m_dwColour = 0;
     uint32_t m_dwWord2 = 0;
     const STRU_FRIEND_ENTRY* m_pContact = nullptr;
+    bool m_bMentor = false;  // an apprentice or the master: the id is the player id
 };
 
 // A group: its header in the tree and its rows in order (visible or not).
@@ -68,6 +73,8 @@ public:
     void RefreshStrangers();
     void RefreshMessengerFriend();
     void RefreshHeroCard();
+    // The apprentices and the master, from the master service.
+    void RefreshMentorGroups();
 
     // Row pool.
     CFriendRow* AcquireRow(const std::wstring* text, const STRU_FRIEND_ENTRY* contact, uint32_t colour,
@@ -103,13 +110,22 @@ public:
     bool OnTeamClicked(const CEGUI::EventArgs& args);
     bool OnMutualClicked(const CEGUI::EventArgs& args);
 
-    // The row under a tree point (tree pixels), null when none.
+    // Visits a friend's estate after the hero's, the friend's and the place's tests (the list's and
+    // the mutual help list's visit button); false when refused as not handled.
+    static bool VisitFriend(IGameCore* core, CGuiHintMsgMgr* hints, int32_t playerId);
+
+    // The row under a screen point, null when none.
     CEGUI::TreeItem* RowAt(float x, float y) const;
     // Opens the friend menu for a row (null: empty space), as the right click does.
     void OpenMenuFor(CEGUI::TreeItem* item, float x, float y);
 
 private:
     IFriendMgr* Friends() const;
+    IMasterMgr* Masters() const;
+    void AddMentorRow(Group group, const IMentorRecord* record, const std::wstring& icon);
+    void OnMentorMessage(uint32_t id, MsgValue wParam, MsgValue lParam);
+    // Double click on a row that has no friend-service contact: add one, then open the talk.
+    void TalkTo(uint32_t playerId, const std::wstring& name, uint8_t listKind, bool sexSet);
     IGameDataMgr* GameData() const;
     void InsertRow(Group group, CFriendRow* row);
     // Shows the group's visible rows in the toolkit tree, in order.
@@ -126,6 +142,7 @@ private:
     int32_t m_nSelectedId = -1;
     bool m_bShowAll = true;
     bool m_bOffline = false;
+    bool m_bAskingMentor = false;  // subscribed to the confirmation's answer
     uint8_t m_byMutual = 255;
     CEGUI::Window* m_pName = nullptr;
     CEGUI::Window* m_pHead = nullptr;

@@ -37,7 +37,8 @@ TEST(MsgRoutines, FriendConfirmationAnswersOnlyItsOwnTags) {
     CTestbed tb;
     FreshWorld(tb);
     tb.Sim().SetHintText(27005, L"%s想加你为好友");
-    quenby::MgrWorld().friends[9] = L"小红";
+    quenby::MenuWorld().friends[9].playerId = 9;
+    std::wcsncpy(quenby::MenuWorld().friends[9].name, L"小红", 12);
     CRecorder box;
     IMessagePublisher* publisher = GetGlobalMsgPublisherPtr();
     publisher->Subscribe(MSG_MSGBOX_CONTEXT, &box);

@@ -2,11 +2,13 @@
 // Shared bits of the manager message tests: a behaviour that records what reaches it, and a fresh
 // world for the manager's game-logic queries.
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Testbed.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/MgrLogic.h"
 
 struct CRecordingBehavior : CGuiStateBehavior {

@@ -94,7 +94,10 @@ TEST(MsgTable, MessagesGiveTheirHintsAndWindows) {
         {"switch hint off", 0x200CEA, 0, 0, {L"关"}},
         {"unsigned zero counts as none", 0x200BAC, 0, 0, {L"无0"}},
         {"friend online", 0x200B13, 0, 42, {L"好友阿明上线"},
-         nullptr, [](CTestbed&) { quenby::MgrWorld().friends[42] = L"阿明"; }},
+         nullptr, [](CTestbed&) {
+             quenby::MenuWorld().friends[42].playerId = 42;
+             std::wcsncpy(quenby::MenuWorld().friends[42].name, L"阿明", 12);
+         }},
         {"unknown friend shows nothing", 0x200B13, 0, 43, {}},
         {"keyed record", 0x200FC2, 0, Ptr(&keyed), {L"物品金币"},
          nullptr, [](CTestbed&) { quenby::MgrWorld().gameData[77] = L"金币"; }},

@@ -12,7 +12,9 @@
 #include "Testbed.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/social/FriendFrame.h"
+#include "Mgr/MsgIds.h"
 #include "quenby/MenuLogic.h"
+#include "quenby/SimSocial.h"
 #include "quenby/SimWorld.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -144,9 +146,9 @@ TEST_F(FriendFrameTest, ContactListsBecomeRowsInTheirGroups) {
     EXPECT_EQ(frame->PoolSize(), pool);
 }
 
-// The friend service's messages: what each shows and what it does to the rows.
-// Off until the stray hint after a refused stranger removal is explained (see the closing note).
-TEST_F(FriendFrameTest, DISABLED_MessagesBecomeTheirNotices) {
+// The friend service's messages: what each shows and what it does to the rows. A refused stranger
+// removal shows its result code through the interface manager, not through the list.
+TEST_F(FriendFrameTest, MessagesBecomeTheirNotices) {
     std::vector<uint8_t> record(64, 0);
     auto resultId = [&record](uint32_t result, int32_t id, const std::wstring& name = L"") {
         std::fill(record.begin(), record.end(), 0);
@@ -172,8 +174,8 @@ TEST_F(FriendFrameTest, DISABLED_MessagesBecomeTheirNotices) {
         {"the list is full", 0x200B82, [] { return 0; }, [] { return 0; }, L"3009:%s", nullptr, nullptr, nullptr, nullptr},
         {"a stranger removed", 0x200B0E, [] { return 0; }, [&] { return resultId(0x80000000u, 60); }, L"", nullptr, "",
          nullptr, nullptr},
-        {"a stranger not removed", 0x200B0E, [] { return 0; }, [&] { return resultId(0x30000001u, 60); }, L"", nullptr,
-         "路人 ", nullptr, nullptr},
+        {"a stranger not removed", 0x200B0E, [] { return 0; }, [&] { return resultId(0x30000001u, 60); },
+         L"805306369:%s", nullptr, "路人 ", nullptr, nullptr},
         {"a friend removed", 0x200B0F, [] { return 0; }, [&] { return resultId(0x80000000u, 10); }, L"3017:甲",
          "我的客服专员 乙 ", nullptr, nullptr, nullptr},
         {"a friend with no row removed", 0x200B0F, [] { return 0; }, [&] { return resultId(0x80000000u, 99); },
@@ -306,8 +308,7 @@ TEST_F(FriendFrameTest, RightClicksGiveTheMenuItsContext) {
     EXPECT_TRUE(tb.Shown(L"FriendMenuFrame"));
 }
 
-// Off until the button clicks reach the window in the testbed (see the closing note).
-TEST_F(FriendFrameTest, DISABLED_TalkVisitAndMutualButtons) {
+TEST_F(FriendFrameTest, TalkVisitAndMutualButtons) {
     quenby::MenuWorld().friends = {{10, Contact(10, L"甲", 2, 0, 0, 9)}, {20, Contact(20, L"乙", 2, 0, 0, 30)}};
     KZ::CFriendFrame* frame = Frame();
     tb.Publish(0x20080D);
@@ -321,14 +322,14 @@ TEST_F(FriendFrameTest, DISABLED_TalkVisitAndMutualButtons) {
     select(rows[1]);
     EXPECT_EQ(frame->SelectedId(), 10);
     tb.Click("FriendFrame/VisitButton");
-    EXPECT_EQ(LastHint(), L"1230:");
+    EXPECT_EQ(LastHint(), L"1230:%s");
     select(rows[2]);
     tb.Sim().ClearRequests();
     tb.Click("FriendFrame/VisitButton");
     EXPECT_TRUE(Requested("IHome::VisitHome(20)")) << ::testing::PrintToString(tb.Requests());
     tb.Sim().Hero().level = 9;
     tb.Click("FriendFrame/VisitButton");
-    EXPECT_EQ(LastHint(), L"1231:");
+    EXPECT_EQ(LastHint(), L"1231:%s");
 
     // Talk with a friend: no contact added; a mentor's name row without a contact keeps the id.
     tb.Sim().ClearRequests();
@@ -344,6 +345,214 @@ TEST_F(FriendFrameTest, DISABLED_TalkVisitAndMutualButtons) {
     tb.Click("FriendFrame/MutualButton");
     EXPECT_TRUE(Requested("IRequestSender::RequestMutualList(42)"));
     EXPECT_TRUE(tb.Shown(L"MutualFrame"));
+}
+
+quenby::SimMentor Mentor(uint32_t id, const std::wstring& name, bool online) {
+    quenby::SimMentor m;
+    m.id = id;
+    m.name = name;
+    m.online = online;
+    return m;
+}
+
+// The apprentices and the master: their groups follow the master service, the hero is never his own
+// apprentice, "恩师" is in the tree only with a master, and show-all hides the offline ones.
+TEST_F(FriendFrameTest, MentorGroupsFollowTheMasterService) {
+    auto& social = quenby::SocialWorld();
+    KZ::CFriendFrame* frame = Frame();
+    using G = KZ::CFriendFrame;
+    auto rootHasMaster = [&] {
+        // The tree's root list is protected; its member pointer is taken through a subclass.
+        struct TreeItems : CEGUI::Tree {
+            using CEGUI::Tree::d_listItems;
+        };
+        const auto& items = frame->GetTree()->*(&TreeItems::d_listItems);
+        return !items.empty() && items.back() == frame->GetGroup(G::kMaster).header;  // always last
+    };
+    struct Case {
+        const char* name;
+        std::vector<quenby::SimMentor> apprentices;
+        bool hasMaster;
+        quenby::SimMentor master;
+        bool showAll;
+        const char* mentorRows;
+        const char* masterRows;
+    } cases[] = {
+        {"no apprentices and no master", {}, false, {}, true, "", ""},
+        {"the hero's own id is skipped",
+         {Mentor(501, L"徒甲", true), Mentor(10001, L"自己", true), Mentor(502, L"徒乙", false)}, false, {}, true,
+         "徒甲 徒乙 ", ""},
+        {"a master comes after the other groups", {Mentor(501, L"徒甲", true)}, true, Mentor(600, L"师父", true), true,
+         "徒甲 ", "师父 "},
+        {"a master with an empty name is no master", {}, true, Mentor(600, L"", true), true, "", ""},
+        {"show-all off hides offline apprentices and master",
+         {Mentor(501, L"徒甲", true), Mentor(502, L"徒乙", false)}, true, Mentor(600, L"师父", false), false,
+         "徒甲 (徒乙) ", "(师父) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        social.apprentices = c.apprentices;
+        social.hasMaster = c.hasMaster;
+        social.master = c.master;
+        frame->SetOnlineOnly(c.showAll);
+        tb.Publish(0x20080D);
+        EXPECT_EQ(Rows(frame, G::kMentor), c.mentorRows);
+        EXPECT_EQ(Rows(frame, G::kMaster), c.masterRows);
+        EXPECT_EQ(frame->GetGroup(G::kMaster).inTree, *c.masterRows != 0);
+        EXPECT_EQ(rootHasMaster(), *c.masterRows != 0);
+    }
+    // Mentor rows: id, colour, no amity image even on a row reused from a friend.
+    quenby::MenuWorld().friends = {{10, Contact(10, L"甲", 2)}};
+    tb.Publish(0x20080D);
+    quenby::MenuWorld().friends.clear();
+    social.apprentices = {Mentor(501, L"徒甲", false)};
+    frame->SetOnlineOnly(true);
+    tb.Publish(0x20080D);
+    tb.Publish(0x200F1C);
+    const KZ::CFriendRow* row = frame->GetGroup(G::kMentor).rows.at(0);
+    EXPECT_EQ(row->getID(), 501u);
+    EXPECT_EQ(row->m_dwColour, KZ::CFriendFrame::kColourOffline);
+    EXPECT_TRUE(row->m_strStateImage.empty());
+    frame->SetOnlineOnly(false);
+    EXPECT_EQ(Rows(frame, G::kMentor), "(徒甲) ");
+
+    // Right click: the menu's mentor context; double click: a contact of list kind 3, then the talk.
+    auto* menu = dynamic_cast<KZ::CFriendMenuFrame*>(tb.Wnd().GetDlg(L"FriendMenuFrame", true));
+    frame->OpenMenuFor(frame->GetGroup(G::kMentor).rows.at(0), 40, 40);
+    EXPECT_EQ(menu->m_nKind, 11);
+    EXPECT_EQ(menu->m_nTargetId, 501);
+    EXPECT_TRUE(menu->m_bOffline);
+    frame->GetTree()->clearAllSelections();
+    frame->SetOnlineOnly(true);
+    frame->GetGroup(G::kMentor).header->toggleIsOpen();
+    frame->GetTree()->setItemSelectState(frame->GetGroup(G::kMentor).rows.at(0), true);
+    EXPECT_EQ(frame->SelectedId(), 501);
+    tb.Sim().ClearRequests();
+    frame->OnListDoubleClicked(CEGUI::EventArgs());
+    EXPECT_TRUE(Requested("IFriendMgr::AddContact(501,徒甲,0,2,3)")) << ::testing::PrintToString(tb.Requests());
+    EXPECT_TRUE(Requested("ITalkWndMgr::OpenTalk(501,1)"));
+}
+
+// The mentorship family: what each message shows, and whether it rebuilds the groups.
+TEST_F(FriendFrameTest, MentorMessagesBecomeTheirNotices) {
+    auto& social = quenby::SocialWorld();
+    for (uint32_t id : {3001u, 3002u, 3039u, 3040u, 3041u, 3042u, 3043u, 3044u, 3045u, 3048u, 3049u, 3052u})
+        tb.Sim().SetHintText(id, std::to_wstring(id) + L":%s");
+    quenby::MenuWorld().friends = {{10, Contact(10, L"甲", 2)}};
+    std::vector<uint8_t> record(64, 0);
+    const int32_t recordId = 501;
+    std::memcpy(record.data() + 48, &recordId, 4);
+    const uintptr_t recordPtr = reinterpret_cast<uintptr_t>(record.data());
+    constexpr uint32_t kOk = 0x80000000u, kBad = 0x30000001u;
+    struct Case {
+        const char* name;
+        uint32_t id;
+        uintptr_t wparam, lparam;
+        std::wstring hint;  // "" none
+        bool rebuilds;
+    } cases[] = {
+        {"a request refused", 0x200F0F, kBad, 0, L"805306369:%s", false},
+        {"a request made", 0x200F0F, kOk, 0, L"", false},
+        {"joined", 0x200F11, kOk, 0, L"", true},
+        {"not joined", 0x200F11, kBad, 0, L"805306369:%s", false},
+        {"state byte 1 (lparam 0x101)", 0x200F12, 0, 0x101, L"", true},
+        {"state byte 0", 0x200F12, 0, 0x100, L"3039:%s", false},
+        {"taken as apprentice", 0x200F13, kOk, 501, L"3043:徒甲", true},
+        {"not taken", 0x200F13, kBad, 501, L"805306369:%s", false},
+        {"left", 0x200F14, kOk, 501, L"3044:徒甲", true},
+        {"an unknown name shows nothing but rebuilds", 0x200F14, kOk, 999, L"", true},
+        {"gone", 0x200F15, 0, 501, L"3040:徒甲", true},
+        {"a record naming the player at byte 48", 0x200F16, 0, recordPtr, L"3042:徒甲", true},
+        {"graduated, byte 1", 0x200F17, kOk, 1, L"3045:%s", false},
+        {"graduated, other byte", 0x200F17, kOk, 0, L"3049:%s", false},
+        {"graduation refused", 0x200F17, kBad, 1, L"805306369:%s", false},
+        {"rewarded, byte 1", 0x200F18, kOk, 1, L"3048:%s", false},
+        {"rewarded, other byte", 0x200F18, kOk, 2, L"3052:%s", false},
+        {"an apprentice online", 0x200F1A, 0, 501, L"3001:徒甲", true},
+        {"the hero online: rebuild, no text", 0x200F1A, 0, 10001, L"", true},
+        {"a friend online: no text", 0x200F1A, 0, 10, L"", true},
+        {"an apprentice offline", 0x200F1B, 0, 501, L"3002:徒甲", true},
+        {"the hero offline: nothing", 0x200F1B, 0, 10001, L"", false},
+        {"list changed", 0x200F1C, 0, 0, L"", true},
+        {"list changed again", 0x200F1D, 0, 0, L"", true},
+        {"farewell", 0x200F1E, 0, 501, L"3041:徒甲", true},
+    };
+    KZ::CFriendFrame* frame = Frame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        social.apprentices = {Mentor(501, L"徒甲", true)};
+        tb.Publish(0x20080D);
+        // A new apprentice shows only after a rebuild.
+        social.apprentices.push_back(Mentor(502, L"徒乙", true));
+        const size_t hintsBefore = tb.Hints().size();
+        tb.Publish(c.id, c.wparam, c.lparam);
+        if (c.hint.empty()) {
+            EXPECT_EQ(tb.Hints().size(), hintsBefore);
+        } else {
+            EXPECT_EQ(LastHint(), c.hint);
+        }
+        EXPECT_EQ(Rows(frame, KZ::CFriendFrame::kMentor), c.rebuilds ? "徒甲 徒乙 " : "徒甲 ");
+    }
+}
+
+// The confirmation asked for a team member: its answer goes back to the master service once.
+TEST_F(FriendFrameTest, MentorConfirmationAnswersOnce) {
+    quenby::MenuWorld().hasTeam = true;
+    quenby::MenuWorld().teamMembers = {77};
+    quenby::MenuWorld().players[77].name = L"队友";
+    tb.Sim().SetHintText(3037, L"%s请求拜师");
+    Frame();
+    struct Case {
+        const char* name;
+        uint32_t player;
+        uintptr_t tag, answer;
+        const char* request;  // nullptr: none
+    } cases[] = {
+        {"confirmed", 77, 1, 2, "IMasterMgr::AnswerRequest(1)"},
+        {"cancelled", 77, 1, 1, "IMasterMgr::AnswerRequest(0)"},
+        {"another tag", 77, 9, 2, nullptr},
+        {"not in the team: no box", 78, 1, 2, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tb.Sim().ClearRequests();
+        tb.Publish(0x200F10, 0, c.player);
+        tb.Publish(MSG_MSGBOX_ANSWER, c.tag, c.answer);
+        // A second answer finds the window no longer listening.
+        tb.Publish(MSG_MSGBOX_ANSWER, 1, 2);
+        size_t answers = 0;
+        for (const std::string& r : tb.Requests())
+            answers += r.rfind("IMasterMgr::AnswerRequest", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(answers, c.request ? 1u : 0u);
+        if (c.request) {
+            EXPECT_TRUE(Requested(c.request));
+        }
+    }
+}
+
+// A right click on the tree reaches the row under the mouse.
+TEST_F(FriendFrameTest, RightClickOnARowOpensItsMenu) {
+    quenby::MenuWorld().friends = {{10, Contact(10, L"甲", 2)}};
+    KZ::CFriendFrame* frame = Frame();
+    tb.Publish(0x20080D);
+    tb.Tick();
+    const KZ::CFriendRow* row = frame->GetGroup(KZ::CFriendFrame::kFriends).rows.at(1);
+    // Find the row's place by walking down the tree's middle.
+    const CEGUI::Rectf area = frame->GetTree()->getUnclippedInnerRect().get();
+    float y = -1;
+    for (float at = area.top() + 1; at < area.bottom() && y < 0; at += 2)
+        if (frame->RowAt(area.left() + 30, at) == row)
+            y = at;
+    ASSERT_GE(y, 0) << "the friend's row is under no point of the tree";
+    tb.MoveMouse(static_cast<int>(area.left() + 30), static_cast<int>(y));
+    CEGUI::MouseEventArgs args(frame->GetTree());
+    args.button = CEGUI::RightButton;
+    args.position = CEGUI::Vector2f(area.left() + 30, y);
+    frame->OnListMouseDown(args);
+    auto* menu = dynamic_cast<KZ::CFriendMenuFrame*>(tb.Wnd().GetDlg(L"FriendMenuFrame", true));
+    EXPECT_EQ(menu->m_nKind, 5);
+    EXPECT_EQ(menu->m_nTargetId, 10);
+    EXPECT_TRUE(tb.Shown(L"FriendMenuFrame"));
 }
 
 // Without the friend service the list holds the customer-service row and every button is safe.

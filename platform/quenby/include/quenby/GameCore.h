@@ -492,6 +492,8 @@ class IGameCore {
   virtual ITradeMgr* GetTradeMgr() = 0;
   virtual IGuildMgr* GetGuildMgr() = 0;
   virtual IFriendMgr* GetFriendMgr() = 0;
+  // A player's name as the game logic knows it (contacts, mentors), null when unknown.
+  virtual const wchar_t* GetPlayerName(uint32_t playerId) = 0;
   virtual IChatMgr* GetChatMgr() = 0;
   virtual IProfileService* GetProfileService() = 0;
   // The friend centre (quenby/Letters.h); the game's check of a text players write.
@@ -514,6 +516,7 @@ class IGameCore {
   virtual IGiftLetterMgr* GetGiftLetterMgr() = 0;
   // Mentorship, achievements and marriage (quenby/Social.h); null when the game logic has none.
   virtual IMasterMgr* GetMasterMgr() = 0;
+  virtual IPlayerSearch* GetPlayerSearch() = 0;
   virtual IAchievementMgr* GetAchievementMgr() = 0;
   virtual IMarriageMgr* GetMarriageMgr() = 0;
   virtual void GetLoadProgress(uint32_t* done, uint32_t* total) = 0;

@@ -34,7 +34,6 @@ struct STRU_MGR_QUEST {
 
 class IMgrLogic {
  public:
-  virtual const wchar_t* GetFriendName(uint32_t friendId) const = 0;
   virtual bool GetTaskFlags(uint32_t taskId, uint8_t* flags) const = 0;
   // Game-data table: a record's text and its byte at offset 32.
   virtual const wchar_t* GetGameDataText(uint32_t id) const = 0;
@@ -99,7 +98,6 @@ namespace quenby {
 
 // The state behind GetMgrLogic, set directly by tests and the demo host.
 struct SimMgrWorld {
-  std::map<uint32_t, std::wstring> friends;
   std::map<uint32_t, uint8_t> taskFlags;
   std::map<uint32_t, std::wstring> gameData;
   std::map<uint32_t, uint8_t> gameDataByte32;

@@ -15,6 +15,12 @@ struct SimMentor {
   uint32_t id = 0;
   std::wstring name;
   bool excluded = false;
+  bool online = true;
+  int32_t headPicId = 0;
+  bool female = false;
+  uint8_t level = 1;
+  int32_t bond = 0;
+  uint8_t job = 0;
 };
 
 struct SimAchievement {
@@ -41,9 +47,15 @@ struct SimAchievement {
 struct SimSocialWorld {
   bool masterMgrPresent = true;
   std::vector<SimMentor> apprentices;
+  bool hasMaster = false;
+  SimMentor master;
   // (kind, page) -> candidates; kind -> last page.
   std::map<std::pair<uint8_t, uint8_t>, std::vector<STRU_MASTER_CANDIDATE>> candidates;
   std::map<uint8_t, uint8_t> lastCandidatePage;
+
+  bool playerSearchPresent = true;
+  std::vector<STRU_SEARCH_RESULT> searchResults;
+  size_t searchFirst = 0, searchEnd = 0;  // end 0: the whole array
 
   bool achievementMgrPresent = true;
   std::vector<std::pair<uint8_t, std::wstring>> classes;  // display order

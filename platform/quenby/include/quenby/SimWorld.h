@@ -132,6 +132,7 @@ struct SimWorld {
   std::map<uint32_t, SimUnit> units;
   // Players by id; the player manager itself may be absent.
   bool playerMgrPresent = true;
+  std::map<uint32_t, STRU_HOME_FAMINE_INFO> famines;  // estate care counters of players nearby
   std::map<uint32_t, SimPlayer> players;
   // Team: invitations (inviter ids and names), the hero's team's applications.
   std::vector<uint32_t> invitationIds;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Contacts.h"
+
 // --- mentorship -----------------------------------------------------------------------------
 
 // One player looking for a master or for apprentices (the game logic's 40-byte record).
@@ -15,13 +17,14 @@ struct STRU_MASTER_CANDIDATE {
   uint8_t profession = 0;
 };
 
-// An apprentice or the master.
-class IMentorRecord {
+// An apprentice or the master; the mate tip reads it as a mate entry.
+class IMentorRecord : public IMateEntry {
  public:
   virtual uint32_t GetId() const = 0;
-  virtual const wchar_t* GetName() const = 0;
   // True keeps the record out of the apprentice list.
   virtual bool IsExcluded() const = 0;
+  virtual bool IsOnline() const = 0;
+  virtual int32_t GetHeadPictureId() const = 0;
 
  protected:
   virtual ~IMentorRecord() = default;
@@ -35,6 +38,10 @@ class IMasterMgr {
   virtual bool IsMaster() const = 0;
   virtual IMentorRecord* GetApprentice(uint8_t index) = 0;
   virtual IMentorRecord* FindRelation(uint32_t playerId) = 0;
+  // The hero's own master, null when none.
+  virtual IMentorRecord* GetMaster() = 0;
+  // The answer to a mentorship request another team member made (MSG_200F10).
+  virtual void AnswerRequest(bool accept) = 0;
   virtual void Expel(uint32_t playerId) = 0;
   // List kind 1: candidate masters, 2: candidate apprentices. Answered by MSG_200F19 (result, page).
   virtual void RequestCandidates(uint8_t kind, uint8_t page) = 0;
@@ -46,6 +53,32 @@ class IMasterMgr {
 
  protected:
   virtual ~IMasterMgr() = default;
+};
+
+// --- player search --------------------------------------------------------------------------
+
+// One player found (the game logic's 44-byte record).
+struct STRU_SEARCH_RESULT {
+  int32_t playerId = 0;
+  wchar_t name[13] = {};  // 12 characters and a terminator
+  uint8_t profession = 0;
+  uint8_t level = 0;
+  uint8_t online = 0;  // not 0: online
+};
+
+// Searches answer with MSG_200B16 (result code in wparam); the results are then read back.
+class IPlayerSearch {
+ public:
+  virtual void SearchOnline(int32_t page) = 0;
+  virtual void SearchExact(int32_t playerId, const wchar_t* name) = 0;
+  // The 8-byte condition record as two little-endian values (bytes 0-3, then 4-7).
+  virtual void SearchByConditions(int32_t playerId, int32_t mode, uint32_t first, uint32_t second) = 0;
+  // The whole result array (null when none); first and end bound the records to show.
+  virtual const std::vector<STRU_SEARCH_RESULT>* GetResults(bool exact, int32_t page, size_t* first,
+                                                            size_t* end) const = 0;
+
+ protected:
+  virtual ~IPlayerSearch() = default;
 };
 
 // --- achievements ---------------------------------------------------------------------------

@@ -184,8 +184,15 @@ class IPet {
   virtual ~IPet() = default;
 };
 
+// A player's estate care counters (animals, plants, fish); below 10000 that need is open.
+struct STRU_HOME_FAMINE_INFO {
+  uint32_t current[3] = {10000, 10000, 10000};
+};
+
 class IPlayer {
  public:
+  // The estate care counters the player carries; null when none are known.
+  virtual const STRU_HOME_FAMINE_INFO* GetFamineInfo() const = 0;
   virtual uint32_t GetStateFlags() const = 0;
   virtual int32_t GetCamp() const = 0;
   // Distance to the hero and the cell to stand on (-1: none).
