@@ -67,7 +67,6 @@ struct SimSocialWorld {
   std::vector<uint16_t> weddingKindIds;
   std::map<uint16_t, STRU_WEDDING_KIND> weddingKinds;
   bool hasPartner = false;
-  bool hasMaster = false;
   bool isMaster = false;
   std::map<uint8_t, STRU_COUPLE_SKILL> coupleSkills;  // place -> skill
   std::map<uint16_t, uint16_t> coupleSkillCodes;      // skill id -> current level code
