@@ -365,12 +365,13 @@ TEST_F(HomeEditTest, CancellingAWorkerElementReturnsItsItem) {
 
 TEST_F(HomeEditTest, TheDraggedAreaIsDrawnAsADiamond) {
     quenby::World().home.editMode = 2;
-    Down(100, 100);
-    tb.MoveMouse(200, 164);
+    // Clear of the head bar at the top left, which takes presses over it.
+    Down(300, 300);
+    tb.MoveMouse(400, 364);
     moltra::ClearRenderCalls();
     tb.Tick();
     EXPECT_EQ(moltra::CountRenderCalls("DrawTriangle"), 2u);
-    Up(200, 164);
+    Up(400, 364);
     moltra::ClearRenderCalls();
     tb.Tick();
     EXPECT_EQ(moltra::CountRenderCalls("DrawTriangle"), 0u) << "the area is cleared";
