@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimStore.h"
 #include "quenby/Sim.h"
 #include "quenby/SimCards.h"
 #include "quenby/SimChat.h"
@@ -266,6 +267,7 @@ void CGameSim::Reset() {
   ResetLoginSim();
   ResetExitSummary();
   ResetBagItems();
+  ResetStoreWorld();
   ResetChatWorld();
   ResetCards();
   ResetGatherWorld();

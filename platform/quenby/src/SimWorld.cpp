@@ -11,6 +11,7 @@
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimStore.h"
 
 namespace quenby {
 namespace {
@@ -131,6 +132,17 @@ class CBagView final : public IBag {
   bool IsTidyRunning() const override { return BagItems().tidyRunning.count(id) != 0; }
   bool IsTidyPending() const override { return BagItems().tidyPending.count(id) != 0; }
   void ResetMoveState(int32_t value) override { Rec("IBag::ResetMoveState", {Arg(id), Arg(value)}); }
+  int32_t FindStackPos(IItem* item, int32_t count) override {
+    if (!item) return -1;
+    const int32_t size = GetCount();
+    for (int32_t i = 0; i < size; ++i) {
+      IItem* held = GetItem(i, 0);
+      if (held && held != item && held->GetTypeId() == item->GetTypeId() && held->GetMaxStack() > 1 &&
+          held->GetCount() + count <= held->GetMaxStack())
+        return i;
+    }
+    return -1;
+  }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;
@@ -151,6 +163,10 @@ class CPetView final : public IPet {
   const STRU_PET_INFO* GetInfo() const override { return nullptr; }
   // Pets found by their battle id keep their skills with the battle's skills.
   int32_t battleId = -1;
+  int32_t GetId() const override {
+    auto it = StoreWorld().heroPetIds.find(index);
+    return it == StoreWorld().heroPetIds.end() ? -1 : it->second;
+  }
   const IBattleSkill* GetBattleSkill(uint8_t skillIndex) override {
     return FindSimBattleSkill(EBattleSkillSource::kPetSkill, static_cast<uint32_t>(battleId) << 8 | skillIndex);
   }
@@ -415,6 +431,15 @@ class CWorldObjects final : public IPlayerMgr,
     CBagView& bag = m_bags[bagId];
     bag.id = bagId;
     return &bag;
+  }
+  // The manager's own placing is the game's; the simulation answers what the state says.
+  int32_t FindPlace(int32_t bagId, IItem*, int32_t count) override {
+    Rec("IBagMgr::FindPlace", {Arg(bagId), Arg(count)});
+    return BagItems().managerPlace;
+  }
+  int32_t FindFreePos(int32_t bagId) override {
+    Rec("IBagMgr::FindFreePos", {Arg(bagId)});
+    return BagItems().managerPlace;
   }
   IPet* Pet(int32_t index) {
     if (g_world.petItems.find(index) == g_world.petItems.end()) return nullptr;

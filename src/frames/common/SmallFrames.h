@@ -9,6 +9,8 @@
 #include "frames/common/FilterBagFrame.h"
 #include "wnd/BaseDlg.h"
 
+class IPet;
+
 namespace KZ {
 
 // "RemainlistFrame": the remaining items the game logic lists in parts (message 2639).
@@ -103,6 +105,10 @@ public:
 class CPetInfoFrame : public CBaseDlg {
 public:
     bool m_bEnabled = true;
+    // A pet from the warehouse: shown from its record, with its extension beside it.
+    uint8_t m_byStoredPet = 0;
+    IPet* m_pPet = nullptr;
+    void OpenPetExt() {}
 };
 
 }  // namespace KZ

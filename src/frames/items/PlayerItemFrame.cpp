@@ -17,6 +17,7 @@
 #include "frames/common/SmallFrames.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/items/CraftingSeams.h"
+#include "frames/items/FlyEnsignFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -1034,10 +1035,13 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
     PlayItemSound(item);
     const bool noFlags = (hero->GetStateFlags() & kStateNoFlags) != 0;
     if (type == kTeleportFlag) {
-        if (noFlags)
+        if (noFlags) {
             ShowText(7106);
-        else if (m_pWndMgr)
+        } else if (m_pWndMgr) {
+            if (auto* flags = dynamic_cast<CFlyEnsignFrame*>(m_pWndMgr->GetDlg(L"FlyEnsignFrame", true)))
+                flags->SetFlagItemPos(static_cast<uint16_t>(slot));
             m_pWndMgr->ShowFrame(L"FlyEnsignFrame", true, true);
+        }
         return true;
     }
     auto preview = [this] {

@@ -40,6 +40,8 @@ class IHomeElement {
   virtual bool CanCollect() const = 0;
   // Orientation of a kind-19 element (0: a row, 6: a column).
   virtual int32_t GetOrientation() const = 0;
+  // Item pages of a warehouse element (0..5).
+  virtual uint8_t GetStorePageCount() const = 0;
 
  protected:
   virtual ~IHomeElement() = default;
@@ -48,6 +50,8 @@ class IHomeElement {
 class IHomeEleMgr {
  public:
   virtual IHomeElement* GetElement(int32_t id) = 0;
+  // The first element of a kind (1: the warehouse), null when the estate has none.
+  virtual IHomeElement* GetElementByType(int32_t type) = 0;
   // The element being placed, or null.
   virtual IHomeElement* GetSelection() = 0;
   virtual bool IsEditing() const = 0;

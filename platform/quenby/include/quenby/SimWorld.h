@@ -67,6 +67,7 @@ struct SimHomeElement {
   uint32_t done = 0, total = 0;
   int16_t comfort = 0;
   std::optional<STRU_HOME_ELEMENT_INFO> info;
+  uint8_t storePages = 0;  // a warehouse element's item pages
 };
 
 struct SimHome {

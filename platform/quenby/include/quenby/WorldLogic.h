@@ -131,6 +131,8 @@ class IBag {
   virtual bool IsTidyPending() const = 0;
   // Forgets the bag's last move before a new one (0).
   virtual void ResetMoveState(int32_t value) = 0;
+  // A stack of the item's type with room for count more, -1 when none.
+  virtual int32_t FindStackPos(IItem* item, int32_t count) = 0;
 
  protected:
   virtual ~IBag() = default;
@@ -139,6 +141,9 @@ class IBag {
 class IBagMgr {
  public:
   virtual IBag* GetBag(int32_t bagId) = 0;
+  // Where the bag manager itself would put an item coming into a bag, -1 when it has no place for it.
+  virtual int32_t FindPlace(int32_t bagId, IItem* item, int32_t count) = 0;
+  virtual int32_t FindFreePos(int32_t bagId) = 0;
 
  protected:
   virtual ~IBagMgr() = default;
@@ -154,6 +159,11 @@ class IPet {
   virtual const STRU_PET_INFO* GetInfo() const = 0;
   // The pet's skill at an index of its skill list, null when none.
   virtual const IBattleSkill* GetBattleSkill(uint8_t index) = 0;
+  // What the warehouse's pet rows show: id (-1 none), name, level and the template that picks the icon.
+  virtual int32_t GetId() const { return -1; }
+  virtual const wchar_t* GetName() const { return L""; }
+  virtual uint16_t GetLevel() const { return 0; }
+  virtual uint32_t GetTemplateId() const { return 0; }
 
  protected:
   virtual ~IPet() = default;
