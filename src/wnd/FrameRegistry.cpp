@@ -45,6 +45,8 @@
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/items/FlyEnsignFrame.h"
+#include "frames/items/GiftFlowerEditFrame.h"
+#include "frames/items/ShopSeams.h"
 #include "frames/items/PetSeams.h"
 #include "frames/items/StoreHouseFrame.h"
 #include "frames/login/GMNotifyFrame.h"
@@ -124,6 +126,8 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"StorehouseFrame", &MakeFrame<KZ::CStoreHouseFrame>);
     registry.Register(L"StorePetFrame", &MakeFrame<KZ::CStorePetFrame>);
     registry.Register(L"FlyEnsignFrame", &MakeFrame<KZ::CFlyEnsignFrame>);
+    registry.Register(L"GiftFlowerEditFrame", &MakeFrame<KZ::CGiftFlowerEditFrame>);
+    registry.Register(L"PersonalShopFrame", &MakeFrame<KZ::CPersonalShopFrame>);
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);

@@ -132,6 +132,17 @@ class CBagView final : public IBag {
   bool IsTidyRunning() const override { return BagItems().tidyRunning.count(id) != 0; }
   bool IsTidyPending() const override { return BagItems().tidyPending.count(id) != 0; }
   void ResetMoveState(int32_t value) override { Rec("IBag::ResetMoveState", {Arg(id), Arg(value)}); }
+  // Group 2 is the fireworks (kind 49), in bag order.
+  void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) override {
+    const int32_t capacity = count ? *count : 0;
+    int32_t found = 0;
+    for (const auto& [key, record] : BagItems().items) {
+      if (found >= capacity) break;
+      if (key.first == id && group == 2 && record.kind == 49)
+        entries[found++] = STRU_BAG_GROUP_ENTRY{static_cast<uint8_t>(key.second), record.count, record.typeId};
+    }
+    if (count) *count = found;
+  }
   int32_t FindStackPos(IItem* item, int32_t count) override {
     if (!item) return -1;
     const int32_t size = GetCount();
@@ -185,6 +196,7 @@ class CPlayerView final : public IPlayer {
   void SetModelParams(uint32_t value) override { Rec("IPlayer::SetModelParams", {Arg(value)}); }
   void PlayAction(int32_t action) override { Rec("IPlayer::PlayAction", {Arg(action)}); }
   void SetTitleText(std::wstring text) override { Rec("IPlayer::SetTitleText", {Arg(text)}); }
+  const wchar_t* GetName() const override { return player->name.c_str(); }
 };
 
 class CMemberView final : public IGuildMember {

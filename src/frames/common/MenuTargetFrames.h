@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "frames/items/BloodBagFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 class CFrameRegistry;
@@ -14,12 +15,6 @@ namespace KZ {
 class CSeeInfoFrame : public CPlaceholderFrame {
 public:
     uint32_t m_dwViewedId = 0;
-};
-
-// "BloodBagFrame": the player a gift is made for.
-class CBloodBagFrame : public CPlaceholderFrame {
-public:
-    uint32_t m_dwTargetId = 0;
 };
 
 // "GiftLetterFrame": the receiver of a gift letter.

@@ -18,6 +18,7 @@
 #include "frames/common/TooltipsFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/items/FlyEnsignFrame.h"
+#include "frames/items/GiftFlowerEditFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -1164,8 +1165,14 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
             ShowMsgBoxNoArgs(7053, TAG_USE);
         return true;
     case 49:
-        if (m_pWndMgr)
+        if (m_pWndMgr) {
+            auto* editor = dynamic_cast<CGiftFlowerEditFrame*>(m_pWndMgr->GetDlg(L"GiftFlowerEditFrame", true));
+            if (editor)
+                editor->SetItem(static_cast<uint8_t>(kMainBag), static_cast<uint8_t>(slot));
             m_pWndMgr->ShowFrame(L"GiftFlowerEditFrame", true, false);
+            if (editor)
+                editor->ClampToScreen();
+        }
         return true;
     case 52: UseItemAt(slot, true); return true;
     case 60:

@@ -106,6 +106,14 @@ class IItem {
   virtual ~IItem() = default;
 };
 
+// One listed bag position (12 bytes as the game logic fills them): the slot, its count (0: an
+// empty entry) and a value of the game's.
+struct STRU_BAG_GROUP_ENTRY {
+  uint8_t slot = 0;
+  uint16_t count = 0;
+  uint32_t value = 0;
+};
+
 class IBag {
  public:
   virtual IItem* GetItem(int32_t index, int32_t flags) = 0;
@@ -131,6 +139,9 @@ class IBag {
   virtual bool IsTidyPending() const = 0;
   // Forgets the bag's last move before a new one (0).
   virtual void ResetMoveState(int32_t value) = 0;
+  // Positions of the items of an item group (2: fireworks), at most *count of them; *count comes back
+  // as the number of entries written.
+  virtual void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) = 0;
   // A stack of the item's type with room for count more, -1 when none.
   virtual int32_t FindStackPos(IItem* item, int32_t count) = 0;
 
@@ -180,6 +191,8 @@ class IPlayer {
   virtual void PlayAction(int32_t action) = 0;
   // The text shown over the model; empty clears it.
   virtual void SetTitleText(std::wstring text) = 0;
+  // The player's name (null when the scene does not know it).
+  virtual const wchar_t* GetName() const { return nullptr; }
 
  protected:
   virtual ~IPlayer() = default;
