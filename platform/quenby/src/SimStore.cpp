@@ -67,6 +67,13 @@ std::vector<std::wstring> CSimGameDataExt::GetFireworkTexts(uint32_t typeId) con
   return it == g_store.fireworkTexts.end() ? std::vector<std::wstring>() : it->second;
 }
 
+void CSimRequestExt::TakePetEquip(int32_t petId, int32_t petSlot, int32_t bagId, int32_t bagSlot, int32_t a,
+                                  int32_t b) {
+  Rec("IRequestSender::TakePetEquip", {Arg(petId), Arg(petSlot), Arg(bagId), Arg(bagSlot), Arg(a), Arg(b)});
+}
+void CSimRequestExt::SwapPetEquip(int32_t container, int32_t petSlot, int32_t petId, int32_t bagSlot, int32_t flags) {
+  Rec("IRequestSender::SwapPetEquip", {Arg(container), Arg(petSlot), Arg(petId), Arg(bagSlot), Arg(flags)});
+}
 void CSimRequestExt::SaveMoney(uint32_t amount) { Rec("IRequestSender::SaveMoney", {Arg(amount)}); }
 void CSimRequestExt::WithdrawMoney(uint32_t amount) { Rec("IRequestSender::WithdrawMoney", {Arg(amount)}); }
 void CSimRequestExt::StorePet(int32_t petId, int32_t takeOut, int32_t putIn, int32_t flags) {

@@ -170,7 +170,12 @@ class CPetView final : public IPet {
   int32_t index = 0;
   CItemView item;
   IItem* GetItem(int32_t itemIndex) override { return ItemIn(g_world.petItems[index], itemIndex, item); }
-  IItem* GetEquipItem(int32_t) override { return nullptr; }
+  // The hero's pets wear the item records kept under their ids (quenby/SimItems.h).
+  IItem* GetEquipItem(int32_t position) override {
+    IHero* hero = GetGlobalGameCore()->GetHero();
+    IPet* pet = GetId() == -1 || !hero ? nullptr : hero->GetPetById(GetId());
+    return pet ? pet->GetEquipItem(position) : nullptr;
+  }
   const STRU_PET_INFO* GetInfo() const override { return nullptr; }
   // Pets found by their battle id keep their skills with the battle's skills.
   int32_t battleId = -1;

@@ -184,6 +184,8 @@ class CSimRequestExt : public IRequestSender {
   void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) override;
   void RestMount(int32_t mountId) override;
   // Warehouse and teleport flags (SimStore.cpp).
+  void TakePetEquip(int32_t petId, int32_t petSlot, int32_t bagId, int32_t bagSlot, int32_t a, int32_t b) override;
+  void SwapPetEquip(int32_t container, int32_t petSlot, int32_t petId, int32_t bagSlot, int32_t flags) override;
   void SaveMoney(uint32_t amount) override;
   void WithdrawMoney(uint32_t amount) override;
   void StorePet(int32_t petId, int32_t takeOut, int32_t putIn, int32_t flags) override;

@@ -6,6 +6,7 @@
 #include "wnd/FrameRegistryTable.h"
 
 class IPet;
+class IItem;
 
 namespace KZ {
 
@@ -19,5 +20,12 @@ public:
 private:
     int32_t m_nSelected = -1;
 };
+
+class CPetInfoFrame;
+
+// Whether the pet window's pet may have its worn piece at a pet slot exchanged now; otherwise the
+// pet window shows why (text 7002 or 7020) and false comes back. The pet window decides; until it
+// is built a window that exists lets the exchange go on.
+bool CheckPetState(CPetInfoFrame* petWindow, IItem* item, int32_t petSlot);
 
 }  // namespace KZ

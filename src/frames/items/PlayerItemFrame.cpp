@@ -19,6 +19,7 @@
 #include "frames/items/CraftingSeams.h"
 #include "frames/items/FlyEnsignFrame.h"
 #include "frames/items/GiftFlowerEditFrame.h"
+#include "frames/items/PetSeams.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -777,11 +778,28 @@ bool CPlayerItemFrame::DropPart(int32_t slot, IBag* bag) {
     return true;
 }
 
-bool CPlayerItemFrame::DropPetEquip(int32_t slot, IBag*) {
-    // A pet's worn pieces come back through the pet window, which is not built yet.
-    (void)slot;
-    if (InBattle())
+bool CPlayerItemFrame::DropPetEquip(int32_t slot, IBag* bag) {
+    if (InBattle()) {
         ShowText(12052);
+        return true;
+    }
+    auto* petWindow = m_pWndMgr ? dynamic_cast<CPetInfoFrame*>(m_pWndMgr->GetDlg(L"PetInfoFrame", true)) : nullptr;
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
+    // The carried count names the pet, the carried position its worn place.
+    IPet* pet = petWindow && hero && info ? hero->GetPet(info->count) : nullptr;
+    IItem* worn = pet ? pet->GetEquipItem(info->index) : nullptr;
+    if (!worn || !sender)
+        return true;
+    PlayItemSound(worn);
+    IItem* target = bag->GetItem(slot, 0);
+    if (!target) {
+        sender->TakePetEquip(pet->GetId(), info->index, kMainBag, slot, 0, 0);
+        return true;
+    }
+    if (target->IsEquipment() && target->GetEquipKind() == 1 && CheckPetState(petWindow, target, info->index))
+        sender->SwapPetEquip(info->container, info->index, pet->GetId(), slot, 0);
     return true;
 }
 

@@ -364,6 +364,11 @@ class IRequestSender {
   virtual void RestMount(int32_t mountId) = 0;
   // Warehouse money and pets (a pet is taken out with (id, 1, 0, 0), stored with (id, 0, 1, 0));
   // answered by the money messages and MSG_200A62.
+  // A pet's worn piece into an empty bag slot (pet id, pet slot, 2, bag slot, 0, 0), or swapped with
+  // a bag item (container, pet slot, pet id, bag slot, 0).
+  virtual void TakePetEquip(int32_t petId, int32_t petSlot, int32_t bagId, int32_t bagSlot, int32_t a,
+                            int32_t b) = 0;
+  virtual void SwapPetEquip(int32_t container, int32_t petSlot, int32_t petId, int32_t bagSlot, int32_t flags) = 0;
   virtual void SaveMoney(uint32_t amount) = 0;
   virtual void WithdrawMoney(uint32_t amount) = 0;
   virtual void StorePet(int32_t petId, int32_t takeOut, int32_t putIn, int32_t flags) = 0;
