@@ -201,7 +201,11 @@ class CPlayerView final : public IPlayer {
   void SetModelParams(uint32_t value) override { Rec("IPlayer::SetModelParams", {Arg(value)}); }
   void PlayAction(int32_t action) override { Rec("IPlayer::PlayAction", {Arg(action)}); }
   void SetTitleText(std::wstring text) override { Rec("IPlayer::SetTitleText", {Arg(text)}); }
-  const wchar_t* GetName() const override { return player->name.c_str(); }
+  uint32_t id = 0;
+  const wchar_t* GetName() const override {
+    auto it = StoreWorld().playerNames.find(id);
+    return it == StoreWorld().playerNames.end() ? nullptr : it->second.c_str();
+  }
 };
 
 class CMemberView final : public IGuildMember {
@@ -265,6 +269,7 @@ class CWorldObjects final : public IPlayerMgr,
     auto it = g_world.players.find(playerId);
     if (it == g_world.players.end()) return FindSimRoleModel(playerId);
     m_player.player = &it->second;
+    m_player.id = playerId;
     return &m_player;
   }
   void ClearHighlights() override {}

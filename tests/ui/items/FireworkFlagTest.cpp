@@ -168,7 +168,8 @@ protected:
         Put(2, 6, 49, 3, 320001);
         quenby::StoreWorld().fireworkTexts[320001] = {L"生日快乐", L"天天开心"};
         tb.Sim().Hero().id = 100;
-        quenby::World().players[200].name = L"阿青";
+        quenby::World().players[200];
+        quenby::StoreWorld().playerNames[200] = L"阿青";
         for (uint32_t id : {7093u, 7098u, 7105u, 7107u, 7092u})
             Hint(id);
         CGiftFlowerEditFrame::SetClock([this] { return now; });

@@ -33,6 +33,8 @@ struct SimStore {
   // Fireworks: preset messages by type id; words the filter refuses.
   std::map<uint32_t, std::vector<std::wstring>> fireworkTexts;
   std::vector<std::wstring> refusedWords;
+  // Names of the players in the scene (IPlayer::GetName), by id.
+  std::map<uint32_t, std::wstring> playerNames;
 };
 
 SimStore& StoreWorld();

@@ -19,7 +19,6 @@ struct SimPlayer {
   int32_t camp = 0;
   int32_t distance = 1;
   int32_t standX = 0, standY = 0;
-  std::wstring name;
 };
 
 struct SimUnit {
