@@ -28,6 +28,7 @@ public:
     void ClampToScreen() override;
 
     void SetTarget(int32_t playerId) { m_nTarget = playerId; }
+    int32_t GetTarget() const { return m_nTarget; }
     int32_t GetEntryCount() const { return m_nCount; }
 
 private:
