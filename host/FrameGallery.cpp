@@ -23,6 +23,9 @@
 #include "quenby/LookPage.h"
 #include "quenby/SimHelp.h"
 #include "frames/common/FilterBagFrame.h"
+#include "frames/items/BloodBagFrame.h"
+#include "frames/items/FlyEnsignFrame.h"
+#include "frames/items/GiftFlowerEditFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
@@ -507,6 +510,40 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              // A carried bag; the server points at the potions, which opens the bag on their page.
              Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"bagstock"));
              Publish(0x200B7C, 300101, 0);
+         }},
+        {L"StorehouseFrame",
+         [](CWndMgr& wnd) {
+             // The estate's warehouse is used: it opens beside the bag (made at the start of play).
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"storestock"));
+             wnd.GetDlg(L"PlayerItemFrame", true);
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"storeopen"));
+         }},
+        {L"FlyEnsignFrame",
+         [](CWndMgr& wnd) {
+             // The flag item of the bag is used (its right press opens the window for it).
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"storestock"));
+             if (auto* flags = dynamic_cast<CFlyEnsignFrame*>(wnd.GetDlg(L"FlyEnsignFrame", true)))
+                 flags->SetFlagItemPos(12);
+             wnd.ShowFrame(L"FlyEnsignFrame", true, true);
+         }},
+        {L"GiftFlowerEditFrame",
+         [](CWndMgr& wnd) {
+             // A firework of the bag is set off (its right press gives the editor bag and slot).
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"storestock"));
+             auto* editor = dynamic_cast<CGiftFlowerEditFrame*>(wnd.GetDlg(L"GiftFlowerEditFrame", true));
+             if (editor)
+                 editor->SetItem(2, 6);
+             wnd.ShowFrame(L"GiftFlowerEditFrame", true, false);
+             if (editor)
+                 editor->ClampToScreen();
+         }},
+        {L"BloodBagFrame",
+         [](CWndMgr& wnd) {
+             // The player menu opens the firework pack for another player.
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"storestock"));
+             if (auto* pack = dynamic_cast<CBloodBagFrame*>(wnd.GetDlg(L"BloodBagFrame", true)))
+                 pack->SetTarget(kGalleryPlayer);
+             wnd.ShowFrame(L"BloodBagFrame", true, true);
          }},
         {L"FilterBagFrame",
          [](CWndMgr& wnd) {

@@ -50,6 +50,11 @@
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/skills/SkillFrames.h"
+#include "frames/items/FlyEnsignFrame.h"
+#include "frames/items/GiftFlowerEditFrame.h"
+#include "frames/items/ShopSeams.h"
+#include "frames/items/PetSeams.h"
+#include "frames/items/StoreHouseFrame.h"
 #include "frames/login/GMNotifyFrame.h"
 #include "frames/social/SocialFrames.h"
 #include "frames/login/QuestionFrame.h"
@@ -124,6 +129,11 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PlayerItemFrame", &MakeFrame<KZ::CPlayerItemFrame>);
     registry.Register(L"ReformationFrame", &MakeFrame<KZ::CReformationFrame>);
     registry.Register(L"DecomFrame", &MakeFrame<KZ::CDecomFrame>);
+    registry.Register(L"StorehouseFrame", &MakeFrame<KZ::CStoreHouseFrame>);
+    registry.Register(L"StorePetFrame", &MakeFrame<KZ::CStorePetFrame>);
+    registry.Register(L"FlyEnsignFrame", &MakeFrame<KZ::CFlyEnsignFrame>);
+    registry.Register(L"GiftFlowerEditFrame", &MakeFrame<KZ::CGiftFlowerEditFrame>);
+    registry.Register(L"PersonalShopFrame", &MakeFrame<KZ::CPersonalShopFrame>);
     registry.Register(L"MessageFrame", &MakeFrame<KZ::CMessageFrame>);
     registry.Register(L"TooltipsFrame", &MakeFrame<KZ::CTooltipsFrame>);
     registry.Register(L"HelpDocFrame", &MakeFrame<KZ::CHelpDocFrame>);

@@ -7,6 +7,7 @@
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimPets.h"
+#include "quenby/SimStore.h"
 #include "quenby/Sim.h"
 #include "quenby/SimCards.h"
 #include "quenby/Heads.h"
@@ -273,6 +274,7 @@ void CGameSim::Reset() {
   ResetExitSummary();
   ResetBagItems();
   ResetPets();
+  ResetStoreWorld();
   ResetChatWorld();
   ResetCards();
   ResetHeads();

@@ -127,8 +127,11 @@ bool CSimHeroExt::IsActionAllowed(uint32_t action) const {
   return g_items.refusedActions.count(action) == 0 && (SheetBarredActions() & action) == 0;
 }
 
-void CSimHeroExt::UseItem(int32_t bagId, int32_t slot, uint32_t targetId) {
-  Sim().Record("IHero::UseItem", {Arg(bagId), Arg(slot), Arg(targetId)});
+void CSimHeroExt::UseItem(int32_t bagId, int32_t slot, uint32_t targetId, const wchar_t* text) {
+  if (text)
+    Sim().Record("IHero::UseItem", {Arg(bagId), Arg(slot), Arg(targetId), Arg(text)});
+  else
+    Sim().Record("IHero::UseItem", {Arg(bagId), Arg(slot), Arg(targetId)});
 }
 
 bool CSimHeroExt::IsIndoors() const { return g_items.indoors; }

@@ -241,6 +241,7 @@ bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>
 bool RunFriendsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunBagScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunStoreScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatViewScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTalkScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
@@ -267,6 +268,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunLoginScenario(verb, args)) return true;
   if (RunItemsScenario(verb, args)) return true;
   if (RunBagScenario(verb, args)) return true;
+  if (RunStoreScenario(verb, args)) return true;
   if (RunAchieveScenario(verb, args)) return true;
   if (RunSkillsScenario(verb, args)) return true;
   if (RunPetsScenario(verb, args)) return true;

@@ -35,6 +35,7 @@ class CElementView final : public IHomeElement {
   bool IsSelectable() const override { return e->selectable; }
   bool CanCollect() const override { return e->canCollect; }
   int32_t GetOrientation() const override { return e->orientation; }
+  uint8_t GetStorePageCount() const override { return e->storePages; }
   const wchar_t* GetName() const override { return e->name.c_str(); }
   bool IsBuilt() const override { return e->built; }
   uint32_t GetBuildDone() const override { return e->done; }
@@ -61,6 +62,11 @@ class CHomeEleMgr final : public IHomeEleMgr {
     view.id = id;
     view.e = &it->second;
     return &view;
+  }
+  IHomeElement* GetElementByType(int32_t type) override {
+    for (const auto& [id, e] : World().home.elements)
+      if (e.kind == type) return GetElement(id);
+    return nullptr;
   }
   IHomeElement* GetSelection() override { return World().home.selection == -1 ? nullptr : GetElement(World().home.selection); }
   bool IsEditing() const override { return World().home.editing; }

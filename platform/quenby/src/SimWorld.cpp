@@ -11,6 +11,7 @@
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimStore.h"
 
 namespace quenby {
 namespace {
@@ -137,6 +138,28 @@ class CBagView final : public IBag {
       if (key.first == id && record.typeId == typeId) count += record.count;
     return count;
   }
+  // Group 2 is the fireworks (kind 49), in bag order.
+  void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) override {
+    const int32_t capacity = count ? *count : 0;
+    int32_t found = 0;
+    for (const auto& [key, record] : BagItems().items) {
+      if (found >= capacity) break;
+      if (key.first == id && group == 2 && record.kind == 49)
+        entries[found++] = STRU_BAG_GROUP_ENTRY{static_cast<uint8_t>(key.second), record.count, record.typeId};
+    }
+    if (count) *count = found;
+  }
+  int32_t FindStackPos(IItem* item, int32_t count) override {
+    if (!item) return -1;
+    const int32_t size = GetCount();
+    for (int32_t i = 0; i < size; ++i) {
+      IItem* held = GetItem(i, 0);
+      if (held && held != item && held->GetTypeId() == item->GetTypeId() && held->GetMaxStack() > 1 &&
+          held->GetCount() + count <= held->GetMaxStack())
+        return i;
+    }
+    return -1;
+  }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;
@@ -153,10 +176,19 @@ class CPetView final : public IPet {
   int32_t index = 0;
   CItemView item;
   IItem* GetItem(int32_t itemIndex) override { return ItemIn(g_world.petItems[index], itemIndex, item); }
-  IItem* GetEquipItem(int32_t) override { return nullptr; }
+  // The hero's pets wear the item records kept under their ids (quenby/SimItems.h).
+  IItem* GetEquipItem(int32_t position) override {
+    IHero* hero = GetGlobalGameCore()->GetHero();
+    IPet* pet = GetId() == -1 || !hero ? nullptr : hero->GetPetById(GetId());
+    return pet ? pet->GetEquipItem(position) : nullptr;
+  }
   const STRU_PET_INFO* GetInfo() const override { return nullptr; }
   // Pets found by their battle id keep their skills with the battle's skills.
   int32_t battleId = -1;
+  int32_t GetId() const override {
+    auto it = StoreWorld().heroPetIds.find(index);
+    return it == StoreWorld().heroPetIds.end() ? -1 : it->second;
+  }
   const IBattleSkill* GetBattleSkill(uint8_t skillIndex) override {
     return FindSimBattleSkill(EBattleSkillSource::kPetSkill, static_cast<uint32_t>(battleId) << 8 | skillIndex);
   }
@@ -181,6 +213,10 @@ class CPlayerView final : public IPlayer {
   void PlayAction(int32_t action) override { Rec("IPlayer::PlayAction", {Arg(action)}); }
   void SetTitleText(std::wstring text) override { Rec("IPlayer::SetTitleText", {Arg(text)}); }
   int32_t GetHeadPicId() const override { return player->headPicId; }
+  const wchar_t* GetName() const override {
+    auto it = StoreWorld().playerNames.find(id);
+    return it == StoreWorld().playerNames.end() ? nullptr : it->second.c_str();
+  }
 };
 
 class CMemberView final : public IGuildMember {
@@ -432,6 +468,15 @@ class CWorldObjects final : public IPlayerMgr,
     CBagView& bag = m_bags[bagId];
     bag.id = bagId;
     return &bag;
+  }
+  // The manager's own placing is the game's; the simulation answers what the state says.
+  int32_t FindPlace(int32_t bagId, IItem*, int32_t count) override {
+    Rec("IBagMgr::FindPlace", {Arg(bagId), Arg(count)});
+    return BagItems().managerPlace;
+  }
+  int32_t FindFreePos(int32_t bagId) override {
+    Rec("IBagMgr::FindFreePos", {Arg(bagId)});
+    return BagItems().managerPlace;
   }
   IPet* Pet(int32_t index) {
     if (g_world.petItems.find(index) == g_world.petItems.end()) return nullptr;

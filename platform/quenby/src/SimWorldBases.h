@@ -73,7 +73,12 @@ class CSimHeroExt : public IHero {
   uint32_t GetPlayerId() const override;
   ICastStateTable* GetCastStateTable() override;
   bool IsActionAllowed(uint32_t action) const override;
-  void UseItem(int32_t bagId, int32_t slot, uint32_t targetId) override;
+  void UseItem(int32_t bagId, int32_t slot, uint32_t targetId, const wchar_t* text) override;
+  // Warehouse and teleport flags (SimStore.cpp).
+  uint32_t GetMoneyLimit() const override;
+  uint32_t GetStoreMoneyLimit() const override;
+  const STRU_FLY_FLAG* GetFlyFlag(int32_t index) const override;
+  bool HasStatus(uint32_t status) const override;
   bool IsIndoors() const override;
   // Character sheet (SimSheet.cpp).
   bool IsRecordReady() const override;
@@ -114,6 +119,11 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
   std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const override;
+  // SimStore.cpp.
+  const STRU_PET_TEMPLATE* GetPetTemplate(uint32_t templateId) const override;
+  std::vector<STRU_FLY_PRICE> GetFlyPrices() const override;
+  const STRU_FLY_PRICE* GetFlyPrice(uint8_t priceId) const override;
+  std::vector<std::wstring> GetFireworkTexts(uint32_t typeId) const override;
   const STRU_CARD_ALBUM_SET* GetCardAlbumSet(uint8_t setId) const override;
   bool GetCardAlbumCards(uint8_t setId, std::vector<uint32_t>* cards) const override;
   const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const override;
@@ -207,6 +217,16 @@ class CSimRequestExt : public IRequestSender {
   void RequestGiftList2Page(int32_t page, int32_t rows) override;
   void AcknowledgeGift(uint32_t key1, uint32_t key2) override;
   void AnswerFriendLetter(int32_t word1, int32_t word2, int32_t senderId, int32_t answer) override;
+  // Warehouse and teleport flags (SimStore.cpp).
+  void TakePetEquip(int32_t petId, int32_t petSlot, int32_t bagId, int32_t bagSlot, int32_t a, int32_t b) override;
+  void SwapPetEquip(int32_t container, int32_t petSlot, int32_t petId, int32_t bagSlot, int32_t flags) override;
+  void SaveMoney(uint32_t amount) override;
+  void WithdrawMoney(uint32_t amount) override;
+  void StorePet(int32_t petId, int32_t takeOut, int32_t putIn, int32_t flags) override;
+  void QueryFlyFlags(uint16_t itemPos) override;
+  void FlyToFlag(uint16_t itemPos, int32_t flagIndex) override;
+  void BuyFlyCharges(uint16_t itemPos, uint8_t priceId) override;
+  void SetFlyFlag(int32_t flagIndex, int32_t mode, const wchar_t* note) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -219,6 +239,8 @@ class CSimHomeExt : public IHome {
   void MoveObjectTo(uint32_t objectId, int32_t cellX, int32_t cellY) override;
   void CollectElement(int32_t elementId) override;
   IHomePlantMgr* GetPlantMgr() override;
+  uint32_t GetStoredMoney() const override;
+  IPetStore* GetStoredPets() override;
 };
 
 class CSimCoreExt : public IGameCore {
@@ -235,6 +257,7 @@ class CSimCoreExt : public IGameCore {
   bool IsTextAllowed(const wchar_t* text, int32_t length) override;
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
   void PassPrivateText(const wchar_t* text, int32_t length) override;
+  bool IsTextAllowed(const wchar_t* text, int32_t length) const override;
   uint32_t GetChatClock() const override;
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;

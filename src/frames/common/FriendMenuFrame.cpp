@@ -234,7 +234,7 @@ bool CFriendMenuFrame::OnPackShop(const CEGUI::EventArgs&) {
         return true;
     m_pWndMgr->ShowFrame(L"BloodBagFrame", true, true);
     if (auto* shop = dynamic_cast<CBloodBagFrame*>(m_pWndMgr->GetDlg(L"BloodBagFrame", true)))
-        shop->m_dwTargetId = static_cast<uint32_t>(m_nTargetId);
+        shop->SetTarget(m_nTargetId);
     return true;
 }
 

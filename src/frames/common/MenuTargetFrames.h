@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/items/BloodBagFrame.h"
 #include "frames/social/LetterFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
@@ -16,12 +17,6 @@ namespace KZ {
 class CSeeInfoFrame : public CPlaceholderFrame {
 public:
     uint32_t m_dwViewedId = 0;
-};
-
-// "BloodBagFrame": the player a gift is made for.
-class CBloodBagFrame : public CPlaceholderFrame {
-public:
-    uint32_t m_dwTargetId = 0;
 };
 
 // "PetSeeFrame": the pet shown and whether it came from a chat link.

@@ -414,7 +414,7 @@ bool CPlayerMenuFrame::OnBloodBagClicked(const CEGUI::EventArgs&) {
     m_pWndMgr->ShowFrame(L"BloodBagFrame", true, true);
     HideThroughManager();
     if (auto* shop = dynamic_cast<CBloodBagFrame*>(m_pWndMgr->GetDlg(L"BloodBagFrame", true)))
-        shop->m_dwTargetId = m_dwTarget;
+        shop->SetTarget(static_cast<int32_t>(m_dwTarget));
     return true;
 }
 

@@ -9,6 +9,8 @@
 #include "frames/common/FilterBagFrame.h"
 #include "wnd/BaseDlg.h"
 
+class IPet;
+
 namespace KZ {
 
 // "RemainlistFrame": the remaining items the game logic lists in parts (message 2639).

@@ -17,6 +17,10 @@
 #include "frames/common/SmallFrames.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/items/CraftingSeams.h"
+#include "frames/items/FlyEnsignFrame.h"
+#include "frames/items/GiftFlowerEditFrame.h"
+#include "frames/items/PetSeams.h"
+#include "frames/pets/PetInfoFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -775,11 +779,28 @@ bool CPlayerItemFrame::DropPart(int32_t slot, IBag* bag) {
     return true;
 }
 
-bool CPlayerItemFrame::DropPetEquip(int32_t slot, IBag*) {
-    // A pet's worn pieces come back through the pet window, which is not built yet.
-    (void)slot;
-    if (InBattle())
+bool CPlayerItemFrame::DropPetEquip(int32_t slot, IBag* bag) {
+    if (InBattle()) {
         ShowText(12052);
+        return true;
+    }
+    auto* petWindow = m_pWndMgr ? dynamic_cast<CPetInfoFrame*>(m_pWndMgr->GetDlg(L"PetInfoFrame", true)) : nullptr;
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
+    // The carried count names the pet, the carried position its worn place.
+    IPet* pet = petWindow && hero && info ? hero->GetPet(info->count) : nullptr;
+    IItem* worn = pet ? pet->GetEquipItem(info->index) : nullptr;
+    if (!worn || !sender)
+        return true;
+    PlayItemSound(worn);
+    IItem* target = bag->GetItem(slot, 0);
+    if (!target) {
+        sender->TakePetEquip(pet->GetId(), info->index, kMainBag, slot, 0, 0);
+        return true;
+    }
+    if (target->IsEquipment() && target->GetEquipKind() == 1 && CheckPetState(petWindow, target, info->index))
+        sender->SwapPetEquip(info->container, info->index, pet->GetId(), slot, 0);
     return true;
 }
 
@@ -1034,10 +1055,13 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
     PlayItemSound(item);
     const bool noFlags = (hero->GetStateFlags() & kStateNoFlags) != 0;
     if (type == kTeleportFlag) {
-        if (noFlags)
+        if (noFlags) {
             ShowText(7106);
-        else if (m_pWndMgr)
+        } else if (m_pWndMgr) {
+            if (auto* flags = dynamic_cast<CFlyEnsignFrame*>(m_pWndMgr->GetDlg(L"FlyEnsignFrame", true)))
+                flags->SetFlagItemPos(static_cast<uint16_t>(slot));
             m_pWndMgr->ShowFrame(L"FlyEnsignFrame", true, true);
+        }
         return true;
     }
     auto preview = [this] {
@@ -1160,8 +1184,14 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
             ShowMsgBoxNoArgs(7053, TAG_USE);
         return true;
     case 49:
-        if (m_pWndMgr)
+        if (m_pWndMgr) {
+            auto* editor = dynamic_cast<CGiftFlowerEditFrame*>(m_pWndMgr->GetDlg(L"GiftFlowerEditFrame", true));
+            if (editor)
+                editor->SetItem(static_cast<uint8_t>(kMainBag), static_cast<uint8_t>(slot));
             m_pWndMgr->ShowFrame(L"GiftFlowerEditFrame", true, false);
+            if (editor)
+                editor->ClampToScreen();
+        }
         return true;
     case 52: UseItemAt(slot, true); return true;
     case 60:

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BagFixture.h"
+#include "quenby/SimStore.h"
+#include "quenby/SimWorld.h"
 #include "frames/items/BagTables.h"
 #include "frames/items/CraftingSeams.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -290,6 +292,52 @@ TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
     page->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
     EXPECT_TRUE(Requested("IRequestSender::MoveItemCount(2,1,2,20,4,0)"));
     EXPECT_TRUE(Pending(2, 20));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BagMoveTest, PetEquipmentDropsTakeOrSwap) {
+    quenby::World().petItems[0];
+    quenby::StoreWorld().heroPetIds[0] = 5001;
+    quenby::Items().pets[5001] = true;
+    quenby::SimItemRecord worn;
+    worn.equipPos = 2;
+    worn.equipKind = 1;
+    quenby::Items().petEquip[{5001, 2}] = worn;
+    Put(2, 5, 1).equipment = true;        // a piece of the hero's equipment
+    auto& collar = Put(2, 6, 1);          // a pet's piece (IItem::GetEquipKind 1 from its record)
+    collar.equipment = true;
+    quenby::SimItemRecord record;
+    record.equipPos = 2;
+    record.equipKind = 1;
+    quenby::Items().bagItems[{2, 6}] = record;
+    Open();
+    auto carryCollar = [this] {
+        Pickup() = CEGUI::STRU_PICKUP_INFO{};
+        Pickup().kind = 13, Pickup().container = 220, Pickup().index = 2, Pickup().count = 0;
+    };
+    struct Case {
+        const char* what;
+        int slot;
+        std::string request;  // "" none
+    };
+    const std::vector<Case> cases = {
+        {"into an empty slot", 9, "IRequestSender::TakePetEquip(5001,2,2,9,0,0)"},
+        {"swapped with a pet's piece", 6, "IRequestSender::SwapPetEquip(220,2,5001,6,0)"},
+        {"not onto the hero's equipment", 5, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        carryCollar();
+        tb.Sim().ClearRequests();
+        Tap(Slot(c.slot));
+        if (c.request.empty())
+            EXPECT_EQ(tb.Requests().size(), 0u);
+        else
+            EXPECT_TRUE(Requested(c.request));
+    }
 }
 
 }  // namespace

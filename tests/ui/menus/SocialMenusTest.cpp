@@ -153,7 +153,7 @@ TEST_F(SocialMenusTest, FriendMenuItemsLeadToTheirRequestsAndWindows) {
     }
     auto* see = Menu<KZ::CSeeInfoFrame>(L"SeeInfoFrame");
     EXPECT_EQ(see->m_dwViewedId, kStranger);
-    EXPECT_EQ(Menu<KZ::CBloodBagFrame>(L"BloodBagFrame")->m_dwTargetId, kStranger);
+    EXPECT_EQ(static_cast<uint32_t>(Menu<KZ::CBloodBagFrame>(L"BloodBagFrame")->GetTarget()), kStranger);
     auto* letter = Menu<KZ::CGiftLetterFrame>(L"GiftLetterFrame");
     EXPECT_EQ(letter->m_nReceiverId, static_cast<int32_t>(kFriend));
     EXPECT_EQ(letter->m_strReceiverName, L"阿明");
@@ -348,7 +348,7 @@ TEST_F(SocialMenusTest, PlayerMenuActionsChecksAndResults) {
     RightClickItem("PlayerMenuFrame/Menu5");
     EXPECT_TRUE(tb.Requests().empty());
     RightClickItem("PlayerMenuFrame/Menu15");
-    EXPECT_EQ(Menu<KZ::CBloodBagFrame>(L"BloodBagFrame")->m_dwTargetId, kStranger);
+    EXPECT_EQ(static_cast<uint32_t>(Menu<KZ::CBloodBagFrame>(L"BloodBagFrame")->GetTarget()), kStranger);
 }
 
 TEST_F(SocialMenusTest, PlayerMenuBlacklistAsksFirst) {

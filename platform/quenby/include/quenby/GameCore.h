@@ -112,6 +112,38 @@ struct STRU_HEAD_PICTURE {
   int32_t areaRight = 0, areaBottom = 0;
 };
 
+// A pet template's icon as the warehouse's pet rows show it.
+struct STRU_PET_TEMPLATE {
+  std::wstring iconFile;  // may start with one backslash
+  int32_t iconWidth = 0, iconHeight = 0;
+};
+
+// One of the hero's ten teleport-flag places; a flag without a place has both markers 0xFFFF.
+struct STRU_FLY_FLAG {
+  uint16_t mapId = 0;
+  uint16_t secondMapId = 0;  // taken when mapId is 0
+  uint16_t marker1 = 0xFFFF, marker2 = 0xFFFF;
+  wchar_t note[13] = {};
+  int16_t x = 0, y = 0;
+};
+inline uint16_t FlyFlagMapId(const STRU_FLY_FLAG& flag) { return flag.mapId != 0 ? flag.mapId : flag.secondMapId; }
+
+// A teleport-flag charge offer: charges bought (its byte is the offer's id) for gold ingots.
+struct STRU_FLY_PRICE {
+  uint16_t charges = 0;
+  uint32_t price = 0;
+};
+
+// Pets kept in the estate's warehouse, by index.
+class IPet;
+class IPetStore {
+ public:
+  virtual IPet* GetAt(int32_t index) = 0;
+
+ protected:
+  virtual ~IPetStore() = default;
+};
+
 class IGameDataMgr {
  public:
   // The amity degree of an amity value, and a head picture by id (null when the table has none).
@@ -165,6 +197,12 @@ class IGameDataMgr {
   virtual int32_t GetPetLevelExp(uint8_t level) const = 0;
   virtual const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const = 0;
   virtual const STRU_PET_COLOUR* GetPetColour(uint32_t colourId) const = 0;
+  // Warehouse, teleport flags and fireworks: a pet template (null: none), the charge offers in
+  // table order and one by id (null: none), and the preset messages of a firework type.
+  virtual const STRU_PET_TEMPLATE* GetPetTemplate(uint32_t templateId) const = 0;
+  virtual std::vector<STRU_FLY_PRICE> GetFlyPrices() const = 0;
+  virtual const STRU_FLY_PRICE* GetFlyPrice(uint8_t priceId) const = 0;
+  virtual std::vector<std::wstring> GetFireworkTexts(uint32_t typeId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -260,7 +298,8 @@ class IHero {
   // Bag: the permission of an action (a bit: 64 the bag's upper pages), using a bag item (bag, slot,
   // the target's id), and whether the hero is inside a house of an estate.
   virtual bool IsActionAllowed(uint32_t action) const = 0;
-  virtual void UseItem(int32_t bagId, int32_t slot, uint32_t targetId) = 0;
+  // A firework carries the player's message for the target (null: none).
+  virtual void UseItem(int32_t bagId, int32_t slot, uint32_t targetId, const wchar_t* text = nullptr) = 0;
   virtual bool IsIndoors() const = 0;
   // Character sheet: whether the records are ready, the look record, the profile, the information
   // record replaced locally in battle, attribute and bonus values, VIP and marriage, mounts, the
@@ -286,6 +325,12 @@ class IHero {
   virtual void SetShownPet(int32_t petId) = 0;
   // The scene hover: the hero drops his highlight when the mouse leaves the scene objects.
   virtual void ClearHighlight() = 0;
+  // Warehouse money: most the hero may carry, most the warehouse may hold (0: none kept there).
+  virtual uint32_t GetMoneyLimit() const = 0;
+  virtual uint32_t GetStoreMoneyLimit() const = 0;
+  // Teleport flags: a flag place (index 0..9; null: not known yet) and a status that bars flying.
+  virtual const STRU_FLY_FLAG* GetFlyFlag(int32_t index) const = 0;
+  virtual bool HasStatus(uint32_t status) const = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -359,6 +404,22 @@ class IRequestSender {
   virtual void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
                                         int32_t argument) = 0;
   virtual void SetPetCarryLimit(uint8_t limit) = 0;
+  // Warehouse money and pets (a pet is taken out with (id, 1, 0, 0), stored with (id, 0, 1, 0));
+  // answered by the money messages and MSG_200A62.
+  // A pet's worn piece into an empty bag slot (pet id, pet slot, 2, bag slot, 0, 0), or swapped with
+  // a bag item (container, pet slot, pet id, bag slot, 0).
+  virtual void TakePetEquip(int32_t petId, int32_t petSlot, int32_t bagId, int32_t bagSlot, int32_t a,
+                            int32_t b) = 0;
+  virtual void SwapPetEquip(int32_t container, int32_t petSlot, int32_t petId, int32_t bagSlot, int32_t flags) = 0;
+  virtual void SaveMoney(uint32_t amount) = 0;
+  virtual void WithdrawMoney(uint32_t amount) = 0;
+  virtual void StorePet(int32_t petId, int32_t takeOut, int32_t putIn, int32_t flags) = 0;
+  // Teleport flags of the flag item at a main-bag position; answered by MSG_200786 or MSG_A4C.
+  virtual void QueryFlyFlags(uint16_t itemPos) = 0;
+  virtual void FlyToFlag(uint16_t itemPos, int32_t flagIndex) = 0;
+  virtual void BuyFlyCharges(uint16_t itemPos, uint8_t priceId) = 0;
+  // Mode 1 records the hero's place under the note, 2 renames.
+  virtual void SetFlyFlag(int32_t flagIndex, int32_t mode, const wchar_t* note) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -393,6 +454,9 @@ class IHome {
   virtual void MoveObjectTo(uint32_t objectId, int32_t cellX, int32_t cellY) = 0;
   // Collects from an element (answered by the game's collect messages).
   virtual void CollectElement(int32_t elementId) = 0;
+  // The warehouse: money kept there and the pets stored (null: none).
+  virtual uint32_t GetStoredMoney() const = 0;
+  virtual IPetStore* GetStoredPets() = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -503,6 +567,8 @@ class IGameCore {
   virtual const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
   // Told every incoming private text.
   virtual void PassPrivateText(const wchar_t* text, int32_t length) = 0;
+  // Whether a text the player wrote may be sent (the word filter).
+  virtual bool IsTextAllowed(const wchar_t* text, int32_t length) const = 0;
   // The clock the chat's send gaps are measured on (only its low byte is compared).
   virtual uint32_t GetChatClock() const = 0;
   virtual ICollectionMgr* GetCollectionMgr() = 0;

@@ -65,6 +65,8 @@ class IHomeElement {
   // the estate right 256).
   virtual int32_t GetCollectItem() const = 0;
   virtual uint8_t GetDataLevel() const = 0;
+  // Item pages of a warehouse element (0..5).
+  virtual uint8_t GetStorePageCount() const = 0;
 
  protected:
   virtual ~IHomeElement() = default;
@@ -73,6 +75,8 @@ class IHomeElement {
 class IHomeEleMgr {
  public:
   virtual IHomeElement* GetElement(int32_t id) = 0;
+  // The first element of a kind (1: the warehouse), null when the estate has none.
+  virtual IHomeElement* GetElementByType(int32_t type) = 0;
   // The element being placed, or null.
   virtual IHomeElement* GetSelection() = 0;
   virtual bool IsEditing() const = 0;

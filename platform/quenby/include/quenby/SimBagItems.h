@@ -65,6 +65,8 @@ struct SimBagItems {
   // Hero: actions refused by IHero::IsActionAllowed, and indoors.
   std::set<uint32_t> refusedActions;
   bool indoors = false;
+  // What IBagMgr::FindPlace and IBagMgr::FindFreePos answer (-1: the bag's own search decides).
+  int32_t managerPlace = -1;
 };
 
 SimBagItems& BagItems();

@@ -88,6 +88,7 @@ struct SimHomeElement {
     uint32_t remainingMinutes = 0;
   };
   std::optional<Work> work;
+  uint8_t storePages = 0;  // a warehouse element's item pages
 };
 
 struct SimHome {

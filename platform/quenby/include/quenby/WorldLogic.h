@@ -114,6 +114,14 @@ class IItem {
   virtual ~IItem() = default;
 };
 
+// One listed bag position (12 bytes as the game logic fills them): the slot, its count (0: an
+// empty entry) and a value of the game's.
+struct STRU_BAG_GROUP_ENTRY {
+  uint8_t slot = 0;
+  uint16_t count = 0;
+  uint32_t value = 0;
+};
+
 class IBag {
  public:
   virtual IItem* GetItem(int32_t index, int32_t flags) = 0;
@@ -141,6 +149,11 @@ class IBag {
   virtual void ResetMoveState(int32_t value) = 0;
   // How many items of a type the bag holds (stack counts summed).
   virtual int32_t CountItems(uint32_t /*typeId*/) const { return 0; }
+  // Positions of the items of an item group (2: fireworks), at most *count of them; *count comes back
+  // as the number of entries written.
+  virtual void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) = 0;
+  // A stack of the item's type with room for count more, -1 when none.
+  virtual int32_t FindStackPos(IItem* item, int32_t count) = 0;
 
  protected:
   virtual ~IBag() = default;
@@ -149,6 +162,9 @@ class IBag {
 class IBagMgr {
  public:
   virtual IBag* GetBag(int32_t bagId) = 0;
+  // Where the bag manager itself would put an item coming into a bag, -1 when it has no place for it.
+  virtual int32_t FindPlace(int32_t bagId, IItem* item, int32_t count) = 0;
+  virtual int32_t FindFreePos(int32_t bagId) = 0;
 
  protected:
   virtual ~IBagMgr() = default;
@@ -179,6 +195,9 @@ class IPet {
   virtual void SetShowInfo(const STRU_PET_SHOW_INFO& /*info*/) {}
   virtual bool IsValid() const { return false; }
   virtual void FillContent(STRU_CHAT_CONTENT* /*content*/) {}
+  // What the warehouse's pet rows show besides id and name: level and the template that picks the icon.
+  virtual uint16_t GetLevel() const { return 0; }
+  virtual uint32_t GetTemplateId() const { return 0; }
 
  protected:
   virtual ~IPet() = default;
@@ -204,6 +223,8 @@ class IPlayer {
   virtual void SetTitleText(std::wstring text) = 0;
   // The head picture of the player's information record (game-data id; 0: none).
   virtual int32_t GetHeadPicId() const = 0;
+  // The player's name (null when the scene does not know it).
+  virtual const wchar_t* GetName() const { return nullptr; }
 
  protected:
   virtual ~IPlayer() = default;
