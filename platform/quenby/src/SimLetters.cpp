@@ -161,7 +161,8 @@ void FillDemoLetters() {
 
 IFriendCenterMgr* CSimCoreExt::GetFriendCenterMgr() { return g_letters.friendCenterPresent ? &Center() : nullptr; }
 
-bool CSimCoreExt::IsTextAllowed(const wchar_t* text, int32_t length) {
+// The one word filter: letters, fireworks and the other texts players write.
+bool CSimCoreExt::IsTextAllowed(const wchar_t* text, int32_t length) const {
   const std::wstring value = text ? std::wstring(text, static_cast<size_t>(std::max(0, length))) : std::wstring();
   Sim().Record("IGameCore::IsTextAllowed", {Arg(value)});
   for (const std::wstring& word : g_letters.refusedWords)

@@ -96,11 +96,4 @@ IPetStore* CSimHomeExt::GetStoredPets() {
   return g_store.petStorePresent ? &store : nullptr;
 }
 
-bool CSimCoreExt::IsTextAllowed(const wchar_t* text, int32_t length) const {
-  const std::wstring line(text ? text : L"", text ? static_cast<size_t>(length) : 0);
-  for (const std::wstring& word : g_store.refusedWords)
-    if (!word.empty() && line.find(word) != std::wstring::npos) return false;
-  return true;
-}
-
 }  // namespace quenby

@@ -254,7 +254,6 @@ class CSimCoreExt : public IGameCore {
   IChatMgr* GetChatMgr() override;
   IProfileService* GetProfileService() override;
   IFriendCenterMgr* GetFriendCenterMgr() override;  // SimLetters.cpp
-  bool IsTextAllowed(const wchar_t* text, int32_t length) override;
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
   void PassPrivateText(const wchar_t* text, int32_t length) override;
   bool IsTextAllowed(const wchar_t* text, int32_t length) const override;

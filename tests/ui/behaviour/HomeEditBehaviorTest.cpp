@@ -236,6 +236,9 @@ TEST_F(HomeEditTest, AClickOnAnElementOpensItsWindowOrWalksToIt) {
         CSingletonObj<CGuiNormalBehavior>::GetInstance()->SetSceneDragMode(0);
         recorder.got.clear();
         quenby::Sim().ClearRequests();
+        // The warehouse a storehouse click opens would take the next presses.
+        tb.Wnd().HideFrameByName(L"StorehouseFrame");
+        tb.Wnd().HideFrameByName(L"PlayerItemFrame");
         // Presses 20 pixels apart: presses on one point would make double clicks.
         const int x = 610 + 20 * (n++ % 4);
         tb.MoveMouse(500, 500);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BagFixture.h"
+#include "quenby/SimPets.h"
 #include "quenby/SimStore.h"
 #include "quenby/SimWorld.h"
 #include "frames/items/BagTables.h"
@@ -307,11 +308,13 @@ TEST_F(BagMoveTest, PetEquipmentDropsTakeOrSwap) {
     worn.equipKind = 1;
     quenby::Items().petEquip[{5001, 2}] = worn;
     Put(2, 5, 1).equipment = true;        // a piece of the hero's equipment
-    auto& collar = Put(2, 6, 1);          // a pet's piece (IItem::GetEquipKind 1 from its record)
+    auto& collar = Put(2, 6, 1, 1, 3001); // a pet's piece (IItem::GetEquipKind 1 from its record)
     collar.equipment = true;
+    quenby::Pets().equipSlots[3001] = 2;  // worn at the carried piece's place
     quenby::SimItemRecord record;
     record.equipPos = 2;
     record.equipKind = 1;
+    record.ext.typeId = 3001;
     quenby::Items().bagItems[{2, 6}] = record;
     Open();
     auto carryCollar = [this] {

@@ -7,6 +7,7 @@
 #include "frames/items/FlyEnsignFrame.h"
 #include "frames/items/GiftFlowerEditFrame.h"
 #include "quenby/SimChat.h"
+#include "quenby/Letters.h"
 #include "quenby/SimStore.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
@@ -187,7 +188,7 @@ TEST_F(FireworkTest, MessagesAreCheckedBeforeTheFireworkGoes) {
     RightTap(Slot(6));
     ASSERT_TRUE(tb.Shown(L"GiftFlowerEditFrame"));
     EXPECT_EQ(FromGuiString(tb.Window("GiftFlowerEditFrame/Edit0_0")->getText()), L"生日快乐");
-    quenby::StoreWorld().refusedWords = {L"坏"};
+    quenby::LettersWorld().refusedWords = {L"坏"};
     struct Case {
         const char* what;
         std::wstring message;

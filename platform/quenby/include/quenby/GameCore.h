@@ -560,9 +560,8 @@ class IGameCore {
   virtual const wchar_t* GetPlayerName(uint32_t playerId) = 0;
   virtual IChatMgr* GetChatMgr() = 0;
   virtual IProfileService* GetProfileService() = 0;
-  // The friend centre (quenby/Letters.h); the game's check of a text players write.
+  // The friend centre (quenby/Letters.h).
   virtual IFriendCenterMgr* GetFriendCenterMgr() = 0;
-  virtual bool IsTextAllowed(const wchar_t* text, int32_t length) = 0;
   // What IGameCondition::Check takes.
   virtual const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
   // Told every incoming private text.

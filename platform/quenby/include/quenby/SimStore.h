@@ -30,9 +30,8 @@ struct SimStore {
   std::map<int32_t, STRU_FLY_FLAG> flyFlags;
   std::vector<STRU_FLY_PRICE> flyPrices;
   std::set<uint32_t> statuses;
-  // Fireworks: preset messages by type id; words the filter refuses.
+  // Fireworks: preset messages by type id (the word filter is LettersWorld().refusedWords).
   std::map<uint32_t, std::vector<std::wstring>> fireworkTexts;
-  std::vector<std::wstring> refusedWords;
   // Names of the players in the scene (IPlayer::GetName), by id.
   std::map<uint32_t, std::wstring> playerNames;
 };
