@@ -1,4 +1,5 @@
 #include "frames/common/AuthenticateFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <cwchar>
 #include <string>
@@ -27,10 +28,6 @@ constexpr uint32_t kMsg200424 = 0x200424, kMsg20043B = 0x20043B, kMsg200786 = 0x
 constexpr int32_t kMainBag = 2;
 constexpr int32_t kBattleState = 1;
 constexpr const wchar_t* kFlavour = L"       和氏璧传说就是我祖先鉴定出来的，不然和氏璧仍然就是块普通的石头。";
-
-CEGUI::Vector2f MousePosition() {
-    return CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
-}
 
 }  // namespace
 

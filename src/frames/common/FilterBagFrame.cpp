@@ -1,4 +1,5 @@
 #include "frames/common/FilterBagFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <cstdio>
 #include <string>
@@ -36,10 +37,6 @@ uint8_t SlotPosition(const CEGUI::Window* slot) { return static_cast<uint8_t>((s
 
 CGuiNormalBehavior* NormalBehavior() {
     return dynamic_cast<CGuiNormalBehavior*>(CGuiMgr::GetInstance()->GetCurrentBehavior());
-}
-
-CEGUI::Vector2f MousePosition() {
-    return CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
 }
 
 bool IsLeftButton(const CEGUI::EventArgs& args) {

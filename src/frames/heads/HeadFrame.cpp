@@ -1,4 +1,5 @@
 #include "frames/heads/HeadFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <cstdio>
 #include <algorithm>
@@ -56,13 +57,6 @@ constexpr int32_t kStateBattle = 1;
 constexpr int32_t kStateHomeInstance = 9;
 constexpr int32_t kStateLogon = 7;
 constexpr int32_t kMainBag = 2;
-
-int MouseButton(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (!mouse)
-        return -1;
-    return mouse->button == CEGUI::LeftButton ? 0 : mouse->button == CEGUI::RightButton ? 1 : 2;
-}
 
 CEGUI::MouseEventArgs EmptyMouseEvent(CEGUI::MouseButton button) {
     CEGUI::MouseEventArgs args(nullptr);

@@ -1,4 +1,5 @@
 #include "frames/heads/TopFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <array>
 #include <cstring>
@@ -89,13 +90,6 @@ std::vector<uint32_t> TabRankings(uint32_t tab) {
             ids.push_back(id);
     }
     return ids;
-}
-
-int MouseButton(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (!mouse)
-        return -1;
-    return mouse->button == CEGUI::LeftButton ? 0 : mouse->button == CEGUI::RightButton ? 1 : 2;
 }
 
 std::wstring EntryName(const STRU_RANKING_ENTRY& entry) {

@@ -1,4 +1,5 @@
 #include "frames/items/BloodBagFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -21,18 +22,6 @@ namespace KZ {
 namespace {
 
 constexpr int32_t kFirework = 49;
-
-int MouseButton(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (!mouse)
-        return -1;
-    return mouse->button == CEGUI::LeftButton ? 0 : mouse->button == CEGUI::RightButton ? 1 : 2;
-}
-
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* e = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return e ? e->window : nullptr;
-}
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "frames/items/FlyEnsignFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <cstdio>
 #include <string>
@@ -22,18 +23,6 @@ constexpr uint32_t kTopBit = 0x80000000u;
 constexpr uint32_t kFlyBarred = 54;
 constexpr uint32_t kRecordCell = 64;
 constexpr int32_t kNoteLength = 9;
-
-int MouseButton(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (!mouse)
-        return -1;
-    return mouse->button == CEGUI::LeftButton ? 0 : mouse->button == CEGUI::RightButton ? 1 : 2;
-}
-
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* e = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return e ? e->window : nullptr;
-}
 
 std::wstring MapName(uint16_t mapId) {
     IMapIDMgr* maps = GetGlobalMapIDMgr();

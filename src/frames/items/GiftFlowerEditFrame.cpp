@@ -1,4 +1,5 @@
 #include "frames/items/GiftFlowerEditFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <string>
 
@@ -24,13 +25,6 @@ constexpr std::time_t kUseGap = 10;
 std::function<std::time_t()>& Clock() {
     static std::function<std::time_t()> clock = [] { return std::time(nullptr); };
     return clock;
-}
-
-int MouseButton(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (!mouse)
-        return -1;
-    return mouse->button == CEGUI::LeftButton ? 0 : mouse->button == CEGUI::RightButton ? 1 : 2;
 }
 
 }  // namespace

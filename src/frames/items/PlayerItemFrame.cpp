@@ -1,4 +1,5 @@
 #include "frames/items/PlayerItemFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -53,27 +54,6 @@ struct STRU_MOVE_NOTICE {
     uint8_t head[8];
     uint8_t fromBag, fromSlot, toBag, toSlot;
 };
-
-int MouseButton(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (!mouse)
-        return -1;
-    return mouse->button == CEGUI::LeftButton ? 0 : mouse->button == CEGUI::RightButton ? 1 : 2;
-}
-
-uint32_t SysKeys(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    return mouse ? mouse->sysKeys : 0;
-}
-
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* e = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return e ? e->window : nullptr;
-}
-
-CEGUI::Vector2f MousePosition() {
-    return CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
-}
 
 bool IsEquipKind(int32_t kind) { return kind == 1 || (kind >= 33 && kind <= 36); }
 bool IsEstateKind(int32_t kind) { return kind == 14 || kind == 15 || kind == 16 || kind == 18 || kind == 51; }

@@ -1,4 +1,5 @@
 #include "frames/items/StoreHouseFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -34,27 +35,6 @@ constexpr uint32_t kStoreAction = 32;
 constexpr uint32_t kSubscribed[] = {MSG_200A5B, MSG_200425, MSG_200423, MSG_200426,
                                     MSG_200428, MSG_200424, MSG_20040F, MSG_200A62};
 const wchar_t* const kPageLabels[] = {L"一", L"二", L"三", L"四", L"五"};
-
-int MouseButton(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    if (!mouse)
-        return -1;
-    return mouse->button == CEGUI::LeftButton ? 0 : mouse->button == CEGUI::RightButton ? 1 : 2;
-}
-
-uint32_t SysKeys(const CEGUI::EventArgs& args) {
-    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-    return mouse ? mouse->sysKeys : 0;
-}
-
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* e = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return e ? e->window : nullptr;
-}
-
-CEGUI::Vector2f MousePosition() {
-    return CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
-}
 
 bool IsEquipClass(int32_t kind) { return kind == 1 || (kind >= 33 && kind <= 36); }
 

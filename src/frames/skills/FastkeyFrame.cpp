@@ -1,4 +1,5 @@
 #include "frames/skills/FastkeyFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <cstdio>
 
@@ -35,10 +36,6 @@ constexpr int32_t kStatePageant = 11;
 
 const CEGUI::MouseEventArgs* Mouse(const CEGUI::EventArgs& args) {
     return dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-}
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* e = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return e ? e->window : nullptr;
 }
 bool IsDragKind(uint32_t kind) {
     return kind == kShortcutBattleSkill || kind == kShortcutFreeMove || kind == kShortcutLifePro ||

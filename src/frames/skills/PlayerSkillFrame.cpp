@@ -1,4 +1,5 @@
 #include "frames/skills/PlayerSkillFrame.h"
+#include "public/Trevalle/EventArgs.h"
 
 #include <cstdio>
 #include <string>
@@ -47,10 +48,6 @@ std::string Name(const char* format, int i) {
     char name[96];
     std::snprintf(name, sizeof name, format, i);
     return name;
-}
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* e = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return e ? e->window : nullptr;
 }
 int Button(const CEGUI::EventArgs& args) {
     const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
