@@ -1,7 +1,10 @@
 // The head bars', rankings' and loot roll's game logic (quenby/Heads.h).
 #include "quenby/Heads.h"
 
+#include <cwchar>
+
 #include "quenby/Sim.h"
+#include "quenby/SimPets.h"
 
 namespace quenby {
 namespace {
@@ -35,21 +38,6 @@ class CSimRankingMgr final : public IRankingMgr {
 
 class CSimHeadsLogic final : public IHeadsLogic {
  public:
-  bool GetCurrentPet(STRU_HEAD_PET_INFO* out) const override {
-    if (!g_heads.hasPet) return false;
-    if (out) *out = g_heads.pet;
-    return true;
-  }
-  int32_t GetCurrentPetId() const override { return g_heads.hasPet ? g_heads.pet.id : -1; }
-  const STRU_HEAD_PET_INFO* FindPet(int32_t petId) const override {
-    if (g_heads.hasPet && g_heads.pet.id == petId) return &g_heads.pet;
-    auto it = g_heads.otherPets.find(petId);
-    return it == g_heads.otherPets.end() ? nullptr : &it->second;
-  }
-  int32_t GetPetLevelExp(uint8_t level) const override {
-    auto it = g_heads.petLevelExp.find(level);
-    return it == g_heads.petLevelExp.end() ? 0 : it->second;
-  }
   bool IsPetViewable(uint32_t playerId) const override {
     auto it = g_heads.petViewable.find(playerId);
     return it != g_heads.petViewable.end() && it->second;
@@ -89,19 +77,27 @@ STRU_RANKING_ENTRY RankingEntry(const std::wstring& name, uint32_t a, int32_t b,
 }
 
 void FillDemoHeads() {
-  g_heads.hasPet = true;
-  g_heads.pet.id = 71;
-  g_heads.pet.templateId = 3001;
-  g_heads.pet.level = 12;
-  g_heads.pet.loyalty = 80;
-  g_heads.pet.maxLoyalty = 100;
-  g_heads.pet.experience = 300;
-  g_heads.pet.hp = 420;
-  g_heads.pet.maxHp = 600;
-  g_heads.pet.mp = 90;
-  g_heads.pet.maxMp = 200;
-  g_heads.pet.freePoints = 3;
-  for (int level = 1; level <= 100; ++level) g_heads.petLevelExp[static_cast<uint8_t>(level)] = level * 100;
+  // The current pet is a carried pet shown in the world, as the pet window reads it.
+  SimPet* pet = FindCarriedPet(71);
+  if (!pet) {
+    Pets().carried.emplace_back();
+    pet = &Pets().carried.back();
+  }
+  STRU_PET_SHOW_INFO& show = pet->show;
+  show.dwFirstId = 71;
+  std::wcsncpy(show.szName, L"小白", kPetNameUnits);
+  show.wPetDataId = 3001;
+  show.byLevel = 12;
+  show.byPopularity = 80;
+  show.byPopularityMax = 100;
+  show.qwPoints = 300;
+  show.wAttributes[kPetHp] = 420;
+  show.wAttributes[kPetMaxHp] = 600;
+  show.wAttributes[kPetMp] = 90;
+  show.wAttributes[kPetMaxMp] = 200;
+  show.dwValueE = 3;
+  Pets().shownPetId = 71;
+  for (int level = 1; level <= 100; ++level) Pets().levelExp[static_cast<uint8_t>(level)] = level * 100;
   static const wchar_t* const kNames[] = {L"云中鹤", L"白衣", L"青锋", L"小楼", L"长风",
                                           L"夜雨", L"孤城", L"明月", L"落霞", L"流沙"};
   for (uint32_t id = 0; id <= 34; ++id) {

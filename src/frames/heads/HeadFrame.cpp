@@ -6,6 +6,7 @@
 #include <cwchar>
 #include <iterator>
 #include <initializer_list>
+#include <optional>
 
 #include <CEGUI/CEGUI.h>
 
@@ -19,6 +20,8 @@
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
 #include "quenby/Heads.h"
+#include "quenby/PetLogic.h"
+#include "quenby/WorldLogic.h"
 #include "quenby/MenuLogic.h"
 #include "wendrel/WindowExt.h"
 #include "wendrel/WindowMgr.h"
@@ -168,13 +171,13 @@ void CHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             m_pHintMgr->ShowHintNoArgs(static_cast<uint32_t>(wParam));
         break;
     case kMsgHp:
-        OnHpChanged(static_cast<int32_t>(lParam));
+        OnHeroValueChanged(0, static_cast<int32_t>(lParam));
         break;
     case kMsgMp:
-        OnMpChanged(static_cast<int32_t>(lParam));
+        OnHeroValueChanged(1, static_cast<int32_t>(lParam));
         break;
     case kMsgRage:
-        OnRageChanged();
+        OnHeroValueChanged(2, std::nullopt);
         break;
     case kMsgPetHp:
         OnPetValueChanged(static_cast<int32_t>(wParam), static_cast<uint32_t>(lParam), true);
@@ -183,7 +186,7 @@ void CHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         OnPetValueChanged(static_cast<int32_t>(wParam), static_cast<uint32_t>(lParam), false);
         break;
     case kMsgPetChanged:
-        if (static_cast<int32_t>(wParam) == GetHeadsLogic()->GetCurrentPetId())
+        if (static_cast<int32_t>(wParam) == CurrentPetId())
             Refresh();
         break;
     case kMsgText9142:
@@ -303,6 +306,25 @@ void CHeadFrame::SetBarTip(CEGUI::Window* bar, uint32_t textId, std::initializer
         bar->setTooltipText(ToGuiString(FillUnsignedPlaces(text, numbers)));
 }
 
+// A bar's share when its maximum is not 0, and its tooltip text filled with the numbers.
+void CHeadFrame::SetBar(CEGUI::ProgressBar* bar, double value, double max, uint32_t textId,
+                        std::initializer_list<uint64_t> numbers) {
+    if (max != 0)
+        SetProgress(bar, value / max);
+    SetBarTip(bar, textId, numbers);
+}
+
+const STRU_PET_SHOW_INFO* CHeadFrame::CurrentPetRecord() const {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const IPet* pet = hero ? hero->GetShownPet() : nullptr;
+    return pet ? pet->GetShowInfo() : nullptr;
+}
+
+int32_t CHeadFrame::CurrentPetId() const {
+    const STRU_PET_SHOW_INFO* pet = CurrentPetRecord();
+    return pet ? static_cast<int32_t>(pet->dwFirstId) : -1;
+}
+
 void CHeadFrame::Refresh() {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     if (!hero)
@@ -312,18 +334,11 @@ void CHeadFrame::Refresh() {
     if (!infoRecord || !maxRecord)
         return;
     const STRU_HERO_INFO& info = *infoRecord;
-    const int32_t maxHp = maxRecord->nValues[0], maxMp = maxRecord->nValues[1], maxRage = maxRecord->nValues[2];
     const uint8_t level = static_cast<uint8_t>(hero->GetLevel());
     SetWindowText(m_pLv, std::to_wstring(level));
     if (m_pLv && m_pStrings)
         if (const wchar_t* tip = m_pStrings->GetText(100586))
             m_pLv->setTooltipText(ToGuiString(tip));
-    if (maxHp != 0)
-        SetProgress(m_pHp, static_cast<double>(info.nLife) / maxHp);
-    if (maxMp != 0)
-        SetProgress(m_pMp, static_cast<double>(info.nMana) / maxMp);
-    if (maxRage != 0)
-        SetProgress(m_pRage, static_cast<double>(info.nRage) / maxRage);
     if (m_pGameData) {
         const int32_t need = m_pGameData->GetLevelExp(static_cast<uint8_t>(level + 1));
         if (need > 0) {
@@ -331,37 +346,32 @@ void CHeadFrame::Refresh() {
                 m_pIncButton[2]->setVisible(info.nExperience >= need && level < 100);
             if (m_pIncButton[1])
                 m_pIncButton[1]->setVisible(info.dwFreePoints != 0);
-            SetProgress(m_pExp, static_cast<double>(info.nExperience) / need);
-            SetBarTip(m_pExp, 100210, {static_cast<uint64_t>(info.nExperience), static_cast<uint64_t>(need)});
+            SetBar(m_pExp, static_cast<double>(info.nExperience), need, 100210,
+                   {static_cast<uint64_t>(info.nExperience), static_cast<uint64_t>(need)});
         }
     }
-    SetBarTip(m_pHp, 100202, {static_cast<uint32_t>(info.nLife), static_cast<uint32_t>(maxHp)});
-    SetBarTip(m_pMp, 100203, {static_cast<uint32_t>(info.nMana), static_cast<uint32_t>(maxMp)});
-    SetBarTip(m_pRage, 100204, {static_cast<uint32_t>(info.nRage), static_cast<uint32_t>(maxRage)});
+    for (int index = 0; index < 3; ++index)
+        OnHeroValueChanged(index, std::nullopt);
     RefreshPlayerIcon();
 
     CEGUI::Window* petLvBg = GetChildWindow("HeadFrame/PetLvbg");
-    STRU_HEAD_PET_INFO pet;
-    if (GetHeadsLogic()->GetCurrentPet(&pet)) {
+    if (const STRU_PET_SHOW_INFO* record = CurrentPetRecord()) {
+        const STRU_PET_SHOW_INFO& pet = *record;
         if (petLvBg)
             petLvBg->setVisible(true);
-        const int32_t petNeed = GetHeadsLogic()->GetPetLevelExp(static_cast<uint8_t>(pet.level + 1));
-        SetWindowText(m_pPetLv, std::to_wstring(pet.level));
+        const int32_t petNeed =
+            m_pGameData ? m_pGameData->GetPetLevelExp(static_cast<uint8_t>(pet.byLevel + 1)) : 0;
+        SetWindowText(m_pPetLv, std::to_wstring(pet.byLevel));
         if (m_pIncButton[0])
-            m_pIncButton[0]->setVisible(pet.freePoints != 0);
-        if (pet.maxHp != 0)
-            SetProgress(m_pPetHp, static_cast<double>(pet.hp) / pet.maxHp);
-        if (pet.maxMp != 0)
-            SetProgress(m_pPetMp, static_cast<double>(pet.mp) / pet.maxMp);
-        if (pet.maxLoyalty != 0)
-            SetProgress(m_pPetLoyal, static_cast<double>(pet.loyalty) / pet.maxLoyalty);
-        if (petNeed != 0)
-            SetProgress(m_pPetExp, static_cast<double>(pet.experience) / petNeed);
-        SetBarTip(m_pPetHp, 100205, {pet.hp, pet.maxHp});
-        SetBarTip(m_pPetMp, 100206, {pet.mp, pet.maxMp});
-        SetBarTip(m_pPetLoyal, 100207, {pet.loyalty, pet.maxLoyalty});
-        SetBarTip(m_pPetExp, 100208, {static_cast<uint64_t>(pet.experience), static_cast<uint32_t>(petNeed)});
-        SetModelPicture(m_pGameData, pet.templateId, m_pPetIcon);
+            m_pIncButton[0]->setVisible(pet.dwValueE != 0);
+        const uint16_t* f = pet.wAttributes;
+        const int64_t exp = static_cast<int64_t>(pet.qwPoints);
+        SetBar(m_pPetHp, f[kPetHp], f[kPetMaxHp], 100205, {f[kPetHp], f[kPetMaxHp]});
+        SetBar(m_pPetMp, f[kPetMp], f[kPetMaxMp], 100206, {f[kPetMp], f[kPetMaxMp]});
+        SetBar(m_pPetLoyal, pet.byPopularity, pet.byPopularityMax, 100207, {pet.byPopularity, pet.byPopularityMax});
+        SetBar(m_pPetExp, static_cast<double>(exp), petNeed, 100208,
+               {static_cast<uint64_t>(exp), static_cast<uint32_t>(petNeed)});
+        SetModelPicture(m_pGameData, pet.wPetDataId, m_pPetIcon);
     } else {
         for (CEGUI::Window* window : {static_cast<CEGUI::Window*>(m_pPetHp), static_cast<CEGUI::Window*>(m_pPetMp),
                                       static_cast<CEGUI::Window*>(m_pPetLoyal), m_pPetLv,
@@ -395,50 +405,26 @@ void CHeadFrame::RefreshPlayerIcon() {
     SetModelPicture(m_pGameData, look ? look->dwModelId : 0, m_pPlayerIcon);
 }
 
-void CHeadFrame::OnHpChanged(int32_t hp) {
+// One of the hero's bars (0 HP, 1 MP, 2 rage) moved to a value (none: the record's); its tooltip keeps
+// the record's value.
+void CHeadFrame::OnHeroValueChanged(int index, std::optional<int32_t> value) {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
     const STRU_UNIT_ATTRIB_VALUES* max = hero ? hero->GetAttribValues() : nullptr;
     if (!info || !max)
         return;
-    if (max->nValues[0] != 0)
-        SetProgress(m_pHp, static_cast<double>(hp) / max->nValues[0]);
-    SetBarTip(m_pHp, 100202, {static_cast<uint32_t>(info->nLife), static_cast<uint32_t>(max->nValues[0])});
-}
-
-void CHeadFrame::OnMpChanged(int32_t mp) {
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
-    const STRU_UNIT_ATTRIB_VALUES* max = hero ? hero->GetAttribValues() : nullptr;
-    if (!info || !max)
-        return;
-    if (max->nValues[1] != 0)
-        SetProgress(m_pMp, static_cast<double>(mp) / max->nValues[1]);
-    SetBarTip(m_pMp, 100203, {static_cast<uint32_t>(info->nMana), static_cast<uint32_t>(max->nValues[1])});
-}
-
-void CHeadFrame::OnRageChanged() {
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
-    const STRU_UNIT_ATTRIB_VALUES* max = hero ? hero->GetAttribValues() : nullptr;
-    if (!info || !max)
-        return;
-    if (max->nValues[2] != 0)
-        SetProgress(m_pRage, static_cast<double>(info->nRage) / max->nValues[2]);
-    SetBarTip(m_pRage, 100204, {static_cast<uint32_t>(info->nRage), static_cast<uint32_t>(max->nValues[2])});
+    const int32_t current[3] = {info->nLife, info->nMana, info->nRage};
+    CEGUI::ProgressBar* bars[3] = {m_pHp, m_pMp, m_pRage};
+    SetBar(bars[index], value.value_or(current[index]), max->nValues[index], 100202u + static_cast<uint32_t>(index),
+           {static_cast<uint32_t>(current[index]), static_cast<uint32_t>(max->nValues[index])});
 }
 
 void CHeadFrame::OnPetValueChanged(int32_t petId, uint32_t value, bool hp) {
-    if (petId != GetHeadsLogic()->GetCurrentPetId())
+    const STRU_PET_SHOW_INFO* pet = CurrentPetRecord();
+    if (!pet || petId != static_cast<int32_t>(pet->dwFirstId))
         return;
-    const STRU_HEAD_PET_INFO* pet = GetHeadsLogic()->FindPet(petId);
-    if (!pet)
-        return;
-    const uint16_t max = hp ? pet->maxHp : pet->maxMp;
-    CEGUI::ProgressBar* bar = hp ? m_pPetHp : m_pPetMp;
-    if (max != 0)
-        SetProgress(bar, static_cast<double>(value) / max);
-    SetBarTip(bar, hp ? 100205 : 100206, {value, max});
+    const uint16_t max = pet->wAttributes[hp ? kPetMaxHp : kPetMaxMp];
+    SetBar(hp ? m_pPetHp : m_pPetMp, value, max, hp ? 100205 : 100206, {value, max});
 }
 
 void CHeadFrame::CheckLevelUpNotice(const int64_t* gain) {
@@ -588,7 +574,7 @@ bool CHeadFrame::UseDrug(uint8_t kind, bool pet) {
         return false;
     if (pet) {
         if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr)
-            sender->UseItemOnPet(GetHeadsLogic()->GetCurrentPetId(), chosen);
+            sender->UseItemOnPet(CurrentPetId(), chosen);
     } else if (hero)
         hero->UseItem(kMainBag, chosen, hero->GetId());
     bag->SetPending(chosen);
@@ -631,11 +617,11 @@ bool CHeadFrame::OnPetMpBarPressed(const CEGUI::EventArgs& args) {
 bool CHeadFrame::OnEatPressed(const CEGUI::EventArgs&) {
     if (GameState() == kStateBattle)
         return true;
-    const int32_t petId = GetHeadsLogic()->GetCurrentPetId();
-    const STRU_HEAD_PET_INFO* pet = GetHeadsLogic()->FindPet(petId);
+    const STRU_PET_SHOW_INFO* pet = CurrentPetRecord();
     if (!pet)
         return true;  // no current pet: nothing to feed
-    if (pet->loyalty == pet->maxLoyalty) {
+    const int32_t petId = static_cast<int32_t>(pet->dwFirstId);
+    if (pet->byPopularity == pet->byPopularityMax) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(2073);
         return true;

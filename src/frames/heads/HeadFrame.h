@@ -3,6 +3,8 @@
 // buttons that open the magic cards and the help, and the head of the player picked in the scene
 // with its menus. Right clicks on the bars use medicines, the feed button pet food.
 #include <cstdint>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "wnd/BaseDlg.h"
@@ -16,6 +18,7 @@ class ProgressBar;
 class IStringTable;
 class IGameDataMgr;
 class IBag;
+struct STRU_PET_SHOW_INFO;
 
 namespace KZ {
 
@@ -68,9 +71,11 @@ private:
     bool UseDrug(uint8_t kind, bool pet);
     void RefreshPlayerIcon();
     void SetBarTip(CEGUI::Window* bar, uint32_t textId, std::initializer_list<uint64_t> numbers);
-    void OnHpChanged(int32_t hp);
-    void OnMpChanged(int32_t mp);
-    void OnRageChanged();
+    void OnHeroValueChanged(int index, std::optional<int32_t> value);
+    void SetBar(CEGUI::ProgressBar* bar, double value, double max, uint32_t textId,
+                std::initializer_list<uint64_t> numbers);
+    const STRU_PET_SHOW_INFO* CurrentPetRecord() const;
+    int32_t CurrentPetId() const;
     void OnPetValueChanged(int32_t petId, uint32_t value, bool hp);
     void OnDuelRequest(const wchar_t* name);
     void ShowPlayerNotice(uint32_t playerId);

@@ -15,6 +15,7 @@
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
+#include "quenby/SimPets.h"
 #include "quenby/SimSheet.h"
 #include "wnd/GuiText.h"
 #include "Mgr/GuiHintMsgMgr.h"
@@ -113,7 +114,7 @@ TEST_F(HeadFrameTest, BarsAndTooltipsFollowTheHeroAndThePet) {
     EXPECT_FLOAT_EQ(Bar("HeadFrame/HP"), 0.5f);
 
     // The pet is sent away.
-    quenby::Heads().hasPet = false;
+    quenby::Pets().shownPetId = -1;
     tb.Publish(0x200FC4, 99);  // not the current pet: nothing
     EXPECT_TRUE(W("HeadFrame/PetLvbg")->isVisible());
     tb.Publish(0x200FC9);
@@ -285,7 +286,8 @@ TEST_F(HeadFrameTest, TheSmallestStackOfPetFoodIsFed) {
         else
             EXPECT_TRUE(Requested(c.expected)) << ::testing::PrintToString(tb.Requests());
     }
-    quenby::Heads().pet.loyalty = quenby::Heads().pet.maxLoyalty;
+    STRU_PET_SHOW_INFO& pet = quenby::FindCarriedPet(71)->show;
+    pet.byPopularity = pet.byPopularityMax;
     ClearHints();
     tb.Click("HeadFrame/EatButton");
     EXPECT_TRUE(Hinted(L"忠诚已满"));

@@ -1,7 +1,7 @@
 #pragma once
-// What the head bars, the rankings window and the loot roll read from the game logic and ask of it:
-// the hero's current pet, the pets' experience table, item use on a pet, the ranking manager with
-// its pages and definitions, and the roll choice. GetHeadsLogic gives the one object (never null).
+// What the head bars, the rankings window and the loot roll read from the game logic and ask of it
+// beyond the hero and his pets (IHero::GetShownPet, IPet::GetShowInfo): whether another player's pet
+// may be viewed, the ranking manager with its pages and definitions, and the roll choice. GetHeadsLogic gives the one object (never null).
 // Each request is recorded under the interface name the game logic gives it.
 #include <cstddef>
 #include <cstdint>
@@ -10,18 +10,6 @@
 #include <vector>
 
 struct STRU_ITEM_EXT_INFO;
-
-// The current pet as the head bars read it (its base and attribute records).
-struct STRU_HEAD_PET_INFO {
-  int32_t id = -1;
-  uint32_t templateId = 0;  // chooses the head picture
-  uint8_t level = 1;
-  uint8_t loyalty = 0;
-  uint8_t maxLoyalty = 0;
-  int64_t experience = 0;
-  uint16_t hp = 0, mp = 0, maxHp = 0, maxMp = 0;
-  uint32_t freePoints = 0;
-};
 
 // One entry of a ranking page (64 bytes as the ranking manager keeps them).
 struct STRU_RANKING_ENTRY {
@@ -104,13 +92,6 @@ struct STRU_ROLL_RESULT {
 
 class IHeadsLogic {
  public:
-  // The hero's current pet (IHero slots 142, 143): false when he has none.
-  virtual bool GetCurrentPet(STRU_HEAD_PET_INFO* out) const = 0;
-  virtual int32_t GetCurrentPetId() const = 0;
-  // A pet of the hero by id (IGameCore::FindPet), null when unknown.
-  virtual const STRU_HEAD_PET_INFO* FindPet(int32_t petId) const = 0;
-  // Pet experience needed for a level (IGameDataMgr slot 10).
-  virtual int32_t GetPetLevelExp(uint8_t level) const = 0;
   // Another player's pet may be viewed (IPlayer slot 84).
   virtual bool IsPetViewable(uint32_t playerId) const = 0;
   // Rankings: the manager (null when the game logic has none), a definition (IGameDataMgr slot
@@ -133,10 +114,6 @@ namespace quenby {
 
 // The state behind GetHeadsLogic, set directly by tests and the demo host.
 struct SimHeadsWorld {
-  bool hasPet = false;
-  STRU_HEAD_PET_INFO pet;
-  std::map<int32_t, STRU_HEAD_PET_INFO> otherPets;
-  std::map<uint8_t, int32_t> petLevelExp;
   std::map<uint32_t, bool> petViewable;
   bool rankingMgrPresent = true;
   // Pages by (ranking id, page, list mode).
@@ -151,7 +128,7 @@ SimHeadsWorld& Heads();
 void ResetHeads();
 // A ranking entry with a name and its three values.
 STRU_RANKING_ENTRY RankingEntry(const std::wstring& name, uint32_t a, int32_t b, uint32_t c);
-// The demo's pet, rankings and their game data.
+// The demo's current pet (a carried pet, shown), rankings and their game data.
 void FillDemoHeads();
 bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
