@@ -22,6 +22,9 @@
 #include "frames/common/RollMsgFrame.h"
 #include "quenby/LookPage.h"
 #include "quenby/SimHelp.h"
+#include "quenby/SimCards.h"
+#include "quenby/SimSeeInfo.h"
+#include "frames/heads/SeeInfoFrame.h"
 #include "frames/common/FilterBagFrame.h"
 #include "frames/items/BloodBagFrame.h"
 #include "frames/items/FlyEnsignFrame.h"
@@ -419,6 +422,21 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              quenby::FillDemoSheet();
              quenby::FillDemoHeads();
              wnd.ShowFrame(L"HeadFrame", true, true);
+         }},
+        {L"SeeInfoFrame",
+         [](CWndMgr& wnd) {
+             // Player 502 with his equipment, profile and badges, asked for as the player menu does.
+             quenby::RunSeeInfoScenario(L"seeinfo", {});
+             if (auto* see = dynamic_cast<KZ::CSeeInfoFrame*>(wnd.GetDlg(L"SeeInfoFrame", true)))
+                 see->m_dwViewedId = kGalleryPlayer;
+             quenby::Sim().Hero().seeInfo = true;
+             GetGlobalGameCore()->GetRequestSender()->RequestPlayerInfo(kGalleryPlayer);
+             wnd.ShowFrame(L"SeeInfoFrame", true, true);
+         }},
+        {L"MagicCardFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoCards();
+             wnd.ShowFrame(L"MagicCardFrame", true, true);
          }},
         {L"TopFrame",
          [](CWndMgr& wnd) {

@@ -11,6 +11,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimCards.h"
 #include "quenby/Heads.h"
+#include "quenby/SimSeeInfo.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
@@ -164,6 +165,7 @@ class CSimGameCore final : public CSimCoreExt,
     m_sim.Record("IHero::SetSeeInfo", {Arg(on ? 1 : 0)});
     m_sim.m_hero.seeInfo = on;
   }
+  bool IsSeeInfoExpected() const override { return m_sim.m_hero.seeInfo; }
 
   // IRequestSender
   void RequestPlayerInfo(uint32_t playerId) override { m_sim.Record("RequestPlayerInfo", {Arg(playerId)}); }
@@ -278,6 +280,7 @@ void CGameSim::Reset() {
   ResetChatWorld();
   ResetCards();
   ResetHeads();
+  ResetSeeInfo();
   ResetGatherWorld();
   ResetChatViewWorld();
   ResetSocialWorld();

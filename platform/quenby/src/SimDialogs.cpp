@@ -17,6 +17,8 @@
 #include "quenby/SimHelp.h"
 #include "quenby/SimSheet.h"
 #include "quenby/Heads.h"
+#include "quenby/SimCards.h"
+#include "quenby/SimSeeInfo.h"
 
 namespace quenby {
 
@@ -278,6 +280,8 @@ bool RunScenario(const std::wstring& text) {
   if (RunTipScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
   if (RunHeadsScenario(verb, args)) return true;
+  if (RunSeeInfoScenario(verb, args)) return true;
+  if (RunCardsScenario(verb, args)) return true;
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;
   if (RunChatScenario(verb, args)) return true;

@@ -28,6 +28,8 @@ class CItemTemplateView final : public IItemData {
   uint8_t GetGemAttribType() const override { return t->gemAttribType; }
   const STRU_GAME_ITEM_DATA* GetTipData() const override { return t->tipData ? &*t->tipData : nullptr; }
   const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return &t->iconInfo; }
+  const wchar_t* GetDescription() const override { return t->description.empty() ? nullptr : t->description.c_str(); }
+  uint32_t GetModelId() const override { return t->modelId; }
 };
 
 class CFormulaView final : public IFormulation {

@@ -11,6 +11,7 @@
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimSeeInfo.h"
 #include "quenby/SimStore.h"
 
 namespace quenby {
@@ -138,6 +139,19 @@ class CBagView final : public IBag {
       if (key.first == id && record.typeId == typeId) count += record.count;
     return count;
   }
+  // The stacks in bag order (position, count, type) until the needed count is covered.
+  int32_t FindStacks(STRU_FOUND_ITEM* out, int32_t* count, uint32_t typeId, uint32_t needed) override {
+    const int32_t capacity = count ? *count : 0;
+    int32_t written = 0, total = 0;
+    for (const auto& [key, record] : BagItems().items) {
+      if (key.first != id || record.typeId != typeId) continue;
+      if (static_cast<uint32_t>(total) < needed && written < capacity && out)
+        out[written++] = STRU_FOUND_ITEM{static_cast<uint8_t>(key.second), record.count, record.typeId};
+      total += record.count;
+    }
+    if (count) *count = written;
+    return total;
+  }
   // Group 2 is the fireworks (kind 49), in bag order.
   void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) override {
     const int32_t capacity = count ? *count : 0;
@@ -217,6 +231,24 @@ class CPlayerView final : public IPlayer {
     auto it = StoreWorld().playerNames.find(id);
     return it == StoreWorld().playerNames.end() ? nullptr : it->second.c_str();
   }
+  // The player view's records (quenby/SimSeeInfo.h).
+  const STRU_HERO_LOOK_INFO* GetLookInfo() const override { return V() ? &V()->look : nullptr; }
+  const STRU_PERSONAL_INFO* GetProfile() const override { return V() && V()->hasProfile ? &V()->profile : nullptr; }
+  const STRU_PLAYER_GUILD_INFO* GetGuildInfo() const override { return V() ? &V()->guild : nullptr; }
+  IBagMgr* GetBagMgr() override { return ViewedPlayerBags(id); }
+  uint32_t GetStandInModelId() const override { return V() ? V()->standInModel : 0; }
+  uint32_t GetSkillTableId() const override { return V() ? V()->skillTableId : 0; }
+  uint8_t GetLifeProNumber(int32_t which) const override {
+    return V() && (which == 3 || which == 4) ? V()->lifePros[which - 3] : 0;
+  }
+  bool HasHeadPicture() const override { return V() && V()->headPicture; }
+  bool IsVip() const override { return V() && V()->vip; }
+  bool IsMarried() const override { return V() && V()->married; }
+  uint32_t GetId() const override { return id; }
+  uint8_t GetLevel() const override { return V() ? V()->level : 0; }
+
+ private:
+  const SimViewedPlayer* V() const { return ViewedPlayer(id); }
 };
 
 class CMemberView final : public IGuildMember {
@@ -365,6 +397,9 @@ class CWorldObjects final : public IPlayerMgr,
   void AcceptInvitation(int32_t a, int32_t b) override { Rec("IGuildMgr::AcceptInvitation", {Arg(a), Arg(b)}); }
   int32_t GetMatchState() const override { return g_world.guildMatchState; }
   bool HasGuild() const override { return HelpWorld().hasGuild; }
+  void ApplyToGuild(uint32_t guildId, uint32_t heroId) override {
+    Rec("IGuildMgr::ApplyToGuild", {Arg(guildId), Arg(heroId)});
+  }
   // IFriendMgr: the contact records live with the menus' world.
   const STRU_FRIEND_ENTRY* FindFriend(uint32_t id) const override { return FindContact(MenuWorld().friends, id); }
   const STRU_FRIEND_ENTRY* FindBlacklisted(uint32_t id) const override {

@@ -141,6 +141,19 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_TITLE_BONUS* GetTitleBonus(uint16_t bonusKey) const override;
   const STRU_TITLE_EXCHANGE* GetTitleExchange(uint32_t titleId) const override;
   const wchar_t* GetEffectText(uint16_t effectId) const override;
+  const STRU_BADGE_RECORD* GetBadgeRecord(uint16_t kind) const override;
+  const STRU_BADGE_PLACE* GetBadgePlace(uint16_t placeId) const override;
+  uint32_t GetBadgeFigure(uint8_t lookByte, int32_t value) const override;
+  bool GetCardCategory(uint8_t category, std::vector<STRU_CARD_CATEGORY_ENTRY>* out) const override;
+  const STRU_MAGIC_CARD* GetMagicCard(uint32_t cardId) const override;
+  const STRU_CARD_BOOK_ENTRY* GetCardBookEntry(uint8_t number) const override;
+  bool GetCardSetEntries(uint8_t setId, std::vector<uint8_t>* out) const override;
+  const uint8_t* GetCardBookNumber(uint32_t cardId) const override;
+  uint32_t GetCardTipItem(uint32_t cardId) const override;
+  std::vector<STRU_CARD_ALBUM_SET> GetCardAlbumSets() const override;
+  const STRU_CARD_QUEST* GetCardQuest(uint16_t questId) const override;
+  const STRU_PET_TYPE_INFO* GetPetType(uint32_t petTypeId) const override;
+  const wchar_t* GetConfigText(uint32_t textId) const override;
   bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const override;
   const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const override;
   bool IsContributionKindUsed(uint8_t kind) const override;
@@ -171,6 +184,7 @@ class CSimTaskDataExt : public ITaskDataMgr {
 
 class CSimRequestExt : public IRequestSender {
  public:
+  void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
   void RequestWeather() override;
   void RequestVideoChannel(int32_t mode) override;
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;

@@ -5,7 +5,6 @@
 
 void RegisterMenuTargetFrames(CFrameRegistry& registry) {
     using namespace KZ;
-    registry.Register(L"SeeInfoFrame", &MakeFrame<CSeeInfoFrame>);
     registry.Register(L"BloodBagFrame", &MakeFrame<CBloodBagFrame>);
     registry.Register(L"PetSeeFrame", &MakeFrame<CPetSeeFrame>);
     registry.Register(L"PetItemFrame", &MakeFrame<CPetItemFrame>);

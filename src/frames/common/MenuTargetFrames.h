@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/heads/SeeInfoFrame.h"
 #include "frames/items/BloodBagFrame.h"
 #include "frames/social/LetterFrames.h"
 #include "wnd/FrameRegistryTable.h"
@@ -12,12 +13,6 @@
 class CFrameRegistry;
 
 namespace KZ {
-
-// "SeeInfoFrame": the player whose details are asked for.
-class CSeeInfoFrame : public CPlaceholderFrame {
-public:
-    uint32_t m_dwViewedId = 0;
-};
 
 // "PetSeeFrame": the pet shown and whether it came from a chat link.
 class CPetSeeFrame : public CPlaceholderFrame {

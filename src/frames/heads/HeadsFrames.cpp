@@ -1,7 +1,9 @@
 #include "frames/heads/HeadsFrames.h"
 
+#include "frames/cards/MagicCardFrame.h"
 #include "frames/heads/HeadFrame.h"
 #include "frames/heads/RollFrame.h"
+#include "frames/heads/SeeInfoFrame.h"
 #include "frames/heads/TopFrame.h"
 #include "wnd/FrameRegistry.h"
 
@@ -10,4 +12,6 @@ void RegisterHeadsFrames(CFrameRegistry& registry) {
     registry.Register(L"DuelFrame", &MakeFrame<KZ::CDuelFrame>);
     registry.Register(L"RollFrame", &MakeFrame<KZ::CRollFrame>);
     registry.Register(L"TopFrame", &MakeFrame<KZ::CTopFrame>);
+    registry.Register(L"SeeInfoFrame", &MakeFrame<KZ::CSeeInfoFrame>);
+    registry.Register(L"MagicCardFrame", &MakeFrame<KZ::CMagicCardFrame>);
 }

@@ -18,6 +18,19 @@
 
 namespace KZ {
 
+CEGUI::Window* FindChildById(CEGUI::Window* window, unsigned int id) {
+    if (!window)
+        return nullptr;
+    for (size_t i = 0; i < window->getChildCount(); ++i) {
+        CEGUI::Window* child = window->getChildAtIdx(i);
+        if (child->getID() == id)
+            return child;
+        if (CEGUI::Window* deeper = FindChildById(child, id))
+            return deeper;
+    }
+    return nullptr;
+}
+
 namespace {
 constexpr uint32_t kMsgStart = 0x200792;
 constexpr uint32_t kMsgAllChosen = 0x200793;
@@ -26,18 +39,7 @@ constexpr uint32_t kMsgIdle = 0x20055F;
 constexpr uint32_t kRowRoom = 5;
 constexpr uint32_t kLineColour = 0xFFFAF7DD;
 
-CEGUI::Window* FindById(CEGUI::Window* window, CEGUI::uint id) {
-    if (!window)
-        return nullptr;
-    for (size_t i = 0; i < window->getChildCount(); ++i) {
-        CEGUI::Window* child = window->getChildAtIdx(i);
-        if (child->getID() == id)
-            return child;
-        if (CEGUI::Window* deeper = FindById(child, id))
-            return deeper;
-    }
-    return nullptr;
-}
+CEGUI::Window* FindById(CEGUI::Window* window, CEGUI::uint id) { return FindChildById(window, id); }
 
 // Rows keep their 64-bit id in a user string: the toolkit's own id is 32 bits wide.
 uint64_t RowId(const CEGUI::Window* row) {

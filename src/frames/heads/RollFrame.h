@@ -21,6 +21,9 @@ uint64_t RollRowId(uint32_t rollId, uint32_t itemIndex);
 // Roll points in hundredths as shown: divided by 100, rounded up.
 uint32_t ShownRollPoints(int32_t points);
 
+// The first window with a toolkit id below a window, depth first; null when none.
+CEGUI::Window* FindChildById(CEGUI::Window* window, unsigned int id);
+
 class CRollFrame : public CBaseDlg {
 public:
     static constexpr uint32_t kRollMs = 60000;

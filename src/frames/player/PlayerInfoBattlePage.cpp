@@ -326,6 +326,44 @@ bool CPlayerInfoFrame::RefreshConsumeSlots(const CEGUI::EventArgs&) {
     return true;
 }
 
+void DrawItemSlot(CEGUI::Window* slot, IItem* item, IGameDataMgr* data) {
+    slot->setText("");
+    SetStaticImage(L"", slot);
+    CEGUI::CWindowExt::SetEffectEnabled(slot, false);
+    if (!item)
+        return;
+    if (const STRU_ITEM_ICON* icon = item->GetIcon())
+        SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, slot, true);
+    const STRU_GAME_ITEM_EXT* ext = item->GetExtInfo();
+    if (!ext || ext->quality == 0 || !data)
+        return;
+    const auto effects =
+        data->GetSlotEffect(ItemGlowKey(bag_seam::ItemClass(item), bag_seam::EnhanceLevel(item), ext->quality));
+    if (effects.empty())
+        return;
+    CEGUI::CWindowExt::SetEffectEnabled(slot, true);
+    for (const auto& [name, value] : effects)
+        if (slot->isPropertyPresent(ToGuiString(name)))
+            slot->setProperty(ToGuiString(name), ToGuiString(value));
+}
+
+bool ApplyLookColours(IModelView* view, IGameDataMgr* data, const STRU_HERO_LOOK_INFO& look) {
+    const STRU_COLOUR_RECORD* c1 = data ? data->GetColourRecord(look.dwColour1) : nullptr;
+    const STRU_COLOUR_RECORD* c2 = data ? data->GetColourRecord(look.dwColour2) : nullptr;
+    if (!c1)
+        return false;
+    if (c2) {
+        view->SetPartIds(c1->wPart, c2->wPart);
+        view->SetPartParams(static_cast<int32_t>(c1->dwSecond), static_cast<int32_t>(c2->dwSecond), 0);
+        view->SetPartColours(c1->dwRgb | 0xFF000000u, c2->dwRgb | 0xFF000000u, 0xFFFFFFFFu);
+    } else {
+        view->SetPartIds(c1->wPart, 0);
+        view->SetPartParams(static_cast<int32_t>(c1->dwSecond), 0, 0);
+        view->SetPartColours(c1->dwRgb | 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu);
+    }
+    return true;
+}
+
 void CPlayerInfoFrame::DrawSlots(int32_t bagId) {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
@@ -339,28 +377,10 @@ void CPlayerInfoFrame::DrawSlots(int32_t bagId) {
         CEGUI::Window* slot = slots[i];
         if (!slot)
             continue;
-        slot->setText("");
-        SetStaticImage(L"", slot);
-        CEGUI::CWindowExt::SetEffectEnabled(slot, false);
         IItem* item = bag->GetItem(static_cast<int32_t>(slot->getID()), 0);
-        if (!item)
-            continue;
-        if (const STRU_ITEM_ICON* icon = item->GetIcon())
-            SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, slot, true);
-        if (equipment)
-            if (slot->isPropertyPresent("ImageColours"))
-                slot->setProperty("ImageColours", hero->CanEquip(item) ? GetWhiteColourRect() : GetRedColourRect());
-        const STRU_GAME_ITEM_EXT* ext = item->GetExtInfo();
-        if (ext && ext->quality != 0 && m_pGameData) {
-            const auto effects = m_pGameData->GetSlotEffect(
-                ItemGlowKey(bag_seam::ItemClass(item), bag_seam::EnhanceLevel(item), ext->quality));
-            if (!effects.empty()) {
-                CEGUI::CWindowExt::SetEffectEnabled(slot, true);
-                for (const auto& [name, value] : effects)
-                    if (slot->isPropertyPresent(ToGuiString(name)))
-                        slot->setProperty(ToGuiString(name), ToGuiString(value));
-            }
-        }
+        DrawItemSlot(slot, item, m_pGameData);
+        if (item && equipment && slot->isPropertyPresent("ImageColours"))
+            slot->setProperty("ImageColours", hero->CanEquip(item) ? GetWhiteColourRect() : GetRedColourRect());
     }
     // A pickup taken from this group is dropped: its slot shows the item again.
     CEGUI::CPickupCtrl* ctrl = m_pPickup ? m_pPickup->GetSlot() : nullptr;
@@ -667,19 +687,8 @@ void CPlayerInfoFrame::RefreshPreview() {
         m_pModelView->SetModelParams(look.dwModelId, look.byModelFlag ? hero->GetModelValue() : 0);
         m_pModelView->SetModelParams(look.dwModelId, static_cast<int32_t>(look.dwModelArg));
         m_pModelView->SetVisible(false);
-        const STRU_COLOUR_RECORD* c1 = m_pGameData ? m_pGameData->GetColourRecord(look.dwColour1) : nullptr;
-        const STRU_COLOUR_RECORD* c2 = m_pGameData ? m_pGameData->GetColourRecord(look.dwColour2) : nullptr;
-        if (!c1)
+        if (!ApplyLookColours(m_pModelView, m_pGameData, look))
             return;
-        if (c2) {
-            m_pModelView->SetPartIds(c1->wPart, c2->wPart);
-            m_pModelView->SetPartParams(static_cast<int32_t>(c1->dwSecond), static_cast<int32_t>(c2->dwSecond), 0);
-            m_pModelView->SetPartColours(c1->dwRgb | 0xFF000000u, c2->dwRgb | 0xFF000000u, 0xFFFFFFFFu);
-        } else {
-            m_pModelView->SetPartIds(c1->wPart, 0);
-            m_pModelView->SetPartParams(static_cast<int32_t>(c1->dwSecond), 0, 0);
-            m_pModelView->SetPartColours(c1->dwRgb | 0xFF000000u, 0xFFFFFFFFu, 0xFFFFFFFFu);
-        }
     } else {
         m_pModelView->SetModel(look.dwTransformId);
         m_pModelView->SetVisible(true);

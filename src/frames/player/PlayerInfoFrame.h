@@ -61,6 +61,12 @@ STRU_ATTRIB_SOURCES ComputeAttributeSources(IHero* hero);
 // The glow key of an item slot: (flag << 16) | (tier << 8) | quality.
 uint32_t ItemGlowKey(uint8_t itemClass, uint8_t enhanceLevel, uint8_t quality);
 
+// An item slot drawn as the sheet draws it: text, picture and glow cleared, then the item's icon and
+// its glow by quality (no tint). A null item leaves the slot empty.
+void DrawItemSlot(CEGUI::Window* slot, IItem* item, IGameDataMgr* data);
+// The look record's two colour records put on a model view; false (nothing set) without the first.
+bool ApplyLookColours(IModelView* view, IGameDataMgr* data, const STRU_HERO_LOOK_INFO& look);
+
 class CPlayerInfoFrame : public CBaseDlg {
 public:
     CPlayerInfoFrame();

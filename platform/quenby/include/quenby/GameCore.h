@@ -174,6 +174,20 @@ class IGameDataMgr {
   virtual const STRU_CARD_ALBUM_SET* GetCardAlbumSet(uint8_t setId) const = 0;
   virtual bool GetCardAlbumCards(uint8_t setId, std::vector<uint32_t>* cards) const = 0;
   virtual const STRU_CARD_RECORD* GetCardRecord(uint32_t cardItemId) const = 0;
+  // The magic card window: the cards of a category (false: none), a card, a book entry, the book
+  // entries of a set (false: none), a card's book entry number (null: none), the item a card's tip
+  // shows on the book tab, every album set in order, the quest of a book entry (null: none), a pet
+  // type by id (null: none) and a configuration text (null: none).
+  virtual bool GetCardCategory(uint8_t category, std::vector<STRU_CARD_CATEGORY_ENTRY>* out) const = 0;
+  virtual const STRU_MAGIC_CARD* GetMagicCard(uint32_t cardId) const = 0;
+  virtual const STRU_CARD_BOOK_ENTRY* GetCardBookEntry(uint8_t number) const = 0;
+  virtual bool GetCardSetEntries(uint8_t setId, std::vector<uint8_t>* out) const = 0;
+  virtual const uint8_t* GetCardBookNumber(uint32_t cardId) const = 0;
+  virtual uint32_t GetCardTipItem(uint32_t cardId) const = 0;
+  virtual std::vector<STRU_CARD_ALBUM_SET> GetCardAlbumSets() const = 0;
+  virtual const STRU_CARD_QUEST* GetCardQuest(uint16_t questId) const = 0;
+  virtual const STRU_PET_TYPE_INFO* GetPetType(uint32_t petTypeId) const = 0;
+  virtual const wchar_t* GetConfigText(uint32_t textId) const = 0;
   // The look record of a role's look id (its picture), or null.
   virtual const STRU_LOOK_RECORD* GetLookRecord(uint32_t lookId) const = 0;
   // Character sheet: what a primary attribute (0 strength, 1 agility, 2 constitution, 3 intellect,
@@ -190,6 +204,11 @@ class IGameDataMgr {
   virtual const STRU_TITLE_BONUS* GetTitleBonus(uint16_t bonusKey) const = 0;
   virtual const STRU_TITLE_EXCHANGE* GetTitleExchange(uint32_t titleId) const = 0;
   virtual const wchar_t* GetEffectText(uint16_t effectId) const = 0;
+  // Badges of the player view: a badge by kind or icon number, the place of a kind-6 badge, and the
+  // figure a kind-30 badge shows for the hero's look byte and the badge's value (null: none).
+  virtual const STRU_BADGE_RECORD* GetBadgeRecord(uint16_t kind) const = 0;
+  virtual const STRU_BADGE_PLACE* GetBadgePlace(uint16_t placeId) const = 0;
+  virtual uint32_t GetBadgeFigure(uint8_t lookByte, int32_t value) const = 0;
   virtual bool GetPointPlans(uint8_t school, std::vector<STRU_POINT_PLAN_ENTRY>* plans) const = 0;
   virtual const STRU_POINT_PLAN_INFO* GetPointPlan(uint8_t school, uint8_t plan) const = 0;
   virtual bool IsContributionKindUsed(uint8_t kind) const = 0;
@@ -227,6 +246,8 @@ class IHero {
   virtual bool GetArenaFlag() const = 0;
   virtual void SetArenaFlag(bool on) = 0;
   virtual void SetSeeInfo(bool on) = 0;
+  // Whether view data of another player is expected (set by SetSeeInfo).
+  virtual bool IsSeeInfoExpected() const = 0;
   // Letters: whether the hero may send a letter of the kind now; walking to a link's NPC or point.
   virtual bool CanSendLetter(int32_t kind) const = 0;
   virtual void MoveToNpc(int32_t npcId, int32_t value) = 0;
@@ -401,6 +422,8 @@ class IRequestSender {
   virtual void ReleasePet(int32_t petId) = 0;
   virtual void SetBattlePet(int32_t petId) = 0;  // -1: the battle pet rests
   virtual void UseItemOnPet(int32_t petId, int32_t bagPos) = 0;
+  // Makes one magic card from the listed material stacks; the answer is MSG_200A64.
+  virtual void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) = 0;
   virtual void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
                                         int32_t argument) = 0;
   virtual void SetPetCarryLimit(uint8_t limit) = 0;

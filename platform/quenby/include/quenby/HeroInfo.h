@@ -23,7 +23,9 @@ struct STRU_HERO_INFO {
   uint32_t dwBear = 0;                 // 12
   uint8_t reserved16[12] = {};
   int32_t nPartnerId = 0;              // 28: 0 or -1 none
-  uint8_t reserved32[28] = {};
+  uint8_t reserved32[10] = {};
+  uint16_t wPlaceId = 0;               // 42: the place a kind-6 badge names
+  uint8_t reserved44[16] = {};
   uint8_t byTitleCount = 0;            // 60
   uint8_t reserved61[3] = {};
   STRU_OWNED_TITLE titles[kMaxTitles]; // 64
@@ -31,7 +33,9 @@ struct STRU_HERO_INFO {
                                        // [1] (468) also counts as the honour points
   uint8_t reserved480[504 - 480] = {};
   int32_t nFamilyId = -1;              // 504: -1 in no family
-  uint8_t reserved508[598 - 508] = {};
+  uint8_t reserved508[564 - 508] = {};
+  uint32_t dwMoneyFigure = 0;          // 564: shown by the magic cards
+  uint8_t reserved568[598 - 568] = {};
   uint16_t wLockFlags = 0;             // 598
   uint8_t reserved600[8] = {};
   uint8_t byMaxPets = 0;               // 608: pets the hero may carry
@@ -50,10 +54,12 @@ struct STRU_HERO_INFO {
 };
 static_assert(sizeof(STRU_HERO_INFO) == 856, "hero information record is 856 bytes");
 static_assert(offsetof(STRU_HERO_INFO, nPartnerId) == 28, "partner");
+static_assert(offsetof(STRU_HERO_INFO, wPlaceId) == 42, "place id");
 static_assert(offsetof(STRU_HERO_INFO, byTitleCount) == 60, "title count");
 static_assert(offsetof(STRU_HERO_INFO, titles) == 64, "titles");
 static_assert(offsetof(STRU_HERO_INFO, anContribution) == 464, "contribution");
 static_assert(offsetof(STRU_HERO_INFO, nFamilyId) == 504, "family id");
+static_assert(offsetof(STRU_HERO_INFO, dwMoneyFigure) == 564, "money figure");
 static_assert(offsetof(STRU_HERO_INFO, wLockFlags) == 598, "lock flags");
 static_assert(offsetof(STRU_HERO_INFO, byMaxPets) == 608, "carried-pet maximum");
 static_assert(offsetof(STRU_HERO_INFO, byBattlePetIndex) == 609, "battle pet index");

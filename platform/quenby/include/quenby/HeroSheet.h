@@ -20,7 +20,9 @@ struct STRU_HERO_LOOK_INFO {
   uint8_t abyReserved10[70] = {};
   uint32_t dwPopularity = 0;         // 80
   uint8_t byModelFlag = 0;           // 84: non-zero, the model takes the hero's model value
-  uint8_t abyReserved85[69] = {};
+  uint8_t abyReserved85[15] = {};
+  uint8_t byPkFlag = 0;              // 100
+  uint8_t abyReserved101[53] = {};
   uint8_t abyOwnWeights[5] = {};     // 154: the free plan's weights (255: not set)
   uint8_t byPointPlan = 0xFF;        // 159: 0xFF the free plan
   uint32_t dwActivityA = 0;          // 160
@@ -44,6 +46,7 @@ static_assert(offsetof(STRU_HERO_LOOK_INFO, byLevel) == 5, "level");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, nReputation) == 8, "reputation");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, dwPopularity) == 80, "popularity");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, byModelFlag) == 84, "model flag");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, byPkFlag) == 100, "PK flag");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, abyOwnWeights) == 154, "own weights");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, byPointPlan) == 159, "point plan");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, dwActivityA) == 160, "activity");
@@ -94,8 +97,23 @@ struct STRU_TITLE_EXCHANGE {
   uint8_t byKind = 2;  // 2: any hero kind
   uint32_t dwCost = 0;
 };
+// A bonus record of the game data (by bonus key): the u16 at 90 is a badge kind (its low byte) or an
+// icon number, the u16 at 96 an effect id.
 struct STRU_TITLE_BONUS {
   uint16_t wEffectId = 0;
+  uint16_t wIconId = 0;
+};
+
+// A badge of the game data (by badge kind or icon number): its image name and its tooltip template.
+struct STRU_BADGE_RECORD {
+  std::wstring strImage;
+  std::wstring strTip;
+};
+
+// The place a kind-6 badge names (by the hero's place id): its name and its share in percent.
+struct STRU_BADGE_PLACE {
+  std::wstring strName;
+  uint8_t byPercent = 0;
 };
 
 // The value record the hero's property setter takes (24 bytes).

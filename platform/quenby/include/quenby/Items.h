@@ -76,6 +76,9 @@ class IItemData {
   // The template's records as an item tip describes them (links, rewards); null: none.
   virtual const STRU_GAME_ITEM_DATA* GetTipData() const = 0;
   virtual const STRU_ITEM_ICON_INFO* GetIconInfo() const = 0;
+  // The template's description (null: none) and the model it shows (0: none).
+  virtual const wchar_t* GetDescription() const { return nullptr; }
+  virtual uint32_t GetModelId() const { return 0; }
 
  protected:
   virtual ~IItemData() = default;

@@ -33,6 +33,8 @@ struct SimItemTemplate {
   uint8_t gemAttribType = 0;
   std::optional<STRU_GAME_ITEM_DATA> tipData;  // what a link to the template describes
   STRU_ITEM_ICON_INFO iconInfo;
+  std::wstring description;  // empty: none
+  uint32_t modelId = 0;
 };
 
 struct SimFormula {

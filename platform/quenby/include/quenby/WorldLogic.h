@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "quenby/Cards.h"
 #include "quenby/Chat.h"
 #include "quenby/Contacts.h"
 #include "quenby/Gather.h"
@@ -149,6 +150,12 @@ class IBag {
   virtual void ResetMoveState(int32_t value) = 0;
   // How many items of a type the bag holds (stack counts summed).
   virtual int32_t CountItems(uint32_t /*typeId*/) const { return 0; }
+  // The stacks of a type that a request of `needed` items takes: at most *count records are written
+  // and *count comes back as the number written; returns how many the bag holds of the type.
+  virtual int32_t FindStacks(STRU_FOUND_ITEM* /*out*/, int32_t* count, uint32_t /*typeId*/, uint32_t /*needed*/) {
+    if (count) *count = 0;
+    return 0;
+  }
   // Positions of the items of an item group (2: fireworks), at most *count of them; *count comes back
   // as the number of entries written.
   virtual void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) = 0;
@@ -208,6 +215,15 @@ struct STRU_HOME_FAMINE_INFO {
   uint32_t current[3] = {10000, 10000, 10000};
 };
 
+// A player's guild record (IPlayer slot 50): the guild id, then its name.
+struct STRU_PLAYER_GUILD_INFO {
+  uint32_t dwGuildId = 0;
+  std::wstring strName;
+};
+
+struct STRU_HERO_LOOK_INFO;
+struct STRU_PERSONAL_INFO;
+
 class IPlayer {
  public:
   // The estate care counters the player carries; null when none are known.
@@ -225,6 +241,22 @@ class IPlayer {
   virtual int32_t GetHeadPicId() const = 0;
   // The player's name (null when the scene does not know it).
   virtual const wchar_t* GetName() const { return nullptr; }
+  // What the player view reads of another player: the look, profile and guild records (null: not
+  // known), the bags, the model shown in place of the special model ids, the id the skill tables
+  // name, a life profession's number (argument 3 or 4; 0 none), whether an uploaded head picture,
+  // VIP and married, and the player's id and level.
+  virtual const STRU_HERO_LOOK_INFO* GetLookInfo() const { return nullptr; }
+  virtual const STRU_PERSONAL_INFO* GetProfile() const { return nullptr; }
+  virtual const STRU_PLAYER_GUILD_INFO* GetGuildInfo() const { return nullptr; }
+  virtual IBagMgr* GetBagMgr() { return nullptr; }
+  virtual uint32_t GetStandInModelId() const { return 0; }
+  virtual uint32_t GetSkillTableId() const { return 0; }
+  virtual uint8_t GetLifeProNumber(int32_t /*which*/) const { return 0; }
+  virtual bool HasHeadPicture() const { return false; }
+  virtual bool IsVip() const { return false; }
+  virtual bool IsMarried() const { return false; }
+  virtual uint32_t GetId() const { return 0; }
+  virtual uint8_t GetLevel() const { return 0; }
 
  protected:
   virtual ~IPlayer() = default;
@@ -340,6 +372,8 @@ class IGuildMgr {
   // Above 0 while the guild has a match waiting to start.
   virtual int32_t GetMatchState() const = 0;
   virtual bool HasGuild() const = 0;
+  // The hero applies to join a guild (guild id, the hero's id).
+  virtual void ApplyToGuild(uint32_t guildId, uint32_t heroId) = 0;
 
  protected:
   virtual ~IGuildMgr() = default;
