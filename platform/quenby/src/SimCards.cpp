@@ -151,10 +151,14 @@ void FillDemoCards() {
   Items().heroInfo.dwMoneyFigure = 1234;
 }
 
-// Verbs: "cards" fills the demo cards and opens the window as the game-state behaviour does.
+// Verbs: "cards" fills the demo cards; "cardsopen" is the game's opening message (acted on once the
+// window exists, as the estate's card stand fetches it first).
 bool RunCardsScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
   if (verb == L"cards" && args.empty()) {
     FillDemoCards();
+    return true;
+  }
+  if (verb == L"cardsopen" && args.empty()) {
     Sim().Publish(0x200A5F, 0, 0);
     return true;
   }

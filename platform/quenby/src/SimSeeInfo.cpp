@@ -108,6 +108,8 @@ void FillDemoSeeInfo() {
   p.look.byLevel = 7;
   p.look.byPkFlag = 1;
   p.look.dwModelId = 10019001;
+  p.look.dwColour1 = 901;
+  Sheet().colours[901] = STRU_COLOUR_RECORD{3, 0x804020, 0};
   const wchar_t* name = L"白衣剑客";
   for (size_t i = 0; name[i] && i < 12; ++i) p.look.szName[i] = static_cast<char16_t>(name[i]);
   p.look.chKind = 0;

@@ -293,7 +293,11 @@ void CMagicCardFrame::ShowItemPicture(CardSlot& item, uint32_t itemType, bool co
     if (icon && item.picture) {
         wchar_t file[64];
         std::swprintf(file, 64, L"%ls%03dh.jna", L"pic/item/", icon->icon);
-        SetImageFromFile(file, icon->left, icon->top, icon->right, icon->bottom, item.picture, true, 0.4f, 0.4f);
+        try {
+            SetImageFromFile(file, icon->left, icon->top, icon->right, icon->bottom, item.picture, true, 0.4f, 0.4f);
+        } catch (const CEGUI::Exception&) {
+            // A picture the game data lacks leaves the card without one.
+        }
     }
     item.root->setVisible(true);
 }

@@ -72,6 +72,8 @@ public:
         for (uint32_t id : {9151u, 9121u, 9119u, 9037u, 9120u})
             tb.Sim().SetHintText(id, L"拒绝" + std::to_wstring(id));
         KZ::CardMakingState() = KZ::STRU_CARD_MAKING{};
+        // As the estate behaviour does: the window is fetched, then the message opens it.
+        Cards();
         tb.Publish(0x200A5F);
     }
     KZ::CMagicCardFrame* Cards() {
