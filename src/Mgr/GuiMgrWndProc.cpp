@@ -1,6 +1,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
+#include "frames/heads/SeeInfoFrame.h"
 #include "frames/login/ExitGameFrame.h"
 #include "frames/login/CreateRoleFrame.h"
 #include "frames/login/SettingFrame.h"
@@ -162,7 +163,8 @@ LRESULT CGuiMgr::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case kMsgSeeInfo:
         if (m_pWndMgr)
-            m_pWndMgr->GetDlg(L"SeeInfoFrame", true);
+            if (auto* see = dynamic_cast<KZ::CSeeInfoFrame*>(m_pWndMgr->GetDlg(L"SeeInfoFrame", true)))
+                see->m_dwViewedId = static_cast<uint32_t>(lParam);
         if (IHero* hero = GetGlobalGameCore()->GetHero())
             hero->SetSeeInfo(true);
         if (IRequestSender* sender = GetGlobalGameCore()->GetRequestSender())

@@ -90,6 +90,17 @@ TEST_F(SeeInfoFrameTest, ThePlayerMenuAsksForTheViewAndTheAnswerShowsIt) {
     EXPECT_TRUE(Requested("IModelView::SetModel(10019001)"));
 }
 
+TEST_F(SeeInfoFrameTest, TheHostsViewMessageNamesThePlayer) {
+    const int32_t extras[6] = {};
+    std::vector<uint8_t> data = quenby::PackViewData({{101, 60}}, extras);
+    tb.Sim().AnswerWith("RequestSeeInfo", 0x200446, 1, reinterpret_cast<uintptr_t>(data.data()));
+    tb.Mgr().WndProc(nullptr, 2581, 0, 502);
+    EXPECT_TRUE(Requested("RequestSeeInfo(502)"));
+    EXPECT_EQ(See()->m_dwViewedId, 502u) << "the view shows the player the message names";
+    ASSERT_TRUE(tb.Shown(L"SeeInfoFrame"));
+    EXPECT_EQ(Text("FreeImg1Text"), L"0%") << "the named player's equipment page is drawn";
+}
+
 TEST_F(SeeInfoFrameTest, BadgesFillTheButtonsInReadingOrderUpToFifteen) {
     for (uint16_t kind = 40; kind < 60; ++kind) {
         quenby::SeeInfo().badges[kind] = STRU_BADGE_RECORD{L"", L"徽章" + std::to_wstring(kind)};
