@@ -13,6 +13,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Testbed.h"
 #include "frames/cards/MagicCardFrame.h"
+#include "wendrel/RichEdit.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimCards.h"
@@ -147,6 +148,18 @@ TEST_F(MagicCardFrameTest, SetButtonsShowCompleteSetsAndTheirCards) {
     EXPECT_TRUE(Cards()->IsSetComplete(0));
     EXPECT_FALSE(Cards()->IsSetComplete(2));
     EXPECT_FALSE(Cards()->IsSetComplete(9)) << "a set without cards";
+    // Hovering a set button, or the head button of its row on the matching category tab, shows the set.
+    auto hover = [&](const std::string& name) {
+        CEGUI::MouseEventArgs args(W(name));
+        W(name)->fireEvent(CEGUI::Window::EventMouseMove, args);
+    };
+    hover("Button15");
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    auto* name = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TooltipsFrame/NameDesc"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_NE(name->StreamOut().find(L"图鉴套装3"), std::wstring::npos);
+    hover("HeadButton_5");  // row 4, category tab 0: button 13, set 0
+    EXPECT_NE(name->StreamOut().find(L"图鉴套装1"), std::wstring::npos);
     ASSERT_TRUE(tb.Click("MagicCardFrame/Button14"));
     EXPECT_EQ(Cards()->CardRoot(0)->getID(), 7001u) << "the set's cards fill the grid in order";
     EXPECT_EQ(Cards()->CardRoot(1)->getID(), 7004u);
