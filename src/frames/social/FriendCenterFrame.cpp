@@ -925,35 +925,7 @@ bool CFriendCenterMenuFrame::OnTalk(const CEGUI::EventArgs& args) {
 bool CFriendCenterMenuFrame::OnVisit(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    if (!PrepareVisit())
-        return true;
-    IMenuLogic* logic = Logic();
-    IHero* hero = Hero();
-    if (!hero || hero->GetLevel() < 10) {
-        Hint(1231);
-        return false;
-    }
-    if (!logic->IsActionAllowed()) {
-        Hint(1079);
-        return true;
-    }
-    if (logic->IsInGuildBattle() || logic->IsVisitBarred()) {
-        Hint(21054);
-        return true;
-    }
-    const uint32_t target = static_cast<uint32_t>(m_nPlayerId);
-    if (const STRU_MENU_PLAYER* player = logic->GetPlayer(target)) {
-        if (player->level < 10) {
-            Hint(1230);
-            return false;
-        }
-        logic->VisitHome(target);
-        return true;
-    }
-    m_bWaitingInfo = true;
-    if (IRequestSender* sender = Core() ? Core()->GetRequestSender() : nullptr)
-        sender->RequestPlayerInfo(target);
-    return true;
+    return VisitEstate(m_nPlayerId, &m_bWaitingInfo);
 }
 
 void CFriendCenterMenuFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
@@ -961,19 +933,7 @@ void CFriendCenterMenuFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lP
         CBasePopMenu::OnMessage(id, wParam, lParam);
         return;
     }
-    if (!m_bWaitingInfo || !lParam)
-        return;
-    // Only the information of the player the visit waits for decides it.
-    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
-    int32_t playerId = 0;
-    std::memcpy(&playerId, record, sizeof(playerId));
-    if (playerId != m_nPlayerId)
-        return;
-    m_bWaitingInfo = false;
-    if (record[kPlayerInfoLevelOffset] < 10)
-        Hint(1230);
-    else
-        Logic()->VisitHome(static_cast<uint32_t>(m_nPlayerId));
+    OnVisitInfo(lParam, m_nPlayerId, &m_bWaitingInfo);
 }
 
 }  // namespace KZ
