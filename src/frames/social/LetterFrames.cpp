@@ -726,10 +726,6 @@ bool CGiftLetterFrame::Create(const wchar_t* layoutName) {
     bind("GiftLetterFrame/OtherButton", &CGiftLetterFrame::OnOpenPicker);
     bind("GiftLetterFrame/CancelButton", &CGiftLetterFrame::OnCancel);
     bind("GiftLetterFrame/OKButton", &CGiftLetterFrame::OnSend);
-    // The picker is built with the composer: a frame first built inside a click handler would not
-    // stay shown as the modal top.
-    if (m_pWndMgr)
-        m_pWndMgr->GetDlg(L"GiftItemFrame", true);
     return true;
 }
 
