@@ -517,6 +517,35 @@ void CFriendCenterFrame::EnlargePerson(int cell) {
         return;
     if (c.hot)
         c.hot->hide();
+    // The cell grows about the picture's centre until the picture is 160 x 160 on screen.
+    CEGUI::Window* owner = c.picture->getParent();
+    const CEGUI::Sizef size = c.picture->getPixelSize();
+    if (owner && size.d_width > 0 && size.d_height > 0) {
+        const float sx = 160.f / size.d_width, sy = 160.f / size.d_height;
+        const CEGUI::Rectf picture = c.picture->getUnclippedOuterRect().get();
+        const CEGUI::Rectf cell = owner->getUnclippedOuterRect().get();
+        const CEGUI::Vector2f centre(picture.left() + size.d_width * 0.5f, picture.top() + size.d_height * 0.5f);
+        c.areas.clear();
+        c.areas.emplace_back(owner, owner->getArea());
+        for (size_t i = 0; i < owner->getChildCount(); ++i)
+            c.areas.emplace_back(owner->getChildAtIdx(i), owner->getChildAtIdx(i)->getArea());
+        // The cell's new corner on screen, then in its parent's pixels.
+        const float left = (cell.left() - centre.d_x) * sx + centre.d_x;
+        const float top = (cell.top() - centre.d_y) * sy + centre.d_y;
+        const CEGUI::Window* outer = owner->getParent();
+        const CEGUI::Vector2f origin = outer ? outer->getUnclippedInnerRect().get().getPosition() : CEGUI::Vector2f(0, 0);
+        auto pixels = [](float x, float y, float w, float h) {
+            return CEGUI::URect(CEGUI::UDim(0, x), CEGUI::UDim(0, y), CEGUI::UDim(0, x + w), CEGUI::UDim(0, y + h));
+        };
+        for (size_t i = 1; i < c.areas.size(); ++i) {
+            CEGUI::Window* child = c.areas[i].first;
+            const CEGUI::Rectf r = child->getUnclippedOuterRect().get();
+            child->setArea(pixels((r.left() - cell.left()) * sx, (r.top() - cell.top()) * sy, r.getWidth() * sx,
+                                  r.getHeight() * sy));
+        }
+        owner->setArea(pixels(left - origin.d_x, top - origin.d_y, cell.getWidth() * sx, cell.getHeight() * sy));
+        owner->moveToFront();
+    }
     c.enlarged = true;
 }
 
@@ -526,6 +555,9 @@ void CFriendCenterFrame::RestorePerson(int cell) {
         return;
     if (c.hot)
         c.hot->show();
+    for (const auto& area : c.areas)
+        area.first->setArea(area.second);
+    c.areas.clear();
     c.enlarged = false;
 }
 
