@@ -636,4 +636,31 @@ TEST_F(FriendFrameTest, RowTipsOptionsPageAndTheMenuBackFromThePopOut) {
     out->Hide();
 }
 
+// A double click on the customer-service row: before the question is ready it asks for it and
+// only builds the question window; once ready it shows the window.
+TEST_F(FriendFrameTest, CustomerServiceRowOpensTheQuestionWhenReady) {
+    KZ::CFriendFrame* frame = Frame();
+    tb.Publish(0x20080D);
+    CEGUI::Tree* tree = frame->GetTree();
+    struct Case {
+        bool ready;
+        bool requested, shown;
+    } cases[] = {{false, true, false}, {true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ready);
+        quenby::World().gmHasQuestion = c.ready;
+        tb.Sim().ClearRequests();
+        tree->clearAllSelections();
+        tree->setItemSelectState(frame->GetGroup(KZ::CFriendFrame::kFriends).rows.at(0), true);
+        CEGUI::MouseEventArgs twice(tree);
+        twice.button = CEGUI::LeftButton;
+        tree->fireEvent(CEGUI::Window::EventMouseDoubleClick, twice);
+        EXPECT_EQ(Requested("IGmNoticeStore::RequestQuestion()") || Requested("IGmNoticeStore::RequestQuestion"),
+                  c.requested);
+        EXPECT_TRUE(tb.Wnd().HasFrame(L"QuestionFrame"));
+        EXPECT_EQ(tb.Shown(L"QuestionFrame"), c.shown);
+    }
+    quenby::World().gmHasQuestion = false;
+}
+
 }  // namespace
