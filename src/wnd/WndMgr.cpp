@@ -52,8 +52,9 @@ constexpr uint32_t kWmMouseWheel = 0x020A;
 constexpr uint32_t kWmMouseLeave = 0x02A3;
 constexpr uintptr_t kImeProcessKey = 0xE5;  // the key code an input method reports while composing
 
-// The host window the mouse is over (null until the first mouse message and after it leaves).
-HWND g_mouseWindow = nullptr;
+// The host window the mouse is over (null until the first mouse message and after it leaves):
+// the toolkit's one value, shared with the pop-out chat window.
+HWND MouseWindow() { return static_cast<HWND>(const_cast<void*>(CEGUI::CSystem::GetMouseWindow())); }
 
 // Reused key of the lookups by name.
 std::wstring& LookupKey() {
@@ -146,7 +147,7 @@ CWndMgr::~CWndMgr() {
     for (IDeferredDelete* object : m_deferredDeletes)
         delete object;
     m_deferredDeletes.clear();
-    g_mouseWindow = nullptr;
+    CEGUI::CSystem::SetMouseWindow(nullptr);
 }
 
 bool CWndMgr::Init() {
@@ -550,14 +551,14 @@ bool CWndMgr::InjectInput(intptr_t lParam, uint32_t message, uintptr_t wParam) {
     const auto x = static_cast<float>(static_cast<uint32_t>(lParam) & 0xFFFF);
     const auto y = static_cast<float>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
     if (message >= kWmMouseMove && message <= kWmMouseWheel)
-        g_mouseWindow = CGuiMgr::GetInstance()->GetGameWindow();
+        CEGUI::CSystem::SetMouseWindow(CGuiMgr::GetInstance()->GetGameWindow());
     switch (message) {
     case kWmActivate:
         g_pGuiSystem->InjectActivate(wParam != 0);
         return false;
     case kWmNcMouseMove:
     case kWmMouseLeave:
-        g_mouseWindow = nullptr;
+        CEGUI::CSystem::SetMouseWindow(nullptr);
         return g_pGuiSystem->InjectMouseLeaves();
     case kWmKeyDown:
         m_bImeComposing = wParam == kImeProcessKey;
@@ -671,7 +672,7 @@ void CWndMgr::RestorePickup() {
 }
 
 bool CWndMgr::IsMouseOverGameWindow() const {
-    return g_mouseWindow != nullptr && g_mouseWindow == CGuiMgr::GetInstance()->GetGameWindow();
+    return MouseWindow() != nullptr && MouseWindow() == CGuiMgr::GetInstance()->GetGameWindow();
 }
 
 void RenderGui() {
@@ -681,7 +682,7 @@ void RenderGui() {
     uint32_t width = 0, height = 0;
     mgr->GetScreenSize(&width, &height);
     g_pGuiSystem->SetScreenRect(CEGUI::Rectf(0, 0, static_cast<float>(width), static_cast<float>(height)));
-    g_pGuiSystem->SetMouseInGameWindow(g_mouseWindow != nullptr && g_mouseWindow == mgr->GetGameWindow());
+    g_pGuiSystem->SetMouseInGameWindow(MouseWindow() != nullptr && MouseWindow() == mgr->GetGameWindow());
     g_pGuiSystem->RenderGUI();
 }
 

@@ -202,6 +202,9 @@ class CHeadlessRenderer final : public IRenderer {
     m_handles.erase(target);
   }
   void SetWindowTarget(RENDER_HANDLE target) override { Rec("SetWindowTarget", Num(target)); }
+  void EnableWindowTarget(RENDER_HANDLE target, bool enabled) override {
+    Rec("EnableWindowTarget", Num(target) + "," + Num(enabled ? 1 : 0));
+  }
 
   IRenderTextSink* m_textSink = nullptr;
 

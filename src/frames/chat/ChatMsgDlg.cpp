@@ -5,11 +5,13 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/CursorMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "frames/chat/ChatFrame.h"
 #include "brunnet/Brunnet.h"
 #include "moltra/Engine.h"
 #include "public/Trevalle/Basefun.h"
+#include "wendrel/System.h"
 #include "wendrel/WindowRegistry.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
@@ -32,16 +34,25 @@ CEGUI::GUIContext* Context() {
     return system ? &system->getDefaultGUIContext() : nullptr;
 }
 
-// Makes a sheet the toolkit's current one for a scope and puts the former one back after it.
+// Makes a sheet (and its screen rectangle, when given) the toolkit's current one for a scope and
+// puts the former ones back after it.
 class CSheetScope {
 public:
-    explicit CSheetScope(CEGUI::Window* sheet) : m_pContext(sheet ? Context() : nullptr) {
+    explicit CSheetScope(CEGUI::Window* sheet, const RECT* screen = nullptr)
+        : m_pContext(sheet ? Context() : nullptr) {
         if (!m_pContext)
             return;
         m_pFormer = m_pContext->getRootWindow();
         m_pContext->setRootWindow(sheet);
+        m_pSystem = screen ? CEGUI::CSystem::GetSingletonPtr() : nullptr;
+        if (m_pSystem) {
+            m_formerRect = m_pSystem->GetScreenRect();
+            m_pSystem->SetScreenRect(CEGUI::Rectf(0, 0, static_cast<float>(screen->right), static_cast<float>(screen->bottom)));
+        }
     }
     ~CSheetScope() {
+        if (m_pSystem)
+            m_pSystem->SetScreenRect(m_formerRect);
         if (m_pContext)
             m_pContext->setRootWindow(m_pFormer);
     }
@@ -51,6 +62,8 @@ public:
 private:
     CEGUI::GUIContext* m_pContext = nullptr;
     CEGUI::Window* m_pFormer = nullptr;
+    CEGUI::CSystem* m_pSystem = nullptr;
+    CEGUI::Rectf m_formerRect;
 };
 
 CEGUI::Window* MainSheet() {
@@ -87,6 +100,10 @@ CChatMsgDlg::CChatMsgDlg(HWND mainWindow, HINSTANCE instance) : m_hMainWnd(mainW
 }
 
 CChatMsgDlg::~CChatMsgDlg() {
+    if (m_cursorConnection.isValid())
+        m_cursorConnection->disconnect();
+    if (m_hWnd && CEGUI::CSystem::GetMouseWindow() == m_hWnd)
+        CEGUI::CSystem::SetMouseWindow(nullptr);
     if (m_pRenderer) {
         if (m_hBackground)
             m_pRenderer->FreeHandle(m_hBackground);
@@ -184,6 +201,23 @@ bool CChatMsgDlg::CreateNativeWindow() {
             m_pLayout->setArea(CEGUI::URect(kZero, kZero, kWhole, kWhole));
         }
     }
+    if (!m_cursorConnection.isValid())
+        if (CEGUI::GUIContext* context = Context())
+            m_cursorConnection = context->getMouseCursor().subscribeEvent(
+                CEGUI::MouseCursor::EventImageChanged, CEGUI::Event::Subscriber(&CChatMsgDlg::OnCursorImageChanged, this));
+    return true;
+}
+
+bool CChatMsgDlg::OnCursorImageChanged(const CEGUI::EventArgs& args) {
+    const auto* cursor = dynamic_cast<const CEGUI::MouseCursorEventArgs*>(&args);
+    CGuiMgr* gui = CGuiMgr::GetInstance();
+    CCursorMgr* cursors = gui ? gui->GetCursorMgr() : nullptr;
+    if (!cursor || !cursors)
+        return false;
+    if (cursor->image && cursors->IsSystemCursorShown())
+        cursors->HideSystemCursor();
+    else if (!cursor->image && !cursors->IsSystemCursorShown())
+        cursors->ShowSystemCursor();
     return true;
 }
 
@@ -213,6 +247,8 @@ void CChatMsgDlg::Hide() {
     SetWindowLongW(m_hWnd, GWL_STYLE, GetWindowLongW(m_hWnd, GWL_STYLE) & ~WS_VISIBLE);
     MoveMenu(false);
     m_bShown = false;
+    if (m_pRenderer && m_hWindowTarget)
+        m_pRenderer->EnableWindowTarget(m_hWindowTarget, false);
 }
 
 void CChatMsgDlg::MoveMenu(bool outside) {
@@ -367,10 +403,15 @@ void CChatMsgDlg::FollowMainWindow(const RECT& proposed) {
 void CChatMsgDlg::Render() {
     if (!m_pRenderer || !m_bShown)
         return;
+    CEGUI::CSystem* system = CEGUI::CSystem::GetSingletonPtr();
+    // The toolkit draws its cursor in this window only while the mouse is over it.
+    if (system)
+        system->SetMouseInGameWindow(m_hWnd && CEGUI::CSystem::GetMouseWindow() == m_hWnd);
     const RECT main = MainRect();
     const int32_t height = main.bottom - main.top;
     if (!m_hWindowTarget)
         return;
+    m_pRenderer->EnableWindowTarget(m_hWindowTarget, true);
     m_pRenderer->SetWindowTarget(m_hWindowTarget);
     // The picture is cropped from its top-left corner to the window's proportions.
     RECT source{0, 0, 512, 512};
@@ -382,9 +423,13 @@ void CChatMsgDlg::Render() {
     if (m_hBackground)
         m_pRenderer->DrawTexture(m_hBackground, &source, &dest, 1, 0xFFFFFFFF);
     if (m_pSheet) {
-        CSheetScope scope(m_pSheet);
+        // The sheet is drawn into this window's target; the game window's sheet comes back after.
+        CSheetScope scope(m_pSheet, &m_screenRect);
         if (CEGUI::GUIContext* context = Context())
             context->injectTimePulse(0.f);
+        if (system)
+            system->RenderGUI();
+        ++m_nSheetDraws;
     }
     m_pRenderer->SetWindowTarget(0);
 }
@@ -393,7 +438,7 @@ bool CChatMsgDlg::InjectMouse(UINT msg, LPARAM lParam) {
     CEGUI::GUIContext* context = m_pSheet ? Context() : nullptr;
     if (!context)
         return false;
-    CSheetScope scope(m_pSheet);
+    CSheetScope scope(m_pSheet, &m_screenRect);
     const float x = static_cast<float>(GET_X_LPARAM(lParam));
     const float y = static_cast<float>(GET_Y_LPARAM(lParam));
     context->injectMousePosition(x, y);
@@ -426,21 +471,26 @@ LRESULT CChatMsgDlg::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     case kNcLButtonDown:
     case kNcMouseLeave:
     case WM_MOUSELEAVE:
+        CEGUI::CSystem::SetMouseWindow(nullptr);
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     case kNcLButtonUp:
+        CEGUI::CSystem::SetMouseWindow(nullptr);
         if (m_hMainWnd)
             SetWindowPos(m_hMainWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return DefWindowProcW(hwnd, msg, wParam, lParam);
     case WM_MOUSEMOVE:
+        CEGUI::CSystem::SetMouseWindow(hwnd);
         InjectMouse(msg, lParam);
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
+        CEGUI::CSystem::SetMouseWindow(hwnd);
         if (!InjectMouse(msg, lParam) && wnd)
             wnd->ShowFrame(L"FriendMenuFrame", false, true);
         return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
+        CEGUI::CSystem::SetMouseWindow(hwnd);
         InjectMouse(msg, lParam);
         if (m_hMainWnd)
             SetWindowPos(m_hMainWnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <string>
 
+#include <CEGUI/Event.h>
+
 #include "moltra/Renderer.h"
 #include "win32/Win32.h"
 
 namespace CEGUI {
+class EventArgs;
 class Window;
 }
 
@@ -37,6 +40,8 @@ public:
     // Moves a menu between the main sheet and the pop-out sheet.
     void SetWindowOutside(bool outside, CEGUI::Window* window);
     bool HasChatContent() const;
+    // Whether the menu was last moved into the pop-out sheet.
+    bool IsMenuOutside() const { return m_bMenuMoved; }
     void RequestRedraw();
     void KeepPlace() { m_bKeepPlace = true; }
     // WM_MOVING of the game window: the proposed rectangle.
@@ -52,6 +57,11 @@ public:
     CEGUI::Window* GetVideoPane() const { return m_pVideoPane; }
     CEGUI::Window* GetChatPane() const { return m_pChatPane; }
     int32_t Redraws() const { return m_nRedraws; }
+    // How many times the sheet was drawn into the native window.
+    int32_t SheetDraws() const { return m_nSheetDraws; }
+    RENDER_HANDLE GetWindowTarget() const { return m_hWindowTarget; }
+    // The toolkit cursor's image changed: the system cursor hides while the toolkit draws one.
+    bool OnCursorImageChanged(const CEGUI::EventArgs& args);
     void SetTitle(const wchar_t* title);
     std::wstring GetTitle() const;
 
@@ -89,6 +99,8 @@ private:
     bool m_bKeepPlace = false;
     RECT m_screenRect{0, 0, 0, 0};
     int32_t m_nRedraws = 0;
+    int32_t m_nSheetDraws = 0;
+    CEGUI::Event::Connection m_cursorConnection;
 };
 
 // Leaves the pop-out where it is at its next show (video windows and the strip's links).

@@ -4,6 +4,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <cstring>
+
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
@@ -210,6 +212,54 @@ bool CBasePopMenu::PrepareVisit() {
     if (Logic()->IsAutoMoving())
         Logic()->StopAutoMove();
     return true;
+}
+
+bool CBasePopMenu::VisitEstate(int32_t target, bool* waiting) {
+    if (!PrepareVisit())
+        return true;
+    IMenuLogic* logic = Logic();
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    if (!hero || hero->GetLevel() < 10) {
+        Hint(1231);
+        return false;
+    }
+    if (!logic->IsActionAllowed()) {
+        Hint(1079);
+        return true;
+    }
+    if (logic->IsInGuildBattle() || logic->IsVisitBarred()) {
+        Hint(21054);
+        return true;
+    }
+    const uint32_t id = static_cast<uint32_t>(target);
+    if (const STRU_MENU_PLAYER* player = logic->GetPlayer(id)) {
+        if (player->level < 10) {
+            Hint(1230);
+            return false;
+        }
+        logic->VisitHome(id);
+        return true;
+    }
+    *waiting = true;
+    if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr)
+        sender->RequestPlayerInfo(id);
+    return true;
+}
+
+void CBasePopMenu::OnVisitInfo(MsgValue lParam, int32_t target, bool* waiting) {
+    if (!*waiting || !lParam)
+        return;
+    // Other players' information (the see-info window's answers among them) passes by.
+    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
+    int32_t playerId = 0;
+    std::memcpy(&playerId, record, sizeof(playerId));
+    if (playerId != target)
+        return;
+    *waiting = false;
+    if (record[kPlayerInfoLevelOffset] < 10)
+        Hint(1230);
+    else
+        Logic()->VisitHome(static_cast<uint32_t>(target));
 }
 
 bool CBasePopMenu::HeroCellHasFlag(uint32_t flag) const {

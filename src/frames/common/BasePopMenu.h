@@ -2,6 +2,7 @@
 // The base of the right-click menus: a frame that hides itself when its root loses activation.
 // Items are child windows named "<frame>/<item>"; confirmations are matched to their question by
 // an integer tag, and the answer object stays with the menu that asked.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +19,10 @@ class IFriendMgr;
 struct STRU_FRIEND_ENTRY;
 
 namespace KZ {
+
+// The player-information answer: the person's id at offset 0 and level at offset 14576.
+constexpr size_t kPlayerInfoLevelOffset = 14576;
+constexpr size_t kPlayerInfoSize = 14580;
 
 class CBasePopMenu : public CBaseDlg {
 public:
@@ -73,6 +78,11 @@ protected:
     // The first checks of every estate-visit item: the hero's area must allow visits (else hint
     // 9056, false), and automatic walking stops.
     bool PrepareVisit();
+    // The estate-visit item: the area, level and action checks, then the visit; a player not in
+    // view is asked for his information first and the visit waits for it (*waiting).
+    bool VisitEstate(int32_t target, bool* waiting);
+    // A player-information record while a visit waits: only the target's own record decides it.
+    void OnVisitInfo(MsgValue lParam, int32_t target, bool* waiting);
     int32_t SubState() const;
     int32_t GameState() const;
 

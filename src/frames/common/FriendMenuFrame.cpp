@@ -106,35 +106,7 @@ bool CFriendMenuFrame::OnTalk(const CEGUI::EventArgs& args) {
 bool CFriendMenuFrame::OnVisit(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    if (!PrepareVisit())
-        return true;
-    IMenuLogic* logic = Logic();
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    if (!hero || hero->GetLevel() < 10) {
-        Hint(1231);
-        return false;
-    }
-    if (!logic->IsActionAllowed()) {
-        Hint(1079);
-        return true;
-    }
-    if (logic->IsInGuildBattle() || logic->IsVisitBarred()) {
-        Hint(21054);
-        return true;
-    }
-    const uint32_t target = static_cast<uint32_t>(m_nTargetId);
-    if (const STRU_MENU_PLAYER* player = logic->GetPlayer(target)) {
-        if (player->level < 10) {
-            Hint(1230);
-            return false;
-        }
-        logic->VisitHome(target);
-        return true;
-    }
-    m_bVisitPending = true;
-    if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr)
-        sender->RequestPlayerInfo(target);
-    return true;
+    return VisitEstate(m_nTargetId, &m_bVisitPending);
 }
 
 bool CFriendMenuFrame::OnTeam(const CEGUI::EventArgs& args) {
@@ -256,20 +228,8 @@ void CFriendMenuFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) 
     if (id == kMsgPlayerInfo && !m_bVisitPending)
         return;
     CBasePopMenu::OnMessage(id, wParam, lParam);
-    if (id != kMsgPlayerInfo || !lParam)
-        return;
-    // Only the information of the person the visit waits for decides it; the see-info window's
-    // answers and other players' information pass by.
-    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
-    int32_t playerId = 0;
-    std::memcpy(&playerId, record, sizeof(playerId));
-    if (playerId != m_nTargetId)
-        return;
-    m_bVisitPending = false;
-    if (record[kPlayerInfoLevelOffset] < 10)
-        Hint(1230);
-    else
-        Logic()->VisitHome(static_cast<uint32_t>(m_nTargetId));
+    if (id == kMsgPlayerInfo)
+        OnVisitInfo(lParam, m_nTargetId, &m_bVisitPending);
 }
 
 }  // namespace KZ

@@ -40,8 +40,4 @@ private:
     bool m_bVisitPending = false;
 };
 
-// The player-information answer: the person's id at offset 0 and level at offset 14576.
-constexpr size_t kPlayerInfoLevelOffset = 14576;
-constexpr size_t kPlayerInfoSize = 14580;
-
 }  // namespace KZ

@@ -517,6 +517,35 @@ void CFriendCenterFrame::EnlargePerson(int cell) {
         return;
     if (c.hot)
         c.hot->hide();
+    // The cell grows about the picture's centre until the picture is 160 x 160 on screen.
+    CEGUI::Window* owner = c.picture->getParent();
+    const CEGUI::Sizef size = c.picture->getPixelSize();
+    if (owner && size.d_width > 0 && size.d_height > 0) {
+        const float sx = 160.f / size.d_width, sy = 160.f / size.d_height;
+        const CEGUI::Rectf picture = c.picture->getUnclippedOuterRect().get();
+        const CEGUI::Rectf cell = owner->getUnclippedOuterRect().get();
+        const CEGUI::Vector2f centre(picture.left() + size.d_width * 0.5f, picture.top() + size.d_height * 0.5f);
+        c.areas.clear();
+        c.areas.emplace_back(owner, owner->getArea());
+        for (size_t i = 0; i < owner->getChildCount(); ++i)
+            c.areas.emplace_back(owner->getChildAtIdx(i), owner->getChildAtIdx(i)->getArea());
+        // The cell's new corner on screen, then in its parent's pixels.
+        const float left = (cell.left() - centre.d_x) * sx + centre.d_x;
+        const float top = (cell.top() - centre.d_y) * sy + centre.d_y;
+        const CEGUI::Window* outer = owner->getParent();
+        const CEGUI::Vector2f origin = outer ? outer->getUnclippedInnerRect().get().getPosition() : CEGUI::Vector2f(0, 0);
+        auto pixels = [](float x, float y, float w, float h) {
+            return CEGUI::URect(CEGUI::UDim(0, x), CEGUI::UDim(0, y), CEGUI::UDim(0, x + w), CEGUI::UDim(0, y + h));
+        };
+        for (size_t i = 1; i < c.areas.size(); ++i) {
+            CEGUI::Window* child = c.areas[i].first;
+            const CEGUI::Rectf r = child->getUnclippedOuterRect().get();
+            child->setArea(pixels((r.left() - cell.left()) * sx, (r.top() - cell.top()) * sy, r.getWidth() * sx,
+                                  r.getHeight() * sy));
+        }
+        owner->setArea(pixels(left - origin.d_x, top - origin.d_y, cell.getWidth() * sx, cell.getHeight() * sy));
+        owner->moveToFront();
+    }
     c.enlarged = true;
 }
 
@@ -526,6 +555,9 @@ void CFriendCenterFrame::RestorePerson(int cell) {
         return;
     if (c.hot)
         c.hot->show();
+    for (const auto& area : c.areas)
+        area.first->setArea(area.second);
+    c.areas.clear();
     c.enlarged = false;
 }
 
@@ -925,35 +957,7 @@ bool CFriendCenterMenuFrame::OnTalk(const CEGUI::EventArgs& args) {
 bool CFriendCenterMenuFrame::OnVisit(const CEGUI::EventArgs& args) {
     if (!IsLeftClick(args))
         return false;
-    if (!PrepareVisit())
-        return true;
-    IMenuLogic* logic = Logic();
-    IHero* hero = Hero();
-    if (!hero || hero->GetLevel() < 10) {
-        Hint(1231);
-        return false;
-    }
-    if (!logic->IsActionAllowed()) {
-        Hint(1079);
-        return true;
-    }
-    if (logic->IsInGuildBattle() || logic->IsVisitBarred()) {
-        Hint(21054);
-        return true;
-    }
-    const uint32_t target = static_cast<uint32_t>(m_nPlayerId);
-    if (const STRU_MENU_PLAYER* player = logic->GetPlayer(target)) {
-        if (player->level < 10) {
-            Hint(1230);
-            return false;
-        }
-        logic->VisitHome(target);
-        return true;
-    }
-    m_bWaitingInfo = true;
-    if (IRequestSender* sender = Core() ? Core()->GetRequestSender() : nullptr)
-        sender->RequestPlayerInfo(target);
-    return true;
+    return VisitEstate(m_nPlayerId, &m_bWaitingInfo);
 }
 
 void CFriendCenterMenuFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
@@ -961,19 +965,7 @@ void CFriendCenterMenuFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lP
         CBasePopMenu::OnMessage(id, wParam, lParam);
         return;
     }
-    if (!m_bWaitingInfo || !lParam)
-        return;
-    // Only the information of the player the visit waits for decides it.
-    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
-    int32_t playerId = 0;
-    std::memcpy(&playerId, record, sizeof(playerId));
-    if (playerId != m_nPlayerId)
-        return;
-    m_bWaitingInfo = false;
-    if (record[kPlayerInfoLevelOffset] < 10)
-        Hint(1230);
-    else
-        Logic()->VisitHome(static_cast<uint32_t>(m_nPlayerId));
+    OnVisitInfo(lParam, m_nPlayerId, &m_bWaitingInfo);
 }
 
 }  // namespace KZ

@@ -3,8 +3,12 @@
 // mentorship) with a five-minute search countdown; tab 1 pages through twelve people with gift and
 // meet buttons, the hero's head-picture buttons, tickets and the two paged gift lists; tab 2 is only
 // shown. "FriendCenterMenuFrame" is the right-click menu on a person or a gift row.
+#include <CEGUI/Rect.h>
+#include <CEGUI/UDim.h>
+
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frames/common/BasePopMenu.h"
@@ -57,6 +61,7 @@ public:
     int32_t GetTab() const { return m_nTab; }
     int32_t GetPeoplePage() const { return m_nPeoplePage; }
     int32_t GetCellPlayer(int cell) const { return m_cells[cell].playerId; }
+    bool IsCellEnlarged(int cell) const { return m_cells[cell].enlarged; }
     int32_t GetGiftPage(int list) const { return m_lists[list].page; }
     int32_t GetGiftPageCount(int list) const { return m_lists[list].pages; }
 
@@ -69,6 +74,8 @@ private:
         CEGUI::Window* hot = nullptr;
         int32_t playerId = -1;
         bool enlarged = false;
+        // The cell's and its children's areas before the enlargement, to put back on restore.
+        std::vector<std::pair<CEGUI::Window*, CEGUI::URect>> areas;
     };
     struct GiftList {
         int32_t page = 0;

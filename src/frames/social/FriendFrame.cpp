@@ -11,8 +11,10 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/HeadImgMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/login/SettingFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/Social.h"
@@ -761,6 +763,9 @@ void CFriendFrame::OpenMenuFor(CEGUI::TreeItem* item, float x, float y) {
     auto* menu = m_pWndMgr ? dynamic_cast<CFriendMenuFrame*>(m_pWndMgr->GetDlg(L"FriendMenuFrame", true)) : nullptr;
     if (!menu)
         return;
+    // A menu the pop-out chat window took into its own sheet comes back to the game window's.
+    if (CChatMsgDlg* out = CChatMsgDlg::Instance())
+        out->SetWindowOutside(false, menu->GetRootWindow());
     if (!item) {
         menu->m_nTargetId = 0;
         menu->m_nKind = 0;
@@ -873,8 +878,12 @@ bool CFriendFrame::OnFindClicked(const CEGUI::EventArgs&) {
 }
 
 bool CFriendFrame::OnConfigClicked(const CEGUI::EventArgs&) {
-    if (m_pWndMgr)
-        m_pWndMgr->ShowFrame(L"SettingFrame", true, true);
+    if (!m_pWndMgr)
+        return true;
+    m_pWndMgr->ShowFrame(L"SettingFrame", true, true);
+    if (auto* setting = dynamic_cast<CSettingFrame*>(m_pWndMgr->GetDlg(L"SettingFrame", false)))
+        if (setting->GetCurrentPage() != 0)
+            setting->SelectPage(0);
     return true;
 }
 
@@ -912,6 +921,15 @@ bool CFriendFrame::OnVisitClicked(const CEGUI::EventArgs& args) {
 }
 
 bool CFriendFrame::VisitFriend(IGameCore* core, CGuiHintMsgMgr* hints, int32_t playerId) {
+    IFriendMgr* friends = core ? core->GetFriendMgr() : nullptr;
+    const STRU_FRIEND_ENTRY* contact =
+        friends && playerId != -1 ? friends->FindFriend(static_cast<uint32_t>(playerId)) : nullptr;
+    return VisitEstate(core, hints, playerId, [contact](int32_t) { return contact ? int32_t{contact->level} : -1; },
+                       true);
+}
+
+bool CFriendFrame::VisitEstate(IGameCore* core, CGuiHintMsgMgr* hints, int32_t playerId,
+                               const std::function<int32_t(int32_t heroLevel)>& targetLevel, bool checkHere) {
     IHero* hero = core ? core->GetHero() : nullptr;
     IMenuLogic* logic = GetMenuLogic();
     auto hint = [hints](uint32_t text) {
@@ -925,16 +943,15 @@ bool CFriendFrame::VisitFriend(IGameCore* core, CGuiHintMsgMgr* hints, int32_t p
     }
     if (logic->IsAutoMoving())
         logic->StopAutoMove();
-    if (hero->GetLevel() < 10) {
+    const int32_t heroLevel = hero->GetLevel();
+    if (heroLevel < 10) {
         hint(1231);
         return false;
     }
-    IFriendMgr* friends = core->GetFriendMgr();
-    const STRU_FRIEND_ENTRY* contact =
-        friends && playerId != -1 ? friends->FindFriend(static_cast<uint32_t>(playerId)) : nullptr;
-    if (!contact)
+    const int32_t level = targetLevel(heroLevel);
+    if (level < 0)
         return false;
-    if (contact->level < 10) {
+    if (level < 10) {
         hint(1230);
         return false;
     }
@@ -946,11 +963,13 @@ bool CFriendFrame::VisitFriend(IGameCore* core, CGuiHintMsgMgr* hints, int32_t p
         hint(21054);
         return true;
     }
+    if (playerId == -1)
+        return true;
     const uint32_t id = static_cast<uint32_t>(playerId);
     IHome* home = core->GetHome();
-    // Already in that friend's estate (or in the hero's own, for the hero himself).
+    // Already in that player's estate (or in the hero's own, for the hero himself).
     const bool there = hero->IsInOwnHome() ? id == hero->GetId() : hero->IsInOtherHome() && home && home->GetOwnerId() == id;
-    if (there) {
+    if (checkHere && there) {
         hint(1229);
         return true;
     }
@@ -967,6 +986,8 @@ bool CFriendFrame::OnTeamClicked(const CEGUI::EventArgs& args) {
     const uint32_t id = static_cast<uint32_t>(m_nSelectedId);
     const int32_t sub = state ? state->GetSubState() : 0;
     if (sub == 1) {
+        if (!logic)
+            return true;
         const int32_t count = logic->GetTeamMemberCount();
         if (count >= 0 && count < 5 && !logic->TeamHasMember(id) && publisher)
             publisher->Send(kMsgTeamInvite, 0, id, 0, 0);

@@ -113,6 +113,11 @@ public:
     // Visits a friend's estate after the hero's, the friend's and the place's tests (the list's and
     // the mutual help list's visit button); false when refused as not handled.
     static bool VisitFriend(IGameCore* core, CGuiHintMsgMgr* hints, int32_t playerId);
+    // The visit's tests in order, then the visit. targetLevel gives the target's level from the
+    // hero's, or -1 when the target is unknown (nothing more, not handled); a player id of -1 passes
+    // the tests and visits nobody; checkHere refuses (1229) a visit to the estate the hero is in.
+    static bool VisitEstate(IGameCore* core, CGuiHintMsgMgr* hints, int32_t playerId,
+                            const std::function<int32_t(int32_t heroLevel)>& targetLevel, bool checkHere);
 
     // The row under a screen point, null when none.
     CEGUI::TreeItem* RowAt(float x, float y) const;

@@ -610,42 +610,30 @@ bool CAcceptMessageFrame::OnHidden(const CEGUI::EventArgs& args) {
     return false;
 }
 
-// --- "FriendLetterFrame" -------------------------------------------------------------------------
+// --- letter notices -----------------------------------------------------------------------------
 
-bool CFriendLetterFrame::Create(const wchar_t* layoutName) {
-    if (!CBaseDlgEx::Create(layoutName))
-        return false;
-    m_pBodyBox = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow("FriendLetterFrame/InputText"));
+void CLetterNoticeFrame::BindBody(const char* path) {
+    m_pBodyBox = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow(path));
     if (m_pBodyBox)
         AddConnection(m_pBodyBox->subscribeEvent(CEGUI::CRichEdit::EventRichLink, [this](const CEGUI::EventArgs& a) {
             return FollowLetterLink(a, m_body);
         }));
-    if (CEGUI::Window* ok = GetChildWindow("FriendLetterFrame/OKButton"))
-        AddConnection(ok->subscribeEvent(CEGUI::Window::EventMouseClick,
-                                         CEGUI::Event::Subscriber(&CFriendLetterFrame::OnAccept, this)));
-    if (CEGUI::Window* cancel = GetChildWindow("FriendLetterFrame/CancelButton"))
-        AddConnection(cancel->subscribeEvent(CEGUI::Window::EventMouseClick,
-                                             CEGUI::Event::Subscriber(&CFriendLetterFrame::OnRefuse, this)));
-    return true;
 }
 
-void CFriendLetterFrame::ShowLetter(const STRU_GIFT_LETTER& letter) {
+void CLetterNoticeFrame::ShowLetter(const STRU_GIFT_LETTER& letter) {
     m_letter = letter;
     m_bHasLetter = true;
+    OnLetterSet();
     if (m_bCreated && m_pRootWnd && m_pRootWnd->isVisible())
         Refresh();
     else if (m_pWndMgr)
-        m_pWndMgr->ShowFrame(L"FriendLetterFrame", true, true);
+        m_pWndMgr->ShowFrame(GetFrameName().c_str(), true, true);
 }
 
-void CFriendLetterFrame::Refresh() {
-    if (!m_bHasLetter || !Strings())
-        return;
+void CLetterNoticeFrame::ShowBody(const std::wstring& text) {
     m_body.Clear();
-    const std::wstring text = FormatTableText(3084, StripPeerMarkup(m_letter.strSenderName.substr(0, 12)));
-    if (text.empty())
-        return;
-    BuildLetterBody(text, m_body);
+    if (!text.empty())
+        BuildLetterBody(text, m_body);
     if (m_pBodyBox)
         m_pBodyBox->ResetContent();
     StreamFormatText(m_pBodyBox, m_body);
@@ -654,7 +642,7 @@ void CFriendLetterFrame::Refresh() {
     CenterOnScreen();
 }
 
-bool CFriendLetterFrame::OnUpdate() {
+bool CLetterNoticeFrame::OnUpdate() {
     if (!m_bHasLetter) {
         const CEGUI::MouseEventArgs close = FreshLeftClick();
         OnClose(close);
@@ -665,8 +653,42 @@ bool CFriendLetterFrame::OnUpdate() {
     AppendCountdownLine(shown, left);
     StreamFormatText(m_pBodyBox, shown);
     if (left == 0)
-        Answer(0);
+        OnExpired();
     return false;
+}
+
+bool CLetterNoticeFrame::OnClose(const CEGUI::EventArgs& args) {
+    if (m_pGuiMgr)
+        m_pGuiMgr->RemoveUpdateDlg(this);
+    BeforeClose();
+    CBaseDlg::OnClose(args);
+    return true;
+}
+
+// --- "FriendLetterFrame" -------------------------------------------------------------------------
+
+bool CFriendLetterFrame::Create(const wchar_t* layoutName) {
+    if (!CBaseDlgEx::Create(layoutName))
+        return false;
+    BindBody("FriendLetterFrame/InputText");
+    if (CEGUI::Window* ok = GetChildWindow("FriendLetterFrame/OKButton"))
+        AddConnection(ok->subscribeEvent(CEGUI::Window::EventMouseClick,
+                                         CEGUI::Event::Subscriber(&CFriendLetterFrame::OnAccept, this)));
+    if (CEGUI::Window* cancel = GetChildWindow("FriendLetterFrame/CancelButton"))
+        AddConnection(cancel->subscribeEvent(CEGUI::Window::EventMouseClick,
+                                             CEGUI::Event::Subscriber(&CFriendLetterFrame::OnRefuse, this)));
+    return true;
+}
+
+void CFriendLetterFrame::Refresh() {
+    if (!m_bHasLetter || !Strings())
+        return;
+    const std::wstring text = FormatTableText(3084, StripPeerMarkup(m_letter.strSenderName.substr(0, 12)));
+    if (text.empty()) {
+        m_body.Clear();
+        return;
+    }
+    ShowBody(text);
 }
 
 void CFriendLetterFrame::Answer(int32_t answer) {
@@ -688,13 +710,6 @@ bool CFriendLetterFrame::OnRefuse(const CEGUI::EventArgs&) {
     return true;
 }
 
-bool CFriendLetterFrame::OnClose(const CEGUI::EventArgs& args) {
-    if (m_pGuiMgr)
-        m_pGuiMgr->RemoveUpdateDlg(this);
-    CBaseDlg::OnClose(args);
-    return true;
-}
-
 // --- "GiftLetterFrame" ---------------------------------------------------------------------------
 
 bool CGiftLetterFrame::Create(const wchar_t* layoutName) {
@@ -711,10 +726,6 @@ bool CGiftLetterFrame::Create(const wchar_t* layoutName) {
     bind("GiftLetterFrame/OtherButton", &CGiftLetterFrame::OnOpenPicker);
     bind("GiftLetterFrame/CancelButton", &CGiftLetterFrame::OnCancel);
     bind("GiftLetterFrame/OKButton", &CGiftLetterFrame::OnSend);
-    // The picker is built with the composer: a frame first built inside a click handler would not
-    // stay shown as the modal top.
-    if (m_pWndMgr)
-        m_pWndMgr->GetDlg(L"GiftItemFrame", true);
     return true;
 }
 
@@ -925,15 +936,11 @@ bool CGiftItemFrame::OnClose(const CEGUI::EventArgs& args) {
 bool CAcceptGiftLetterFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlgEx::Create(layoutName))
         return false;
-    m_pBodyBox = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow("AcceptGiftLetterFrame/InputText"));
+    BindBody("AcceptGiftLetterFrame/InputText");
     m_pOk = GetChildWindow("AcceptGiftLetterFrame/OKButton");
     m_pImage = GetChildWindow("AcceptGiftLetterFrame/ItemImage0");
-    if (m_pBodyBox) {
+    if (m_pBodyBox)
         m_pBodyBox->SetReadOnly(true);
-        AddConnection(m_pBodyBox->subscribeEvent(CEGUI::CRichEdit::EventRichLink, [this](const CEGUI::EventArgs& a) {
-            return FollowLetterLink(a, m_body);
-        }));
-    }
     if (m_pOk)
         AddConnection(m_pOk->subscribeEvent(CEGUI::Window::EventMouseClick,
                                             CEGUI::Event::Subscriber(&CAcceptGiftLetterFrame::OnAccept, this)));
@@ -941,16 +948,6 @@ bool CAcceptGiftLetterFrame::Create(const wchar_t* layoutName) {
         AddConnection(close->subscribeEvent(CEGUI::Window::EventMouseClick,
                                             CEGUI::Event::Subscriber(&CAcceptGiftLetterFrame::OnCloseClicked, this)));
     return true;
-}
-
-void CAcceptGiftLetterFrame::ShowLetter(const STRU_GIFT_LETTER& letter) {
-    m_letter = letter;
-    m_bHasLetter = true;
-    m_bAccepted = false;
-    if (m_bCreated && m_pRootWnd && m_pRootWnd->isVisible())
-        Refresh();
-    else if (m_pWndMgr)
-        m_pWndMgr->ShowFrame(L"AcceptGiftLetterFrame", true, true);
 }
 
 void CAcceptGiftLetterFrame::Refresh() {
@@ -962,33 +959,12 @@ void CAcceptGiftLetterFrame::Refresh() {
     if (m_pOk)
         m_pOk->setEnabled(m_letter.byAcceptLocked == 0);
     SetStaticImage(GiftPictureName(*gift), m_pImage);
-    m_body.Clear();
-    const std::wstring text = FormatTableText(3083, StripPeerMarkup(m_letter.strText.substr(0, 30)));
-    if (!text.empty())
-        BuildLetterBody(text, m_body);
-    if (m_pBodyBox)
-        m_pBodyBox->ResetContent();
-    StreamFormatText(m_pBodyBox, m_body);
-    if (m_pGuiMgr)
-        m_pGuiMgr->AddUpdateDlg(this);
-    CenterOnScreen();
+    ShowBody(FormatTableText(3083, StripPeerMarkup(m_letter.strText.substr(0, 30))));
 }
 
-bool CAcceptGiftLetterFrame::OnUpdate() {
-    if (!m_bHasLetter) {
-        const CEGUI::MouseEventArgs close = FreshLeftClick();
-        OnClose(close);
-        return false;
-    }
-    const int64_t left = SecondsLeft(m_letter.llArriveTimeMs, 20);
-    CFormatText shown = m_body;
-    AppendCountdownLine(shown, left);
-    StreamFormatText(m_pBodyBox, shown);
-    if (left == 0) {
-        const CEGUI::MouseEventArgs close = FreshLeftClick();
-        OnClose(close);
-    }
-    return false;
+void CAcceptGiftLetterFrame::OnExpired() {
+    const CEGUI::MouseEventArgs close = FreshLeftClick();
+    OnClose(close);
 }
 
 bool CAcceptGiftLetterFrame::OnAccept(const CEGUI::EventArgs&) {
@@ -1003,9 +979,7 @@ bool CAcceptGiftLetterFrame::OnAccept(const CEGUI::EventArgs&) {
 
 bool CAcceptGiftLetterFrame::OnCloseClicked(const CEGUI::EventArgs& args) { return OnClose(args); }
 
-bool CAcceptGiftLetterFrame::OnClose(const CEGUI::EventArgs& args) {
-    if (m_pGuiMgr)
-        m_pGuiMgr->RemoveUpdateDlg(this);
+void CAcceptGiftLetterFrame::BeforeClose() {
     if (m_bHasLetter) {
         const int32_t sender = static_cast<int32_t>(m_letter.dwSenderId);
         OpenTalkWith(sender, m_letter.strSenderName.substr(0, 12));
@@ -1021,8 +995,6 @@ bool CAcceptGiftLetterFrame::OnClose(const CEGUI::EventArgs& args) {
         }
     }
     m_bAccepted = false;
-    CBaseDlg::OnClose(args);
-    return true;
 }
 
 }  // namespace KZ

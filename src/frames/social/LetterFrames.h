@@ -99,10 +99,11 @@ private:
     CEGUI::Window* m_pSecond = nullptr;
 };
 
-class CFriendLetterFrame : public CBaseDlgEx {
+// A letter notice: one letter, its body, and a 20-second countdown under it on the once-a-second
+// list; showing a new letter while open refreshes it in place.
+class CLetterNoticeFrame : public CBaseDlgEx {
 public:
     void OnMessage(uint32_t, MsgValue, MsgValue) override {}
-    bool Create(const wchar_t* layoutName) override;
     void SetPublisher(IMessagePublisher* publisher) override { m_pPublisher = publisher; }
     bool OnClose(const CEGUI::EventArgs& args) override;
     bool OnUpdate() override;
@@ -110,17 +111,35 @@ public:
 
     void ShowLetter(const STRU_GIFT_LETTER& letter);
     const STRU_GIFT_LETTER* GetLetter() const { return m_bHasLetter ? &m_letter : nullptr; }
-    void Refresh();
-    bool OnAccept(const CEGUI::EventArgs& args);
-    bool OnRefuse(const CEGUI::EventArgs& args);
+    virtual void Refresh() = 0;
 
-private:
-    void Answer(int32_t answer);
+protected:
+    // The body box and its links.
+    void BindBody(const char* path);
+    // Shows the body text, starts the countdown and centres the window.
+    void ShowBody(const std::wstring& text);
+    virtual void OnLetterSet() {}
+    // The countdown ran out.
+    virtual void OnExpired() = 0;
+    // Runs on close before the window hides.
+    virtual void BeforeClose() {}
 
     STRU_GIFT_LETTER m_letter;
     bool m_bHasLetter = false;
     CFormatText m_body;
     CEGUI::CRichEdit* m_pBodyBox = nullptr;
+};
+
+class CFriendLetterFrame : public CLetterNoticeFrame {
+public:
+    bool Create(const wchar_t* layoutName) override;
+    void Refresh() override;
+    bool OnAccept(const CEGUI::EventArgs& args);
+    bool OnRefuse(const CEGUI::EventArgs& args);
+
+private:
+    void OnExpired() override { Answer(0); }
+    void Answer(int32_t answer);
 };
 
 class CGiftLetterFrame : public CBaseDlgEx {
@@ -181,27 +200,19 @@ private:
     CEGUI::MultiColumnList* m_pList = nullptr;
 };
 
-class CAcceptGiftLetterFrame : public CBaseDlgEx {
+class CAcceptGiftLetterFrame : public CLetterNoticeFrame {
 public:
-    void OnMessage(uint32_t, MsgValue, MsgValue) override {}
     bool Create(const wchar_t* layoutName) override;
-    void SetPublisher(IMessagePublisher* publisher) override { m_pPublisher = publisher; }
-    bool OnClose(const CEGUI::EventArgs& args) override;
-    bool OnUpdate() override;
-    void ClampToScreen() override { Refresh(); }
-
-    void ShowLetter(const STRU_GIFT_LETTER& letter);
-    const STRU_GIFT_LETTER* GetLetter() const { return m_bHasLetter ? &m_letter : nullptr; }
-    void Refresh();
+    void Refresh() override;
     bool OnAccept(const CEGUI::EventArgs& args);
     bool OnCloseClicked(const CEGUI::EventArgs& args);
 
 private:
-    STRU_GIFT_LETTER m_letter;
-    bool m_bHasLetter = false;
+    void OnLetterSet() override { m_bAccepted = false; }
+    void OnExpired() override;
+    void BeforeClose() override;
+
     bool m_bAccepted = false;
-    CFormatText m_body;
-    CEGUI::CRichEdit* m_pBodyBox = nullptr;
     CEGUI::Window* m_pOk = nullptr;
     CEGUI::Window* m_pImage = nullptr;
 };

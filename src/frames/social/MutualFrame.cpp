@@ -237,6 +237,14 @@ void CMutualFrame::Rebuild(bool newList) {
             for (; slot < 3; ++slot)
                 if (CEGUI::Window* icon = parts->icons[slot])
                     icon->setVisible(false);
+        } else {
+            // No pattern: the icons as the layout made them, also on a row used before.
+            for (uint32_t k = 0; k < 3; ++k)
+                if (CEGUI::Window* icon = parts->icons[k]) {
+                    SetStaticImage(L"", icon);
+                    icon->setID(3 + k);
+                    icon->setVisible(true);
+                }
         }
         row->setVisible(true);
         wendrel::SetProperty(row, "FrameEnabled", "false");

@@ -441,47 +441,19 @@ bool CSearchPlayerPanelFrame::OnTalk(const CEGUI::EventArgs& args) {
 bool CSearchPlayerPanelFrame::OnVisit(const CEGUI::EventArgs& args) {
     if (!LeftButton(args))
         return false;
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    IMenuLogic* logic = GetMenuLogic();
-    auto hint = [this](uint32_t text) {
-        if (m_pHintMgr)
-            m_pHintMgr->ShowHintNoArgs(text);
-    };
-    if (!hero || !logic || hero->HasCellFlag(0x4000)) {
-        hint(9056);
-        return true;
-    }
-    if (logic->IsAutoMoving())
-        logic->StopAutoMove();
-    int32_t level = hero->GetLevel();
-    if (level < 10) {
-        hint(1231);
-        return true;
-    }
     const int32_t id = SelectedId();
     IPlayerSearch* search = Search();
-    size_t first = 0, end = 0;
-    const std::vector<STRU_SEARCH_RESULT>* results = search ? search->GetResults(m_bLastExact, 0, &first, &end) : nullptr;
-    if (id != -1 && results)
-        for (const STRU_SEARCH_RESULT& r : *results)
-            if (r.playerId == id) {
-                level = r.level;
-                break;
-            }
-    if (level < 10) {
-        hint(1230);
-        return true;
-    }
-    if (!logic->IsActionAllowed()) {
-        hint(1079);
-        return true;
-    }
-    if (logic->IsInGuildBattle() || logic->IsVisitBarred()) {
-        hint(21054);
-        return true;
-    }
-    if (id != -1)
-        logic->VisitHome(static_cast<uint32_t>(id));
+    // The selected player's level from the results; without one the hero's stands in.
+    auto level = [this, id, search](int32_t heroLevel) {
+        size_t first = 0, end = 0;
+        const std::vector<STRU_SEARCH_RESULT>* results = search ? search->GetResults(m_bLastExact, 0, &first, &end) : nullptr;
+        if (id != -1 && results)
+            for (const STRU_SEARCH_RESULT& r : *results)
+                if (r.playerId == id)
+                    return int32_t{r.level};
+        return heroLevel;
+    };
+    CFriendFrame::VisitEstate(m_pGameCore, m_pHintMgr, id, level, false);
     return true;
 }
 

@@ -6,11 +6,13 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/CursorMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/ManagerParts.h"
 #include "Testbed.h"
 #include "frames/chat/ChatFrame.h"
 #include "moltra/Engine.h"
+#include "wendrel/System.h"
 #include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
@@ -193,6 +195,73 @@ TEST_F(ChatPopOutTest, CloseButtonSendsTheChatBackAndEmptyClicksCloseTheMenu) {
     EXPECT_FALSE(out->IsShown());
     EXPECT_TRUE(IsWindow(native));  // kept for the next pop-out
     EXPECT_EQ(menu->getParent(), tb.Wnd().GetSheetWindow());
+}
+
+// The sheet is drawn into the pop-out's own target, with the toolkit's cursor only while the mouse
+// is over the pop-out; hiding it switches its target off; the system cursor gives way to the
+// toolkit's cursor image and comes back when the image is cleared.
+TEST_F(ChatPopOutTest, SheetDrawsIntoItsOwnWindowAndTheCursorFollowsTheMouse) {
+    PopOut();
+    HWND native = out->GetNativeWindow();
+    const std::string target = std::to_string(out->GetWindowTarget());
+    ASSERT_NE(out->GetWindowTarget(), 0u);
+    auto calls = [](const std::string& op) {
+        std::vector<std::string> found;
+        for (const moltra::RenderCall& call : moltra::RenderCalls())
+            if (call.op == op)
+                found.push_back(call.args);
+        return found;
+    };
+    moltra::ClearRenderCalls();
+    const int32_t draws = out->SheetDraws();
+    out->Render();
+    EXPECT_EQ(calls("EnableWindowTarget"), std::vector<std::string>{target + ",1"});
+    EXPECT_EQ(calls("SetWindowTarget"), (std::vector<std::string>{target, "0"}));
+    EXPECT_EQ(out->SheetDraws(), draws + 1);
+    CEGUI::CSystem& system = CEGUI::CSystem::GetSingleton();
+    EXPECT_EQ(tb.Wnd().GetSheetWindow(), CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow())
+        << "the game window's sheet is current again after the draw";
+
+    struct Case {
+        const char* name;
+        UINT msg;
+        bool overPopOut;
+    } cases[] = {
+        {"a move over it", WM_MOUSEMOVE, true},
+        {"leaving it", WM_MOUSELEAVE, false},
+        {"a press on it", WM_LBUTTONDOWN, true},
+        {"a press on its frame", 0x00A1, false},
+        {"a release on it", WM_LBUTTONUP, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageW(native, c.msg, 0, static_cast<LPARAM>(20 | (20 << 16)));
+        EXPECT_EQ(CEGUI::CSystem::GetMouseWindow() == native, c.overPopOut);
+        out->Render();
+        EXPECT_EQ(system.IsMouseInGameWindow(), c.overPopOut);
+    }
+
+    // The toolkit cursor with an image hides the system cursor; without one it comes back.
+    CCursorMgr* cursors = tb.Mgr().GetCursorMgr();
+    ASSERT_NE(cursors, nullptr);
+    CEGUI::MouseCursor& cursor = CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor();
+    const CEGUI::Image* image = cursor.getImage();
+    cursor.setImage(static_cast<const CEGUI::Image*>(nullptr));
+    cursors->ShowSystemCursor();
+    CEGUI::ImageManager::ImageIterator images = CEGUI::ImageManager::getSingleton().getIterator();
+    ASSERT_FALSE(images.isAtEnd());
+    cursor.setImage(images.getCurrentValue().first);
+    EXPECT_FALSE(cursors->IsSystemCursorShown());
+    cursor.setImage(static_cast<const CEGUI::Image*>(nullptr));
+    EXPECT_TRUE(cursors->IsSystemCursorShown());
+    cursor.setImage(image);
+
+    // Hidden: the target is switched off and nothing is drawn.
+    moltra::ClearRenderCalls();
+    PopIn();
+    EXPECT_EQ(calls("EnableWindowTarget"), std::vector<std::string>{target + ",0"});
+    out->Render();
+    EXPECT_TRUE(calls("SetWindowTarget").empty());
 }
 
 class ChatPopOutSmallTest : public ChatPopOutTest {

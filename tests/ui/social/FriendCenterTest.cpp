@@ -193,6 +193,31 @@ TEST_F(FriendCenterTest, CellButtonsSendTheMeetLetterAndOpenTheGiftComposer) {
     EXPECT_EQ(composer->m_nThirdId, -1);
 }
 
+// The enlarge button shows the picture at 160 x 160 about its centre; leaving it puts the cell back.
+TEST_F(FriendCenterTest, EnlargedPictureIs160SquareAboutItsCentre) {
+    OpenPeoplePage();
+    auto* centre = Centre();
+    for (int cell : {1, 7}) {
+        SCOPED_TRACE(cell);
+        CEGUI::Window* picture = tb.Window("FriendCenterFrame/PersonImg" + std::to_string(cell));
+        ASSERT_NE(picture, nullptr);
+        const CEGUI::Rectf before = picture->getUnclippedOuterRect().get();
+        const CEGUI::Rectf cellBefore = picture->getParent()->getUnclippedOuterRect().get();
+        HoverPicture(cell);
+        ASSERT_TRUE(tb.Click("FriendCenterFrame/InvBtn" + std::to_string(cell) + "_1"));
+        ASSERT_TRUE(centre->IsCellEnlarged(cell - 1));
+        const CEGUI::Rectf after = picture->getUnclippedOuterRect().get();
+        EXPECT_NEAR(after.getWidth(), 160.f, 0.5f);
+        EXPECT_NEAR(after.getHeight(), 160.f, 0.5f);
+        EXPECT_NEAR(after.left() + after.getWidth() / 2, before.left() + before.getWidth() / 2, 0.5f);
+        EXPECT_NEAR(after.top() + after.getHeight() / 2, before.top() + before.getHeight() / 2, 0.5f);
+        tb.MoveMouse(1, 1);
+        EXPECT_FALSE(centre->IsCellEnlarged(cell - 1));
+        EXPECT_EQ(picture->getUnclippedOuterRect().get(), before);
+        EXPECT_EQ(picture->getParent()->getUnclippedOuterRect().get(), cellBefore);
+    }
+}
+
 TEST_F(FriendCenterTest, GiftListsPageThroughTheGameLogic) {
     auto& letters = quenby::LettersWorld();
     struct Case {

@@ -8,9 +8,11 @@
 #include <vector>
 
 #include "Testbed.h"
+#include "frames/common/MenuTargetFrames.h"
 #include "frames/social/FriendDialogs.h"
 #include "frames/social/MutualFrame.h"
 #include "frames/social/SearchPlayerFrame.h"
+#include "quenby/Account.h"
 #include "quenby/ChatViewLogic.h"
 #include "quenby/SimSocial.h"
 #include "public/Trevalle/Basefun.h"
@@ -375,6 +377,143 @@ TEST_F(FriendDialogsTest, SearchesAndTheirResults) {
     EXPECT_EQ(RequestsStarting("IHome::VisitHome"), std::vector<std::string>{"IHome::VisitHome(31)"});
     EXPECT_EQ(RequestsStarting("IFriendMgr::AddContact"),
               std::vector<std::string>{"IFriendMgr::AddContact(31,在线者,1,2,2)"});
+}
+
+// Province choices list their own cities; the results sort levels as numbers; looking at a result
+// (button or double click) asks for that player's information; search again and close end the
+// exact search's hold.
+TEST_F(FriendDialogsTest, SearchCitiesSortingLookAndRelease) {
+    quenby::Account().provinces = {quenby::MakeRegionEntry(0, L"任意"), quenby::MakeRegionEntry(7, L"北京"),
+                                   quenby::MakeRegionEntry(9, L"广东")};
+    quenby::Account().cities = {{0, {quenby::MakeRegionEntry(0, L"任意城")}},
+                                {7, {quenby::MakeRegionEntry(0, L"东城"), quenby::MakeRegionEntry(1, L"西城")}},
+                                {9, {quenby::MakeRegionEntry(0, L"广州")}}};
+    tb.Sim().SetHintText(3055, L"3055");
+    tb.Wnd().ShowFrame(L"SearchPlayerPanelFrame", true, true);
+    auto* frame = dynamic_cast<KZ::CSearchPlayerPanelFrame*>(tb.Wnd().GetDlg(L"SearchPlayerPanelFrame", true));
+    ASSERT_NE(frame, nullptr);
+    auto* province = dynamic_cast<CEGUI::Combobox*>(tb.Window("SearchPlayerPanelFrame/MasterProvince"));
+    auto* city = dynamic_cast<CEGUI::Combobox*>(tb.Window("SearchPlayerPanelFrame/MasterCity"));
+    auto texts = [](CEGUI::Combobox* combo) {
+        std::string out;
+        for (size_t i = 0; i < combo->getItemCount(); ++i)
+            out += std::string(combo->getListboxItemFromIndex(i)->getText().c_str()) + " ";
+        return out;
+    };
+    EXPECT_EQ(texts(province), "不限 北京 广东 ") << "record 0 stands for any and is not listed";
+    struct Case {
+        size_t entry;
+        const char* cities;
+    } cases[] = {{1, "不限 东城 西城 "}, {2, "不限 广州 "}, {0, "不限 任意城 "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        province->clearAllSelections();
+        province->setItemSelectState(c.entry, true);
+        CEGUI::WindowEventArgs accepted(province);
+        province->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, accepted);
+        EXPECT_EQ(texts(city), c.cities);
+        EXPECT_EQ(city->getSelectedItem(), city->getListboxItemFromIndex(0));
+    }
+
+    // Levels 9, 30 and 100 sort as numbers, not as texts.
+    STRU_SEARCH_RESULT rows[3];
+    const int32_t ids[3] = {41, 42, 43};
+    const uint8_t levels[3] = {30, 100, 9};
+    std::vector<STRU_SEARCH_RESULT> results;
+    for (int i = 0; i < 3; ++i) {
+        rows[i].playerId = ids[i];
+        std::wcsncpy(rows[i].name, (L"玩家" + std::to_wstring(i)).c_str(), 12);
+        rows[i].level = levels[i];
+        rows[i].online = 1;
+        results.push_back(rows[i]);
+    }
+    quenby::SocialWorld().searchResults = results;
+    tb.Publish(0x200B16, 0x80000000u, 0);
+    auto* list = dynamic_cast<CEGUI::MultiColumnList*>(tb.Window("SearchPlayerPanelFrame/MasterInformation"));
+    ASSERT_EQ(list->getRowCount(), 3u);
+    list->setSortColumn(1);
+    list->setSortDirection(CEGUI::ListHeaderSegment::Ascending);
+    std::string order;
+    for (CEGUI::uint row = 0; row < 3; ++row)
+        order += std::string(list->getItemAtGridReference(CEGUI::MCLGridRef(row, 1))->getText().c_str()) + " ";
+    EXPECT_EQ(order, "9 30 100 ");
+
+    // Look at a result: the see-info window's player, the viewing flag and the request.
+    tb.Sim().ClearRequests();
+    tb.Click("SearchPlayerPanelFrame/LookInfo");
+    EXPECT_EQ(tb.Hints().back(), L"3055");
+    list->setItemSelectState(CEGUI::MCLGridRef(2, 0), true);
+    tb.Click("SearchPlayerPanelFrame/LookInfo");
+    auto* see = dynamic_cast<KZ::CSeeInfoFrame*>(tb.Wnd().GetDlg(L"SeeInfoFrame", false));
+    ASSERT_NE(see, nullptr);
+    EXPECT_EQ(see->m_dwViewedId, 42u);
+    EXPECT_EQ(RequestsStarting("RequestPlayerInfo"), std::vector<std::string>{"RequestPlayerInfo(42)"});
+    EXPECT_EQ(RequestsStarting("IHero::SetSeeInfo"), std::vector<std::string>{"IHero::SetSeeInfo(1)"});
+    tb.Sim().ClearRequests();
+    CEGUI::MouseEventArgs doubleClick(list);
+    list->fireEvent(CEGUI::Window::EventMouseDoubleClick, doubleClick);
+    EXPECT_EQ(RequestsStarting("RequestPlayerInfo"), std::vector<std::string>{"RequestPlayerInfo(42)"})
+        << "a double click on the list looks too";
+
+    // An exact search holds look (and add) until its answer or the close; searching again does not.
+    tb.Click("SearchPlayerPanelFrame/Radio1");
+    tb.Window("SearchPlayerPanelFrame/PlayerID")->setText("77");
+    tb.Click("SearchPlayerPanelFrame/Search");
+    ASSERT_TRUE(frame->IsPending());
+    tb.Sim().ClearRequests();
+    tb.Click("SearchPlayerPanelFrame/LookInfo");
+    EXPECT_TRUE(RequestsStarting("RequestPlayerInfo").empty()) << "held while the search is pending";
+    tb.Click("SearchPlayerPanelFrame/ReFindBtn");
+    EXPECT_EQ(RequestsStarting("IPlayerSearch::"), std::vector<std::string>{"IPlayerSearch::SearchOnline(-1)"});
+    EXPECT_TRUE(frame->IsPending()) << "searching again does not end the hold";
+    tb.Click("SearchPlayerPanelFrame/CloseButton");
+    EXPECT_FALSE(frame->IsPending());
+    EXPECT_FALSE(tb.Shown(L"SearchPlayerPanelFrame"));
+}
+
+// The care icons name their need when hovered; an entry that matches no pattern shows the row as
+// the layout made it, also on a row reused from an entry with needs; close takes the left button.
+TEST_F(FriendDialogsTest, MutualIconTipsAndRowsReused) {
+    constexpr uint32_t N = KZ::CMutualFrame::kNone;
+    quenby::MenuWorld().friends = {{1, Friend(1, L"甲", 2)}};
+    tb.Wnd().ShowFrame(L"MutualFrame", true, true);
+    auto* frame = dynamic_cast<KZ::CMutualFrame*>(tb.Wnd().GetDlg(L"MutualFrame", true));
+    ListRecord first = List(1, {{1, N, 3, 1}});
+    tb.Publish(0xB0D, 0, first.Ptr());
+    CEGUI::Window* row = frame->RowOf(1);
+    ASSERT_NE(row, nullptr);
+    struct Case {
+        const char* child;
+        const wchar_t* tip;
+    } cases[] = {{"Need1", L"有动物需要喂食"}, {"Need2", L"有鱼需要清洁"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.child);
+        CEGUI::Window* icon = row->getChild(c.child);
+        CEGUI::MouseEventArgs move(icon);
+        icon->fireEvent(CEGUI::Window::EventMouseMove, move);
+        EXPECT_TRUE(icon->getTooltipText() == ToGuiString(c.tip)) << icon->getTooltipText().c_str();
+    }
+    EXPECT_FALSE(row->getChild("Need3")->isVisible());
+
+    ListRecord second = List(2, {{20000, 1, N, 1}});
+    tb.Publish(0xB0D, 0, second.Ptr());
+    ASSERT_EQ(frame->RowOf(1), row) << "the row is reused";
+    for (const char* child : {"Need1", "Need2", "Need3"}) {
+        SCOPED_TRACE(child);
+        CEGUI::Window* icon = row->getChild(child);
+        EXPECT_TRUE(icon->isVisible());
+        EXPECT_EQ(std::string(icon->getProperty("Image").c_str()), "");
+        CEGUI::MouseEventArgs move(icon);
+        icon->fireEvent(CEGUI::Window::EventMouseMove, move);
+        EXPECT_EQ(std::string(icon->getTooltipText().c_str()), "");
+    }
+
+    CEGUI::MouseEventArgs right(tb.Window("MutualFrame/CloseButton"));
+    right.button = CEGUI::RightButton;
+    tb.Window("MutualFrame/CloseButton")->fireEvent(CEGUI::Window::EventMouseClick, right);
+    EXPECT_TRUE(tb.Shown(L"MutualFrame"));
+    tb.Click("MutualFrame/CloseButton1");
+    EXPECT_FALSE(tb.Shown(L"MutualFrame"));
 }
 
 }  // namespace

@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "Mgr/GuiMgr.h"
 #include "Testbed.h"
+#include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/FriendMenuFrame.h"
+#include "frames/login/SettingFrame.h"
 #include "frames/social/FriendFrame.h"
 #include "Mgr/MsgIds.h"
+#include "quenby/Account.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimSocial.h"
 #include "quenby/SimWorld.h"
@@ -569,5 +573,94 @@ TEST_F(FriendFrameTest, NoFriendServiceNothingBreaks) {
     quenby::MenuWorld().friendServicePresent = true;
 }
 
-}  // namespace
+// Hovering rows shows their tips (friends and apprentices) and a header closes it; the options
+// button opens the options on their first page; a menu the pop-out chat took into its sheet comes
+// back to the game window's sheet, even on the fans' header that opens it without a refresh.
+TEST_F(FriendFrameTest, RowTipsOptionsPageAndTheMenuBackFromThePopOut) {
+    quenby::MenuWorld().friends = {{10, Contact(10, L"甲", 2)}};
+    quenby::SocialWorld().apprentices = {Mentor(501, L"徒甲", true)};
+    quenby::SocialWorld().hasMaster = false;
+    KZ::CFriendFrame* frame = Frame();
+    tb.Publish(0x20080D);
+    using G = KZ::CFriendFrame;
+    frame->GetGroup(G::kMentor).header->toggleIsOpen();
+    tb.Tick();
+    const CEGUI::Rectf area = frame->GetTree()->getUnclippedInnerRect().get();
+    auto pointOf = [&](const CEGUI::TreeItem* item) {
+        for (float at = area.top() + 1; at < area.bottom(); at += 2)
+            if (frame->RowAt(area.left() + 30, at) == item)
+                return static_cast<int>(at);
+        return -1;
+    };
+    struct Case {
+        const char* name;
+        const CEGUI::TreeItem* item;
+        bool tip;
+    } cases[] = {
+        {"a friend", frame->GetGroup(G::kFriends).rows.at(1), true},
+        {"a group header", frame->GetGroup(G::kFriends).header, false},
+        {"an apprentice", frame->GetGroup(G::kMentor).rows.at(0), true},
+        {"the customer-service row", frame->GetGroup(G::kFriends).rows.at(0), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int y = pointOf(c.item);
+        ASSERT_GE(y, 0);
+        tb.MoveMouse(static_cast<int>(area.left() + 30), y);
+        EXPECT_EQ(tb.Shown(L"TooltipsFrame"), c.tip);
+    }
 
+    quenby::FillDemoAccount();  // stored settings the options page shows unchanged
+    tb.Wnd().ShowFrame(L"SettingFrame", true, true);
+    auto* setting = dynamic_cast<KZ::CSettingFrame*>(tb.Wnd().GetDlg(L"SettingFrame", false));
+    ASSERT_NE(setting, nullptr);
+    setting->SelectPage(2);
+    ASSERT_EQ(setting->GetCurrentPage(), 2);
+    tb.Wnd().HideFrameByName(L"SettingFrame");
+    EXPECT_TRUE(tb.Click("FriendFrame/ConfigButton"));
+    EXPECT_TRUE(tb.Shown(L"SettingFrame"));
+    EXPECT_EQ(setting->GetCurrentPage(), 0);
+    tb.Wnd().HideFrameByName(L"SettingFrame");
+
+    CChatMsgDlg* out = tb.Mgr().GetChatMsgDlg();
+    ASSERT_NE(out, nullptr);
+    out->Show();
+    CEGUI::Window* menu = tb.Window("FriendMenuFrame");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getParent(), out->GetSheet());
+    ASSERT_TRUE(out->IsMenuOutside());
+    frame->OpenMenuFor(frame->GetGroup(G::kFans).header, 40, 40);
+    EXPECT_EQ(menu->getParent(), tb.Wnd().GetSheetWindow());
+    EXPECT_FALSE(out->IsMenuOutside());
+    EXPECT_TRUE(tb.Shown(L"FriendMenuFrame"));
+    out->Hide();
+}
+
+// A double click on the customer-service row: before the question is ready it asks for it and
+// only builds the question window; once ready it shows the window.
+TEST_F(FriendFrameTest, CustomerServiceRowOpensTheQuestionWhenReady) {
+    KZ::CFriendFrame* frame = Frame();
+    tb.Publish(0x20080D);
+    CEGUI::Tree* tree = frame->GetTree();
+    struct Case {
+        bool ready;
+        bool requested, shown;
+    } cases[] = {{false, true, false}, {true, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ready);
+        quenby::World().gmHasQuestion = c.ready;
+        tb.Sim().ClearRequests();
+        tree->clearAllSelections();
+        tree->setItemSelectState(frame->GetGroup(KZ::CFriendFrame::kFriends).rows.at(0), true);
+        CEGUI::MouseEventArgs twice(tree);
+        twice.button = CEGUI::LeftButton;
+        tree->fireEvent(CEGUI::Window::EventMouseDoubleClick, twice);
+        EXPECT_EQ(Requested("IGmNoticeStore::RequestQuestion()") || Requested("IGmNoticeStore::RequestQuestion"),
+                  c.requested);
+        EXPECT_TRUE(tb.Wnd().HasFrame(L"QuestionFrame"));
+        EXPECT_EQ(tb.Shown(L"QuestionFrame"), c.shown);
+    }
+    quenby::World().gmHasQuestion = false;
+}
+
+}  // namespace

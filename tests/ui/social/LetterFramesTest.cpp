@@ -337,4 +337,25 @@ TEST_F(LetterTest, ReceivedGiftThanksTheGiverOnlyWhenAccepted) {
     EXPECT_EQ(quenby::ChatWorld().sent.back().text, L"thank you");
 }
 
+// The picker is first built inside the composer's click: it stays shown as the modal top over
+// the next frames, under a modeless or a modal composer.
+TEST_F(LetterTest, PickerBuiltInsideTheClickStaysTheModalTop) {
+    for (bool modal : {false, true}) {
+        SCOPED_TRACE(modal);
+        auto* composer = Frame<KZ::CGiftLetterFrame>(L"GiftLetterFrame");
+        composer->SetTarget(20001, L"小红");
+        tb.Wnd().ShowFrame(L"GiftLetterFrame", true, !modal);
+        tb.Click("GiftLetterFrame/OtherButton");
+        EXPECT_TRUE(tb.Shown(L"GiftItemFrame"));
+        tb.Tick();
+        tb.Tick();
+        EXPECT_TRUE(tb.Shown(L"GiftItemFrame"));
+        CEGUI::Window* root = tb.Window("GiftItemFrame");
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(CEGUI::System::getSingleton().getDefaultGUIContext().getModalWindow(), root);
+        tb.Wnd().DestroyFrame(L"GiftItemFrame");
+        tb.Wnd().HideFrameByName(L"GiftLetterFrame");
+    }
+}
+
 }  // namespace

@@ -81,9 +81,14 @@ public:
     // effect frames) by the seconds passed.
     bool InjectTimePulse(float seconds);
 
-    // Whether the mouse is over the game window; the toolkit cursor is drawn only then.
+    // Whether the mouse is over the window being drawn; the toolkit cursor is drawn only then.
     void SetMouseInGameWindow(bool inside) { m_mouseInGameWindow = inside; }
     bool IsMouseInGameWindow() const { return m_mouseInGameWindow; }
+
+    // The native window under the mouse, one value for every native window that drives this
+    // system (the game window and the pop-out chat window); null over none. Kept without a system.
+    static void SetMouseWindow(const void* window) { s_mouseWindow = window; }
+    static const void* GetMouseWindow() { return s_mouseWindow; }
 
     void RenderGUI();
 
@@ -101,6 +106,7 @@ private:
     std::string m_gameDir;
     bool m_mouseInGameWindow = true;
     static CSystem* s_instance;
+    static inline const void* s_mouseWindow = nullptr;
 };
 
 }  // namespace CEGUI
