@@ -5,6 +5,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiBattleBehavior.h"
+#include "frames/battle/PetBattleBarFrame.h"
 #include "quenby/GameCore.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
@@ -53,8 +54,14 @@ int32_t EmptyGroundCursor(int32_t kind) {
 
 bool PetCommandOpen(IBattleMgr* battle) { return battle->GetPetId() != -1 && !battle->HasCommand(0); }
 
-// The pet's bar is not built yet: the commanded unit and its command state have no window to go
-// to, so the bar is only shown and hidden by name.
+// The pet's bar starts each command phase at the pet's step, or at the form's in a general's form.
+void SetPetBarStep() {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (!wnd || !wnd->HasFrame(L"PetBattleBarFrame"))
+        return;
+    if (auto* bar = dynamic_cast<KZ::CPetBattleBarFrame*>(wnd->GetDlg(L"PetBattleBarFrame", true)))
+        bar->SetCommandState(static_cast<uint8_t>(Hero() && (Hero()->GetStateFlags() & 0x1E0) == 0x160 ? 3 : 0));
+}
 }  // namespace
 
 CGuiBattleTurnInputBehavior::CGuiBattleTurnInputBehavior() : CGuiBattleStateBehavior(6) { HeroCommandFlag() = 1; }
@@ -126,7 +133,7 @@ void CGuiBattleTurnInputBehavior::OnMessage(uint32_t id, MsgValue wParam, MsgVal
             battle->StartAutoBattle();
         if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())
             if (CBaseDlg* frame = wnd->GetDlg(L"AutoBattleFrame", true))
-                frame->OnUpdate();
+                frame->ClampToScreen();
         if (IHero* hero = Hero())
             hero->SetAutoBattle(true);
         break;
@@ -183,6 +190,8 @@ void CGuiBattleTurnInputBehavior::OnEnterTurnInput() {
     } else if (battle && battle->GetRound() > 1) {
         AutoSubmitCommands();
     }
+    if (!IsAuto())
+        SetPetBarStep();
     RefreshCursor(this, 0);
 }
 

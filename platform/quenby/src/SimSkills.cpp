@@ -29,6 +29,7 @@ class CEntryView final : public ISkillEntry {
   ISkillData* GetTipRecord() override { return e->tip ? &m_tip : nullptr; }
   uint32_t GetMoneyCost() const override { return e->moneyCost; }
   uint32_t GetExpCost() const override { return e->expCost; }
+  bool IsEnabled() const override { return e->enabled; }
 
  private:
   class CTip final : public ISkillData {
@@ -114,6 +115,7 @@ std::vector<SimLifePro*> Learned() {
 }  // namespace
 
 SimSkillBook& SkillBook() { return g_book; }
+ISkillEntry* SkillEntryView(SimSkillEntry* record) { return Entry(record); }
 void ResetSkillBook() { g_book = SimSkillBook(); }
 
 SimLifePro* FindLifePro(uint8_t number) {

@@ -1,0 +1,200 @@
+// The battle commands' side of the simulation: the hero's skill list, free and special skills,
+// the generals' skills and records, stunts, and the hero's generals and continuous automatic battle.
+#include <algorithm>
+#include <cwchar>
+
+#include "SimSkillBases.h"
+#include "SimWorldBases.h"
+#include "quenby/Sim.h"
+#include "quenby/SimBagItems.h"
+#include "quenby/SimBattle.h"
+#include "quenby/SimItems.h"
+#include "quenby/SimPets.h"
+#include "quenby/SimSkills.h"
+
+namespace quenby {
+namespace {
+
+constexpr uint32_t kContinuousTurns = 0x200BB2;
+
+class CStuntView final : public ISkill {
+ public:
+  SimStunt* s = nullptr;
+  const wchar_t* GetName() const override { return s->entry.name.c_str(); }
+  const wchar_t* GetDesc() const override { return s->entry.desc.c_str(); }
+  int32_t GetRageCost() const override { return 0; }
+  uint32_t GetBaseMpCost() const override { return 0; }
+  int32_t GetLevel() const override { return s->entry.level; }
+  ISkillData* GetCostSource() override { return nullptr; }
+  uint16_t GetId() const override { return s->entry.id; }
+  bool IsEnabled() const override { return s->entry.enabled; }
+  uint8_t GetType() const override { return s->type; }
+  const wchar_t* GetIconFile() const override { return s->entry.icon.c_str(); }
+  int32_t* GetIconRect(int32_t* rect) const override {
+    std::copy(s->entry.rect, s->entry.rect + 4, rect);
+    return rect;
+  }
+  int32_t GetItemPosition() const override { return s->itemPosition; }
+};
+
+template <typename Map>
+SimSkillEntry* Find(Map& map, int32_t key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+std::vector<SimSkillEntry>* Group(uint8_t profession, uint8_t group) {
+  auto it = SkillBook().templateGroups.find({profession, group});
+  return it == SkillBook().templateGroups.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const uint32_t* CSimSkillBookPart::GetSkillCodes(int32_t, int32_t* count) {
+  const auto& codes = SkillBook().skillCodes;
+  if (count) *count = static_cast<int32_t>(codes.size());
+  return codes.empty() ? nullptr : codes.data();
+}
+uint8_t CSimSkillBookPart::GetSkillCount() const {
+  return static_cast<uint8_t>(std::min<size_t>(SkillBook().skillCodes.size(), 255));
+}
+int32_t CSimSkillBookPart::GetSpecialIndex(int32_t) const { return SkillBook().specialIndex; }
+ISkillEntry* CSimSkillBookPart::GetSpecialSkill(int32_t index) {
+  return SkillEntryView(Find(SkillBook().specialSkills, index));
+}
+void CSimSkillBookPart::SelectSkillSet(uint16_t skillSet) { Sim().Record("ISkillMgr::SelectSkillSet", {Arg(skillSet)}); }
+uint8_t CSimSkillBookPart::FindTemplateGroup(uint8_t profession, uint8_t key) const {
+  return Group(profession, key) ? key : 255;
+}
+uint8_t CSimSkillBookPart::GetTemplateGroupSize(uint8_t profession, uint8_t group) const {
+  const auto* skills = Group(profession, group);
+  return skills ? static_cast<uint8_t>(std::min<size_t>(skills->size(), 255)) : 0;
+}
+ISkillEntry* CSimSkillBookPart::GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) {
+  SkillBook().templateLevels.push_back(level);
+  auto* skills = Group(profession, group);
+  return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
+}
+ISkillEntry* CSimSkillBookPart::GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) {
+  auto* skills = Group(profession, group);
+  return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
+}
+ISkillEntry* CSimSkillBookPart::GetOwnSkill(int32_t index) { return SkillEntryView(Find(SkillBook().ownSkills, index)); }
+void CSimSkillBookPart::PrepareGeneralSkills() { Sim().Record("ISkillMgr::PrepareGeneralSkills", {}); }
+bool CSimSkillBookPart::HasStunts() const { return !SkillBook().stunts.empty(); }
+ISkill* CSimSkillBookPart::GetStunt(int32_t index) {
+  static CStuntView views[8];
+  static size_t next = 0;
+  auto it = SkillBook().stunts.find(index);
+  if (index < 0 || index > 9 || it == SkillBook().stunts.end()) return nullptr;
+  CStuntView* view = &views[next++ % 8];
+  view->s = &it->second;
+  return view;
+}
+
+uint8_t CSimHeroExt::GetGeneralId(uint8_t index) const { return index < 2 ? Battle().generalIds[index] : 0; }
+uint32_t CSimHeroExt::GetGeneralUnitId(uint8_t index) const {
+  return index < 2 ? Battle().generalUnitIds[index] : 0xFFFFFFFFu;
+}
+uint8_t CSimHeroExt::GetFormTemplateId() const { return Battle().formTemplateId; }
+const STRU_ARENA_OPPONENT* CSimHeroExt::GetArenaOpponent() const {
+  return Battle().hasArenaOpponent ? &Battle().arenaOpponent : nullptr;
+}
+void CSimHeroExt::SetAutoBattleCheck(bool on) { Sim().Record("IHero::SetAutoBattleCheck", {Arg(on ? 1 : 0)}); }
+
+const STRU_SKILL_SHOW_INFO* CSimGameDataExt::GetUnitTemplate(uint8_t id) const {
+  auto it = Battle().generals.find(id);
+  return it == Battle().generals.end() ? nullptr : &it->second;
+}
+const std::vector<STRU_SKILL_SHOW_INFO>* CSimGameDataExt::GetUnitTemplateList() const {
+  auto& list = Battle().generalList;
+  list.clear();
+  for (const auto& entry : Battle().generals) list.push_back(entry.second);
+  return &list;
+}
+
+void CSimRequestExt::SetContinuousAuto(bool on) {
+  Sim().Record("IRequestSender::SetContinuousAuto", {Arg(on ? 1 : 0)});
+  STRU_HERO_INFO& info = Items().heroInfo;
+  info.byContinuousAuto = on ? 1 : 0;
+  if (Battle().answerContinuous) Sim().Publish(kContinuousTurns, 0, 0);
+}
+
+void FillDemoBattle() {
+  SimBattle& b = Battle();
+  b.units[0] = {10001, 560, 380, 640, 480, false, 0};
+  b.units[1] = {30, 660, 330, 720, 410, false, 0};
+  b.units[0x80] = {0xF0000001u, 180, 140, 250, 230, false, 0};
+  b.units[0x81] = {0xF0000002u, 280, 100, 340, 180, true, 0};
+  b.petId = 30;
+  b.heroBattlePetId = 30;
+  b.autoRoundsLeft = 30;
+  SimSkillBook& book = SkillBook();
+  book.lines.resize(std::max<size_t>(book.lines.size(), 2));
+  const wchar_t* icon = L"datafiles/imagesets/skillicon1.png";
+  for (uint8_t line = 0; line < 2; ++line)
+    for (uint16_t i = 0; i < 3; ++i) {
+      SimSkillEntry e;
+      e.id = static_cast<uint16_t>(100 + line * 10 + i);
+      e.name = L"技能" + std::to_wstring(e.id);
+      e.icon = icon;
+      if (book.lines[line].skills.size() <= i) book.lines[line].skills.push_back(e);
+      book.skillCodes.push_back(static_cast<uint32_t>(line) << 16 | i);
+    }
+  for (uint32_t kind : {0u, 1u, 9u}) {
+    SimSkillEntry e;
+    e.id = static_cast<uint16_t>(200 + kind);
+    e.name = L"绝招";
+    e.icon = icon;
+    book.freeMoves[kind] = e;
+  }
+  book.freeMoveCount = 3;
+  for (int32_t i = 0; i < 2; ++i) {
+    SimStunt s;
+    s.entry.id = static_cast<uint16_t>(300 + i);
+    s.entry.name = L"特技";
+    s.entry.icon = icon;
+    s.itemPosition = i;
+    book.stunts[i] = s;
+    SimBagItem weapon;
+    weapon.kind = 1;
+    weapon.typeId = 1000u + static_cast<uint32_t>(i);
+    BagItems().items[{0, i}] = weapon;
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    SimBagItem potion;
+    potion.kind = 2;
+    potion.typeId = 5000u + static_cast<uint32_t>(i);
+    potion.count = static_cast<uint16_t>(i + 1);
+    potion.maxStack = 20;
+    potion.battleUsable = i != 2;
+    potion.icon.file = L"datafiles/imagesets/itemicon1.png";
+    potion.icon.right = potion.icon.bottom = 32;
+    BagItems().items[{2, 60 + i}] = potion;
+  }
+  SimPets& pets = Pets();
+  if (pets.carried.empty()) {
+    for (int32_t i = 0; i < 2; ++i) {
+      SimPet pet;
+      pet.show.dwFirstId = static_cast<uint32_t>(30 + i);
+      std::wcsncpy(pet.show.szName, i == 0 ? L"小白" : L"大黄", kPetNameUnits);
+      pet.show.byLevel = static_cast<uint8_t>(10 + i);
+      pet.show.byPopularityMax = 100;
+      for (int32_t k = 0; k < 8; ++k) pet.show.wAttributes[k] = static_cast<uint16_t>(100 + k * 10 + i);
+      for (int32_t k = 0; k < 15; ++k) pet.show.wAptitudes[k] = static_cast<uint16_t>(1000 + k);
+      SimSkillEntry skill;
+      skill.id = 400;
+      skill.name = L"撕咬";
+      skill.icon = icon;
+      pet.skills.push_back(skill);
+      pet.skillCount = 1;
+      pets.carried.push_back(pet);
+    }
+  }
+  Items().heroInfo.byBattlePetIndex = 0;
+  Items().heroInfo.nLife = 1200;
+  Items().heroInfo.nMana = 800;
+  Items().heroInfo.nRage = 40;
+}
+
+}  // namespace quenby
