@@ -52,8 +52,6 @@ class CItemObject final : public IItem {
   const wchar_t* GetStackText() const override { return record->stackText.c_str(); }
   bool IsUsableOn(int32_t targetKind) const override { return targetKind == 1 && record->usableOnPet; }
   int32_t GetRemainCount() const override { return record->remainCount; }
-  bool IsBattleUsable() const override { return record->battleUsable; }
-  bool IsBattleUsableAlt() const override { return record->battleUsableAlt; }
 };
 
 // One object per record address, so two items of one bag can be held at once.

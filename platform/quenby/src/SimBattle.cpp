@@ -46,19 +46,6 @@ class CSide final : public IBattleSide {
   int32_t m_side;
 };
 
-class CUnitTable final : public IBattleUnitTable {
- public:
-  int32_t GetLife(uint32_t id) const override { return Values(id).life; }
-  int32_t GetMana(uint32_t id) const override { return Values(id).mana; }
-  int32_t GetRage(uint32_t id) const override { return Values(id).rage; }
-
- private:
-  static SimBattle::UnitValues Values(uint32_t id) {
-    auto it = g_battle.unitValues.find(id);
-    return it == g_battle.unitValues.end() ? SimBattle::UnitValues{} : it->second;
-  }
-};
-
 class CBattleMgr final : public IBattleMgr {
  public:
   std::vector<STRU_BATTLE_ITEM_GAIN> TakePendingItemGains() override {
@@ -112,16 +99,7 @@ class CBattleMgr final : public IBattleMgr {
   }
   bool HasCommand(int32_t hero) const override { return hero ? g_battle.heroCommandGiven : g_battle.petCommandGiven; }
   int32_t GetPetId() const override { return g_battle.petId; }
-  uint8_t GetModeFlags() const override { return static_cast<uint8_t>(g_battle.modeFlags & 0xFF); }
-  const uint16_t* GetBattleFlags() const override { return &g_battle.modeFlags; }
-  bool IsUnableToAct(int32_t hero) const override { return hero ? g_battle.heroUnable : g_battle.petUnable; }
-  uint32_t GetGeneralPicture(uint8_t index) const override {
-    auto it = g_battle.generalPictures.find(index);
-    return it == g_battle.generalPictures.end() ? 0 : it->second;
-  }
-  IBattleUnitTable* GetUnitTable() override { return g_battle.unitTablePresent ? &m_units : nullptr; }
-  void StopAutoBattle() override { Sim().Record("IBattleMgr::StopAutoBattle", {}); }
-  int32_t GetAutoRoundsLeft() const override { return g_battle.autoRoundsLeft; }
+  uint8_t GetModeFlags() const override { return g_battle.modeFlags; }
   void ResetSelection(int32_t a, int32_t b) override { Sim().Record("IBattleMgr::ResetSelection", {Arg(a), Arg(b)}); }
   void StartAutoBattle() override { Sim().Record("IBattleMgr::StartAutoBattle", {}); }
   void BeginCommandSteps() override {
@@ -153,7 +131,6 @@ class CBattleMgr final : public IBattleMgr {
  private:
   CSide m_own{0};
   CSide m_enemy{1};
-  CUnitTable m_units;
 };
 
 CBattleMgr& Mgr() {

@@ -1,33 +1,28 @@
-// The battle commands' side of the simulation: the hero's skill list, free and special skills,
-// the generals' skills and records, stunts, and the hero's generals and continuous automatic battle.
+// The battle command windows' side of the simulation (quenby/SimBattleCommands.h).
+#include "quenby/SimBattleCommands.h"
+
 #include <algorithm>
 #include <cwchar>
 
-#include "SimSkillBases.h"
-#include "SimWorldBases.h"
+#include "quenby/GameCore.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimPets.h"
-#include "quenby/SimSkills.h"
 
 namespace quenby {
 namespace {
 
 constexpr uint32_t kContinuousTurns = 0x200BB2;
 
-class CStuntView final : public ISkill {
+SimBattleCommands g_state;
+
+class CStuntView final : public IBattleStunt, public ISkill {
  public:
-  SimStunt* s = nullptr;
-  const wchar_t* GetName() const override { return s->entry.name.c_str(); }
-  const wchar_t* GetDesc() const override { return s->entry.desc.c_str(); }
-  int32_t GetRageCost() const override { return 0; }
-  uint32_t GetBaseMpCost() const override { return 0; }
-  int32_t GetLevel() const override { return s->entry.level; }
-  ISkillData* GetCostSource() override { return nullptr; }
+  SimBattleStunt* s = nullptr;
   uint16_t GetId() const override { return s->entry.id; }
-  bool IsEnabled() const override { return s->entry.enabled; }
+  bool IsEnabled() const override { return s->enabled; }
   uint8_t GetType() const override { return s->type; }
   const wchar_t* GetIconFile() const override { return s->entry.icon.c_str(); }
   int32_t* GetIconRect(int32_t* rect) const override {
@@ -35,6 +30,26 @@ class CStuntView final : public ISkill {
     return rect;
   }
   int32_t GetItemPosition() const override { return s->itemPosition; }
+  ISkill* GetTipSkill() override { return this; }
+  const wchar_t* GetName() const override { return s->entry.name.c_str(); }
+  const wchar_t* GetDesc() const override { return s->entry.desc.c_str(); }
+  int32_t GetRageCost() const override { return 0; }
+  uint32_t GetBaseMpCost() const override { return 0; }
+  int32_t GetLevel() const override { return s->entry.level; }
+  ISkillData* GetCostSource() override { return nullptr; }
+};
+
+class CUnitTable final : public IBattleUnitTable {
+ public:
+  int32_t GetLife(uint32_t id) const override { return Values(id).life; }
+  int32_t GetMana(uint32_t id) const override { return Values(id).mana; }
+  int32_t GetRage(uint32_t id) const override { return Values(id).rage; }
+
+ private:
+  static SimBattleCommands::UnitValues Values(uint32_t id) {
+    auto it = g_state.unitValues.find(id);
+    return it == g_state.unitValues.end() ? SimBattleCommands::UnitValues{} : it->second;
+  }
 };
 
 template <typename Map>
@@ -44,81 +59,114 @@ SimSkillEntry* Find(Map& map, int32_t key) {
 }
 
 std::vector<SimSkillEntry>* Group(uint8_t profession, uint8_t group) {
-  auto it = SkillBook().templateGroups.find({profession, group});
-  return it == SkillBook().templateGroups.end() ? nullptr : &it->second;
+  auto it = g_state.templateGroups.find({profession, group});
+  return it == g_state.templateGroups.end() ? nullptr : &it->second;
 }
+
+class CBattleCommands final : public IBattleCommands {
+ public:
+  const uint16_t* GetBattleFlags() const override {
+    m_flags = static_cast<uint16_t>(g_state.barredFlags | Battle().modeFlags);
+    return &m_flags;
+  }
+  bool IsUnableToAct(int32_t hero) const override { return hero ? g_state.heroUnable : g_state.petUnable; }
+  uint32_t GetGeneralPicture(uint8_t index) const override {
+    auto it = g_state.generalPictures.find(index);
+    return it == g_state.generalPictures.end() ? 0 : it->second;
+  }
+  IBattleUnitTable* GetUnitTable() override { return g_state.unitTablePresent ? &m_units : nullptr; }
+  void StopAutoBattle() override { Sim().Record("IBattleMgr::StopAutoBattle", {}); }
+  int32_t GetAutoRoundsLeft() const override { return g_state.autoRoundsLeft; }
+
+  uint8_t GetGeneralId(uint8_t index) const override { return index < 2 ? g_state.generalIds[index] : 0; }
+  uint32_t GetGeneralUnitId(uint8_t index) const override {
+    return index < 2 ? g_state.generalUnitIds[index] : 0xFFFFFFFFu;
+  }
+  uint8_t GetFormTemplateId() const override { return g_state.formTemplateId; }
+  const STRU_ARENA_OPPONENT* GetArenaOpponent() const override {
+    return g_state.hasArenaOpponent ? &g_state.arenaOpponent : nullptr;
+  }
+  void SetAutoBattleCheck(bool on) override { Sim().Record("IHero::SetAutoBattleCheck", {Arg(on ? 1 : 0)}); }
+  bool IsContinuousAuto() const override { return g_state.continuousAuto; }
+  int32_t GetContinuousRounds() const override { return g_state.continuousRounds; }
+
+  const uint32_t* GetSkillCodes(int32_t, int32_t* count) override {
+    if (count) *count = static_cast<int32_t>(g_state.skillCodes.size());
+    return g_state.skillCodes.empty() ? nullptr : g_state.skillCodes.data();
+  }
+  uint8_t GetSkillCount() const override {
+    return static_cast<uint8_t>(std::min<size_t>(g_state.skillCodes.size(), 255));
+  }
+  int32_t GetSpecialIndex(int32_t) const override { return g_state.specialIndex; }
+  ISkillEntry* GetSpecialSkill(int32_t index) override { return SkillEntryView(Find(g_state.specialSkills, index)); }
+  void SelectSkillSet(uint16_t skillSet) override { Sim().Record("ISkillMgr::SelectSkillSet", {Arg(skillSet)}); }
+  uint8_t FindTemplateGroup(uint8_t profession, uint8_t key) const override {
+    return Group(profession, key) ? key : 255;
+  }
+  uint8_t GetTemplateGroupSize(uint8_t profession, uint8_t group) const override {
+    const auto* skills = Group(profession, group);
+    return skills ? static_cast<uint8_t>(std::min<size_t>(skills->size(), 255)) : 0;
+  }
+  ISkillEntry* GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) override {
+    g_state.templateLevels.push_back(level);
+    return GetTemplateSkill(profession, group, index);
+  }
+  ISkillEntry* GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) override {
+    auto* skills = Group(profession, group);
+    return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
+  }
+  ISkillEntry* GetOwnSkill(int32_t index) override { return SkillEntryView(Find(g_state.ownSkills, index)); }
+  void PrepareGeneralSkills() override { Sim().Record("ISkillMgr::PrepareGeneralSkills", {}); }
+  bool HasStunts() const override { return !g_state.stunts.empty(); }
+  IBattleStunt* GetStunt(int32_t index) override {
+    static CStuntView views[8];
+    static size_t next = 0;
+    auto it = g_state.stunts.find(index);
+    if (index < 0 || index > 9 || it == g_state.stunts.end()) return nullptr;
+    CStuntView* view = &views[next++ % 8];
+    view->s = &it->second;
+    return view;
+  }
+  bool IsSkillEnabled(const ISkillEntry* skill) const override {
+    return skill && g_state.disabledSkills.count(skill->GetId()) == 0;
+  }
+  bool IsSkillLevelUsable(const ISkillEntry* skill) const override {
+    return skill && g_state.barredLevelSkills.count(skill->GetId()) == 0;
+  }
+  ISkillEntry* GetPetSkill(IPet* pet, uint8_t index) override {
+    auto it = pet ? g_state.petSkills.find(pet->GetId()) : g_state.petSkills.end();
+    if (it == g_state.petSkills.end() || index >= it->second.size()) return nullptr;
+    return SkillEntryView(&it->second[index]);
+  }
+  bool IsSummonBarred(const IPet* pet) const override { return pet && g_state.summonBarred.count(pet->GetId()); }
+  bool IsBattleUsable(const IItem* item) const override { return item && g_state.battleUsable.count(item->GetTypeId()); }
+  bool IsBattleUsableAlt(const IItem* item) const override {
+    return item && g_state.battleUsableAlt.count(item->GetTypeId());
+  }
+  const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const override {
+    auto it = g_state.generals.find(id);
+    return it == g_state.generals.end() ? nullptr : &it->second;
+  }
+  const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const override {
+    g_state.generalList.clear();
+    for (const auto& entry : g_state.generals) g_state.generalList.push_back(entry.second);
+    return &g_state.generalList;
+  }
+  void SetContinuousAuto(bool on) override {
+    Sim().Record("IRequestSender::SetContinuousAuto", {Arg(on ? 1 : 0)});
+    g_state.continuousAuto = on;
+    if (g_state.answerContinuous) Sim().Publish(kContinuousTurns, 0, 0);
+  }
+
+ private:
+  mutable uint16_t m_flags = 0;
+  CUnitTable m_units;
+};
 
 }  // namespace
 
-const uint32_t* CSimSkillBookPart::GetSkillCodes(int32_t, int32_t* count) {
-  const auto& codes = SkillBook().skillCodes;
-  if (count) *count = static_cast<int32_t>(codes.size());
-  return codes.empty() ? nullptr : codes.data();
-}
-uint8_t CSimSkillBookPart::GetSkillCount() const {
-  return static_cast<uint8_t>(std::min<size_t>(SkillBook().skillCodes.size(), 255));
-}
-int32_t CSimSkillBookPart::GetSpecialIndex(int32_t) const { return SkillBook().specialIndex; }
-ISkillEntry* CSimSkillBookPart::GetSpecialSkill(int32_t index) {
-  return SkillEntryView(Find(SkillBook().specialSkills, index));
-}
-void CSimSkillBookPart::SelectSkillSet(uint16_t skillSet) { Sim().Record("ISkillMgr::SelectSkillSet", {Arg(skillSet)}); }
-uint8_t CSimSkillBookPart::FindTemplateGroup(uint8_t profession, uint8_t key) const {
-  return Group(profession, key) ? key : 255;
-}
-uint8_t CSimSkillBookPart::GetTemplateGroupSize(uint8_t profession, uint8_t group) const {
-  const auto* skills = Group(profession, group);
-  return skills ? static_cast<uint8_t>(std::min<size_t>(skills->size(), 255)) : 0;
-}
-ISkillEntry* CSimSkillBookPart::GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) {
-  SkillBook().templateLevels.push_back(level);
-  auto* skills = Group(profession, group);
-  return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
-}
-ISkillEntry* CSimSkillBookPart::GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) {
-  auto* skills = Group(profession, group);
-  return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
-}
-ISkillEntry* CSimSkillBookPart::GetOwnSkill(int32_t index) { return SkillEntryView(Find(SkillBook().ownSkills, index)); }
-void CSimSkillBookPart::PrepareGeneralSkills() { Sim().Record("ISkillMgr::PrepareGeneralSkills", {}); }
-bool CSimSkillBookPart::HasStunts() const { return !SkillBook().stunts.empty(); }
-ISkill* CSimSkillBookPart::GetStunt(int32_t index) {
-  static CStuntView views[8];
-  static size_t next = 0;
-  auto it = SkillBook().stunts.find(index);
-  if (index < 0 || index > 9 || it == SkillBook().stunts.end()) return nullptr;
-  CStuntView* view = &views[next++ % 8];
-  view->s = &it->second;
-  return view;
-}
-
-uint8_t CSimHeroExt::GetGeneralId(uint8_t index) const { return index < 2 ? Battle().generalIds[index] : 0; }
-uint32_t CSimHeroExt::GetGeneralUnitId(uint8_t index) const {
-  return index < 2 ? Battle().generalUnitIds[index] : 0xFFFFFFFFu;
-}
-uint8_t CSimHeroExt::GetFormTemplateId() const { return Battle().formTemplateId; }
-const STRU_ARENA_OPPONENT* CSimHeroExt::GetArenaOpponent() const {
-  return Battle().hasArenaOpponent ? &Battle().arenaOpponent : nullptr;
-}
-void CSimHeroExt::SetAutoBattleCheck(bool on) { Sim().Record("IHero::SetAutoBattleCheck", {Arg(on ? 1 : 0)}); }
-
-const STRU_SKILL_SHOW_INFO* CSimGameDataExt::GetUnitTemplate(uint8_t id) const {
-  auto it = Battle().generals.find(id);
-  return it == Battle().generals.end() ? nullptr : &it->second;
-}
-const std::vector<STRU_SKILL_SHOW_INFO>* CSimGameDataExt::GetUnitTemplateList() const {
-  auto& list = Battle().generalList;
-  list.clear();
-  for (const auto& entry : Battle().generals) list.push_back(entry.second);
-  return &list;
-}
-
-void CSimRequestExt::SetContinuousAuto(bool on) {
-  Sim().Record("IRequestSender::SetContinuousAuto", {Arg(on ? 1 : 0)});
-  STRU_HERO_INFO& info = Items().heroInfo;
-  info.byContinuousAuto = on ? 1 : 0;
-  if (Battle().answerContinuous) Sim().Publish(kContinuousTurns, 0, 0);
-}
+SimBattleCommands& BattleCommands() { return g_state; }
+void ResetBattleCommands() { g_state = SimBattleCommands(); }
 
 void FillDemoBattle() {
   SimBattle& b = Battle();
@@ -128,9 +176,9 @@ void FillDemoBattle() {
   b.units[0x81] = {0xF0000002u, 280, 100, 340, 180, true, 0};
   b.petId = 30;
   b.heroBattlePetId = 30;
-  b.autoRoundsLeft = 30;
+  g_state.autoRoundsLeft = 30;
   SimSkillBook& book = SkillBook();
-  book.lines.resize(std::max<size_t>(book.lines.size(), 2));
+  if (book.lines.size() < 2) book.lines.resize(2);
   const wchar_t* icon = L"datafiles/imagesets/skillicon1.png";
   for (uint8_t line = 0; line < 2; ++line)
     for (uint16_t i = 0; i < 3; ++i) {
@@ -139,7 +187,7 @@ void FillDemoBattle() {
       e.name = L"技能" + std::to_wstring(e.id);
       e.icon = icon;
       if (book.lines[line].skills.size() <= i) book.lines[line].skills.push_back(e);
-      book.skillCodes.push_back(static_cast<uint32_t>(line) << 16 | i);
+      g_state.skillCodes.push_back(static_cast<uint32_t>(line) << 16 | i);
     }
   for (uint32_t kind : {0u, 1u, 9u}) {
     SimSkillEntry e;
@@ -150,12 +198,12 @@ void FillDemoBattle() {
   }
   book.freeMoveCount = 3;
   for (int32_t i = 0; i < 2; ++i) {
-    SimStunt s;
+    SimBattleStunt s;
     s.entry.id = static_cast<uint16_t>(300 + i);
     s.entry.name = L"特技";
     s.entry.icon = icon;
     s.itemPosition = i;
-    book.stunts[i] = s;
+    g_state.stunts[i] = s;
     SimBagItem weapon;
     weapon.kind = 1;
     weapon.typeId = 1000u + static_cast<uint32_t>(i);
@@ -167,9 +215,9 @@ void FillDemoBattle() {
     potion.typeId = 5000u + static_cast<uint32_t>(i);
     potion.count = static_cast<uint16_t>(i + 1);
     potion.maxStack = 20;
-    potion.battleUsable = i != 2;
     potion.icon.file = L"datafiles/imagesets/itemicon1.png";
     potion.icon.right = potion.icon.bottom = 32;
+    if (i != 2) g_state.battleUsable.insert(potion.typeId);
     BagItems().items[{2, 60 + i}] = potion;
   }
   SimPets& pets = Pets();
@@ -182,13 +230,13 @@ void FillDemoBattle() {
       pet.show.byPopularityMax = 100;
       for (int32_t k = 0; k < 8; ++k) pet.show.wAttributes[k] = static_cast<uint16_t>(100 + k * 10 + i);
       for (int32_t k = 0; k < 15; ++k) pet.show.wAptitudes[k] = static_cast<uint16_t>(1000 + k);
-      SimSkillEntry skill;
-      skill.id = 400;
-      skill.name = L"撕咬";
-      skill.icon = icon;
-      pet.skills.push_back(skill);
       pet.skillCount = 1;
       pets.carried.push_back(pet);
+      SimSkillEntry skill;
+      skill.id = static_cast<uint16_t>(400 + i);
+      skill.name = L"撕咬";
+      skill.icon = icon;
+      g_state.petSkills[30 + i] = {skill};
     }
   }
   Items().heroInfo.byBattlePetIndex = 0;
@@ -198,3 +246,8 @@ void FillDemoBattle() {
 }
 
 }  // namespace quenby
+
+IBattleCommands* GetBattleCommands() {
+  static quenby::CBattleCommands commands;
+  return &commands;
+}

@@ -47,11 +47,6 @@ class CCarriedPet final : public IPet {
     if (SimPet* pet = Pet()) pet->show = info;
   }
   bool IsValid() const override { return Pet() && Pet()->valid; }
-  ISkillEntry* GetSkill(uint8_t i) override {
-    SimPet* pet = Pet();
-    return pet && i < pet->skills.size() ? SkillEntryView(&pet->skills[i]) : nullptr;
-  }
-  bool IsSummonBarred() const override { return Pet() && Pet()->summonBarred; }
   void FillContent(STRU_CHAT_CONTENT* content) override {
     Sim().Record("IPet::FillContent", {Arg(GetId())});
     if (content && Pet() && g_pets.fillContent) g_pets.fillContent(*Pet(), content);

@@ -29,7 +29,6 @@ class CEntryView final : public ISkillEntry {
   ISkillData* GetTipRecord() override { return e->tip ? &m_tip : nullptr; }
   uint32_t GetMoneyCost() const override { return e->moneyCost; }
   uint32_t GetExpCost() const override { return e->expCost; }
-  bool IsEnabled() const override { return e->enabled; }
 
  private:
   class CTip final : public ISkillData {

@@ -103,11 +103,6 @@ class CSimHeroExt : public IHero {
   bool CanSendLetter(int32_t kind) const override;
   void MoveToNpc(int32_t npcId, int32_t value) override;
   void MoveToMapPos(uint32_t mapId, int16_t x, int32_t y) override;
-  uint8_t GetGeneralId(uint8_t index) const override;
-  uint32_t GetGeneralUnitId(uint8_t index) const override;
-  uint8_t GetFormTemplateId() const override;
-  const STRU_ARENA_OPPONENT* GetArenaOpponent() const override;
-  void SetAutoBattleCheck(bool on) override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -120,8 +115,6 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
   const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
-  const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const override;
-  const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const override;
   const std::wstring* GetResourcePath(uint32_t id) const override;
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
@@ -185,7 +178,6 @@ class CSimRequestExt : public IRequestSender {
   void RenamePet(int32_t petId, const wchar_t* name) override;
   void ReleasePet(int32_t petId) override;
   void SetBattlePet(int32_t petId) override;
-  void SetContinuousAuto(bool on) override;
   void UseItemOnPet(int32_t petId, int32_t bagPos) override;
   void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
                                 int32_t argument) override;

@@ -8,6 +8,7 @@
 #include "Mgr/MsgIds.h"
 #include "frames/battle/BattleFrames.h"
 #include "public/Trevalle/UiHelpers.h"
+#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
 
@@ -59,17 +60,9 @@ void CAutoBattleFrame::ResetContent() {
         m_pOption->setSelected(true);
 }
 
-bool CAutoBattleFrame::ContinuousOn() const {
-    IHero* hero = Hero();
-    const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
-    return info && info->byContinuousAuto != 0;
-}
+bool CAutoBattleFrame::ContinuousOn() const { return GetBattleCommands()->IsContinuousAuto(); }
 
-int32_t CAutoBattleFrame::ContinuousRounds() const {
-    IHero* hero = Hero();
-    const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
-    return info ? info->nContinuousRounds : 0;
-}
+int32_t CAutoBattleFrame::ContinuousRounds() const { return GetBattleCommands()->GetContinuousRounds(); }
 
 bool CAutoBattleFrame::Ticked() const { return m_pContinuous && m_pContinuous->isSelected(); }
 
@@ -84,15 +77,13 @@ void CAutoBattleFrame::SetContinuousText(int32_t rounds) {
 }
 
 void CAutoBattleFrame::SetContinuous(bool on) {
-    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
-    if (sender)
-        sender->SetContinuousAuto(on);
+    GetBattleCommands()->SetContinuousAuto(on);
 }
 
 void CAutoBattleFrame::UpdateRemainRounds() {
     IBattleMgr* battle = Battle();
     if (m_pTurns)
-        m_pTurns->setText(ToUIString(RoundsText(battle ? battle->GetAutoRoundsLeft() : 0)));
+        m_pTurns->setText(ToUIString(RoundsText(battle ? GetBattleCommands()->GetAutoRoundsLeft() : 0)));
     SetContinuousText(ContinuousRounds());
 }
 
@@ -122,8 +113,8 @@ bool CAutoBattleFrame::OnClose(const CEGUI::EventArgs& args) {
     battle_ui::Close(L"AutoBattleFrame");
     if (m_pPublisher)
         m_pPublisher->Send(MSG_2007FF, 0, 0, 0, 0);
-    if (IBattleMgr* battle = Battle())
-        battle->StopAutoBattle();
+    if (Battle())
+        GetBattleCommands()->StopAutoBattle();
     if (ContinuousOn())
         SetContinuous(false);
     SetTicked(false);
@@ -133,7 +124,7 @@ bool CAutoBattleFrame::OnClose(const CEGUI::EventArgs& args) {
 bool CAutoBattleFrame::OnOptionChanged(const CEGUI::EventArgs&) {
     IHero* hero = Hero();
     if (m_pOption && hero)
-        hero->SetAutoBattleCheck(m_pOption->isSelected());
+        GetBattleCommands()->SetAutoBattleCheck(m_pOption->isSelected());
     return true;
 }
 
@@ -194,7 +185,7 @@ void CAutoBattleFrame::OnAnswer(uint32_t tag, uint32_t answer) {
             } else if (ticked && !on) {
                 UpdateRemainRounds();
                 IBattleMgr* battle = Battle();
-                if (battle && battle->GetAutoRoundsLeft() <= 25) {
+                if (battle && GetBattleCommands()->GetAutoRoundsLeft() <= 25) {
                     if (m_pWndMgr)
                         m_pWndMgr->ToggleFrame(L"PersonalShopFrame");
                     SetTicked(false);

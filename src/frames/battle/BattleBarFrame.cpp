@@ -13,6 +13,7 @@
 #include "frames/battle/PetChooseFrame.h"
 #include "frames/skills/FastkeyFrame.h"
 #include "wnd/GuiText.h"
+#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -122,7 +123,7 @@ bool CBattleBarFrame::OnSkillClick(const CEGUI::EventArgs& args) {
         return false;
     IHero* hero = Hero();
     ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
-    if (!skills || (skills->GetSkillCount() == 0 && skills->GetFreeMoveCount() == 0))
+    if (!skills || (GetBattleCommands()->GetSkillCount() == 0 && skills->GetFreeMoveCount() == 0))
         return true;
     if (IsOpen(L"BattleSkillFrame")) {
         battle_ui::Close(L"BattleSkillFrame");
@@ -162,7 +163,7 @@ bool CBattleBarFrame::OnStuntClick(const CEGUI::EventArgs& args) {
     HeroCommandFlag() = 1;
     IHero* hero = Hero();
     ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
-    if (!skills || !skills->HasStunts()) {
+    if (!skills || !GetBattleCommands()->HasStunts()) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(12020);
         return true;
@@ -218,7 +219,7 @@ void CBattleBarFrame::HandOver(bool withGenerals) {
         const uint8_t index = battle->GetCommandStep();
         if (hero->IsStepSkipped(static_cast<uint8_t>(index - 1)))
             battle->NextCommandStep();
-        pet->SetPictureId(battle->GetGeneralPicture(battle->GetCommandStep()));
+        pet->SetPictureId(GetBattleCommands()->GetGeneralPicture(battle->GetCommandStep()));
         pet->SetCommandState(static_cast<uint8_t>(battle->GetCommandStep() + 1));
         battle->NextCommandStep();
     }
@@ -341,7 +342,7 @@ void CBattleBarFrame::Refresh() {
         if (m_pButtons[b])
             m_pButtons[b]->setEnabled(true);
     IBattleMgr* battle = Battle();
-    const uint16_t* flagWord = battle ? battle->GetBattleFlags() : nullptr;
+    const uint16_t* flagWord = battle ? GetBattleCommands()->GetBattleFlags() : nullptr;
     const uint16_t flags = flagWord ? *flagWord : 0;
     auto enable = [&](EButton b, bool on) {
         if (m_pButtons[b])

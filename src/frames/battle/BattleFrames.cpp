@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiMgr.h"
+#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
 
@@ -39,12 +40,14 @@ bool IsOpen(const wchar_t* name) {
     return wnd && wnd->HasFrame(name) && wnd->IsFrameVisible(name, false);
 }
 
-bool PetCanAct(IBattleMgr* battle) { return battle && battle->GetPetId() != -1 && !battle->IsUnableToAct(0); }
+bool PetCanAct(IBattleMgr* battle) {
+    return battle && battle->GetPetId() != -1 && !GetBattleCommands()->IsUnableToAct(0);
+}
 
 bool InGeneralForm(IHero* hero) { return hero && (hero->GetStateFlags() & 0x1E0) == 0x160; }
 
 bool IsSpectator(IBattleMgr* battle) {
-    const uint16_t* flags = battle ? battle->GetBattleFlags() : nullptr;
+    const uint16_t* flags = battle ? GetBattleCommands()->GetBattleFlags() : nullptr;
     return flags && (*flags & 0x3C) == 0x14;
 }
 

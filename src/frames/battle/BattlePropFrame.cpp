@@ -9,6 +9,7 @@
 #include "frames/common/FilterBagFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "wnd/GuiText.h"
+#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/WndImages.h"
@@ -21,7 +22,9 @@ using namespace battle_ui;
 constexpr const char* kWhite = "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF";
 constexpr const char* kGreen = "tl:FF5CA925 tr:FF5CA925 bl:FF5CA925 br:FF5CA925";
 
-bool BattleUse(const IItem* item) { return item->IsBattleUsable() || item->IsBattleUsableAlt(); }
+bool BattleUse(const IItem* item) {
+    return GetBattleCommands()->IsBattleUsable(item) || GetBattleCommands()->IsBattleUsableAlt(item);
+}
 }  // namespace
 
 bool CBattlePropFrame::Create(const wchar_t* layoutName) {

@@ -9,6 +9,7 @@
 #include "behaviour/GuiBattleBehavior.h"
 #include "frames/battle/BattleFrames.h"
 #include "frames/common/TooltipsFrame.h"
+#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -17,10 +18,8 @@ namespace KZ {
 namespace {
 using namespace battle_ui;
 
-ISkill* Stunt(uint8_t index) {
-    IHero* hero = Hero();
-    ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
-    return skills && index != CBattleStuntFrame::kEmpty ? skills->GetStunt(index) : nullptr;
+IBattleStunt* Stunt(uint8_t index) {
+    return index != CBattleStuntFrame::kEmpty ? GetBattleCommands()->GetStunt(index) : nullptr;
 }
 }  // namespace
 
@@ -52,13 +51,12 @@ bool CBattleStuntFrame::Create(const wchar_t* layoutName) {
 
 void CBattleStuntFrame::Refresh() {
     std::fill(std::begin(m_byStunts), std::end(m_byStunts), kEmpty);
-    IHero* hero = Hero();
-    ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
+    IBattleCommands* skills = GetBattleCommands();
     int k = 0;
     bool havePrevious = false;
     uint16_t previous = 0;
     for (uint8_t i = 0; skills && i < kSlots && k < kSlots && m_pSlots[k]; ++i) {
-        ISkill* stunt = skills->GetStunt(i);
+        IBattleStunt* stunt = skills->GetStunt(i);
         if (!stunt)
             continue;
         const uint16_t id = stunt->GetId();
@@ -85,7 +83,7 @@ bool CBattleStuntFrame::OnSlotClick(const CEGUI::EventArgs& args) {
     const uint64_t k = EventWindowId(args);
     if (k >= kSlots || m_byStunts[k] == kEmpty)
         return true;
-    ISkill* stunt = Stunt(m_byStunts[k]);
+    IBattleStunt* stunt = Stunt(m_byStunts[k]);
     IHero* hero = Hero();
     IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
     IBag* bag = bags ? bags->GetBag(0) : nullptr;
@@ -112,14 +110,14 @@ bool CBattleStuntFrame::OnSlotHover(const CEGUI::EventArgs& args) {
         battle_ui::Close(L"TooltipsFrame");
         return true;
     }
-    ISkill* stunt = Stunt(m_byStunts[k]);
+    IBattleStunt* stunt = Stunt(m_byStunts[k]);
     if (!stunt || !stunt->IsEnabled() || stunt->GetType() != 1)
         return true;
     auto* tip = m_pWndMgr ? dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true)) : nullptr;
     float x = 0, y = 0;
     MousePos(args, &x, &y);
     if (tip)
-        tip->ShowStuntTip(stunt, x, y);
+        tip->ShowStuntTip(stunt->GetTipSkill(), x, y);
     battle_ui::Show(L"TooltipsFrame");
     return true;
 }

@@ -7,6 +7,7 @@
 #include "frames/battle/BattleFrames.h"
 #include "frames/battle/BattleSkillFrame.h"
 #include "wnd/GuiText.h"
+#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -109,14 +110,14 @@ void CPetBattleBarFrame::UpdateTexts() {
     }
     if (m_byStep == 1 || m_byStep == 2) {
         IBattleMgr* battle = Battle();
-        IBattleUnitTable* units = battle ? battle->GetUnitTable() : nullptr;
+        IBattleUnitTable* units = battle ? GetBattleCommands()->GetUnitTable() : nullptr;
         IHero* hero = Hero();
         if (!units || !hero)
             return;
         const uint8_t general = static_cast<uint8_t>(m_byStep - 1);
-        SetText(m_pText[0], std::to_wstring(units->GetLife(hero->GetGeneralUnitId(general))));
-        SetText(m_pText[1], std::to_wstring(units->GetMana(hero->GetGeneralUnitId(general))));
-        SetText(m_pText[2], std::to_wstring(units->GetRage(hero->GetGeneralUnitId(general))) + L"/150");
+        SetText(m_pText[0], std::to_wstring(units->GetLife(GetBattleCommands()->GetGeneralUnitId(general))));
+        SetText(m_pText[1], std::to_wstring(units->GetMana(GetBattleCommands()->GetGeneralUnitId(general))));
+        SetText(m_pText[2], std::to_wstring(units->GetRage(GetBattleCommands()->GetGeneralUnitId(general))) + L"/150");
     }
 }
 
@@ -204,7 +205,7 @@ bool CPetBattleBarFrame::OnDefenseClick(const CEGUI::EventArgs& args) {
     } else if (m_byStep == 1 || m_byStep == 2) {
         battle->SubmitStepCommand(&command);
     }
-    m_dwPictureId = battle->GetGeneralPicture(static_cast<uint8_t>(battle->GetCommandStep() - 1));
+    m_dwPictureId = GetBattleCommands()->GetGeneralPicture(static_cast<uint8_t>(battle->GetCommandStep() - 1));
     AdvanceStep();
     return true;
 }

@@ -15,47 +15,6 @@ struct STRU_BATTLE_COMMAND {
   uint8_t target = 0;  // battle position; 0x80 for commands without a target
 };
 
-// One unit's current values in the battle (life, mana, rage), by unit id.
-class IBattleUnitTable {
- public:
-  virtual int32_t GetLife(uint32_t unitId) const = 0;
-  virtual int32_t GetMana(uint32_t unitId) const = 0;
-  virtual int32_t GetRage(uint32_t unitId) const = 0;
-
- protected:
-  virtual ~IBattleUnitTable() = default;
-};
-
-// A general: a unit that fights beside the hero and whose form the hero can take. The game data
-// hands out one per general id; copying copies every field.
-struct STRU_SKILL_SHOW_INFO {
-  uint8_t id = 0;
-  std::wstring name;
-  uint8_t profession = 0;  // the first argument of the skill manager's general-skill queries
-  uint32_t value0 = 0;
-  uint32_t npcRecordId = 0;  // read as 16 bits
-  uint32_t unlockCost = 0;
-  uint32_t skillSet = 0;  // read as 16 bits
-  std::wstring image;
-  std::wstring icon;
-  uint32_t value1 = 0, value2 = 0;
-  struct SkillGroup {
-    uint8_t key = 255;
-    uint8_t levelPercent = 0;
-  } skillGroups[6];
-  uint8_t reserved1[8] = {};
-  uint8_t formGroups[6] = {255, 255, 255, 255, 255, 255};
-  uint8_t reserved2[2] = {};
-  uint16_t soulCost = 0;
-  uint8_t reserved3[6] = {};
-};
-
-// The current arena opponent as the battle windows read it.
-struct STRU_ARENA_OPPONENT {
-  uint32_t playerId = 0;
-  uint8_t level = 255;  // 255: not set
-};
-
 // An item gained in battle and held back until the battle's end.
 struct STRU_BATTLE_ITEM_GAIN {
   uint8_t valid = 0;
@@ -143,16 +102,6 @@ class IBattleMgr {
   // The game data's formation table and the names of the skill effects it refers to.
   virtual const STRU_FORMATION_RECORD* GetFormationRecord(uint8_t formation) const = 0;
   virtual const wchar_t* GetEffectName(uint16_t effectId) const = 0;
-  // The 16-bit word of barred commands (0x80 escape, 0x100 skills, 0x200 items, 0x400 stunts; mask
-  // 0x3C equal to 0x14: the hero only watches). Its low byte is GetModeFlags.
-  virtual const uint16_t* GetBattleFlags() const = 0;
-  // 1 asks about the hero, 0 about the fighting pet.
-  virtual bool IsUnableToAct(int32_t hero) const = 0;
-  // The head-picture id of the general of a command index.
-  virtual uint32_t GetGeneralPicture(uint8_t index) const = 0;
-  virtual IBattleUnitTable* GetUnitTable() = 0;
-  virtual void StopAutoBattle() = 0;
-  virtual int32_t GetAutoRoundsLeft() const = 0;
 
  protected:
   virtual ~IBattleMgr() = default;

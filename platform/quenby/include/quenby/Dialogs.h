@@ -96,7 +96,6 @@ class IBattleSkill;
 enum class EBattleSkillSource : uint8_t;
 class ISkillEntry;
 class ISkillLevelTable;
-class ISkill;
 
 class ISkillMgr {
  public:
@@ -124,26 +123,6 @@ class ISkillMgr {
   virtual const ISkillLevelTable* GetLevelTable() const = 0;
   // Raises a battle line by one level; answered by MSG_200592.
   virtual void StudySkill(int32_t skill, int32_t flags, uint8_t line) = 0;
-  // Battle: the hero's skill list as skill codes (group in bits 16-23, index in bits 0-7; flag 1
-  // when listing, 0 when resolving a click, both give the same list) with its length; the special
-  // skill of the turn (-1: none); the skill count the command bar tests.
-  virtual const uint32_t* GetSkillCodes(int32_t flag, int32_t* count) = 0;
-  virtual uint8_t GetSkillCount() const = 0;
-  virtual int32_t GetSpecialIndex(int32_t flag) const = 0;
-  virtual ISkillEntry* GetSpecialSkill(int32_t index) = 0;
-  // Generals' skills: the skill set chosen before a general's list, a profession's template group
-  // by key (255: none), its size, its skill at an index for a level (or at its own level), the
-  // hero's own skills 0-5, and the preparation run before the hero's list when generals fight.
-  virtual void SelectSkillSet(uint16_t skillSet) = 0;
-  virtual uint8_t FindTemplateGroup(uint8_t profession, uint8_t key) const = 0;
-  virtual uint8_t GetTemplateGroupSize(uint8_t profession, uint8_t group) const = 0;
-  virtual ISkillEntry* GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) = 0;
-  virtual ISkillEntry* GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) = 0;
-  virtual ISkillEntry* GetOwnSkill(int32_t index) = 0;
-  virtual void PrepareGeneralSkills() = 0;
-  // Stunts 0-9 (null: none at that index).
-  virtual bool HasStunts() const = 0;
-  virtual ISkill* GetStunt(int32_t index) = 0;
 
  protected:
   virtual ~ISkillMgr() = default;

@@ -202,9 +202,6 @@ class IGameDataMgr {
   virtual const STRU_PET_TEMPLATE* GetPetTemplate(uint32_t templateId) const = 0;
   virtual std::vector<STRU_FLY_PRICE> GetFlyPrices() const = 0;
   virtual const STRU_FLY_PRICE* GetFlyPrice(uint8_t priceId) const = 0;
-  // Generals (quenby/BattleLogic.h): one by id (null: none), all of them in id order.
-  virtual const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const = 0;
-  virtual const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const = 0;
   virtual std::vector<std::wstring> GetFireworkTexts(uint32_t typeId) const = 0;
 
  protected:
@@ -334,14 +331,6 @@ class IHero {
   // Teleport flags: a flag place (index 0..9; null: not known yet) and a status that bars flying.
   virtual const STRU_FLY_FLAG* GetFlyFlag(int32_t index) const = 0;
   virtual bool HasStatus(uint32_t status) const = 0;
-  // Generals in battle: the general id of the hero's first or second general (record), its unit
-  // id in the battle, the general whose form the hero has taken, the arena opponent (null: none),
-  // and the automatic battle's option box.
-  virtual uint8_t GetGeneralId(uint8_t index) const = 0;
-  virtual uint32_t GetGeneralUnitId(uint8_t index) const = 0;
-  virtual uint8_t GetFormTemplateId() const = 0;
-  virtual const STRU_ARENA_OPPONENT* GetArenaOpponent() const = 0;
-  virtual void SetAutoBattleCheck(bool on) = 0;
 
  protected:
   virtual ~IHero() = default;
@@ -431,8 +420,6 @@ class IRequestSender {
   virtual void BuyFlyCharges(uint16_t itemPos, uint8_t priceId) = 0;
   // Mode 1 records the hero's place under the note, 2 renames.
   virtual void SetFlyFlag(int32_t flagIndex, int32_t mode, const wchar_t* note) = 0;
-  // Continuous automatic battle on or off; the game answers with 0x200BB2.
-  virtual void SetContinuousAuto(bool on) = 0;
 
  protected:
   virtual ~IRequestSender() = default;

@@ -46,10 +46,7 @@ struct STRU_HERO_INFO {
   uint8_t reserved682[2] = {};
   uint32_t dwFreePoints = 0;           // 684
   int64_t nExperience = 0;             // 688
-  uint8_t byContinuousAuto = 0;        // 696: continuous automatic battle on
-  uint8_t reserved697[3] = {};
-  int32_t nContinuousRounds = 0;       // 700: its turns left
-  uint8_t reserved704[856 - 704] = {};
+  uint8_t reserved696[856 - 696] = {};
 };
 static_assert(sizeof(STRU_HERO_INFO) == 856, "hero information record is 856 bytes");
 static_assert(offsetof(STRU_HERO_INFO, nPartnerId) == 28, "partner");

@@ -46,7 +46,6 @@ struct SimBagItem {
   uint32_t useOrder = 0;
   bool usableOnPet = false;   // IItem::IsUsableOn(1)
   int32_t remainCount = 0;    // IItem::GetRemainCount
-  bool battleUsable = false, battleUsableAlt = false;  // IItem::IsBattleUsable, IsBattleUsableAlt
   std::wstring stackText = {};
 };
 

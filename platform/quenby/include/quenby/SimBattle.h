@@ -41,7 +41,7 @@ struct SimBattle {
   std::map<uint8_t, SimBattleUnit> units;
   int32_t ownCount = 10, enemyCount = 10;
   int32_t round = 1;
-  uint16_t modeFlags = 0;  // the battle flags; (flags & 0x3C) == 0x14: the player only watches
+  uint8_t modeFlags = 0;  // (flags & 0x3C) == 0x14: the player only watches
   uint8_t ownFormation = 255, enemyFormation = 255;
   // Statuses by side (0 own, 1 opposing) and index; formation table; effect names.
   std::map<std::pair<int32_t, int32_t>, std::vector<STRU_BATTLE_STATUS>> statuses;
@@ -58,34 +58,11 @@ struct SimBattle {
   // Highlights by side (0 own, 1 opposing) and index: (highlighted, valid).
   std::map<std::pair<int32_t, int32_t>, std::pair<bool, bool>> highlights;
   std::map<std::pair<uint8_t, uint32_t>, SimBattleSkill> skills;
-  bool heroUnable = false, petUnable = false;
-  std::map<uint8_t, uint32_t> generalPictures;  // command index -> head picture id
-  struct UnitValues {
-    int32_t life = 0, mana = 0, rage = 0;
-  };
-  std::map<uint32_t, UnitValues> unitValues;  // by unit id
-  bool unitTablePresent = true;
-  int32_t autoRoundsLeft = 0;
-  // The generals' records by id (IGameDataMgr::GetUnitTemplate).
-  std::map<uint8_t, STRU_SKILL_SHOW_INFO> generals;
-  std::vector<STRU_SKILL_SHOW_INFO> generalList;  // kept in id order by GetUnitTemplateList
-  // The hero's side of it: his two generals' ids and unit ids, the form taken, the arena opponent.
-  uint8_t generalIds[2] = {0, 0};
-  uint32_t generalUnitIds[2] = {0xFFFFFFFFu, 0xFFFFFFFFu};
-  uint8_t formTemplateId = 0;
-  bool hasArenaOpponent = false;
-  STRU_ARENA_OPPONENT arenaOpponent;
-  // Continuous automatic battle: what the game answers with 0x200BB2 when it is switched.
-  bool answerContinuous = true;
 };
 
 SimBattle& Battle();
 void ResetBattle();
 const IBattleSkill* FindSimBattleSkill(EBattleSkillSource source, uint32_t key);
-
-// The demo battle of the host's battle script and the gallery: a hero with skills, stunts, battle
-// items, two pets (one fighting) and the units on both sides.
-void FillDemoBattle();
 
 // A scripted battle: what the game publishes at each point of it.
 namespace battle_script {

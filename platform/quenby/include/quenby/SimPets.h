@@ -12,7 +12,6 @@
 
 #include "quenby/PetLogic.h"
 #include "quenby/SimBagItems.h"
-#include "quenby/SimSkills.h"
 
 struct STRU_CHAT_CONTENT;
 
@@ -25,8 +24,6 @@ struct SimPet {
   uint8_t skillCount = 0;
   bool valid = true;
   std::map<int32_t, SimBagItem> equip;  // position 0..2
-  std::vector<SimSkillEntry> skills;    // IPet::GetSkill, by index
-  bool summonBarred = false;
 };
 
 struct SimPets {

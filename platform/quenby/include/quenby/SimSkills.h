@@ -21,15 +21,6 @@ struct SimSkillEntry {
   int32_t proficiency = 0, proficiencyNeeded = 0;
   std::optional<STRU_SKILL_DATA_INFO> tip;
   uint32_t moneyCost = 0, expCost = 0;
-  bool enabled = true;
-};
-
-// A stunt: its entry (id, icon, level), whether it is enabled, its type (1 listed) and the bag-0
-// position of the item it belongs to.
-struct SimStunt {
-  SimSkillEntry entry;
-  uint8_t type = 1;
-  int32_t itemPosition = 0;
 };
 
 struct SimSkillLine {
@@ -63,23 +54,11 @@ struct SimSkillBook {
   bool questListPresent = true;
   std::vector<uint16_t> questIds;
   std::map<uint16_t, STRU_QUEST_STATE> questStates;
-  // Battle: the skill codes the picker lists, the special skill of the turn (index -1: none), the
-  // generals' template groups by (profession, group key), the hero's own skills 0-5, the stunts
-  // 0-9, and the levels the template skills were asked at (newest last).
-  std::vector<uint32_t> skillCodes;
-  int32_t specialIndex = -1;
-  std::map<int32_t, SimSkillEntry> specialSkills;
-  std::map<std::pair<uint8_t, uint8_t>, std::vector<SimSkillEntry>> templateGroups;
-  std::map<int32_t, SimSkillEntry> ownSkills;
-  std::map<int32_t, SimStunt> stunts;
-  std::vector<int32_t> templateLevels;
 };
 
 SimSkillBook& SkillBook();
 void ResetSkillBook();
 SimLifePro* FindLifePro(uint8_t number);
-// A record's entry object (one of a small ring of views, valid for a few calls).
-ISkillEntry* SkillEntryView(SimSkillEntry* record);
 // The demo hero's skill book; the skill data record of MSG_200590 packed as the game sends it.
 void FillDemoSkills();
 std::vector<uint8_t> PackShortcutRecord(uint32_t result, const uint32_t (&ids)[8]);

@@ -33,8 +33,6 @@ class ISkillEntry {
   // Battle lines: money and experience costs of the next level.
   virtual uint32_t GetMoneyCost() const = 0;
   virtual uint32_t GetExpCost() const = 0;
-  // Battle pickers draw only enabled skills.
-  virtual bool IsEnabled() const { return true; }
 
  protected:
   virtual ~ISkillEntry() = default;

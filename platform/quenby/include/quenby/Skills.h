@@ -23,7 +23,6 @@ struct STRU_SKILL_DATA_INFO {
   int32_t ragePermille = 0;
   int32_t silverPermille = 0;
   uint16_t castState = 0;     // 0 none; the low byte names the state
-  uint8_t usable = 1;         // 0: a general's skill of this level is not listed
 };
 
 class ISkillData {
@@ -52,18 +51,6 @@ class ISkill {
   virtual uint32_t GetBaseMpCost() const = 0;
   virtual int32_t GetLevel() const = 0;
   virtual ISkillData* GetCostSource() = 0;
-  // The stunt picker: id, enabled, type (1 listed), icon and the position in bag 0 of the item the
-  // stunt belongs to.
-  virtual uint16_t GetId() const { return 0; }
-  virtual bool IsEnabled() const { return true; }
-  virtual uint8_t GetType() const { return 1; }
-  virtual const wchar_t* GetIconFile() const { return L""; }
-  virtual int32_t* GetIconRect(int32_t* rect) const {
-    rect[0] = rect[1] = 0;
-    rect[2] = rect[3] = 32;
-    return rect;
-  }
-  virtual int32_t GetItemPosition() const { return -1; }
 
  protected:
   virtual ~ISkill() = default;

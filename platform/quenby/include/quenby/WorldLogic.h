@@ -109,9 +109,6 @@ class IItem {
   // Whether the item can be used on a target kind (1: a pet), and the uses it has left.
   virtual bool IsUsableOn(int32_t /*targetKind*/) const { return false; }
   virtual int32_t GetRemainCount() const { return 0; }
-  // Whether the item has a use in battle (either test lets the battle item picker use it).
-  virtual bool IsBattleUsable() const { return false; }
-  virtual bool IsBattleUsableAlt() const { return false; }
 
  protected:
   virtual ~IItem() = default;
@@ -174,7 +171,6 @@ class IBagMgr {
 };
 
 class IBattleSkill;
-class ISkillEntry;
 struct STRU_CHAT_CONTENT;
 
 class IPet {
@@ -202,9 +198,6 @@ class IPet {
   // What the warehouse's pet rows show besides id and name: level and the template that picks the icon.
   virtual uint16_t GetLevel() const { return 0; }
   virtual uint32_t GetTemplateId() const { return 0; }
-  // Battle: the pet's skill at an index (null: none) and whether it may not be summoned.
-  virtual ISkillEntry* GetSkill(uint8_t /*index*/) { return nullptr; }
-  virtual bool IsSummonBarred() const { return false; }
 
  protected:
   virtual ~IPet() = default;
