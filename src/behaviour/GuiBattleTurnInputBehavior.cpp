@@ -54,6 +54,12 @@ int32_t EmptyGroundCursor(int32_t kind) {
 
 bool PetCommandOpen(IBattleMgr* battle) { return battle->GetPetId() != -1 && !battle->HasCommand(0); }
 
+// The pet's bar, built when needed (null when the name has another kind of window).
+KZ::CPetBattleBarFrame* PetBar() {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    return wnd ? dynamic_cast<KZ::CPetBattleBarFrame*>(wnd->GetDlg(L"PetBattleBarFrame", true)) : nullptr;
+}
+
 // The pet's bar starts each command phase at the pet's step, or at the form's in a general's form.
 void SetPetBarStep() {
     CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
@@ -424,6 +430,8 @@ void CGuiBattleTurnInputBehavior::UpdateTargetHover(CGuiMgr* mgr, int32_t x, int
 void CGuiBattleTurnInputBehavior::RunCommandStep(IBattleMgr* battle) {
     if (Hero()->IsStepSkipped(battle->GetCommandStep() - 1))
         battle->NextCommandStep();
+    if (KZ::CPetBattleBarFrame* bar = PetBar())
+        bar->SetCommandState(static_cast<uint8_t>(battle->GetCommandStep() + 1));
     battle->NextCommandStep();
 }
 
@@ -433,6 +441,8 @@ void CGuiBattleTurnInputBehavior::PassToNextUnit(IBattleMgr* battle, bool milita
     if (PetCommandOpen(battle)) {
         HeroCommandFlag() = 0;
         ShowModeless(L"BattleBarFrame", false);
+        if (KZ::CPetBattleBarFrame* bar = PetBar())
+            bar->SetCommandState(static_cast<uint8_t>(0));
         ShowModeless(L"PetBattleBarFrame", true);
     } else if (HasExtraUnits()) {
         if (militaryPath)

@@ -170,16 +170,17 @@ void ResetBattleCommands() { g_state = SimBattleCommands(); }
 
 void FillDemoBattle() {
   SimBattle& b = Battle();
-  b.units[0] = {10001, 560, 380, 640, 480, false, 0};
+  b.units[0] = {Sim().Hero().id, 560, 380, 640, 480, false, 0};
   b.units[1] = {30, 660, 330, 720, 410, false, 0};
   b.units[0x80] = {0xF0000001u, 180, 140, 250, 230, false, 0};
   b.units[0x81] = {0xF0000002u, 280, 100, 340, 180, true, 0};
   b.petId = 30;
   b.heroBattlePetId = 30;
   g_state.autoRoundsLeft = 30;
+  g_state.skillCodes.clear();
   SimSkillBook& book = SkillBook();
   if (book.lines.size() < 2) book.lines.resize(2);
-  const wchar_t* icon = L"datafiles/imagesets/skillicon1.png";
+  const wchar_t* icon = L"datafiles/imagesets/GameLook.png";
   for (uint8_t line = 0; line < 2; ++line)
     for (uint16_t i = 0; i < 3; ++i) {
       SimSkillEntry e;
@@ -215,7 +216,7 @@ void FillDemoBattle() {
     potion.typeId = 5000u + static_cast<uint32_t>(i);
     potion.count = static_cast<uint16_t>(i + 1);
     potion.maxStack = 20;
-    potion.icon.file = L"datafiles/imagesets/itemicon1.png";
+    potion.icon.file = L"datafiles/imagesets/GameLook.png";
     potion.icon.right = potion.icon.bottom = 32;
     if (i != 2) g_state.battleUsable.insert(potion.typeId);
     BagItems().items[{2, 60 + i}] = potion;

@@ -24,6 +24,7 @@
 #include "quenby/SimPets.h"
 #include "quenby/SimSkills.h"
 #include "wnd/FrameRegistry.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -67,6 +68,11 @@ protected:
                                     L"BattleItemFrame", L"PetChooseFrame", L"AutoBattleFrame"})
             tb.Wnd().HideFrameByName(name);
         HeroCommandFlag() = 1;
+    }
+
+    std::wstring Text(const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        return w ? FromGuiString(w->getText()) : L"<missing>";
     }
 
     CTestbed tb;
@@ -174,8 +180,8 @@ TEST_F(BattleCommandsTest, BarGatesButtonsAndOpensThePickers) {
     EXPECT_FALSE(tb.Shown(L"BattleSkillFrame"));
     EXPECT_TRUE(tb.Window("BattleBarFrame/SkillButton1")->isVisible());
     // Portrait and values: life, mana, rage out of its maximum.
-    EXPECT_EQ(tb.Window("BattleBarFrame/Text1")->getText(), "1200");
-    EXPECT_EQ(tb.Window("BattleBarFrame/Text3")->getText().substr(0, 3), "40/");
+    EXPECT_EQ(Text("BattleBarFrame/Text1"), L"1200");
+    EXPECT_EQ(Text("BattleBarFrame/Text3").substr(0, 3), L"40/");
     // Stunt without stunts: hint 12020, nothing opens.
     quenby::BattleCommands().stunts.clear();
     tb.Sim().SetHintText(12020, L"没有特技");
@@ -218,11 +224,11 @@ TEST_F(BattleCommandsTest, PetBarCommandsThePetThenTheGenerals) {
     quenby::BattleCommands().unitValues[501] = {900, 300, 75};
     quenby::BattleCommands().generalUnitIds[0] = 501;
     pet->SetCommandState(1);
-    EXPECT_EQ(tb.Window("PetBattleBarFrame/Text1")->getText(), "900");
-    EXPECT_EQ(tb.Window("PetBattleBarFrame/Text3")->getText(), "75/150");
+    EXPECT_EQ(Text("PetBattleBarFrame/Text1"), L"900");
+    EXPECT_EQ(Text("PetBattleBarFrame/Text3"), L"75/150");
     pet->SetCommandState(0);
-    EXPECT_EQ(tb.Window("PetBattleBarFrame/Text1")->getText(), "100");
-    EXPECT_EQ(tb.Window("PetBattleBarFrame/Text3")->getText(), "0");
+    EXPECT_EQ(Text("PetBattleBarFrame/Text1"), L"100");
+    EXPECT_EQ(Text("PetBattleBarFrame/Text3"), L"0");
 
     struct Case {
         const char* what;

@@ -22,6 +22,7 @@
 #include "quenby/SimPets.h"
 #include "quenby/SimSkills.h"
 #include "wnd/FrameRegistry.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -32,7 +33,7 @@ quenby::SimSkillEntry Skill(uint16_t id, uint8_t kind = 1) {
     quenby::SimSkillEntry e;
     e.id = id;
     e.kind = kind;
-    e.icon = L"datafiles/imagesets/skillicon1.png";
+    e.icon = L"datafiles/imagesets/GameLook.png";
     return e;
 }
 
@@ -85,6 +86,11 @@ protected:
     static std::string SlotPath(int slot) {
         return slot < 12 ? "BattleSkillFrame/Slot" + std::to_string(slot)
                          : "BattleSkillFrame/FreedomSlot" + std::to_string(slot - 12);
+    }
+
+    std::wstring Text(const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        return w ? FromGuiString(w->getText()) : L"<missing>";
     }
 
     CTestbed tb;
@@ -281,8 +287,8 @@ TEST_F(BattlePickersTest, StuntsAndItemsPassTheirGates) {
     auto* items = dynamic_cast<KZ::CBattlePropFrame*>(tb.Wnd().GetDlg(L"BattleItemFrame", true));
     ASSERT_NE(items, nullptr);
     tb.Wnd().ShowFrame(L"BattleItemFrame", true, true);
-    EXPECT_EQ(tb.Window("BattleItemFrame/ItemSlot0")->getText(), "");
-    EXPECT_EQ(tb.Window("BattleItemFrame/ItemSlot1")->getText(), "2");
+    EXPECT_EQ(Text("BattleItemFrame/ItemSlot0"), L"");
+    EXPECT_EQ(Text("BattleItemFrame/ItemSlot1"), L"2");
     EXPECT_EQ(tb.Window("BattleItemFrame/ItemSlot2")->getProperty("ImageColours"),
               "tl:FF5CA925 tr:FF5CA925 bl:FF5CA925 br:FF5CA925");
     recorder.got.clear();
@@ -310,14 +316,13 @@ TEST_F(BattlePickersTest, StuntsAndItemsPassTheirGates) {
 TEST_F(BattlePickersTest, PetChooserSummonsRecallsAndPicksForThePetWindows) {
     auto* chooser = dynamic_cast<KZ::CPetChooseFrame*>(tb.Wnd().GetDlg(L"PetChooseFrame", true));
     ASSERT_NE(chooser, nullptr);
-    auto* list = dynamic_cast<CEGUI::Listbox*>(tb.Window("PetChooseFrame/ChoosePet"));
     // Mode 0: the first pet is preselected; it is the fighting one, so Use recalls.
     chooser->SetMode(0);
     tb.Wnd().ShowFrame(L"PetChooseFrame", true, true);
     EXPECT_EQ(chooser->GetChosenPetId(), 30);
-    EXPECT_EQ(tb.Window("PetChooseFrame/UseBtn")->getText(), "收回");
+    EXPECT_EQ(Text("PetChooseFrame/UseBtn"), L"收回");
     EXPECT_FALSE(tb.Window("PetChooseFrame/OkBtn")->isVisible());
-    EXPECT_EQ(tb.Window("PetChooseFrame/Hp")->getText(), "100");
+    EXPECT_EQ(Text("PetChooseFrame/Hp"), L"100");
     tb.Click("PetChooseFrame/UseBtn");
     EXPECT_EQ(tb.Sim().CountRequests("IBattleMgr::SubmitHeroCommand"), 1u);
     EXPECT_EQ(tb.Requests().back(), "IBattleMgr::SubmitHeroCommand(10,65535,0)");
@@ -330,7 +335,7 @@ TEST_F(BattlePickersTest, PetChooserSummonsRecallsAndPicksForThePetWindows) {
     tb.Wnd().HideFrameByName(L"PetBattleBarFrame");
     chooser->SetChosenPetId(31);
     tb.Wnd().ShowFrame(L"PetChooseFrame", true, true);
-    EXPECT_EQ(tb.Window("PetChooseFrame/UseBtn")->getText(), "召唤");
+    EXPECT_EQ(Text("PetChooseFrame/UseBtn"), L"召唤");
     tb.Click("PetChooseFrame/UseBtn");
     EXPECT_EQ(tb.Requests().back(), "IBattleMgr::SubmitHeroCommand(10,1,0)");
     EXPECT_EQ(HeroCommandFlag(), 1);
@@ -342,10 +347,20 @@ TEST_F(BattlePickersTest, PetChooserSummonsRecallsAndPicksForThePetWindows) {
     // Cancel in mode 0 brings the bar back.
     tb.Click("PetChooseFrame/CloseButton");
     EXPECT_TRUE(tb.Shown(L"BattleBarFrame"));
+}
 
-    // Modes 1 to 4: aptitudes, the other place's pet left out, OK writes the pick.
+
+// Modes 1 to 4 show aptitudes and leave the other place's pet out; OK writes the pick into the
+// aptitude-raise window (modes 1 to 4) or the evolution window (mode 5).
+TEST(BattlePetChooser, OkWritesThePickIntoThePetWindows) {
     CFrameRegistry::Instance().Register(L"PetNaturalUpFrame", &MakeFrame<CChooseTarget>);
     CFrameRegistry::Instance().Register(L"PetEvolutionFrame", &MakeFrame<CChooseTarget>);
+    CTestbed tb;
+    quenby::FillDemoBattle();
+    auto* chooser = dynamic_cast<KZ::CPetChooseFrame*>(tb.Wnd().GetDlg(L"PetChooseFrame", true));
+    ASSERT_NE(chooser, nullptr);
+    auto* list = dynamic_cast<CEGUI::Listbox*>(tb.Window("PetChooseFrame/ChoosePet"));
+    ASSERT_NE(list, nullptr);
     struct Case {
         int32_t mode;
         size_t rows;
@@ -358,9 +373,10 @@ TEST_F(BattlePickersTest, PetChooserSummonsRecallsAndPicksForThePetWindows) {
         chooser->SetChosenPetId(-1);
         tb.Wnd().HideFrameByName(L"PetChooseFrame");
         tb.Wnd().ShowFrame(L"PetChooseFrame", true, true);
-        EXPECT_EQ(list->getItemCount(), c.mode == 5 ? 2u : c.rows) << c.mode;
+        EXPECT_EQ(list->getItemCount(), c.rows) << c.mode;
         EXPECT_TRUE(tb.Window("PetChooseFrame/OkBtn")->isVisible());
-        EXPECT_EQ(tb.Window("PetChooseFrame/Tit1")->getText(), c.mode == 5 ? "生命" : "生命资质");
+        EXPECT_FALSE(tb.Window("PetChooseFrame/UseBtn")->isVisible());
+        EXPECT_EQ(FromGuiString(tb.Window("PetChooseFrame/Tit1")->getText()), c.mode == 5 ? L"生命" : L"生命资质");
         tb.Click("PetChooseFrame/OkBtn");
         ASSERT_EQ(CChooseTarget::Log().size(), 1u) << c.mode;
         EXPECT_EQ(CChooseTarget::Log()[0], c.written) << c.mode;
@@ -375,8 +391,8 @@ TEST_F(BattlePickersTest, AutoBattleCountsTurnsAndSwitchesContinuousBattle) {
     ASSERT_NE(window, nullptr);
     cmds.continuousRounds = 12;
     tb.Wnd().ShowFrame(L"AutoBattleFrame", true, true);
-    EXPECT_EQ(tb.Window("AutoBattleFrame/DescLabel")->getText(), "剩余30回合");
-    EXPECT_EQ(tb.Window("AutoBattleFrame/DescLabel1")->getText(), "剩余12回合");
+    EXPECT_EQ(Text("AutoBattleFrame/DescLabel"), L"剩余30回合");
+    EXPECT_EQ(Text("AutoBattleFrame/DescLabel1"), L"剩余12回合");
     auto* fix = dynamic_cast<CEGUI::ToggleButton*>(tb.Window("AutoBattleFrame/Fix"));
     ASSERT_NE(fix, nullptr);
     auto tick = [&](bool on) {
@@ -388,7 +404,7 @@ TEST_F(BattlePickersTest, AutoBattleCountsTurnsAndSwitchesContinuousBattle) {
     EXPECT_EQ(tb.Requests().back(), "IRequestSender::SetContinuousAuto(1)");
     tick(false);
     EXPECT_EQ(tb.Requests().back(), "IRequestSender::SetContinuousAuto(0)");
-    EXPECT_EQ(tb.Window("AutoBattleFrame/DescLabel1")->getText(), "剩余00回合");
+    EXPECT_EQ(Text("AutoBattleFrame/DescLabel1"), L"剩余00回合");
     // No turns: the questions 9145 (no item) and 9150 (an item), answered by tag.
     struct Case {
         const char* what;
