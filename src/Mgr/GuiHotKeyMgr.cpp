@@ -359,7 +359,7 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
          if (wnd->HasFrame(L"AutoBattleFrame") && wnd->IsFrameVisible(L"AutoBattleFrame", false) && atk &&
              !atk->isEffectiveDisabled()) {
              if (CBaseDlg* frame = wnd->GetDlg(L"AutoBattleFrame", true))
-                 frame->OnClose(CEGUI::EventArgs());
+                 frame->Close();  // a left click on its cancel button
              return;
          }
          CEGUI::Window* autoButton = LookupGuiWindow("BattleBarFrame/AutoButton");
