@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FrameGallery.h"
+#include "frames/battle/BattleSkillFrame.h"
 #include "frames/battle/PetBattleBarFrame.h"
 #include "frames/battle/PetChooseFrame.h"
 #include "quenby/SimBattleCommands.h"
@@ -22,6 +23,10 @@ bool StageBattleGalleryFrame(CWndMgr& wnd, const std::wstring& name) {
     if (name == L"PetChooseFrame") {
         if (auto* chooser = dynamic_cast<CPetChooseFrame*>(wnd.GetDlg(L"PetChooseFrame", true)))
             chooser->SetMode(0);
+    } else if (name == L"BattleSkillFrame") {
+        // The picker fills when its bar refreshes it, not when it is shown.
+        if (auto* picker = dynamic_cast<CBattleSkillFrame*>(wnd.GetDlg(L"BattleSkillFrame", true)))
+            picker->Refresh();
     } else if (name == L"PetBattleBarFrame") {
         wnd.ShowFrame(L"PetBattleBarFrame", true, true);
         if (auto* bar = dynamic_cast<CPetBattleBarFrame*>(wnd.GetDlg(L"PetBattleBarFrame", true)))

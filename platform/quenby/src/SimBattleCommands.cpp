@@ -187,6 +187,9 @@ void FillDemoBattle() {
       e.id = static_cast<uint16_t>(100 + line * 10 + i);
       e.name = L"技能" + std::to_wstring(e.id);
       e.icon = icon;
+      e.tip = STRU_SKILL_DATA_INFO{};
+      e.tip->name = e.name;
+      e.tip->kind = 1;
       if (book.lines[line].skills.size() <= i) book.lines[line].skills.push_back(e);
       g_state.skillCodes.push_back(static_cast<uint32_t>(line) << 16 | i);
     }
@@ -195,6 +198,9 @@ void FillDemoBattle() {
     e.id = static_cast<uint16_t>(200 + kind);
     e.name = L"绝招";
     e.icon = icon;
+    e.tip = STRU_SKILL_DATA_INFO{};
+    e.tip->name = e.name;
+    e.tip->kind = 1;
     book.freeMoves[kind] = e;
   }
   book.freeMoveCount = 3;
@@ -237,6 +243,9 @@ void FillDemoBattle() {
       skill.id = static_cast<uint16_t>(400 + i);
       skill.name = L"撕咬";
       skill.icon = icon;
+      skill.tip = STRU_SKILL_DATA_INFO{};
+      skill.tip->name = skill.name;
+      skill.tip->kind = 1;
       g_state.petSkills[30 + i] = {skill};
     }
   }

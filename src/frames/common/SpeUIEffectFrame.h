@@ -110,8 +110,7 @@ private:
     void OnBagItemTo(MsgValue record, const char* frame, const char* target, PFN_UIEffectCallback onEnd,
                      bool sizeAtCorner, bool fixedSize);
     void OnActivityPicture(MsgValue fileName);
-    // A battle loot flies into the bag button; a pet's skill icon to the head bar's pet icon.
-    void OnBattleLoot(MsgValue record);
+    // A pet's skill icon flies to the head bar's pet icon.
     void OnPetSkill(uint32_t skillId, int32_t petId);
     void OnCentreFlash(int32_t kind);
 

@@ -260,15 +260,17 @@ TEST_F(BattleCommandsTest, PetBarCommandsThePetThenTheGenerals) {
         tb.Sim().ClearRequests();
         recorder.got.clear();
         const std::string path = std::string("PetBattleBarFrame/") + c.button;
-        if (std::string(c.button) == "EscapeButton")
+        if (std::string(c.button) == "EscapeButton") {
             pet->OnEscapeClick();  // disabled while generals fight: the key path
-        else
+        } else {
             ASSERT_TRUE(tb.Click(path)) << c.what;
+        }
         EXPECT_EQ(BattleRequests(), c.requests) << c.what;
         EXPECT_EQ(recorder.got, c.sent) << c.what;
         EXPECT_EQ(pet->GetCommandStep(), c.stepAfter) << c.what;
-        if (c.step == 2)
+        if (c.step == 2) {
             EXPECT_FALSE(tb.Shown(L"PetBattleBarFrame")) << c.what;
+        }
     }
     // Escape is not usable while generals fight.
     quenby::Battle().extraUnits = true;

@@ -36,6 +36,10 @@ quenby::SimSkillEntry Skill(uint16_t id, uint8_t kind = 1) {
     e.id = id;
     e.kind = kind;
     e.icon = L"datafiles/imagesets/GameLook.png";
+    // The tooltip built from its level data sits beside the mouse, clear of the slot.
+    e.tip = STRU_SKILL_DATA_INFO{};
+    e.tip->name = L"技能";
+    e.tip->kind = 1;
     return e;
 }
 
@@ -211,11 +215,11 @@ TEST_F(BattlePickersTest, SkillPickerClicksSendTheirCommands) {
         {"pet skill", 0, 0, 0, 0.0f, {MSG_2007F7, 7, 0}},
     };
     for (const Case& c : kCases) {
-        auto* picker = dynamic_cast<KZ::CBattleSkillFrame*>(tb.Wnd().GetDlg(L"BattleSkillFrame", true));
+        tb.Wnd().GetDlg(L"BattleSkillFrame", true);
         auto* scroll = dynamic_cast<CEGUI::Scrollbar*>(tb.Window("BattleSkillFrame/LFScrollbar"));
         ASSERT_NE(scroll, nullptr);
         scroll->setScrollPosition(c.scroll);
-        picker = Picker(c.heroMode, c.step);
+        Picker(c.heroMode, c.step);
         tb.Wnd().ShowFrame(L"BattleBarFrame", true, true);
         tb.Wnd().ShowFrame(L"BattleSkillFrame", true, true);
         recorder.got.clear();
@@ -244,10 +248,12 @@ TEST_F(BattlePickersTest, SkillPickerClicksSendTheirCommands) {
     cmds.templateGroups[{3, 5}] = {Skill(501), Skill(503)};
     Picker(0, 2);
     recorder.got.clear();
-    tb.Click(SlotPath(1));
+    tb.Click(SlotPath(0));
     EXPECT_TRUE(recorder.got.empty());
     cmds.hasArenaOpponent = true;
-    Picker(0, 2);
+    auto* general2 = Picker(0, 2);
+    EXPECT_EQ(general2->GetSlotId(1), (uint64_t{5} << 32 | 1));
+    EXPECT_TRUE(tb.Shown(L"BattleSkillFrame"));
     tb.Click(SlotPath(1));
     ASSERT_FALSE(recorder.got.empty());
     EXPECT_EQ(recorder.got.back(), (CRecorder::Msg{kGeneralSkillMsg, 503, 5u << 16 | 1}));
@@ -392,6 +398,7 @@ TEST_F(BattlePickersTest, AutoBattleCountsTurnsAndSwitchesContinuousBattle) {
     auto* window = dynamic_cast<KZ::CAutoBattleFrame*>(tb.Wnd().GetDlg(L"AutoBattleFrame", true));
     ASSERT_NE(window, nullptr);
     cmds.continuousRounds = 12;
+    cmds.answerContinuous = false;  // the window's own texts, without the game's answer
     tb.Wnd().ShowFrame(L"AutoBattleFrame", true, true);
     EXPECT_EQ(Text("AutoBattleFrame/DescLabel"), L"剩余30回合");
     EXPECT_EQ(Text("AutoBattleFrame/DescLabel1"), L"剩余12回合");
