@@ -18,14 +18,12 @@
 #include "quenby/MgrLogic.h"
 #include "wendrel/WindowExt.h"
 #include "win32/Win32.h"
+#include "behaviour/GuiBattleBehavior.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
-bool& BattleHeroCommands() {
-    static bool heroCommands = true;
-    return heroCommands;
-}
+int32_t& BattleHeroCommands() { return HeroCommandFlag(); }
 
 namespace {
 
@@ -156,7 +154,7 @@ void Attack(CGuiHotKeyMgr& mgr) {
         logic->Call("Battle.HeroAttack");
         if (logic->BattlePetTest() || logic->HeroBattleQuery()) {
             // The turn passes to the pet.
-            BattleHeroCommands() = false;
+            BattleHeroCommands() = 0;
             if (wnd) {
                 wnd->ShowFrame(L"BattleBarFrame", false, true);
                 if (wnd->HasFrame(L"PetBattleBarFrame"))
@@ -361,7 +359,7 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
          if (wnd->HasFrame(L"AutoBattleFrame") && wnd->IsFrameVisible(L"AutoBattleFrame", false) && atk &&
              !atk->isEffectiveDisabled()) {
              if (CBaseDlg* frame = wnd->GetDlg(L"AutoBattleFrame", true))
-                 frame->OnClose(CEGUI::EventArgs());
+                 frame->Close();  // a left click on its cancel button
              return;
          }
          CEGUI::Window* autoButton = LookupGuiWindow("BattleBarFrame/AutoButton");

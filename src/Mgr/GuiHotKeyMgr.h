@@ -37,8 +37,9 @@ public:
     }
 };
 
-// The battle bars' shared flag: the hero (not the pet) gives its command.
-bool& BattleHeroCommands();
+// The battle bars' shared command owner flag (HeroCommandFlag): 1 the hero gives his command, 0 the
+// pet or a general.
+int32_t& BattleHeroCommands();
 
 class CGuiHotKeyMgr {
 public:

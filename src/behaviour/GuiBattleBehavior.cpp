@@ -226,10 +226,10 @@ void CGuiBattleTurnPlayingBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
 void CGuiBattleTurnEndBehavior::OnMessage(uint32_t id, MsgValue, MsgValue) {
     if (id != 10)
         return;
-    // The automatic-battle window counts its rounds down on its refresh.
+    // The automatic-battle window shows the rounds left on its refresh.
     if (CWndMgr* wnd = Wnd())
         if (CBaseDlg* frame = wnd->GetDlg(L"AutoBattleFrame", true))
-            frame->OnUpdate();
+            frame->ClampToScreen();
 }
 
 void CGuiBattleEndBehavior::OnMessage(uint32_t id, MsgValue, MsgValue) {

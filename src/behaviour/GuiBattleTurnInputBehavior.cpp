@@ -5,6 +5,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiBattleBehavior.h"
+#include "frames/battle/PetBattleBarFrame.h"
 #include "quenby/GameCore.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
@@ -53,8 +54,20 @@ int32_t EmptyGroundCursor(int32_t kind) {
 
 bool PetCommandOpen(IBattleMgr* battle) { return battle->GetPetId() != -1 && !battle->HasCommand(0); }
 
-// The pet's bar is not built yet: the commanded unit and its command state have no window to go
-// to, so the bar is only shown and hidden by name.
+// The pet's bar, built when needed (null when the name has another kind of window).
+KZ::CPetBattleBarFrame* PetBar() {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    return wnd ? dynamic_cast<KZ::CPetBattleBarFrame*>(wnd->GetDlg(L"PetBattleBarFrame", true)) : nullptr;
+}
+
+// The pet's bar starts each command phase at the pet's step, or at the form's in a general's form.
+void SetPetBarStep() {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    if (!wnd || !wnd->HasFrame(L"PetBattleBarFrame"))
+        return;
+    if (auto* bar = dynamic_cast<KZ::CPetBattleBarFrame*>(wnd->GetDlg(L"PetBattleBarFrame", true)))
+        bar->SetCommandState(static_cast<uint8_t>(Hero() && (Hero()->GetStateFlags() & 0x1E0) == 0x160 ? 3 : 0));
+}
 }  // namespace
 
 CGuiBattleTurnInputBehavior::CGuiBattleTurnInputBehavior() : CGuiBattleStateBehavior(6) { HeroCommandFlag() = 1; }
@@ -126,7 +139,7 @@ void CGuiBattleTurnInputBehavior::OnMessage(uint32_t id, MsgValue wParam, MsgVal
             battle->StartAutoBattle();
         if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())
             if (CBaseDlg* frame = wnd->GetDlg(L"AutoBattleFrame", true))
-                frame->OnUpdate();
+                frame->ClampToScreen();
         if (IHero* hero = Hero())
             hero->SetAutoBattle(true);
         break;
@@ -183,6 +196,8 @@ void CGuiBattleTurnInputBehavior::OnEnterTurnInput() {
     } else if (battle && battle->GetRound() > 1) {
         AutoSubmitCommands();
     }
+    if (!IsAuto())
+        SetPetBarStep();
     RefreshCursor(this, 0);
 }
 
@@ -415,6 +430,8 @@ void CGuiBattleTurnInputBehavior::UpdateTargetHover(CGuiMgr* mgr, int32_t x, int
 void CGuiBattleTurnInputBehavior::RunCommandStep(IBattleMgr* battle) {
     if (Hero()->IsStepSkipped(battle->GetCommandStep() - 1))
         battle->NextCommandStep();
+    if (KZ::CPetBattleBarFrame* bar = PetBar())
+        bar->SetCommandState(static_cast<uint8_t>(battle->GetCommandStep() + 1));
     battle->NextCommandStep();
 }
 
@@ -424,6 +441,8 @@ void CGuiBattleTurnInputBehavior::PassToNextUnit(IBattleMgr* battle, bool milita
     if (PetCommandOpen(battle)) {
         HeroCommandFlag() = 0;
         ShowModeless(L"BattleBarFrame", false);
+        if (KZ::CPetBattleBarFrame* bar = PetBar())
+            bar->SetCommandState(static_cast<uint8_t>(0));
         ShowModeless(L"PetBattleBarFrame", true);
     } else if (HasExtraUnits()) {
         if (militaryPath)

@@ -33,6 +33,7 @@
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/heads/HeadsFrames.h"
 #include "frames/common/LookFrame.h"
+#include "frames/battle/BattleFrameRegistry.h"
 #include "frames/common/PlayDramaFrame.h"
 #include "frames/common/RecomFrame.h"
 #include "frames/social/FriendDialogs.h"
@@ -200,6 +201,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"EquipsCompare2Frame", &MakeFrame<KZ::CEquipsCompare2Frame>);
     registry.Register(L"AuthenticateFrame", &MakeFrame<KZ::CAuthenticateFrame>);
     RegisterSocialFrames(registry);
+    RegisterBattleFrames(registry);
     // Role creation, options and the property lock
     registry.Register(L"CreateRoleFrame", &MakeFrame<KZ::CCreateRoleFrame>);
     registry.Register(L"SettingFrame", &MakeFrame<KZ::CSettingFrame>);

@@ -18,6 +18,7 @@
 #include "quenby/SimSocial.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimBattleCommands.h"
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimExit.h"
@@ -265,6 +266,7 @@ void CGameSim::Reset() {
   ResetMenuWorld();
   ResetItems();
   ResetBattle();
+  ResetBattleCommands();
   ResetDialogs();
   ResetLettersWorld();
   ResetSheet();

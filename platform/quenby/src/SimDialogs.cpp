@@ -239,6 +239,7 @@ bool RunBattleStep(const std::wstring& step) {
 
 bool RunMenusScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunBattleScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunFriendsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
@@ -276,6 +277,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunPetsScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
+  if (RunBattleScenario(verb, args)) return true;
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;

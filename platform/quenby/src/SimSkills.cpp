@@ -114,6 +114,7 @@ std::vector<SimLifePro*> Learned() {
 }  // namespace
 
 SimSkillBook& SkillBook() { return g_book; }
+ISkillEntry* SkillEntryView(SimSkillEntry* record) { return Entry(record); }
 void ResetSkillBook() { g_book = SimSkillBook(); }
 
 SimLifePro* FindLifePro(uint8_t number) {

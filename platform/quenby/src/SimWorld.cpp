@@ -606,7 +606,13 @@ IPet* CSimHeroExt::GetPet(int32_t index) {
   if (IPet* pet = CarriedPet(index)) return pet;
   return Objects().Pet(index);
 }
-IPet* CSimHeroExt::FindPetById(int32_t petId) { return Objects().PetById(petId); }
+// A carried pet answers by its id first; the battle pet's item view answers the rest.
+IPet* CSimHeroExt::FindPetById(int32_t petId) {
+  if (petId != -1)
+    for (int32_t i = 0; IPet* pet = CarriedPet(i); ++i)
+      if (pet->GetId() == petId) return pet;
+  return Objects().PetById(petId);
+}
 
 // Game data.
 const STRU_WEATHER_RECORD* CSimGameDataExt::GetWeatherRecord(uint8_t weatherId) const {

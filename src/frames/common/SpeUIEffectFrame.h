@@ -110,6 +110,8 @@ private:
     void OnBagItemTo(MsgValue record, const char* frame, const char* target, PFN_UIEffectCallback onEnd,
                      bool sizeAtCorner, bool fixedSize);
     void OnActivityPicture(MsgValue fileName);
+    // A pet's skill icon flies to the head bar's pet icon.
+    void OnPetSkill(uint32_t skillId, int32_t petId);
     void OnCentreFlash(int32_t kind);
 
     CEGUI::Window* m_pBgImg = nullptr;

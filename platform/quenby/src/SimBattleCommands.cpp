@@ -1,0 +1,263 @@
+// The battle command windows' side of the simulation (quenby/SimBattleCommands.h).
+#include "quenby/SimBattleCommands.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "quenby/GameCore.h"
+#include "quenby/Sim.h"
+#include "quenby/SimBagItems.h"
+#include "quenby/SimBattle.h"
+#include "quenby/SimItems.h"
+#include "quenby/SimPets.h"
+
+namespace quenby {
+namespace {
+
+constexpr uint32_t kContinuousTurns = 0x200BB2;
+
+SimBattleCommands g_state;
+
+class CStuntView final : public IBattleStunt, public ISkill {
+ public:
+  SimBattleStunt* s = nullptr;
+  uint16_t GetId() const override { return s->entry.id; }
+  bool IsEnabled() const override { return s->enabled; }
+  uint8_t GetType() const override { return s->type; }
+  const wchar_t* GetIconFile() const override { return s->entry.icon.c_str(); }
+  int32_t* GetIconRect(int32_t* rect) const override {
+    std::copy(s->entry.rect, s->entry.rect + 4, rect);
+    return rect;
+  }
+  int32_t GetItemPosition() const override { return s->itemPosition; }
+  ISkill* GetTipSkill() override { return this; }
+  const wchar_t* GetName() const override { return s->entry.name.c_str(); }
+  const wchar_t* GetDesc() const override { return s->entry.desc.c_str(); }
+  int32_t GetRageCost() const override { return 0; }
+  uint32_t GetBaseMpCost() const override { return 0; }
+  int32_t GetLevel() const override { return s->entry.level; }
+  ISkillData* GetCostSource() override { return nullptr; }
+};
+
+class CUnitTable final : public IBattleUnitTable {
+ public:
+  int32_t GetLife(uint32_t id) const override { return Values(id).life; }
+  int32_t GetMana(uint32_t id) const override { return Values(id).mana; }
+  int32_t GetRage(uint32_t id) const override { return Values(id).rage; }
+
+ private:
+  static SimBattleCommands::UnitValues Values(uint32_t id) {
+    auto it = g_state.unitValues.find(id);
+    return it == g_state.unitValues.end() ? SimBattleCommands::UnitValues{} : it->second;
+  }
+};
+
+template <typename Map>
+SimSkillEntry* Find(Map& map, int32_t key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+
+std::vector<SimSkillEntry>* Group(uint8_t profession, uint8_t group) {
+  auto it = g_state.templateGroups.find({profession, group});
+  return it == g_state.templateGroups.end() ? nullptr : &it->second;
+}
+
+class CBattleCommands final : public IBattleCommands {
+ public:
+  const uint16_t* GetBattleFlags() const override {
+    m_flags = static_cast<uint16_t>(g_state.barredFlags | Battle().modeFlags);
+    return &m_flags;
+  }
+  bool IsUnableToAct(int32_t hero) const override { return hero ? g_state.heroUnable : g_state.petUnable; }
+  uint32_t GetGeneralPicture(uint8_t index) const override {
+    auto it = g_state.generalPictures.find(index);
+    return it == g_state.generalPictures.end() ? 0 : it->second;
+  }
+  IBattleUnitTable* GetUnitTable() override { return g_state.unitTablePresent ? &m_units : nullptr; }
+  void StopAutoBattle() override { Sim().Record("IBattleMgr::StopAutoBattle", {}); }
+  int32_t GetAutoRoundsLeft() const override { return g_state.autoRoundsLeft; }
+
+  uint8_t GetGeneralId(uint8_t index) const override { return index < 2 ? g_state.generalIds[index] : 0; }
+  uint32_t GetGeneralUnitId(uint8_t index) const override {
+    return index < 2 ? g_state.generalUnitIds[index] : 0xFFFFFFFFu;
+  }
+  uint8_t GetFormTemplateId() const override { return g_state.formTemplateId; }
+  const STRU_ARENA_OPPONENT* GetArenaOpponent() const override {
+    return g_state.hasArenaOpponent ? &g_state.arenaOpponent : nullptr;
+  }
+  void SetAutoBattleCheck(bool on) override { Sim().Record("IHero::SetAutoBattleCheck", {Arg(on ? 1 : 0)}); }
+  bool IsContinuousAuto() const override { return g_state.continuousAuto; }
+  int32_t GetContinuousRounds() const override { return g_state.continuousRounds; }
+
+  const uint32_t* GetSkillCodes(int32_t, int32_t* count) override {
+    if (count) *count = static_cast<int32_t>(g_state.skillCodes.size());
+    return g_state.skillCodes.empty() ? nullptr : g_state.skillCodes.data();
+  }
+  uint8_t GetSkillCount() const override {
+    return static_cast<uint8_t>(std::min<size_t>(g_state.skillCodes.size(), 255));
+  }
+  int32_t GetSpecialIndex(int32_t) const override { return g_state.specialIndex; }
+  ISkillEntry* GetSpecialSkill(int32_t index) override { return SkillEntryView(Find(g_state.specialSkills, index)); }
+  void SelectSkillSet(uint16_t skillSet) override { Sim().Record("ISkillMgr::SelectSkillSet", {Arg(skillSet)}); }
+  uint8_t FindTemplateGroup(uint8_t profession, uint8_t key) const override {
+    return Group(profession, key) ? key : 255;
+  }
+  uint8_t GetTemplateGroupSize(uint8_t profession, uint8_t group) const override {
+    const auto* skills = Group(profession, group);
+    return skills ? static_cast<uint8_t>(std::min<size_t>(skills->size(), 255)) : 0;
+  }
+  ISkillEntry* GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) override {
+    g_state.templateLevels.push_back(level);
+    return GetTemplateSkill(profession, group, index);
+  }
+  ISkillEntry* GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) override {
+    auto* skills = Group(profession, group);
+    return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
+  }
+  ISkillEntry* GetOwnSkill(int32_t index) override { return SkillEntryView(Find(g_state.ownSkills, index)); }
+  void PrepareGeneralSkills() override { Sim().Record("ISkillMgr::PrepareGeneralSkills", {}); }
+  bool HasStunts() const override { return !g_state.stunts.empty(); }
+  IBattleStunt* GetStunt(int32_t index) override {
+    static CStuntView views[8];
+    static size_t next = 0;
+    auto it = g_state.stunts.find(index);
+    if (index < 0 || index > 9 || it == g_state.stunts.end()) return nullptr;
+    CStuntView* view = &views[next++ % 8];
+    view->s = &it->second;
+    return view;
+  }
+  bool IsSkillEnabled(const ISkillEntry* skill) const override {
+    return skill && g_state.disabledSkills.count(skill->GetId()) == 0;
+  }
+  bool IsSkillLevelUsable(const ISkillEntry* skill) const override {
+    return skill && g_state.barredLevelSkills.count(skill->GetId()) == 0;
+  }
+  ISkillEntry* GetPetSkill(IPet* pet, uint8_t index) override {
+    auto it = pet ? g_state.petSkills.find(pet->GetId()) : g_state.petSkills.end();
+    if (it == g_state.petSkills.end() || index >= it->second.size()) return nullptr;
+    return SkillEntryView(&it->second[index]);
+  }
+  bool IsSummonBarred(const IPet* pet) const override { return pet && g_state.summonBarred.count(pet->GetId()); }
+  bool IsBattleUsable(const IItem* item) const override { return item && g_state.battleUsable.count(item->GetTypeId()); }
+  bool IsBattleUsableAlt(const IItem* item) const override {
+    return item && g_state.battleUsableAlt.count(item->GetTypeId());
+  }
+  const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const override {
+    auto it = g_state.generals.find(id);
+    return it == g_state.generals.end() ? nullptr : &it->second;
+  }
+  const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const override {
+    g_state.generalList.clear();
+    for (const auto& entry : g_state.generals) g_state.generalList.push_back(entry.second);
+    return &g_state.generalList;
+  }
+  void SetContinuousAuto(bool on) override {
+    Sim().Record("IRequestSender::SetContinuousAuto", {Arg(on ? 1 : 0)});
+    g_state.continuousAuto = on;
+    if (g_state.answerContinuous) Sim().Publish(kContinuousTurns, 0, 0);
+  }
+
+ private:
+  mutable uint16_t m_flags = 0;
+  CUnitTable m_units;
+};
+
+}  // namespace
+
+SimBattleCommands& BattleCommands() { return g_state; }
+void ResetBattleCommands() { g_state = SimBattleCommands(); }
+
+void FillDemoBattle() {
+  SimBattle& b = Battle();
+  b.units[0] = {Sim().Hero().id, 560, 380, 640, 480, false, 0};
+  b.units[1] = {30, 660, 330, 720, 410, false, 0};
+  b.units[0x80] = {0xF0000001u, 180, 140, 250, 230, false, 0};
+  b.units[0x81] = {0xF0000002u, 280, 100, 340, 180, true, 0};
+  b.petId = 30;
+  b.heroBattlePetId = 30;
+  g_state.autoRoundsLeft = 30;
+  g_state.skillCodes.clear();
+  SimSkillBook& book = SkillBook();
+  if (book.lines.size() < 2) book.lines.resize(2);
+  const wchar_t* icon = L"datafiles/imagesets/GameLook.png";
+  for (uint8_t line = 0; line < 2; ++line)
+    for (uint16_t i = 0; i < 3; ++i) {
+      SimSkillEntry e;
+      e.id = static_cast<uint16_t>(100 + line * 10 + i);
+      e.name = L"技能" + std::to_wstring(e.id);
+      e.icon = icon;
+      e.tip = STRU_SKILL_DATA_INFO{};
+      e.tip->name = e.name;
+      e.tip->kind = 1;
+      if (book.lines[line].skills.size() <= i) book.lines[line].skills.push_back(e);
+      g_state.skillCodes.push_back(static_cast<uint32_t>(line) << 16 | i);
+    }
+  for (uint32_t kind : {0u, 1u, 9u}) {
+    SimSkillEntry e;
+    e.id = static_cast<uint16_t>(200 + kind);
+    e.name = L"绝招";
+    e.icon = icon;
+    e.tip = STRU_SKILL_DATA_INFO{};
+    e.tip->name = e.name;
+    e.tip->kind = 1;
+    book.freeMoves[kind] = e;
+  }
+  book.freeMoveCount = 3;
+  for (int32_t i = 0; i < 2; ++i) {
+    SimBattleStunt s;
+    s.entry.id = static_cast<uint16_t>(300 + i);
+    s.entry.name = L"特技";
+    s.entry.icon = icon;
+    s.itemPosition = i;
+    g_state.stunts[i] = s;
+    SimBagItem weapon;
+    weapon.kind = 1;
+    weapon.typeId = 1000u + static_cast<uint32_t>(i);
+    BagItems().items[{0, i}] = weapon;
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    SimBagItem potion;
+    potion.kind = 2;
+    potion.typeId = 5000u + static_cast<uint32_t>(i);
+    potion.count = static_cast<uint16_t>(i + 1);
+    potion.maxStack = 20;
+    potion.icon.file = L"datafiles/imagesets/GameLook.png";
+    potion.icon.right = potion.icon.bottom = 32;
+    if (i != 2) g_state.battleUsable.insert(potion.typeId);
+    BagItems().items[{2, 60 + i}] = potion;
+  }
+  SimPets& pets = Pets();
+  if (pets.carried.empty()) {
+    for (int32_t i = 0; i < 2; ++i) {
+      SimPet pet;
+      pet.show.dwFirstId = static_cast<uint32_t>(30 + i);
+      std::wcsncpy(pet.show.szName, i == 0 ? L"小白" : L"大黄", kPetNameUnits);
+      pet.show.byLevel = static_cast<uint8_t>(10 + i);
+      pet.show.byPopularityMax = 100;
+      for (int32_t k = 0; k < 8; ++k) pet.show.wAttributes[k] = static_cast<uint16_t>(100 + k * 10 + i);
+      for (int32_t k = 0; k < 15; ++k) pet.show.wAptitudes[k] = static_cast<uint16_t>(1000 + k);
+      pet.skillCount = 1;
+      pets.carried.push_back(pet);
+      SimSkillEntry skill;
+      skill.id = static_cast<uint16_t>(400 + i);
+      skill.name = L"撕咬";
+      skill.icon = icon;
+      skill.tip = STRU_SKILL_DATA_INFO{};
+      skill.tip->name = skill.name;
+      skill.tip->kind = 1;
+      g_state.petSkills[30 + i] = {skill};
+    }
+  }
+  Items().heroInfo.byBattlePetIndex = 0;
+  Items().heroInfo.nLife = 1200;
+  Items().heroInfo.nMana = 800;
+  Items().heroInfo.nRage = 40;
+}
+
+}  // namespace quenby
+
+IBattleCommands* GetBattleCommands() {
+  static quenby::CBattleCommands commands;
+  return &commands;
+}

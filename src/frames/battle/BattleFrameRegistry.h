@@ -1,0 +1,4 @@
+#pragma once
+class CFrameRegistry;
+// The battle command windows.
+void RegisterBattleFrames(CFrameRegistry& registry);
