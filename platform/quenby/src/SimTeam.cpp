@@ -5,6 +5,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimTeam.h"
 #include "quenby/WorldLogic.h"
+#include "tolvane/MapMgr.h"
 
 namespace quenby {
 namespace {
@@ -285,6 +286,33 @@ STRU_TEAM_LIST_ENTRY MakeTeamListEntry(uint32_t leaderId, const std::wstring& na
   e.byLeaderJob = leaderJob;
   for (size_t i = 0; i < name.size() && i < 12; ++i) e.szLeaderName[i] = static_cast<char16_t>(name[i]);
   return e;
+}
+
+void FillDemoTeamData() {
+  tolvane::AddMap(12, L"洛阳");
+  tolvane::AddMap(15, L"长安");
+  g_team.searchMaps = {12, 15};
+  g_team.levelMaps = {{12, 1}, {15, 1}};
+  g_team.tactics = {{1, 3, L"锋矢阵", L"", L"前排攻击提高，后排防御降低。"},
+                    {2, 5, L"鹤翼阵", L"", L"全队速度提高。"},
+                    {3, 2, L"长蛇阵", L"", L"两人同进退。"}};
+  g_team.learnedTactics = 0x3;  // the first two
+  g_team.instances = {{101, L"黄巾之乱", 20, 5, 1, 1, 0, L"讨伐黄巾余党。"},
+                      {102, L"虎牢关", 35, 0, 0, 1, 0, L"三英战吕布。"}};
+  g_team.pages[0] = {MakeTeamListEntry(701, L"关羽", 3, 20, 40, 0xFD, 38, 1),
+                     MakeTeamListEntry(702, L"张飞", 2, 10, 30, 0x0C, 25, 2),
+                     MakeTeamListEntry(703, L"赵云", 1, 30, 60, 0x02, 45, 9)};
+  g_team.pages[1] = {MakeTeamListEntry(704, L"黄忠", 4, 50, 80, 0x30, 55, 1)};
+}
+
+void FillDemoTeam() {
+  FillDemoTeamData();
+  const uint32_t hero = Sim().Hero().id;
+  SetTeamMembers({{hero, L"Hero", 30, 1, 1, 1}, {501, L"关平", 28, 2, 2, 1}, {502, L"周仓", 26, 9, 3, 1}});
+  g_team.applicants = {{601, L"廖化", 1, 22}, {602, L"马良", 2, 18}};
+  g_team.tactic = 1;
+  g_team.heroTactic = 1;
+  Sim().State().subState = 1;
 }
 
 }  // namespace quenby

@@ -61,4 +61,9 @@ void SetTeamMembers(const std::vector<SimTeamMember>& members);
 STRU_TEAM_LIST_ENTRY MakeTeamListEntry(uint32_t leaderId, const std::wstring& name, uint8_t members, uint8_t lowest,
                                        uint8_t highest, uint8_t mask, uint8_t leaderLevel, uint8_t leaderJob);
 
+// Demo data: maps, formations, dungeons and two search pages; then the hero's team of three with
+// two applicants (the hero leads it).
+void FillDemoTeamData();
+void FillDemoTeam();
+
 }  // namespace quenby
