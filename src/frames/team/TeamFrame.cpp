@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "Mgr/GuiHintMsgMgr.h"
@@ -107,7 +108,8 @@ bool CTeamFrame::Create(const wchar_t* layoutName) {
         y = static_cast<float>(static_cast<int>(y + row->getHeight().d_offset + 2.f));
         row->setVisible(true);
         bind(m_rows[i][1], CEGUI::Window::EventMouseMove, &CTeamFrame::OnPortraitHover);
-        bind(row, CEGUI::Window::EventMouseButtonDown, &CTeamFrame::OnRowPressed);
+        for (int c = 0; c <= 3; ++c)
+            bind(m_rows[i][c], CEGUI::Window::EventMouseButtonDown, &CTeamFrame::OnRowPressed);
         for (int c = 4; c <= 6; ++c)
             bind(m_rows[i][c], CEGUI::Window::EventMouseButtonDown, &CTeamFrame::OnRowButtonPressed);
         bind(m_rows[i][4], CEGUI::Window::EventMouseClick, &CTeamFrame::OnMakeLeaderClick);
@@ -320,7 +322,11 @@ void CTeamFrame::SelectRow(CEGUI::Window* row, int button) {
 }
 
 bool CTeamFrame::OnRowPressed(const CEGUI::EventArgs& args) {
+    // A press on the row or on its portrait, name or level text.
     CEGUI::Window* row = EventWindow(args);
+    for (const auto& r : m_rows)
+        if (row && r[0] && row->getParent() == r[0])
+            row = r[0];
     ITeamState* team = TeamOf(m_pGameCore);
     SelectRow(row, MouseButtonOf(args));
     return team && row && team->GetMemberAt(static_cast<int32_t>(row->getID()));
@@ -643,8 +649,9 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             m_pWndMgr->HideFrameByName(name);
     };
     auto wideArg = [](MsgValue value) {
+        // A peer's name: read no further than a name can be long.
         const auto* name = reinterpret_cast<const wchar_t*>(value);
-        return name ? std::wstring(name).substr(0, 64) : std::wstring();
+        return name ? std::wstring(name, wcsnlen(name, 64)) : std::wstring();
     };
     switch (id) {
     case kMsgTeamShown:
@@ -804,7 +811,7 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         break;
     case 0x20053E:
         if (const auto* record = reinterpret_cast<const uint8_t*>(lParam))
-            textWith(58, std::wstring(reinterpret_cast<const wchar_t*>(record + 8)).substr(0, 64));
+            textWith(58, wideArg(reinterpret_cast<MsgValue>(record + 8)));
         SetTeamAlarm(m_pWndMgr, false);
         break;
     case 0x200549:

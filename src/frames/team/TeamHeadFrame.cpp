@@ -63,9 +63,9 @@ bool CTeamHeadFrame::Create(const wchar_t* layoutName) {
     bind(m_pRejoin, CEGUI::Window::EventMouseClick, &CTeamHeadFrame::OnRejoinClick);
     bind(GetChildWindow("TeamHeadFrame/TeamVideoBtn"), CEGUI::Window::EventMouseClick,
          &CTeamHeadFrame::OnTeamVideoClick);
-    // Always present like the hero's own head bar: it never takes the focus from the scene.
+    // Always present like the hero's own head bar: it stays above the scene's windows.
     if (m_pRootWnd)
-        m_pRootWnd->setAlwaysOnTop(false);
+        m_pRootWnd->setAlwaysOnTop(true);
     if (m_pGuiMgr)
         m_pGuiMgr->AddUpdateDlg(this);
     return true;

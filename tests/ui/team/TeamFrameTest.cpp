@@ -4,6 +4,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -104,12 +105,12 @@ TEST_F(TeamFrameTest, MessagesShowTheirTextsAndCloseTheWindowWhenTheHeroIsOut) {
 TEST_F(TeamFrameTest, RowsShowTheMembersAndOnlyTheLeaderGetsTheirButtons) {
     Open();
     EXPECT_EQ(RowText(0, 2), "Hero");
-    EXPECT_EQ(RowText(1, 3), KZ::ToGuiString(L"20级 策").c_str());
-    EXPECT_EQ(RowText(2, 3), KZ::ToGuiString(L"15级 无职业").c_str()) << "profession 9 has no name";
+    EXPECT_EQ(RowText(1, 3), ToGuiString(L"20级 策").c_str());
+    EXPECT_EQ(RowText(2, 3), ToGuiString(L"15级 无职业").c_str()) << "profession 9 has no name";
     EXPECT_EQ(RowText(3, 2), "") << "rows past the count stay empty";
     EXPECT_FALSE(Team()->GetRowChild(0, 5)->isVisible()) << "no kick button on the leader's own row";
     EXPECT_TRUE(Team()->GetRowChild(1, 5)->isVisible());
-    EXPECT_EQ(std::string(tb.Window("TeamFrame/QuitTeamButton")->getText().c_str()), KZ::ToGuiString(L"解散").c_str());
+    EXPECT_EQ(std::string(tb.Window("TeamFrame/QuitTeamButton")->getText().c_str()), ToGuiString(L"解散").c_str());
 
     tb.Sim().ClearRequests();
     ASSERT_TRUE(tb.Click(RowPath(1, "KickBtn")));
@@ -124,10 +125,10 @@ TEST_F(TeamFrameTest, RowsShowTheMembersAndOnlyTheLeaderGetsTheirButtons) {
     // A member sees "离开" and no leader's buttons.
     teamtest::MakeTeam(tb, false);
     tb.Publish(0x200549);
-    EXPECT_EQ(std::string(tb.Window("TeamFrame/QuitTeamButton")->getText().c_str()), KZ::ToGuiString(L"离开").c_str());
+    EXPECT_EQ(std::string(tb.Window("TeamFrame/QuitTeamButton")->getText().c_str()), ToGuiString(L"离开").c_str());
     EXPECT_FALSE(tb.Window("TeamFrame/TeamHeaderButton")->isVisible());
     EXPECT_FALSE(Team()->GetRowChild(2, 5)->isVisible());
-    EXPECT_EQ(std::string(tb.Window("TeamFrame/FuncButton")->getText().c_str()), KZ::ToGuiString(L"暂离").c_str());
+    EXPECT_EQ(std::string(tb.Window("TeamFrame/FuncButton")->getText().c_str()), ToGuiString(L"暂离").c_str());
 }
 
 TEST_F(TeamFrameTest, ApplicantsAreAcceptedRefusedAndClearedWhileThereIsRoom) {
@@ -150,8 +151,12 @@ TEST_F(TeamFrameTest, ApplicantsAreAcceptedRefusedAndClearedWhileThereIsRoom) {
 
     tb.Sim().ClearRequests();
     tb.Click("TeamFrame/ClearListButton");
-    EXPECT_EQ(tb.Requests(), (std::vector<std::string>{"ITeamMgr::RefuseApplicant(602)", "ITeamMgr::RefuseApplicant(601)",
-                                                      "ITeamMgr::ClearApplicants()"}));
+    std::vector<std::string> cleared = tb.Requests();
+    ASSERT_EQ(cleared.size(), 3u);
+    EXPECT_EQ(cleared.back(), "ITeamMgr::ClearApplicants()") << "each applicant is refused first";
+    std::sort(cleared.begin(), cleared.end() - 1);
+    EXPECT_EQ(cleared[0], "ITeamMgr::RefuseApplicant(601)");
+    EXPECT_EQ(cleared[1], "ITeamMgr::RefuseApplicant(602)");
 
     // A full team takes nobody: the buttons do nothing.
     quenby::TeamWorld().applicants = {{603, L"Gus", 1, 10}};

@@ -24,6 +24,7 @@ class TeamHeadsTest : public ::testing::Test {
 public:
     void SetUp() override {
         teamtest::MakeTeam(tb);
+        teamtest::PrepareTeamWindows(tb);
         tb.Sim().SetHintText(51, L"51");
         tb.Sim().SetHintText(9061, L"9061");
     }
@@ -111,9 +112,9 @@ TEST_F(TeamHeadsTest, AnInvitationCountsDownItsTenMinutesAndClosesAfterThem) {
     quenby::TeamWorld().invitePending = true;
     tb.Publish(0x200543, 0, 590);
     ASSERT_TRUE(tb.Shown(L"TeamCallInFrame"));
-    EXPECT_EQ(Title(), KZ::ToGuiString(L"10分").c_str()) << "shown before the count starts";
+    EXPECT_EQ(Title(), ToGuiString(L"10分").c_str()) << "shown before the count starts";
     CallIn()->OnUpdate();
-    EXPECT_EQ(Title(), KZ::ToGuiString(L"9秒").c_str());
+    EXPECT_EQ(Title(), ToGuiString(L"9秒").c_str());
     for (int i = 0; i < 9; ++i)
         CallIn()->OnUpdate();
     EXPECT_EQ(Title(), "");

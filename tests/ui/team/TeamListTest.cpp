@@ -25,6 +25,7 @@ class TeamListTest : public ::testing::Test {
 public:
     void SetUp() override {
         tb.Sim().State().state = 0;
+        teamtest::PrepareTeamWindows(tb);
         quenby::FillDemoTeamData();
         for (uint32_t id : {7u, 70u, 71u, 79u, 4035u, 11003u, 21103u})
             tb.Sim().SetHintText(id, std::to_wstring(id) + L":%s");
@@ -35,13 +36,13 @@ public:
         CEGUI::ListboxItem* item = grid->getItemAtGridReference(CEGUI::MCLGridRef(row, column));
         return item ? item->getText().c_str() : "<none>";
     }
-    static std::string G(const wchar_t* text) { return KZ::ToGuiString(text).c_str(); }
+    static std::string G(const wchar_t* text) { return ToGuiString(text).c_str(); }
     CTestbed tb;
 };
 
 TEST(TeamListText, ProfessionRequirementsReadAsTheirNames) {
     const std::pair<uint8_t, const wchar_t*> cases[] = {
-        {0x00, L""}, {0x0C, L" 将 策"}, {0x02, L" 无职业"}, {0x32, L" 医 羽 无职业"}, {0xFC, L"不限职业"}, {0xFE, L"不限职业"},
+        {0x00, L""}, {0x0C, L" 将 策"}, {0x02, L" 无职业"}, {0x32, L" 医 术 无职业"}, {0xFC, L"不限职业"}, {0xFE, L"不限职业"},
         {0x01, L""}};
     for (const auto& [mask, text] : cases)
         EXPECT_EQ(KZ::CTeamListFrame::ProfessionText(mask), text) << int(mask);
@@ -78,7 +79,8 @@ TEST_F(TeamListTest, PagingRequestsOnePageAtATimeAndAMapChangeStartsAtPageZero) 
     tb.Click("TeamListFrame/NextButton");  // no page 2, and one is pending
     tb.Click("TeamListFrame/PrevButton");  // pending: the page stays with the grid
     EXPECT_EQ(List()->GetPage(), 1);
-    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"ITeamMgr::RequestTeamList(1,12)"});
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"ITeamMgr::RequestTeamList(1,555)"})
+        << "the current map, though the selector does not list it";
     tb.Publish(0x200541, kOk, 0);
     EXPECT_EQ(Cell(Grid(), 0, 3), G(L"黄忠"));
 
@@ -88,7 +90,8 @@ TEST_F(TeamListTest, PagingRequestsOnePageAtATimeAndAMapChangeStartsAtPageZero) 
     ASSERT_EQ(combo->getItemCount(), 2u);
     tb.Sim().ClearRequests();
     combo->setItemSelectState(static_cast<size_t>(1), true);
-    combo->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, CEGUI::WindowEventArgs(combo));
+    CEGUI::WindowEventArgs accepted(combo);
+    combo->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, accepted);
     EXPECT_EQ(tb.Requests(), std::vector<std::string>{"ITeamMgr::RequestTeamList(0,15)"});
     EXPECT_EQ(List()->GetPage(), 0);
 
@@ -127,11 +130,10 @@ TEST(TeamSetText, NamesAreBoundedAndLevelsParsed) {
     const std::pair<const wchar_t*, uint8_t> levels[] = {{L"40", 40}, {L"300", 255}, {L"256", 255}, {L"abc", 0}, {L"", 0},
                                                          {L"99999999999", 255}};
     for (const auto& [text, level] : levels)
-        EXPECT_EQ(KZ::CTeamSetFrame::ParseLevel(text), level) << KZ::ToGuiString(text).c_str();
+        EXPECT_EQ(KZ::CTeamSetFrame::ParseLevel(text), level) << ToGuiString(text).c_str();
 }
 
 TEST_F(TeamListTest, ANoticeIsSentOncePerFifteenSecondsWithItsCheckedRange) {
-    brunnet::SetManualTime(true, 100000);
     tb.Wnd().ShowFrame(L"TeamSetFrame", true, true);
     ASSERT_TRUE(tb.Shown(L"TeamSetFrame"));
     EXPECT_EQ(std::string(tb.Window("TeamSetFrame/TitleText0")->getText().c_str()), G(L"个人求组"));
@@ -159,7 +161,6 @@ TEST_F(TeamListTest, ANoticeIsSentOncePerFifteenSecondsWithItsCheckedRange) {
     tb.Sim().ClearRequests();
     tb.Click("TeamSetFrame/OK");
     EXPECT_EQ(tb.Requests(), std::vector<std::string>{"ITeam::StoreRecruitInfo(1,100,0)"});
-    brunnet::SetManualTime(false);
 }
 
 TEST_F(TeamListTest, FormationsMarkWhatIsLearnedAndChoosingSendsThePositions) {

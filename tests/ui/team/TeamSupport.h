@@ -8,10 +8,17 @@
 #include "quenby/Sim.h"
 #include "quenby/SimTeam.h"
 #include "quenby/SimWorld.h"
+#include "wnd/WndMgr.h"
 
 namespace teamtest {
 
 constexpr uint32_t kAnn = 501, kBob = 502;
+
+// The team windows that entering the world makes ready for their messages.
+inline void PrepareTeamWindows(CTestbed& tb) {
+    for (const wchar_t* team : {L"TeamFrame", L"TeamHeadFrame", L"TeamListFrame"})
+        tb.Wnd().GetDlg(team, false);
+}
 
 inline void MakeTeam(CTestbed& tb, bool heroLeads = true) {
     const uint32_t hero = tb.Sim().Hero().id;
