@@ -25,6 +25,7 @@
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
 #include "frames/heads/SeeInfoFrame.h"
+#include "quenby/SimTeam.h"
 #include "frames/common/FilterBagFrame.h"
 #include "frames/items/BloodBagFrame.h"
 #include "frames/items/FlyEnsignFrame.h"
@@ -160,6 +161,14 @@ void ShowRingCompare(CWndMgr& wnd) {
     const CEGUI::Vector2f at(context.getSurfaceSize().d_width - 30.f, 40.f);
     context.getMouseCursor().setPosition(at);
     tip->ShowObjectTip(quenby::ItemAt(2, 0), at.d_x, at.d_y, 0, false, false);
+}
+
+// A team window shown over the demo team, which is put away again so the next windows see none.
+void ShowWithDemoTeam(CWndMgr& wnd, const wchar_t* frame) {
+    quenby::FillDemoTeam();
+    wnd.ShowFrame(frame, true, true);
+    quenby::SetTeamMembers({});
+    quenby::Sim().State().subState = 0;
 }
 
 // A demo scenario opens its window the way the game does, with data a player would see. Frames
@@ -313,6 +322,23 @@ const std::map<std::wstring, Scenario>& Scenarios() {
                  menu->PlaceAt(300, 200, false);
                  menu->Show();
              }
+         }},
+        // The team windows over the demo team (the hero leads three), then the team is put away.
+        {L"TeamFrame", [](CWndMgr& wnd) { ShowWithDemoTeam(wnd, L"TeamFrame"); }},
+        {L"TeamHeadFrame", [](CWndMgr& wnd) { ShowWithDemoTeam(wnd, L"TeamHeadFrame"); }},
+        {L"TeamTacticFrame", [](CWndMgr& wnd) { ShowWithDemoTeam(wnd, L"TeamTacticFrame"); }},
+        {L"PopupCurTeamFrame", [](CWndMgr& wnd) { ShowWithDemoTeam(wnd, L"PopupCurTeamFrame"); }},
+        {L"TeamSetFrame", [](CWndMgr& wnd) { ShowWithDemoTeam(wnd, L"TeamSetFrame"); }},
+        {L"TeamListFrame",
+         [](CWndMgr&) {
+             // Outside a team the answer to a page request shows the list.
+             quenby::FillDemoTeamData();
+             Publish(0x200541, 0x80000000u, 0);
+         }},
+        {L"FBManageFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoTeamData();
+             wnd.ShowFrame(L"FBManageFrame", true, true);
          }},
         {L"TeamMenuFrame",
          [](CWndMgr&) {

@@ -124,6 +124,9 @@ void CGuiNormalBehavior::OnEnter(CGuiMgr* mgr) {
     wnd->GetDlg(L"ChooseMsgFrame", true);
     wnd->GetDlg(L"VideoChatFrame", true);
     wnd->GetDlg(L"LookFrame", true);  // story pages arrive as messages
+    // Team business (joining, invitations, search pages) arrives as messages before any team window opened.
+    for (const wchar_t* team : {L"TeamFrame", L"TeamHeadFrame", L"TeamListFrame"})
+        wnd->GetDlg(team, false);
     if (SubState() != 0)
         show(L"TeamHeadFrame");
     if (hero && hero->GetDuelState() == -1)

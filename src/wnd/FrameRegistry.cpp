@@ -32,6 +32,7 @@
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/heads/HeadsFrames.h"
+#include "frames/team/TeamFrames.h"
 #include "frames/common/LookFrame.h"
 #include "frames/battle/BattleFrameRegistry.h"
 #include "frames/common/PlayDramaFrame.h"
@@ -176,6 +177,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PetInfoFrame", &MakeFrame<KZ::CPetInfoFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
     RegisterHeadsFrames(registry);
+    RegisterTeamFrames(registry);
     registry.Register(L"PlayerPointFrame", &MakeFrame<KZ::CPlayerPointFrame>);
     registry.Register(L"PlayerTitleFrame", &MakeFrame<KZ::CPlayerTitleFrame>);
     registry.Register(L"ContributeFrame", &MakeFrame<KZ::CContributeFrame>);

@@ -24,6 +24,7 @@
 #include "quenby/SimExit.h"
 #include "quenby/SimLogin.h"
 #include "quenby/SimSheet.h"
+#include "quenby/SimTeam.h"
 #include "SimSkillBases.h"
 #include "SimWorldBases.h"
 
@@ -263,6 +264,7 @@ CGameSim::~CGameSim() { delete m_coreObj; }
 
 void CGameSim::Reset() {
   ResetWorld();
+  ResetTeamWorld();
   ResetMenuWorld();
   ResetItems();
   ResetBattle();

@@ -259,43 +259,7 @@ class CMemberView final : public IGuildMember {
   const wchar_t* GetName() const override { return member->name.c_str(); }
 };
 
-class CInvitationList final : public ITeamList {
- public:
-  int32_t GetCount() const override { return static_cast<int32_t>(g_world.invitationIds.size()); }
-  int32_t GetCurrentIndex() const override { return 0; }
-  const wchar_t* GetNameAt(int32_t index) const override {
-    if (index < 0 || static_cast<size_t>(index) >= g_world.invitationNames.size()) return L"";
-    return g_world.invitationNames[static_cast<size_t>(index)].c_str();
-  }
-  bool Contains(uint32_t playerId) const override {
-    for (uint32_t id : g_world.invitationIds)
-      if (id == playerId) return true;
-    return false;
-  }
-  void Add(uint32_t playerId) override {
-    Rec("ITeamList::Add", {Arg(playerId)});
-    g_world.invitationIds.push_back(playerId);
-    g_world.invitationNames.push_back(L"");
-  }
-  int32_t GetPendingInvite() const override { return g_world.pendingBattleInvite; }
-};
-
-class CApplicationList final : public ITeamList {
- public:
-  int32_t GetCount() const override { return static_cast<int32_t>(g_world.applications.size()); }
-  int32_t GetCurrentIndex() const override { return 0; }
-  const wchar_t* GetNameAt(int32_t index) const override {
-    if (index < 0 || static_cast<size_t>(index) >= g_world.applications.size()) return L"";
-    return g_world.applications[static_cast<size_t>(index)].c_str();
-  }
-  bool Contains(uint32_t) const override { return false; }
-  void Add(uint32_t) override {}
-  int32_t GetPendingInvite() const override { return -1; }
-};
-
 class CWorldObjects final : public IPlayerMgr,
-                            public ITeam,
-                            public ITeamMgr,
                             public ITradeMgr,
                             public IGuildMgr,
                             public IFriendMgr,
@@ -344,26 +308,6 @@ class CWorldObjects final : public IPlayerMgr,
     if (y) *y = it->second.second;
     return true;
   }
-  // ITeam
-  ITeamList* GetApplications() override { return &m_applications; }
-  bool IsFollowing() const override { return g_world.teamFollowing; }
-  void StopFollowing() override {
-    Rec("ITeam::StopFollowing");
-    g_world.teamFollowing = false;
-  }
-  // ITeamMgr
-  void AcceptInvite() override { Rec("ITeamMgr::AcceptInvite"); }
-  void RequestTeamList(int32_t page, uint32_t mapId) override {
-    Rec("ITeamMgr::RequestTeamList", {Arg(page), Arg(mapId)});
-  }
-  void AcceptInviteAt(int32_t index) override { Rec("ITeamMgr::AcceptInviteAt", {Arg(index)}); }
-  void DeclineInviteAt(int32_t index) override { Rec("ITeamMgr::DeclineInviteAt", {Arg(index)}); }
-  void ApplyToTeam(uint32_t playerId) override { Rec("ITeamMgr::ApplyToTeam", {Arg(playerId)}); }
-  void InviteToTeam(uint32_t playerId) override { Rec("ITeamMgr::InviteToTeam", {Arg(playerId)}); }
-  void RefreshTeam() override { Rec("ITeamMgr::RefreshTeam"); }
-  ITeam* GetTeam() override { return g_world.hasTeam ? this : nullptr; }
-  ITeamList* GetInvitations() override { return &m_invitations; }
-  ITeam* GetHeroTeam() override { return g_world.hasTeam ? this : nullptr; }
   // ITradeMgr
   void RequestTrade(uint32_t playerId) override { Rec("ITradeMgr::RequestTrade", {Arg(playerId)}); }
   void AcceptTrade(int32_t a, int32_t b) override { Rec("ITradeMgr::AcceptTrade", {Arg(a), Arg(b)}); }
@@ -529,8 +473,6 @@ class CWorldObjects final : public IPlayerMgr,
  private:
   CPlayerView m_player;
   CMemberView m_member;
-  CInvitationList m_invitations;
-  CApplicationList m_applications;
   std::map<int32_t, CBagView> m_bags;
   CPetView m_pet;
 };
@@ -706,7 +648,7 @@ uint32_t CSimHomeExt::GetGatherKey(int32_t elementId, uint8_t slot, int32_t coll
 
 // Core.
 IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return g_world.playerMgrPresent ? &Objects() : nullptr; }
-ITeamMgr* CSimCoreExt::GetTeamMgr() { return &Objects(); }
+ITeamMgr* CSimCoreExt::GetTeamMgr() { return SimTeamMgr(); }
 ITradeMgr* CSimCoreExt::GetTradeMgr() { return &Objects(); }
 IGuildMgr* CSimCoreExt::GetGuildMgr() { return g_world.guildMgrPresent ? &Objects() : nullptr; }
 IFriendMgr* CSimCoreExt::GetFriendMgr() { return MenuWorld().friendServicePresent ? &Objects() : nullptr; }

@@ -10,6 +10,8 @@ namespace quenby {
 // Gathering answers kept in SimGather.cpp.
 uint32_t CheckCollectPoint(uint32_t pointId);
 const STRU_RESOURCE_NPC_STATE* FindResourceUnit(uint32_t scene, uint32_t unitId);
+// The team manager kept in SimTeam.cpp.
+ITeamMgr* SimTeamMgr();
 
 class CSimStateExt : public IGameStateMgr {
  public:

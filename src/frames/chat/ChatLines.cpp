@@ -25,6 +25,7 @@
 #include "quenby/MgrLogic.h"
 #include "quenby/WorldLogic.h"
 #include "wendrel/RichEdit.h"
+#include "frames/team/TeamSetFrame.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -141,8 +142,7 @@ std::wstring ProfessionMaskText(uint8_t mask) {
 }
 
 std::wstring GoalTypeText(uint8_t type) {
-    static const wchar_t* const kTypes[] = {L"野外练级", L"剧情任务", L"日常任务", L"每日活动", L"副本招募"};
-    return type < 5 ? kTypes[type] : L"";
+    return KZ::CTeamSetFrame::GetAimName(type);
 }
 
 std::wstring GoalName(uint8_t type, uint32_t goalId) {
@@ -150,11 +150,7 @@ std::wstring GoalName(uint8_t type, uint32_t goalId) {
     switch (type) {
     case 0: name = GetMgrLogic()->GetMapName(goalId); break;
     case 1: name = GetChatViewLogic()->GetQuestName(static_cast<uint16_t>(goalId)); break;
-    case 2: {
-        static const wchar_t* const kDaily[] = {L"讨贼", L"七情", L"封神"};
-        name = goalId < 3 ? kDaily[goalId] : nullptr;
-        break;
-    }
+    case 2: name = goalId < 3 ? KZ::CTeamSetFrame::GetDailyTaskName(static_cast<uint8_t>(goalId)) : nullptr; break;
     case 3: name = GetChatViewLogic()->GetActivityName(goalId); break;
     case 4: name = GetChatViewLogic()->GetInstanceName(static_cast<uint16_t>(goalId)); break;
     default: break;

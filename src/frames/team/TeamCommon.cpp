@@ -1,0 +1,97 @@
+#include "frames/team/TeamCommon.h"
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/GuiHintMsgMgr.h"
+#include "frames/common/TooltipsFrame.h"
+#include "quenby/ChatViewLogic.h"
+#include "quenby/GameCore.h"
+#include "quenby/TeamLogic.h"
+#include "wendrel/WindowExt.h"
+#include "wendrel/WindowMgr.h"
+#include "wnd/WndMgr.h"
+
+namespace KZ {
+
+ITeamMgr* TeamMgrOf(IGameCore* core) { return core ? core->GetTeamMgr() : nullptr; }
+
+ITeamState* TeamOf(IGameCore* core) {
+    ITeamMgr* mgr = TeamMgrOf(core);
+    return mgr && mgr->GetTeam() ? GetTeamLogic()->GetTeamState() : nullptr;
+}
+
+int32_t TeamStatus(IGameCore* core) {
+    IGameStateMgr* state = core ? core->GetStateMgr() : nullptr;
+    return state ? state->GetSubState() : 0;
+}
+
+int32_t GameStateOf(IGameCore* core) {
+    IGameStateMgr* state = core ? core->GetStateMgr() : nullptr;
+    return state ? state->GetState() : 0;
+}
+
+uint32_t HeroIdOf(IGameCore* core) {
+    IHero* hero = core ? core->GetHero() : nullptr;
+    return hero ? hero->GetId() : 0;
+}
+
+bool HeroLeads(IGameCore* core, ITeamState* team) {
+    ITeamMate* leader = team ? team->GetLeader() : nullptr;
+    return leader && leader->GetId() == HeroIdOf(core);
+}
+
+bool AreaForbids(IGameCore* core, uint32_t flag) {
+    IHero* hero = core ? core->GetHero() : nullptr;
+    return hero && hero->HasCellFlag(flag);  // the raw area flags: a carried bit forbids
+}
+
+int MouseButtonOf(const CEGUI::EventArgs& args) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    return mouse ? static_cast<int>(mouse->button) : -1;
+}
+
+bool IsLeftPress(const CEGUI::EventArgs& args) { return MouseButtonOf(args) == CEGUI::LeftButton; }
+
+void MousePosOf(const CEGUI::EventArgs& args, float* x, float* y) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    *x = mouse ? mouse->position.d_x : 0.f;
+    *y = mouse ? mouse->position.d_y : 0.f;
+}
+
+CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
+    const auto* w = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
+    return w ? w->window : nullptr;
+}
+
+const wchar_t* ProfessionName(uint8_t job) { return GetChatViewLogic()->GetProfessionName(job); }
+
+std::wstring LeaderNameOf(const STRU_TEAM_LIST_ENTRY& entry) {
+    std::wstring name;
+    for (size_t i = 0; i < 12 && entry.szLeaderName[i]; ++i)
+        name.push_back(static_cast<wchar_t>(entry.szLeaderName[i]));
+    return name;
+}
+
+void SetTeamAlarm(CWndMgr* wnd, bool on) {
+    if (!wnd || !wnd->HasFrame(L"FuncBar2Frame"))
+        return;
+    if (CEGUI::Window* button = CEGUI::CWindowMgr::GetWindow("FuncBar2Frame/TeamButton"))
+        CEGUI::CWindowExt::SetAlarm(button, on, 7, false);
+}
+
+void ShowMemberTip(CWndMgr* wnd, ITeamMate* member, const CEGUI::EventArgs& args) {
+    if (!wnd || !member)
+        return;
+    wnd->ShowFrame(L"TooltipsFrame", true, true);
+    float x = 0.f, y = 0.f;
+    MousePosOf(args, &x, &y);
+    if (auto* tips = dynamic_cast<CTooltipsFrame*>(wnd->GetDlg(L"TooltipsFrame", true)))
+        tips->ShowTeamMemberTip(member, x, y);
+}
+
+void CTeamVideo::ReportUnavailable(CGuiHintMsgMgr* hints) {
+    if (hints)
+        hints->AddSystemChatLine(L"视频功能不可用", 0);
+}
+
+}  // namespace KZ

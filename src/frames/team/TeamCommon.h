@@ -1,0 +1,56 @@
+#pragma once
+// What the team windows share: the team objects, the hero's standing, the left-button test, the
+// main bar's team button and the video seam.
+#include <cstdint>
+#include <string>
+
+#include <CEGUI/EventArgs.h>
+
+class CGuiHintMsgMgr;
+class CWndMgr;
+class IGameCore;
+class ITeamState;
+class ITeamMgr;
+class ITeamMate;
+struct STRU_TEAM_LIST_ENTRY;
+
+namespace CEGUI {
+class Window;
+}
+
+namespace KZ {
+
+constexpr uint32_t kTeamResultOk = 0x80000000u;
+
+ITeamMgr* TeamMgrOf(IGameCore* core);
+ITeamState* TeamOf(IGameCore* core);
+// The team status (0 none, 1 leader, 2 following, 3 stepped away) and the game state (1 battle).
+int32_t TeamStatus(IGameCore* core);
+int32_t GameStateOf(IGameCore* core);
+uint32_t HeroIdOf(IGameCore* core);
+bool HeroLeads(IGameCore* core, ITeamState* team);
+// The hero's area carries the flag: true when the action is forbidden there.
+bool AreaForbids(IGameCore* core, uint32_t flag);
+bool IsLeftPress(const CEGUI::EventArgs& args);
+int MouseButtonOf(const CEGUI::EventArgs& args);  // -1: not a mouse event
+void MousePosOf(const CEGUI::EventArgs& args, float* x, float* y);
+CEGUI::Window* EventWindow(const CEGUI::EventArgs& args);
+// The profession's name, null when the game logic has none.
+const wchar_t* ProfessionName(uint8_t job);
+// A search entry's leader name (at most 12 characters).
+std::wstring LeaderNameOf(const STRU_TEAM_LIST_ENTRY& entry);
+// The main bar's team button blinks (on) or stops (off), when the bar exists.
+void SetTeamAlarm(CWndMgr* wnd, bool on);
+// The member tip over a team member at the mouse.
+void ShowMemberTip(CWndMgr* wnd, ITeamMate* member, const CEGUI::EventArgs& args);
+
+// Team video goes through the video manager and the media layer, which is off in this build: the
+// manager reports team video off and no video room, and a request answers "unavailable".
+struct CTeamVideo {
+    static bool IsTeamVideoOn() { return false; }
+    static bool IsInVideoRoom() { return false; }
+    static bool IsSeatButtonDisabled(uint32_t) { return false; }
+    static void ReportUnavailable(CGuiHintMsgMgr* hints);
+};
+
+}  // namespace KZ

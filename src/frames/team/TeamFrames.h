@@ -1,0 +1,3 @@
+#pragma once
+class CFrameRegistry;
+void RegisterTeamFrames(CFrameRegistry& registry);
