@@ -29,5 +29,7 @@ bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name);
 bool StageSocialGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The letters and the friend centre (GalleryLetters.cpp); false for others.
 bool StageLettersGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The NPC service windows (GalleryNpc.cpp); false for others.
+bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

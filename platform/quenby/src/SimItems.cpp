@@ -28,6 +28,8 @@ class CItemTemplateView final : public IItemData {
   uint8_t GetGemAttribType() const override { return t->gemAttribType; }
   const STRU_GAME_ITEM_DATA* GetTipData() const override { return t->tipData ? &*t->tipData : nullptr; }
   const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return &t->iconInfo; }
+  uint16_t GetStackSize() const override { return t->stackSize; }
+  bool IsOutOfStock() const override { return t->outOfStock; }
 };
 
 class CFormulaView final : public IFormulation {

@@ -76,6 +76,9 @@ class IItemData {
   // The template's records as an item tip describes them (links, rewards); null: none.
   virtual const STRU_GAME_ITEM_DATA* GetTipData() const = 0;
   virtual const STRU_ITEM_ICON_INFO* GetIconInfo() const = 0;
+  // The most one stack holds, and whether a shop has run out of it.
+  virtual uint16_t GetStackSize() const { return 1; }
+  virtual bool IsOutOfStock() const { return false; }
 
  protected:
   virtual ~IItemData() = default;

@@ -33,6 +33,8 @@ struct SimItemTemplate {
   uint8_t gemAttribType = 0;
   std::optional<STRU_GAME_ITEM_DATA> tipData;  // what a link to the template describes
   STRU_ITEM_ICON_INFO iconInfo;
+  uint16_t stackSize = 1;
+  bool outOfStock = false;
 };
 
 struct SimFormula {
