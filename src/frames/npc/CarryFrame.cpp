@@ -144,12 +144,16 @@ bool CCarryFrame::Create(const wchar_t* layoutName) {
     bind(m_pCountEdit, CEGUI::Window::EventKeyUp, &CCarryFrame::OnCountKeyUp);
     bind(m_pBuy, CEGUI::Window::EventMouseClick, &CCarryFrame::OnBuy);
     bind(m_pSell, CEGUI::Window::EventMouseClick, &CCarryFrame::OnSell);
-    bind(m_pInc, CEGUI::Window::EventMouseButtonDown, &CCarryFrame::OnInc);
-    bind(m_pDec, CEGUI::Window::EventMouseButtonDown, &CCarryFrame::OnDec);
+    // A quick second or third press on the count buttons counts like the first.
+    for (const CEGUI::String& press :
+         {CEGUI::Window::EventMouseButtonDown, CEGUI::Window::EventMouseDoubleClick, CEGUI::Window::EventMouseTripleClick}) {
+        bind(m_pInc, press, &CCarryFrame::OnInc);
+        bind(m_pDec, press, &CCarryFrame::OnDec);
+    }
     bind(m_pMax, CEGUI::Window::EventMouseClick, &CCarryFrame::OnMax);
     bind(find("CarryFrame/CloseButton"), CEGUI::Window::EventMouseClick, &CCarryFrame::OnCloseClick);
     bind(m_pRootWnd, CEGUI::Window::EventMouseMove, &CCarryFrame::OnRootMove);
-    if (m_pKnowledge)
+    if (m_pKnowledge && m_pKnowledge->isPropertyPresent("MultiLine"))
         m_pKnowledge->setProperty("MultiLine", "False");
     CenterOnScreen();
     return true;

@@ -83,7 +83,10 @@ bool CExchangeItemFrame::Create(const wchar_t* layoutName) {
         m_pBagSlots[i] = GetChildWindow(path);
         if (m_pShopSlots[i]) {
             m_pShopSlots[i]->setID(static_cast<CEGUI::uint>(i));
+            // A quick second or third press counts like the first.
             bind(m_pShopSlots[i], CEGUI::Window::EventMouseButtonDown, &CExchangeItemFrame::OnShopSlotDown);
+            bind(m_pShopSlots[i], CEGUI::Window::EventMouseDoubleClick, &CExchangeItemFrame::OnShopSlotDown);
+            bind(m_pShopSlots[i], CEGUI::Window::EventMouseTripleClick, &CExchangeItemFrame::OnShopSlotDown);
             bind(m_pShopSlots[i], CEGUI::Window::EventMouseMove, &CExchangeItemFrame::OnMouseMove);
             bind(m_pShopSlots[i], CEGUI::Window::EventMouseLeavesArea, &CExchangeItemFrame::OnMouseLeaves);
         }

@@ -21,6 +21,11 @@
 
 namespace {
 
+std::wstring LastHint(CTestbed& tb) {
+    const std::vector<std::wstring> hints = tb.Hints();
+    return hints.empty() ? std::wstring() : hints.back();
+}
+
 const char* const kSchedule = R"(<?xml version="1.0" encoding="UTF-8"?>
 <root>
   <activity descID="1" name="答题" date="" lv_b="10" lv_e="120" req="无" desc3="去找&lt;npc map=1001 id=20&gt;村长&lt;/npc&gt;答题"/>
@@ -165,7 +170,7 @@ TEST_F(ActivityFrameTest, HiddenItIgnoresTheListMessageAndALinkSelectsAnActivity
     EXPECT_EQ(desc->StreamOut(), L"夜猎");
     tb.Sim().SetHintText(7001, L"活动列表获取失败");
     tb.Publish(0x2004D7, 7001);
-    EXPECT_EQ(tb.Hints().back(), L"活动列表获取失败");
+    EXPECT_EQ(LastHint(tb), L"活动列表获取失败");
 }
 
 }  // namespace

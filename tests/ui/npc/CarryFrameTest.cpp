@@ -20,6 +20,11 @@
 
 namespace {
 
+std::wstring LastHint(CTestbed& tb) {
+    const std::vector<std::wstring> hints = tb.Hints();
+    return hints.empty() ? std::wstring() : hints.back();
+}
+
 TEST(MerchantPrice, FactorsAreSinglePrecisionAndTheProductIsTruncated) {
     struct Case {
         const char* name;
@@ -191,7 +196,7 @@ TEST_F(CarryFrameTest, BuyingSendsOneRequestPerChunkOfTheGoodsRequestSize) {
     SetCount("0");
     tb.Click("CarryFrame/BuyButton");
     EXPECT_TRUE(Requests("MerchantBuy").empty());
-    EXPECT_EQ(tb.Hints().back(), L"数量不能为零");
+    EXPECT_EQ(LastHint(tb), L"数量不能为零");
 }
 
 TEST_F(CarryFrameTest, CountsStayWithinTheMaximumInEveryMode) {
@@ -245,7 +250,7 @@ TEST_F(CarryFrameTest, AdviceTextsNameTheMapTheMarketAndTheOffer) {
     EXPECT_EQ(offer->StreamOut(), L"王五：“你要买货物0，我们就以1000的单价交易吧？");
     tb.Sim().SetHintText(9100, L"货物不足");
     tb.Publish(0x20046E, 9100, 0);
-    EXPECT_EQ(tb.Hints().back(), L"货物不足");
+    EXPECT_EQ(LastHint(tb), L"货物不足");
 }
 
 }  // namespace

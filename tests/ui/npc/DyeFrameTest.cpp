@@ -19,6 +19,11 @@
 
 namespace {
 
+std::wstring LastHint(CTestbed& tb) {
+    const std::vector<std::wstring> hints = tb.Hints();
+    return hints.empty() ? std::wstring() : hints.back();
+}
+
 class DyeFrameTest : public ::testing::Test {
 public:
     void SetUp() override {
@@ -90,7 +95,7 @@ TEST_F(DyeFrameTest, TheConfirmationAndTheDyeCountTheSameDyeItems) {
     tb.Click("DyeFrame/RightArrow2");
     ASSERT_EQ(dye->GetCost(), 4u);
     tb.Click("DyeFrame/OK");
-    EXPECT_EQ(tb.Hints().back(), L"染色剂不足");
+    EXPECT_EQ(LastHint(tb), L"染色剂不足");
     EXPECT_FALSE(tb.Shown(L"MessageFrame"));
     PutItem(6, 0, KZ::CDyeFrame::kDyeItemType, 1);
     tb.Click("DyeFrame/OK");
@@ -101,11 +106,12 @@ TEST_F(DyeFrameTest, TheConfirmationAndTheDyeCountTheSameDyeItems) {
 }
 
 TEST_F(DyeFrameTest, NothingChangedSendsNothing) {
+    PutItem(0, 0, 9, 1);  // a main bag to pay from
     KZ::CDyeFrame* dye = Open();
     ASSERT_NE(dye, nullptr);
     dye->Dye();
     EXPECT_TRUE(Dyes().empty());
-    EXPECT_EQ(tb.Hints().back(), L"染色剂不足");
+    EXPECT_EQ(LastHint(tb), L"染色剂不足");
 }
 
 TEST_F(DyeFrameTest, APickedColourClearsThePetsNaturalColour) {

@@ -195,8 +195,7 @@ TEST_F(DishGameTest, TheSpeedChangesOncePerFiftyMillisecondsWhileTheAngleMovesEv
     dish->UpdateScenePosition(400);
     EXPECT_TRUE(tb.Shown(L"DishGameFrame")) << "the stop shows for a while";
     dish->UpdateScenePosition(60);
-    dish->UpdateScenePosition(60);
-    EXPECT_FALSE(tb.Shown(L"DishGameFrame"));
+    EXPECT_FALSE(tb.Shown(L"DishGameFrame")) << "800 ms after the stop";
     const std::vector<std::string> requests = tb.Requests();
     EXPECT_NE(std::find(requests.begin(), requests.end(), "IGameCore::OnDishGameEnd()"), requests.end());
     EXPECT_FALSE(dish->IsStopped());

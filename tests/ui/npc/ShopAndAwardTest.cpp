@@ -23,6 +23,11 @@
 
 namespace {
 
+std::wstring LastHint(CTestbed& tb) {
+    const std::vector<std::wstring> hints = tb.Hints();
+    return hints.empty() ? std::wstring() : hints.back();
+}
+
 // Counts the messages of one id the windows send.
 class CSentCounter : public IMessageResponder {
 public:
@@ -121,7 +126,8 @@ TEST_F(HonorShopTest, BagPagesValuesAndTabs) {
     tb.RightClick("HonorShopFrame/BagSlot01");
     EXPECT_EQ(Text("HonorShopFrame/UnbindGold"), "120") << "value times the stack";
     tb.RightClick("HonorShopFrame/BagSlot02");
-    EXPECT_EQ(tb.Hints().back(), L"不能兑换");
+    ASSERT_FALSE(tb.Hints().empty());
+    EXPECT_EQ(LastHint(tb), L"不能兑换");
 }
 
 TEST_F(HonorShopTest, GoldMessagesOnlyWhileShownAndClosingTellsTheDialogue) {
@@ -219,7 +225,7 @@ TEST_F(NpcAwardTest, TheChoiceAsksForTheListAndTheContentsShowSixItemsAtMost) {
     STRU_NPC_AWARD_TAKE_RESULT refused{71, 12345};
     tb.Publish(0x200DC6, 0, reinterpret_cast<uintptr_t>(&refused));
     EXPECT_EQ(Rows(), 2u) << "a refusal keeps the award";
-    EXPECT_EQ(tb.Hints().back(), L"已经领过了");
+    EXPECT_EQ(LastHint(tb), L"已经领过了");
     STRU_NPC_AWARD_TAKE_RESULT taken{71, 0x80000000u};
     tb.Publish(0x200DC6, 0, reinterpret_cast<uintptr_t>(&taken));
     EXPECT_EQ(Rows(), 1u);
