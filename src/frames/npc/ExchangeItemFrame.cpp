@@ -248,11 +248,7 @@ bool CExchangeItemFrame::OnShopTab(const CEGUI::EventArgs&) {
 bool CExchangeItemFrame::OnBagTab(const CEGUI::EventArgs&) {
     ClearShopSelection();
     ClearBagSelection();
-    const uint8_t page = static_cast<uint8_t>(m_pBagTab ? m_pBagTab->getSelectedTabIndex() : 0);
-    if (page == m_byBagPage && m_byBagPage < kBagPages) {
-        // Selecting the tab by name while filling reports the change again; the page is shown.
-    }
-    m_byBagPage = page;
+    m_byBagPage = static_cast<uint8_t>(m_pBagTab ? m_pBagTab->getSelectedTabIndex() : 0);
     FillBagPage(m_byBagPage);
     return true;
 }
