@@ -31,5 +31,7 @@ bool StageSocialGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 bool StageLettersGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The battle command windows (GalleryBattle.cpp); false for others.
 bool StageBattleGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The NPC service windows (GalleryNpc.cpp); false for others.
+bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

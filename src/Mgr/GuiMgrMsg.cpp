@@ -15,6 +15,7 @@
 #include "frames/common/PlayDramaFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/common/VideoBoxFrame.h"
+#include "frames/npc/NewPrizeFrame.h"
 #include "frames/social/AchievementFrame.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/WorldLogic.h"
@@ -704,8 +705,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
             video->OnGameMessage(static_cast<int32_t>(lParam));
         return;
     case 0x2004E3:
-        if (CBaseDlg* prize = fetch(L"NewPrizeFrame"))
-            prize->OnMessage(id, wParam, lParam);
+        if (auto* prize = dynamic_cast<KZ::CNewPrizeFrame*>(fetch(L"NewPrizeFrame")))
+            prize->ShowTaskPrize(static_cast<uint32_t>(wParam));
         return;
     case 0x200461: {
         if (!wParam)

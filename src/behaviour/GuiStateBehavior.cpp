@@ -1,5 +1,7 @@
 #include "behaviour/GuiStateBehavior.h"
 
+#include "frames/npc/DishGameFrame.h"
+
 #include "behaviour/PlaceholderBehaviors.h"
 
 #include <CEGUI/CEGUI.h>
@@ -62,6 +64,13 @@ int CGuiStateBehavior::Render(CGuiMgr* mgr) {
         if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
             heads->RenderHeadImages();
     }
+    if (!m_bDishFrameFetched) {
+        m_bDishFrameFetched = true;
+        if (CWndMgr* wndMgr = mgr->GetWndMgr())
+            m_pDishFrame = wndMgr->GetDlg(L"DishGameFrame", false);
+    }
+    if (auto* dish = dynamic_cast<KZ::CDishGameFrame*>(m_pDishFrame))
+        dish->RenderPointer();
     mgr->DrawDebugInfo();
     mgr->DrawScriptEffects();
     // The exit window shows even with the interface hidden: the toolkit draws once more for it.

@@ -64,6 +64,8 @@ public:
         m_bUpdateListFilled = false;
         m_pExitFrame = nullptr;
         m_bExitFrameFetched = false;
+        m_pDishFrame = nullptr;
+        m_bDishFrameFetched = false;
     }
 
     const std::vector<CBaseDlg*>& TickList() const { return m_tickList; }
@@ -85,6 +87,9 @@ protected:
     // "ExitGameFrame", looked up once for the draw.
     CBaseDlg* m_pExitFrame = nullptr;
     bool m_bExitFrameFetched = false;
+    // "DishGameFrame", whose needle every frame draws; looked up once.
+    CBaseDlg* m_pDishFrame = nullptr;
+    bool m_bDishFrameFetched = false;
 };
 
 // The behaviour of a game state (one instance per state type); null for a type without one.

@@ -30,6 +30,7 @@
 #include "frames/common/ProgressFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/npc/NpcFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/heads/HeadsFrames.h"
 #include "frames/team/TeamFrames.h"
@@ -220,6 +221,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     // NPC, quests and events
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);
+    RegisterNpcFrames(registry);
     // Chat input and face picker
     registry.Register(L"ChatInputFrame", &MakeFrame<KZ::CChatInputFrame>);
     registry.Register(L"ChatFaceFrame", &MakeFrame<CChatFaceFrame>);

@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimNpc.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimStore.h"
 #include "quenby/Sim.h"
@@ -196,6 +197,10 @@ class CSimGameCore final : public CSimCoreExt,
   uint8_t GetChainRound(uint32_t chainId) const override { return GetSimChainRound(chainId); }
   bool GetQuestIds(std::vector<uint16_t>* ids) const override { return SimQuestIds(ids); }
   const STRU_QUEST_STATE* GetQuestState(uint16_t questId) const override { return SimQuestState(questId); }
+  const STRU_TASK_RECORD* GetTaskRecord(uint32_t questId) const override { return GetSimTaskRecord(questId); }
+  bool GetTaskPrizeText(uint32_t questId, std::wstring* markup) const override {
+    return GetSimTaskPrizeText(questId, markup);
+  }
 
  private:
   // Fills "%s" with file then function and "%d" with line then megabytes; other
@@ -289,6 +294,7 @@ void CGameSim::Reset() {
   ResetChatViewWorld();
   ResetSocialWorld();
   ResetSkillBook();
+  ResetNpcServices();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

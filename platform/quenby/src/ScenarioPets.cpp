@@ -67,7 +67,7 @@ void FillDemoPets() {
   p.shownPetId = 5002;
   for (uint8_t level = 1; level < 60; ++level) p.levelExp[level] = 1000 * level * level;
   p.modelRecords[21234] = STRU_MODEL_RECORD{21234, 3};
-  p.colours[7] = STRU_PET_COLOUR{2, 0xFFD040};
+  p.colours[7] = STRU_PET_COLOUR{2, 0xFFD040, L"", 0};
   p.carried[1].show.dwAppearanceId = 7;
   for (uint32_t type : {107000100u, 107000101u}) p.equipSlots[type] = 0;
   for (uint32_t type : {107000200u, 107000201u}) p.equipSlots[type] = 1;

@@ -52,6 +52,9 @@ class CItemObject final : public IItem {
   const wchar_t* GetStackText() const override { return record->stackText.c_str(); }
   bool IsUsableOn(int32_t targetKind) const override { return targetKind == 1 && record->usableOnPet; }
   int32_t GetRemainCount() const override { return record->remainCount; }
+  const STRU_CARRY_ITEM_EXT* GetCarryExt() const override { return record->hasCarryExt ? &record->carryExt : nullptr; }
+  uint32_t GetValue() const override { return record->value; }
+  bool IsExchangeable() const override { return record->exchangeable; }
 };
 
 // One object per record address, so two items of one bag can be held at once.

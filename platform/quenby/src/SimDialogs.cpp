@@ -10,6 +10,7 @@
 #include "quenby/Account.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
+#include "quenby/SimNpc.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
 #include "quenby/SimLogin.h"
@@ -276,6 +277,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunAchieveScenario(verb, args)) return true;
   if (RunSkillsScenario(verb, args)) return true;
   if (RunPetsScenario(verb, args)) return true;
+  if (RunNpcScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunBattleScenario(verb, args)) return true;

@@ -49,7 +49,7 @@ void RequestSimActivities() {
 }
 
 const std::vector<uint32_t>* GetSimDayActivities(uint8_t day) {
-  if (day > 1 || !g_exit.dayPresent[day]) return nullptr;
+  if (day > 2 || !g_exit.dayPresent[day]) return nullptr;
   return &g_exit.days[day];
 }
 

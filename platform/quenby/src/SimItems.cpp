@@ -30,6 +30,8 @@ class CItemTemplateView final : public IItemData {
   const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return &t->iconInfo; }
   const wchar_t* GetDescription() const override { return t->description.empty() ? nullptr : t->description.c_str(); }
   uint32_t GetModelId() const override { return t->modelId; }
+  uint16_t GetStackSize() const override { return t->stackSize; }
+  bool IsOutOfStock() const override { return t->outOfStock; }
 };
 
 class CFormulaView final : public IFormulation {

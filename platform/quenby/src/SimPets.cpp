@@ -36,6 +36,7 @@ class CCarriedPet final : public IPet {
   const IBattleSkill* GetBattleSkill(uint8_t) override { return nullptr; }
   int32_t GetId() const override { return Pet() ? static_cast<int32_t>(Pet()->show.dwFirstId) : -1; }
   const wchar_t* GetName() const override { return Pet() ? Pet()->show.szName : L""; }
+  const STRU_PET_DYE_INFO* GetDyeInfo() const override { return GetSimPetDyeInfo(GetId()); }
   int32_t GetIndex() const override { return index; }
   uint8_t GetKind() const override { return Pet() ? Pet()->show.byKind : 0; }
   bool GetFlag() const override { return Pet() && Pet()->type && Pet()->type->byFlag != 0; }

@@ -105,6 +105,11 @@ class CBagView final : public IBag {
     auto it = BagItems().items.find({id, index});
     return it != BagItems().items.end() && it->second.blocked;
   }
+  void ResetSelection() override { Rec("IBag::ResetSelection", {Arg(id)}); }
+  bool IsMarked(int32_t index) const override {
+    auto it = BagItems().items.find({id, index});
+    return it != BagItems().items.end() && it->second.marked;
+  }
   bool HoldItem(int32_t index) override {
     Rec("IBag::HoldItem", {Arg(id), Arg(index)});
     if (!ItemAt(id, index) && !FindBagRecord(id, index)) return false;
@@ -425,6 +430,11 @@ class CWorldObjects final : public IPlayerMgr,
   void RequestActivities() override { RequestSimActivities(); }
   const std::vector<uint32_t>* GetDayActivities(uint8_t day) const override { return GetSimDayActivities(day); }
   const STRU_ACTIVITY_ENTRY* GetActivity(uint32_t id) const override { return GetSimActivity(id); }
+  bool BuildDescText(const wchar_t* text, int32_t length, std::wstring* markup) const override {
+    return BuildSimDescText(text, length, markup);
+  }
+  const STRU_DISH_PRIZE* GetDishPrize(uint8_t slot) const override { return GetSimDishPrize(slot); }
+  uint8_t GetDishTarget() const override { return GetSimDishTarget(); }
   // IGmNoticeStore
   bool HasQuestion() const override { return g_world.gmHasQuestion; }
   void RequestQuestion() override { Rec("IGmNoticeStore::RequestQuestion"); }

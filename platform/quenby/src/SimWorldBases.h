@@ -161,6 +161,19 @@ class CSimGameDataExt : public IGameDataMgr {
   bool IsContributionKindUsed(uint8_t kind) const override;
   const STRU_GIFT_INFO* GetGift(uint8_t giftId) const override;
   const std::vector<STRU_GIFT_INFO>* GetGiftList() const override;
+  // NPC services (SimNpc.cpp).
+  const std::vector<STRU_MERCHANDISE_INFO>* GetMerchandiseList(uint16_t mapId) const override;
+  const STRU_MERCHANDISE_INFO* GetMerchandise(uint16_t mapId, uint32_t goodsId) const override;
+  const std::map<uint16_t, std::vector<STRU_MERCHANDISE_INFO>>* GetMerchandiseTable() const override;
+  const std::vector<STRU_SELL_PRICE_ENTRY>* GetSellPriceList(uint16_t mapId) const override;
+  const STRU_MERCHANT_EVENT* GetMerchantEvent(uint16_t eventId) const override;
+  const STRU_WEATHER_RATE* GetWeatherRate(uint32_t goodsId, uint8_t weather) const override;
+  const std::vector<STRU_MARKET_TEXT>* GetMarketTexts() const override;
+  void GetHonorShopGoods(std::vector<STRU_HONOR_GOODS>* goods) const override;
+  const STRU_QUESTION_INFO* GetQuestion(uint8_t key, uint16_t number) const override;
+  const wchar_t* GetBuffName(uint16_t buffId) const override;
+  const std::vector<STRU_DYE_COLOUR>* GetDyeColours(uint32_t modelId, uint8_t part) const override;
+  const std::vector<int32_t>* GetPetDyeColourIds(uint32_t modelId) const override;
 
  private:
   mutable STRU_WEATHER_RECORD m_weather{};
@@ -182,6 +195,9 @@ class CSimTaskDataExt : public ITaskDataMgr {
   int32_t GetUnitActionKind(uint32_t unitId) const override;
   int32_t GetUnitCursor(uint32_t unitId) const override;
   void ClearUnitHighlights() override;
+  // NPC services (SimNpc.cpp).
+  const STRU_NPC_RECORD* GetNpcRecord(uint32_t npcId) const override;
+  void Reset() override;
 };
 
 class CSimRequestExt : public IRequestSender {
@@ -243,6 +259,18 @@ class CSimRequestExt : public IRequestSender {
   void FlyToFlag(uint16_t itemPos, int32_t flagIndex) override;
   void BuyFlyCharges(uint16_t itemPos, uint8_t priceId) override;
   void SetFlyFlag(int32_t flagIndex, int32_t mode, const wchar_t* note) override;
+  // NPC services (SimNpc.cpp).
+  void StartMerchantRun() override;
+  void MerchantBuy(const STRU_MERCHANT_TRADE& trade) override;
+  void MerchantSell(const STRU_MERCHANT_TRADE& trade, uint8_t bagId, uint8_t bagPos) override;
+  void BuyHonorShopItem(uint32_t itemTypeId, uint8_t count, uint16_t unitPrice) override;
+  void RequestPersonalAwards() override;
+  void RequestFamilyAwards() override;
+  void TakePersonalAward(int32_t awardId) override;
+  void TakeFamilyAward(int32_t awardId) override;
+  void AnswerQuestion(uint8_t key, uint16_t number, uint8_t answer) override;
+  void DyeHero(int32_t firstColourId, int32_t secondColourId) override;
+  void DyePet(int32_t petId, int32_t colourId) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -326,6 +354,8 @@ class CSimCoreExt : public IGameCore {
   // The scene hover (SimHome.cpp).
   void SetHoveredObject(int32_t kind, uint32_t id) override;
   IHomeWork* GetElementWork(int32_t elementId) override;
+  void OnDishGameEnd() override;  // SimNpc.cpp
+  void SetPendingDye(int32_t firstColourId, int32_t secondColourId) override;
 };
 
 // The role models of the login scene (SimLogin.cpp).
@@ -344,5 +374,13 @@ const STRU_ACTIVITY_ENTRY* GetSimActivity(uint32_t id);
 int32_t GetSimDoneCount(uint32_t eventId);
 uint8_t GetSimChainRing(uint32_t chainId);
 uint8_t GetSimChainRound(uint32_t chainId);
+
+// NPC services (SimNpc.cpp).
+bool BuildSimDescText(const wchar_t* text, int32_t length, std::wstring* markup);
+const STRU_DISH_PRIZE* GetSimDishPrize(uint8_t slot);
+uint8_t GetSimDishTarget();
+const STRU_TASK_RECORD* GetSimTaskRecord(uint32_t questId);
+const STRU_PET_DYE_INFO* GetSimPetDyeInfo(int32_t petId);
+bool GetSimTaskPrizeText(uint32_t questId, std::wstring* markup);
 
 }  // namespace quenby

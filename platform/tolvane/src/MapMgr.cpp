@@ -25,6 +25,7 @@ struct CellState {
   std::map<std::pair<int32_t, int32_t>, STRU_MAP_CELL_INFO> infos;
   std::map<std::pair<int32_t, int32_t>, std::pair<uint32_t, int32_t>> flags;  // flags, access
   float bottomMargin = 0.f;
+  std::map<uint32_t, uint8_t> weather;
 };
 CellState& Cells() {
   static CellState cells;
@@ -85,6 +86,10 @@ class CMap final : public IMap {
   CMap(uint32_t id, const MapDef& def) : m_id(id), m_def(def) {}
   uint32_t GetMapId() const override { return m_id; }
   const wchar_t* GetMapName() const override { return m_def.name.c_str(); }
+  uint8_t GetWeather() const override {
+    auto it = Cells().weather.find(m_id);
+    return it == Cells().weather.end() ? 0 : it->second;
+  }
   IMapView* GetView() override { return &m_view; }
   void GetMapSize(int32_t* width, int32_t* height) const override {
     if (width) *width = m_def.width;
@@ -226,6 +231,8 @@ void AddMap(uint32_t mapId, const std::wstring& name, int32_t width, int32_t hei
   M().known[mapId] = MapDef{name, width, height, startX, startY};
   M().records.erase(mapId);
 }
+
+void SetMapWeather(uint32_t mapId, uint8_t weather) { Cells().weather[mapId] = weather; }
 
 void RemoveMap(uint32_t mapId) {
   M().known.erase(mapId);

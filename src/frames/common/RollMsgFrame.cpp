@@ -1,5 +1,7 @@
 #include "frames/common/RollMsgFrame.h"
 
+#include "frames/npc/ActivityFrame.h"
+
 #include <algorithm>
 
 #include <CEGUI/CEGUI.h>
@@ -290,8 +292,12 @@ bool CRollMsgFrame::OnLinkClicked(const CEGUI::EventArgs& args) {
 bool CRollMsgFrame::HandleLink(const STRU_FORMAT_TEXT& link) {
     switch (link.type) {
     case FORMAT_INSIDEID_LINK:
-        if (m_pWndMgr && m_pWndMgr->GetDlg(L"ActivityFrame", true))
+        if (auto* calendar = m_pWndMgr ? dynamic_cast<CActivityFrame*>(m_pWndMgr->GetDlg(L"ActivityFrame", true))
+                                       : nullptr) {
+            if (const auto* activity = dynamic_cast<const STRU_FORMAT_INSIDEID_LINK*>(&link))
+                calendar->SetSelectedActivity(activity->helpId);
             m_pWndMgr->ShowFrame(L"ActivityFrame", true, true);
+        }
         return true;
     case FORMAT_GOTOMATCH: {
         IGameStateMgr* state = m_pGameCore ? m_pGameCore->GetStateMgr() : nullptr;

@@ -6,6 +6,7 @@
 // IRequestSender and are answered later by messages through the publisher.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "quenby/HomeLogic.h"
 #include "quenby/HeroSheet.h"
 #include "quenby/Letters.h"
+#include "quenby/NpcServices.h"
 #include "quenby/WorldLogic.h"
 
 class IMessagePublisher;
@@ -222,6 +224,24 @@ class IGameDataMgr {
   virtual std::vector<STRU_FLY_PRICE> GetFlyPrices() const = 0;
   virtual const STRU_FLY_PRICE* GetFlyPrice(uint8_t priceId) const = 0;
   virtual std::vector<std::wstring> GetFireworkTexts(uint32_t typeId) const = 0;
+  // NPC services (quenby/NpcServices.h): a map's merchandise list and one goods record of it, the
+  // whole merchandise table by map, a map's selling prices, a business event, a weather rate, the
+  // market texts (each null when none); the honour shop's goods, appended; a quiz question.
+  virtual const std::vector<STRU_MERCHANDISE_INFO>* GetMerchandiseList(uint16_t mapId) const = 0;
+  virtual const STRU_MERCHANDISE_INFO* GetMerchandise(uint16_t mapId, uint32_t goodsId) const = 0;
+  virtual const std::map<uint16_t, std::vector<STRU_MERCHANDISE_INFO>>* GetMerchandiseTable() const = 0;
+  virtual const std::vector<STRU_SELL_PRICE_ENTRY>* GetSellPriceList(uint16_t mapId) const = 0;
+  virtual const STRU_MERCHANT_EVENT* GetMerchantEvent(uint16_t eventId) const = 0;
+  virtual const STRU_WEATHER_RATE* GetWeatherRate(uint32_t goodsId, uint8_t weather) const = 0;
+  virtual const std::vector<STRU_MARKET_TEXT>* GetMarketTexts() const = 0;
+  virtual void GetHonorShopGoods(std::vector<STRU_HONOR_GOODS>* goods) const = 0;
+  virtual const STRU_QUESTION_INFO* GetQuestion(uint8_t key, uint16_t number) const = 0;
+  // A buff's name, null when the buff is unknown.
+  virtual const wchar_t* GetBuffName(uint16_t buffId) const = 0;
+  // Dye tables: the hero's colours of a model's part (0 or 1) and a model's pet colour ids (-1: an
+  // empty position); null when the model has none. Pet colours are GetPetColour's records.
+  virtual const std::vector<STRU_DYE_COLOUR>* GetDyeColours(uint32_t modelId, uint8_t part) const = 0;
+  virtual const std::vector<int32_t>* GetPetDyeColourIds(uint32_t modelId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -443,6 +463,23 @@ class IRequestSender {
   virtual void BuyFlyCharges(uint16_t itemPos, uint8_t priceId) = 0;
   // Mode 1 records the hero's place under the note, 2 renames.
   virtual void SetFlyFlag(int32_t flagIndex, int32_t mode, const wchar_t* note) = 0;
+  // NPC services. The merchant run opens (answered by MSG_20046D); goods bought, one request per
+  // chunk, and sold from a main-bag position (answered by MSG_20046E / MSG_20046F).
+  virtual void StartMerchantRun() = 0;
+  virtual void MerchantBuy(const STRU_MERCHANT_TRADE& trade) = 0;
+  virtual void MerchantSell(const STRU_MERCHANT_TRADE& trade, uint8_t bagId, uint8_t bagPos) = 0;
+  // Honour shop (answered by MSG_200AD3).
+  virtual void BuyHonorShopItem(uint32_t itemTypeId, uint8_t count, uint16_t unitPrice) = 0;
+  // Award lists (MSG_200DC5, MSG_200DC7) and collecting (MSG_200DC6, MSG_200DC8).
+  virtual void RequestPersonalAwards() = 0;
+  virtual void RequestFamilyAwards() = 0;
+  virtual void TakePersonalAward(int32_t awardId) = 0;
+  virtual void TakeFamilyAward(int32_t awardId) = 0;
+  // A quiz answer (1..5, 255 none ticked, -1 given up); answered by MSG_A48.
+  virtual void AnswerQuestion(uint8_t key, uint16_t number, uint8_t answer) = 0;
+  // Dyeing the hero's two parts (-1: unchanged) or a pet.
+  virtual void DyeHero(int32_t firstColourId, int32_t secondColourId) = 0;
+  virtual void DyePet(int32_t petId, int32_t colourId) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -513,6 +550,9 @@ class ITaskDataMgr {
   virtual int32_t GetUnitActionKind(uint32_t unitId) const = 0;
   virtual int32_t GetUnitCursor(uint32_t unitId) const = 0;
   virtual void ClearUnitHighlights() = 0;
+  // An NPC's record (null: unknown), and the end of an NPC service window.
+  virtual const STRU_NPC_RECORD* GetNpcRecord(uint32_t npcId) const = 0;
+  virtual void Reset() = 0;
 
  protected:
   virtual ~ITaskDataMgr() = default;
@@ -530,6 +570,9 @@ class ITaskMgr {
   // The quest ids of the hero's log (false: no list) and a quest's state record (null: unknown).
   virtual bool GetQuestIds(std::vector<uint16_t>* ids) const = 0;
   virtual const STRU_QUEST_STATE* GetQuestState(uint16_t questId) const = 0;
+  // A quest's record (null: unknown) and its prize text as rich-text markup (false: none).
+  virtual const STRU_TASK_RECORD* GetTaskRecord(uint32_t questId) const = 0;
+  virtual bool GetTaskPrizeText(uint32_t questId, std::wstring* markup) const = 0;
 
  protected:
   virtual ~ITaskMgr() = default;
@@ -660,6 +703,10 @@ class IGameCore {
   virtual void SetHoveredObject(int32_t kind, uint32_t id) = 0;
   // The estate work of an element (null: none).
   virtual IHomeWork* GetElementWork(int32_t elementId) = 0;
+  // The dish game's needle stopped and its window closed.
+  virtual void OnDishGameEnd() = 0;
+  // The hero colours a dye asked for, kept until the game logic hears the answer.
+  virtual void SetPendingDye(int32_t firstColourId, int32_t secondColourId) = 0;
 
  protected:
   virtual ~IGameCore() = default;

@@ -82,6 +82,7 @@ struct STRU_MOUNT_INFO {
   std::wstring strName;
   uint16_t wRest = 0;
   uint16_t awAttribTenths[5] = {};  // strength, agility, constitution, intellect, tenacity
+  uint16_t wLoadBonus = 0;          // load a merchant run gains while riding it
 };
 
 // A title of the game data (type 1..6).

@@ -79,6 +79,9 @@ class IItemData {
   // The template's description (null: none) and the model it shows (0: none).
   virtual const wchar_t* GetDescription() const { return nullptr; }
   virtual uint32_t GetModelId() const { return 0; }
+  // The most one stack holds, and whether a shop has run out of it.
+  virtual uint16_t GetStackSize() const { return 1; }
+  virtual bool IsOutOfStock() const { return false; }
 
  protected:
   virtual ~IItemData() = default;

@@ -7,6 +7,7 @@
 // hand a changed state record back only through IPet::SetShowInfo.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class ISerialize;
@@ -115,6 +116,8 @@ struct STRU_PET_APTITUDE_COMMENT {
 struct STRU_PET_COLOUR {
   uint8_t byPartValue = 0;
   uint32_t dwRgb = 0;
+  std::wstring strName;  // the dye window's list text
+  uint8_t byCost = 0;    // dye items a change to it costs
 };
 
 // A model record the model view attaches (the pet window's is 21234); byte 28 is its extra value.

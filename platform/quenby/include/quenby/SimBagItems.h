@@ -47,6 +47,13 @@ struct SimBagItem {
   bool usableOnPet = false;   // IItem::IsUsableOn(1)
   int32_t remainCount = 0;    // IItem::GetRemainCount
   std::wstring stackText = {};
+  // Merchant run values (IItem::GetCarryExt when set), value in unbound gold, exchange permission,
+  // and the shop windows' mark (IBag::IsMarked).
+  bool hasCarryExt = false;
+  STRU_CARRY_ITEM_EXT carryExt = {};
+  uint32_t value = 0;
+  bool exchangeable = true;
+  bool marked = false;
 };
 
 struct SimBagItems {

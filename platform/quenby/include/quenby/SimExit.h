@@ -14,9 +14,10 @@ namespace quenby {
 struct SimExitSummary {
   // RequestActivities publishes MSG_2004D7 when set.
   bool answer = true;
-  // Day 0 today, 1 the next; a day not present gives no vector.
-  bool dayPresent[2] = {true, true};
-  std::vector<uint32_t> days[2];
+  // Day 0 today, 1 the next (the activity calendar's kinds 0 and 1), 2 the calendar's dated
+  // activities; a list not present gives no vector.
+  bool dayPresent[3] = {true, true, true};
+  std::vector<uint32_t> days[3];
   std::map<uint32_t, STRU_ACTIVITY_ENTRY> activities;
   // Task manager: done counts by event id, rings and rounds by chain id.
   std::map<uint32_t, int32_t> doneCounts;

@@ -35,6 +35,8 @@ struct SimItemTemplate {
   STRU_ITEM_ICON_INFO iconInfo;
   std::wstring description;  // empty: none
   uint32_t modelId = 0;
+  uint16_t stackSize = 1;
+  bool outOfStock = false;
 };
 
 struct SimFormula {

@@ -15,6 +15,7 @@
 #include "quenby/Contacts.h"
 #include "quenby/Gather.h"
 #include "quenby/Items.h"
+#include "quenby/NpcServices.h"
 #include "quenby/PetLogic.h"
 #include "quenby/Skills.h"
 
@@ -110,6 +111,11 @@ class IItem {
   // Whether the item can be used on a target kind (1: a pet), and the uses it has left.
   virtual bool IsUsableOn(int32_t /*targetKind*/) const { return false; }
   virtual int32_t GetRemainCount() const { return 0; }
+  // The merchant run's values (null: the item has none), the item's value in unbound gold and
+  // whether it may be exchanged.
+  virtual const STRU_CARRY_ITEM_EXT* GetCarryExt() const { return nullptr; }
+  virtual uint32_t GetValue() const { return 0; }
+  virtual bool IsExchangeable() const { return true; }
 
  protected:
   virtual ~IItem() = default;
@@ -161,6 +167,9 @@ class IBag {
   virtual void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) = 0;
   // A stack of the item's type with room for count more, -1 when none.
   virtual int32_t FindStackPos(IItem* item, int32_t count) = 0;
+  // The shop windows' selection of bag positions: forgotten, and whether a position is marked.
+  virtual void ResetSelection() {}
+  virtual bool IsMarked(int32_t /*index*/) const { return false; }
 
  protected:
   virtual ~IBag() = default;
@@ -205,6 +214,11 @@ class IPet {
   // What the warehouse's pet rows show besides id and name: level and the template that picks the icon.
   virtual uint16_t GetLevel() const { return 0; }
   virtual uint32_t GetTemplateId() const { return 0; }
+  // The dye window's view: template and battle-record values (null: none), whether the pet has a
+  // battle record of its own, and its type's name.
+  virtual const STRU_PET_DYE_INFO* GetDyeInfo() const { return nullptr; }
+  virtual bool HasBattleRecord() const { return true; }
+  virtual const wchar_t* GetTypeName() const { return L""; }
 
  protected:
   virtual ~IPet() = default;
@@ -458,7 +472,7 @@ struct STRU_ACTIVITY_ENTRY {
   uint32_t dwId;
   char16_t szName[14];  // zero-terminated
   uint32_t dwStartTime;  // seconds since 1970
-  uint32_t dwReserved36;
+  uint32_t dwEndTime;    // seconds since 1970
   uint32_t dwDescId;     // "descID" of the activity schedule file
 };
 static_assert(offsetof(STRU_ACTIVITY_ENTRY, dwStartTime) == 32, "start time at 32");
@@ -472,6 +486,11 @@ class IActivityMgr {
   // The activity ids of a day (0 today, 1 the next), null when there is none.
   virtual const std::vector<uint32_t>* GetDayActivities(uint8_t day) const = 0;
   virtual const STRU_ACTIVITY_ENTRY* GetActivity(uint32_t id) const = 0;
+  // An activity description as rich-text markup (the game's own tokens expanded); false: none.
+  virtual bool BuildDescText(const wchar_t* text, int32_t length, std::wstring* markup) const = 0;
+  // The dish game: a slot's prize (0..13, null: none) and the slot the needle stops on.
+  virtual const STRU_DISH_PRIZE* GetDishPrize(uint8_t slot) const = 0;
+  virtual uint8_t GetDishTarget() const = 0;
 
  protected:
   virtual ~IActivityMgr() = default;

@@ -64,6 +64,8 @@ class IMap {
   virtual void GetCellInfo(int32_t cellX, int32_t cellY, STRU_MAP_CELL_INFO* info) const = 0;
   // 1 when the hero may enter a cell whose flags bar the ground (bit 0x800).
   virtual int32_t GetCellAccess(int32_t cellX, int32_t cellY) const = 0;
+  // The map's present weather (0: fair).
+  virtual uint8_t GetWeather() const { return 0; }
 
  protected:
   virtual ~IMap() = default;
@@ -123,6 +125,8 @@ namespace tolvane {
 void AddMap(uint32_t mapId, const std::wstring& name, int32_t width = 2048, int32_t height = 2048,
             int32_t startX = 0, int32_t startY = 0);
 void RemoveMap(uint32_t mapId);
+// The weather a map reports (IMap::GetWeather).
+void SetMapWeather(uint32_t mapId, uint8_t weather);
 // Puts a scene object on every map at a screen rectangle (hit tests of IMap::GetObjectAt).
 void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32_t right, int32_t bottom);
 void ClearObjects();
