@@ -23,6 +23,7 @@
 #include "quenby/SimLogin.h"
 #include "quenby/SimSheet.h"
 #include "SimSkillBases.h"
+#include "quenby/SimMaking.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -176,6 +177,9 @@ class CSimGameCore final : public CSimCoreExt,
 
   // ITaskDataMgr
   const std::vector<uint32_t>& GetChatterUnitIds() const override { return m_sim.m_chatterUnits; }
+  const STRU_MODEL_TEMPLATE* GetModelTemplate(uint16_t templateId) const override {
+    return SimModelTemplate(templateId);
+  }
   const STRU_TASK_UNIT_RECORD* FindUnitRecord(uint32_t unitId) const override {
     auto it = m_sim.m_units.find(unitId);
     return it == m_sim.m_units.end() ? nullptr : &it->second;
@@ -282,6 +286,7 @@ void CGameSim::Reset() {
   ResetChatViewWorld();
   ResetSocialWorld();
   ResetSkillBook();
+  ResetMaking();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

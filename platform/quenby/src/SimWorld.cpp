@@ -365,6 +365,7 @@ class CWorldObjects final : public IPlayerMgr,
   void AcceptInvitation(int32_t a, int32_t b) override { Rec("IGuildMgr::AcceptInvitation", {Arg(a), Arg(b)}); }
   int32_t GetMatchState() const override { return g_world.guildMatchState; }
   bool HasGuild() const override { return HelpWorld().hasGuild; }
+  void RefreshGuildSkills() override { Rec("IGuildMgr::RefreshGuildSkills", {}); }
   // IFriendMgr: the contact records live with the menus' world.
   const STRU_FRIEND_ENTRY* FindFriend(uint32_t id) const override { return FindContact(MenuWorld().friends, id); }
   const STRU_FRIEND_ENTRY* FindBlacklisted(uint32_t id) const override {

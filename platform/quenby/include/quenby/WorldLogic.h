@@ -340,6 +340,8 @@ class IGuildMgr {
   // Above 0 while the guild has a match waiting to start.
   virtual int32_t GetMatchState() const = 0;
   virtual bool HasGuild() const = 0;
+  // Brings the guild skills the skill book reads up to date.
+  virtual void RefreshGuildSkills() = 0;
 
  protected:
   virtual ~IGuildMgr() = default;
