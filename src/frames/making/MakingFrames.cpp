@@ -127,15 +127,7 @@ bool CMakingFrame::OnUpdate() {
     if (!bags || bags->FindFreePos(0) == -1) {
         Hint(21003);
         // The bag filled: the run ends in the making window too, whether or not the request went out.
-        auto* make = m_pWndMgr ? dynamic_cast<CMakeFrame*>(m_pWndMgr->GetDlg(L"MakeFrame", true)) : nullptr;
-        if (make && (m_bItemRequest || (Helper() && Helper()->IsMaking())))
-            make->OnMakingEnded();
-        if (m_pWndMgr) {
-            m_pWndMgr->HideFrameByName(L"MakingFrame");
-            m_pWndMgr->ShowFrame(L"MakeFrame", true, true);
-        }
-        if (make && make->GetRootWindow())
-            make->GetRootWindow()->setEnabled(true);
+        ReturnToMakeFrame(m_bItemRequest || (Helper() && Helper()->IsMaking()));
         return true;
     }
     if (m_bItemRequest) {
@@ -150,9 +142,9 @@ bool CMakingFrame::OnUpdate() {
     return false;
 }
 
-void CMakingFrame::EndItemRun() {
+void CMakingFrame::ReturnToMakeFrame(bool endRun) {
     auto* make = m_pWndMgr ? dynamic_cast<CMakeFrame*>(m_pWndMgr->GetDlg(L"MakeFrame", true)) : nullptr;
-    if (make)
+    if (make && endRun)
         make->OnMakingEnded();
     if (m_pWndMgr) {
         m_pWndMgr->HideFrameByName(L"MakingFrame");
@@ -160,6 +152,10 @@ void CMakingFrame::EndItemRun() {
     }
     if (make && make->GetRootWindow())
         make->GetRootWindow()->setEnabled(true);
+}
+
+void CMakingFrame::EndItemRun() {
+    ReturnToMakeFrame(true);
     if (CGuiMgr* mgr = CGuiMgr::GetInstance())
         mgr->RemoveUpdateDlg(this);
 }

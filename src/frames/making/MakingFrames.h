@@ -125,6 +125,8 @@ public:
     uint32_t SecondsElapsed() const { return m_dwSeconds; }
 
 private:
+    // Hides this window and gives the making window back, ending its run when asked.
+    void ReturnToMakeFrame(bool endRun);
     void EndItemRun();
     void ShowProduct(uint32_t number);
     bool OnStopClick(const CEGUI::EventArgs& args);

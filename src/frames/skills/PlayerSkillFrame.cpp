@@ -535,12 +535,7 @@ bool CPlayerSkillFrame::OnClose(const CEGUI::EventArgs& args) {
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");
     }
     HideGuideEffects();
-    if (const STRU_GUIDE_STEP* step = GetGuideStep()) {
-        const uint8_t key = step->key;
-        DropGuideStep();
-        if (m_pPublisher)
-            m_pPublisher->Send(MSG_TRAINING_STOP, 0, key, 0, 0);
-    }
+    StopGuideStep(*this);
     return true;
 }
 
