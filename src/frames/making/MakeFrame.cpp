@@ -80,7 +80,7 @@ CEGUI::Window*& LastHoveredSlot() {
 
 }  // namespace
 
-bool OnItemSlotHover(const CEGUI::EventArgs& args) {
+bool CMakeFrame::OnSlotHover(const CEGUI::EventArgs& args) {
     CEGUI::Window* slot = EventWindow(args);
     CWndMgr* wnd = Windows();
     if (!slot || !wnd)
@@ -102,7 +102,7 @@ bool OnItemSlotHover(const CEGUI::EventArgs& args) {
     return true;
 }
 
-bool OnItemSlotLeave(const CEGUI::EventArgs&) {
+bool CMakeFrame::OnSlotLeave(const CEGUI::EventArgs&) {
     if (TipShown())
         Windows()->HideFrameByName(L"TooltipsFrame");
     return true;
@@ -135,8 +135,8 @@ bool CMakeFrame::Create(const wchar_t* layoutName) {
         if (!window)
             return;
         window->setID(kNone);
-        AddConnection(window->subscribeEvent(W::EventMouseMove, CEGUI::Event::Subscriber(&OnItemSlotHover)));
-        AddConnection(window->subscribeEvent(W::EventMouseLeavesArea, CEGUI::Event::Subscriber(&OnItemSlotLeave)));
+        AddConnection(window->subscribeEvent(W::EventMouseMove, CEGUI::Event::Subscriber(&CMakeFrame::OnSlotHover)));
+        AddConnection(window->subscribeEvent(W::EventMouseLeavesArea, CEGUI::Event::Subscriber(&CMakeFrame::OnSlotLeave)));
     };
     m_pTree = dynamic_cast<CEGUI::Tree*>(child("MakeFrame/FormulationTree"));
     m_pProduct = child("MakeFrame/MK1ItemSlot00");

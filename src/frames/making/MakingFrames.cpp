@@ -240,9 +240,9 @@ bool CChooseMaterialFrame::Create(const wchar_t* layoutName) {
         AddConnection(row.row->subscribeEvent(CEGUI::Window::EventMouseButtonDown,
                                               CEGUI::Event::Subscriber(&CChooseMaterialFrame::OnRowClick, this)));
         if (row.icon) {
-            AddConnection(row.icon->subscribeEvent(CEGUI::Window::EventMouseMove, CEGUI::Event::Subscriber(&OnItemSlotHover)));
+            AddConnection(row.icon->subscribeEvent(CEGUI::Window::EventMouseMove, CEGUI::Event::Subscriber(&CMakeFrame::OnSlotHover)));
             AddConnection(
-                row.icon->subscribeEvent(CEGUI::Window::EventMouseLeavesArea, CEGUI::Event::Subscriber(&OnItemSlotLeave)));
+                row.icon->subscribeEvent(CEGUI::Window::EventMouseLeavesArea, CEGUI::Event::Subscriber(&CMakeFrame::OnSlotLeave)));
         }
     }
     return true;
@@ -323,9 +323,9 @@ bool CTyroGiftHintFrame::Create(const wchar_t* layoutName) {
     m_pText = dynamic_cast<CEGUI::CRichEdit*>(GetChildWindow("TyroGiftHintFrame/Text"));
     m_pIcon = GetChildWindow("TyroGiftHintFrame/GiftIcon");
     if (m_pIcon) {
-        AddConnection(m_pIcon->subscribeEvent(CEGUI::Window::EventMouseMove, CEGUI::Event::Subscriber(&OnItemSlotHover)));
+        AddConnection(m_pIcon->subscribeEvent(CEGUI::Window::EventMouseMove, CEGUI::Event::Subscriber(&CMakeFrame::OnSlotHover)));
         AddConnection(
-            m_pIcon->subscribeEvent(CEGUI::Window::EventMouseLeavesArea, CEGUI::Event::Subscriber(&OnItemSlotLeave)));
+            m_pIcon->subscribeEvent(CEGUI::Window::EventMouseLeavesArea, CEGUI::Event::Subscriber(&CMakeFrame::OnSlotLeave)));
         AddConnection(m_pIcon->subscribeEvent(CEGUI::Window::EventMouseButtonDown,
                                               CEGUI::Event::Subscriber(&CTyroGiftHintFrame::OnGiftIconClick, this)));
     }

@@ -22,12 +22,12 @@ class IFormulationHelper;
 
 namespace KZ {
 
-// The item-slot tooltip pair: the slot window's id is an item type id (-1 none).
-bool OnItemSlotHover(const CEGUI::EventArgs& args);
-bool OnItemSlotLeave(const CEGUI::EventArgs& args);
-
 class CMakeFrame : public CBaseDlgEx {
 public:
+    // The item-slot tooltip pair of the making windows: the slot window's id is an item type id (-1 none).
+    static bool OnSlotHover(const CEGUI::EventArgs& args);
+    static bool OnSlotLeave(const CEGUI::EventArgs& args);
+
     ~CMakeFrame() override;
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     bool Create(const wchar_t* layoutName) override;
