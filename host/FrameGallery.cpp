@@ -28,6 +28,8 @@
 #include "quenby/SimTeam.h"
 #include "frames/common/FilterBagFrame.h"
 #include "frames/items/BloodBagFrame.h"
+#include "frames/making/MakingFrames.h"
+#include "public/Trevalle/FormatText.h"
 #include "frames/items/FlyEnsignFrame.h"
 #include "frames/items/GiftFlowerEditFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
@@ -506,6 +508,42 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          [](CWndMgr& wnd) {
              Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"skills"));
              wnd.ShowFrame(L"SelLifeProFrame", true, true);
+         }},
+        {L"MakeFrame",
+         [](CWndMgr& wnd) {
+             // The smith's formulations with their materials in the bag, opened as the skill book does.
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"skills"));
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"making"));
+             if (auto* make = dynamic_cast<CMakeFrame*>(wnd.GetDlg(L"MakeFrame", true)))
+                 make->SetLifePro(2);
+             wnd.ShowFrame(L"MakeFrame", true, true);
+         }},
+        {L"MakingFrame",
+         [](CWndMgr& wnd) {
+             if (auto* run = dynamic_cast<CMakingFrame*>(wnd.GetDlg(L"MakingFrame", true))) {
+                 run->SetRunCount(3);
+                 run->Begin(5);
+             }
+             wnd.ShowFrame(L"MakingFrame", true, true);
+         }},
+        {L"ChooseMaterialFrame",
+         [](CWndMgr& wnd) {
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"making"));
+             if (auto* chooser = dynamic_cast<CChooseMaterialFrame*>(wnd.GetDlg(L"ChooseMaterialFrame", true)))
+                 chooser->SetFormulation(301);
+             wnd.ShowFrame(L"ChooseMaterialFrame", true, true);
+         }},
+        {L"TyroGiftHintFrame",
+         [](CWndMgr& wnd) {
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"making"));
+             wnd.ShowFrame(L"TyroGiftHintFrame", true, true);
+             if (auto* hint = dynamic_cast<CTyroGiftHintFrame*>(wnd.GetDlg(L"TyroGiftHintFrame", true))) {
+                 CFormatText text;
+                 STRU_FORMAT_TEXT run;
+                 run.colour = 0xFFFAF7DD;
+                 text.AppendString(run, L"恭喜，您获得了第1份礼物精铁剑！");
+                 hint->SetHintText(text);
+             }
          }},
         {L"SettingFrame",
          [](CWndMgr& wnd) {

@@ -1,4 +1,5 @@
 #include "behaviour/GuiStateBehavior.h"
+#include "frames/making/MakingFrames.h"
 
 #include "frames/npc/DishGameFrame.h"
 
@@ -197,10 +198,8 @@ void ShowGiftNotice(MsgValue wParam, MsgValue lParam) {
     if (!wnd)
         return;
     wnd->ShowFrame(L"TyroGiftHintFrame", true, true);
-    // The gift window shows the text; until it is built its frame carries it as its caption.
-    if (CBaseDlg* frame = wnd->GetDlg(L"TyroGiftHintFrame", true))
-        if (CEGUI::Window* root = frame->GetRootWindow())
-            root->setText(ToGuiString(rich.GetText()));
+    if (auto* hint = dynamic_cast<KZ::CTyroGiftHintFrame*>(wnd->GetDlg(L"TyroGiftHintFrame", true)))
+        hint->SetHintText(rich);
 }
 
 void CGuiStateBehavior::CloseFramesNotKept(CGuiMgr* mgr, uint8_t keepBit) {

@@ -187,6 +187,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"BattleSkillStudyFrame", &MakeFrame<KZ::CBattleSkillStudyFrame>);
     registry.Register(L"SelLifeProFrame", &MakeFrame<KZ::CSelLifeProFrame>);
     registry.Register(L"MakeFrame", &MakeFrame<KZ::CMakeFrame>);
+    registry.Register(L"MakingFrame", &MakeFrame<KZ::CMakingFrame>);
+    registry.Register(L"ChooseMaterialFrame", &MakeFrame<KZ::CChooseMaterialFrame>);
+    registry.Register(L"TyroGiftHintFrame", &MakeFrame<KZ::CTyroGiftHintFrame>);
     registry.Register(L"FilterBagFrame", &MakeFrame<KZ::CFilterBagFrame>);
     registry.Register(L"InputFrame", &MakeFrame<KZ::CInputCtrlFrame>);
     registry.Register(L"OpenFileFrame", &MakeFrame<KZ::COpenFileFrame>);

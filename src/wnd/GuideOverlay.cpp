@@ -129,6 +129,16 @@ void CBaseDlg::EndGuide() {
         publisher->Send(MSG_TRAINING_EVENT, key, step, 0, 0);
 }
 
+void StopGuideStep(CBaseDlg& frame) {
+    const STRU_GUIDE_STEP* step = frame.GetGuideStep();
+    if (!step)
+        return;
+    const uint8_t key = step->key;
+    frame.DropGuideStep();
+    if (IMessagePublisher* publisher = GetGlobalMsgPublisherPtr())
+        publisher->Send(MSG_TRAINING_STOP, 0, key, 0, 0);
+}
+
 void CBaseDlg::OnGuideTargetClicked(CEGUI::Window* clicked) {
     if (m_pGuideStep && clicked && !m_pGuideStep->targetWindow.empty()) {
         // Layouts name widgets relative to their parent; a target may give either form.

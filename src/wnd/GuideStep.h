@@ -14,3 +14,7 @@ struct STRU_GUIDE_STEP {
     int32_t itemTypeId = 0;
     int32_t particleId = 0;  // 0: the default particle script
 };
+
+class CBaseDlg;
+// A frame closed under its pending guide step: the step is dropped and the game told it stopped.
+void StopGuideStep(CBaseDlg& frame);

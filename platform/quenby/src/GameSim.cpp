@@ -27,6 +27,7 @@
 #include "quenby/SimSheet.h"
 #include "quenby/SimTeam.h"
 #include "SimSkillBases.h"
+#include "quenby/SimMaking.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -181,6 +182,9 @@ class CSimGameCore final : public CSimCoreExt,
 
   // ITaskDataMgr
   const std::vector<uint32_t>& GetChatterUnitIds() const override { return m_sim.m_chatterUnits; }
+  const STRU_MODEL_TEMPLATE* GetModelTemplate(uint16_t templateId) const override {
+    return SimModelTemplate(templateId);
+  }
   const STRU_TASK_UNIT_RECORD* FindUnitRecord(uint32_t unitId) const override {
     auto it = m_sim.m_units.find(unitId);
     return it == m_sim.m_units.end() ? nullptr : &it->second;
@@ -295,6 +299,7 @@ void CGameSim::Reset() {
   ResetSocialWorld();
   ResetSkillBook();
   ResetNpcServices();
+  ResetMaking();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

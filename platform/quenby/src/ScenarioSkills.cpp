@@ -47,6 +47,41 @@ SimLifePro Pro(uint8_t number, const std::wstring& name, uint8_t level, bool for
   return p;
 }
 
+// Three military units of two kinds: the first two the hero has; each derives skills from two lines
+// (references 4 and 5, paired with the hero's two highest line levels).
+void FillDemoUnits(SimSkillBook& b) {
+  const wchar_t* names[] = {L"虎贲", L"羽林", L"陷阵"};
+  Dialogs().souls.clear();
+  for (uint8_t n = 0; n < 3; ++n) {
+    STRU_SKILL_SHOW_INFO show;
+    show.strName = names[n];
+    show.strIconFile = L"datafiles/imagesets/GameLook.png";
+    b.unitCatalogue.push_back(show);
+    STRU_MILITARY_SOUL& unit = Dialogs().souls[static_cast<uint8_t>(n + 1)];
+    unit.strName = names[n];
+    unit.strIconFile = show.strIconFile;
+    unit.byUnitKind = static_cast<uint8_t>(n == 2 ? 2 : 1);
+    unit.wModelTemplate = static_cast<uint16_t>(500 + n);
+    unit.dwSkillId = 900u + n;
+    unit.abyLineRefs[4] = 0;
+    unit.abyLineRefs[5] = 1;
+    b.modelTemplates[static_cast<uint16_t>(500 + n)] = STRU_MODEL_TEMPLATE{true, 30011000u + n};
+    b.unitSkills[static_cast<uint16_t>(900 + n)] = Skill(static_cast<uint16_t>(900 + n), std::wstring(names[n]) + L"阵", 1, 1,
+                                                         L"军团的本阵技能。");
+  }
+  for (uint8_t kind = 1; kind <= 2; ++kind) {
+    b.unitLines[{kind, 0}] = 0;
+    b.unitLines[{kind, 1}] = 1;
+    b.unitLineSkills[{kind, 0}] = {Skill(61, L"列阵", 1, 1, L"全军防御提高。"), Skill(62, L"冲锋", 3, 1, L"开战时先行。")};
+    b.unitLineSkills[{kind, 1}] = {Skill(63, L"鼓舞", 1, 6, L"全军攻击提高。")};
+  }
+  Dialogs().hasMilitaryInfo = true;
+  Dialogs().military.dwUnitMask = 0x3;
+  Dialogs().military.dwShownA = 120;
+  Dialogs().military.dwShownB = 45;
+  b.effects[21276].strName = L"data/particle/scene/ty_jm03.pscript";
+}
+
 }  // namespace
 
 // The skill data record of MSG_200590 as the game sends it: a result word, then the eight shortcut
@@ -89,7 +124,13 @@ void FillDemoSkills() {
   b.otherSkills[3] = Skill(33, L"采集", 1, 1, L"采集附近的资源。");
   b.guildSkills[0] = Skill(41, L"家族庇护", 2, 1, L"家族成员受到的伤害降低。");
   b.guildSkills[1] = Skill(42, L"家族之力", 2, 0, L"家族成员攻击提高。");
+  b.guildSkills[2] = Skill(43, L"家族采集", 2, 2, L"家族领地内采集加快。");
+  b.guildRecords[43].dwGrid = 1;
   b.marriageSkills[0] = Skill(51, L"夫妻同心", 1, 1, L"与伴侣一同作战时提高攻击。");
+  b.marriageSkills[1] = Skill(52, L"比翼双飞", 1, 0, L"与伴侣同时传送。");
+  b.marriageRecords[51].wValue = 1305;
+  b.marriageRecords[52].wValue = 1300;
+  FillDemoUnits(b);
   b.lifePros = {Pro(1, L"采药", 3, false, 0), Pro(2, L"锻造", 2, true, 1), Pro(3, L"裁缝", 0, true, 1),
                 Pro(4, L"烹饪", 0, false, 1)};
   Sim().Hero().level = 35;

@@ -252,6 +252,7 @@ bool RunChatViewScenario(const std::wstring& verb, const std::vector<std::wstrin
 bool RunTalkScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunAchieveScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunSkillsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunMakingScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunPetsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
@@ -276,6 +277,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunStoreScenario(verb, args)) return true;
   if (RunAchieveScenario(verb, args)) return true;
   if (RunSkillsScenario(verb, args)) return true;
+  if (RunMakingScenario(verb, args)) return true;
   if (RunPetsScenario(verb, args)) return true;
   if (RunNpcScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());

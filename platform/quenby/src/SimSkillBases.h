@@ -3,6 +3,7 @@
 // the simulation's manager objects derive from these in place of the bare interfaces.
 
 #include "quenby/GameCore.h"
+#include "quenby/Making.h"
 #include "quenby/SimSkills.h"
 
 namespace quenby {
@@ -19,18 +20,33 @@ class CSimSkillBookPart : public ISkillMgr {
   ISkillEntry* GetGuildSkill(uint32_t index) override;
   ISkillEntry* GetMarriageSkill(uint32_t index) override;
   void DeleteFreeMove(uint8_t index) override;
+  ISkillEntry* GetUnitSkill(uint16_t skillId) override;
+  uint8_t GetUnitLine(uint8_t unitKind, uint8_t lineRef) const override;
+  uint8_t GetUnitLineSkillCount(uint8_t unitKind, uint8_t line) const override;
+  ISkillEntry* GetUnitLineSkill(uint8_t unitKind, uint8_t line, uint32_t index, int32_t level) override;
+  ISkillEntry* FindUnitLineSkill(uint8_t unitKind, uint32_t line, uint32_t index) override;
   const ISkillLevelTable* GetLevelTable() const override;
   void StudySkill(int32_t skill, int32_t flags, uint8_t line) override;
 };
 
-class CSimLifeProPart : public IFormulationMgr {
+class CSimLifeProPart : public IMakingMgr {
  public:
+  // The making part (SimMaking.cpp).
+  ILifeProfession* GetLifeProfession(uint8_t kind) override;
+  const wchar_t* GetGroupName(uint8_t groupKey) const override;
+  IMakeFormulation* GetMakeFormulation(int32_t formulationId) override;
+  IFormulationHelper* GetHelper() override;
+  const std::vector<uint32_t>* GetEffectItems(int32_t formulationId) const override;
+
   uint8_t GetLifeProCount() const override;
   ILifePro* GetLifeProAt(uint32_t index) override;
   ILifePro* GetLifePro(uint8_t number) override;
   uint8_t GetLearnedCount() const override;
   ILifePro* GetLearnedAt(uint32_t index) override;
 };
+
+// The ITaskDataMgr model templates of the skill book's units.
+const STRU_MODEL_TEMPLATE* SimModelTemplate(uint16_t templateId);
 
 // The ITaskMgr quest-log answers.
 bool SimQuestIds(std::vector<uint16_t>* ids);

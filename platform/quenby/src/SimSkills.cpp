@@ -143,6 +143,53 @@ ISkillEntry* CSimSkillBookPart::GetGuildSkill(uint32_t index) { return Entry(InM
 ISkillEntry* CSimSkillBookPart::GetMarriageSkill(uint32_t index) {
   return Entry(InMap(g_book.marriageSkills, index & 0xFF));
 }
+ISkillEntry* CSimSkillBookPart::GetUnitSkill(uint16_t skillId) {
+  auto it = g_book.unitSkills.find(skillId);
+  return it == g_book.unitSkills.end() ? nullptr : Entry(&it->second);
+}
+uint8_t CSimSkillBookPart::GetUnitLine(uint8_t unitKind, uint8_t lineRef) const {
+  auto it = g_book.unitLines.find({unitKind, lineRef});
+  return it == g_book.unitLines.end() ? 255 : it->second;
+}
+uint8_t CSimSkillBookPart::GetUnitLineSkillCount(uint8_t unitKind, uint8_t line) const {
+  auto it = g_book.unitLineSkills.find({unitKind, line});
+  return it == g_book.unitLineSkills.end() ? 0 : static_cast<uint8_t>(std::min<size_t>(it->second.size(), 255));
+}
+// A unit's skill shows once the hero's line level reaches the level the skill's entry names.
+ISkillEntry* CSimSkillBookPart::GetUnitLineSkill(uint8_t unitKind, uint8_t line, uint32_t index, int32_t level) {
+  auto it = g_book.unitLineSkills.find({unitKind, line});
+  if (it == g_book.unitLineSkills.end() || index >= it->second.size() || it->second[index].level > level) return nullptr;
+  return Entry(&it->second[index]);
+}
+ISkillEntry* CSimSkillBookPart::FindUnitLineSkill(uint8_t unitKind, uint32_t line, uint32_t index) {
+  if (line > 255) return nullptr;
+  auto it = g_book.unitLineSkills.find({unitKind, static_cast<uint8_t>(line)});
+  if (it == g_book.unitLineSkills.end() || index >= it->second.size()) return nullptr;
+  return Entry(&it->second[index]);
+}
+
+const std::vector<STRU_SKILL_SHOW_INFO>* CSimGameDataExt::GetMilitaryCatalogue() const {
+  return g_book.unitCataloguePresent ? &g_book.unitCatalogue : nullptr;
+}
+template <typename Map, typename Key>
+const typename Map::mapped_type* FindIn(const Map& map, Key key) {
+  auto it = map.find(key);
+  return it == map.end() ? nullptr : &it->second;
+}
+const STRU_GUILD_SKILL_RECORD* CSimGameDataExt::GetGuildSkillRecord(uint16_t skillId) const {
+  return FindIn(g_book.guildRecords, skillId);
+}
+const STRU_MARRIAGE_SKILL_RECORD* CSimGameDataExt::GetMarriageSkillRecord(uint16_t skillId) const {
+  return FindIn(g_book.marriageRecords, skillId);
+}
+const STRU_EFFECT_RECORD* CSimGameDataExt::GetEffectRecord(uint32_t recordId) const {
+  return FindIn(g_book.effects, recordId);
+}
+const STRU_MODEL_TEMPLATE* SimModelTemplate(uint16_t templateId) { return FindIn(g_book.modelTemplates, templateId); }
+void CSimHeroExt::WalkToMapNpc(uint32_t mapId, uint32_t npcId) {
+  Sim().Record("IHero::WalkToMapNpc", {Arg(mapId), Arg(npcId)});
+}
+
 void CSimSkillBookPart::DeleteFreeMove(uint8_t index) {
   Sim().Record("ISkillMgr::DeleteFreeMove", {Arg(index)});
 }

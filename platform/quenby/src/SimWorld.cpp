@@ -349,6 +349,7 @@ class CWorldObjects final : public IPlayerMgr,
   void ApplyToGuild(uint32_t guildId, uint32_t heroId) override {
     Rec("IGuildMgr::ApplyToGuild", {Arg(guildId), Arg(heroId)});
   }
+  void RefreshGuildSkills() override { Rec("IGuildMgr::RefreshGuildSkills", {}); }
   // IFriendMgr: the contact records live with the menus' world.
   const STRU_FRIEND_ENTRY* FindFriend(uint32_t id) const override { return FindContact(MenuWorld().friends, id); }
   const STRU_FRIEND_ENTRY* FindBlacklisted(uint32_t id) const override {

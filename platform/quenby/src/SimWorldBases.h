@@ -105,6 +105,7 @@ class CSimHeroExt : public IHero {
   bool CanSendLetter(int32_t kind) const override;
   void MoveToNpc(int32_t npcId, int32_t value) override;
   void MoveToMapPos(uint32_t mapId, int16_t x, int32_t y) override;
+  void WalkToMapNpc(uint32_t mapId, uint32_t npcId) override;
 };
 
 class CSimGameDataExt : public IGameDataMgr {
@@ -117,6 +118,10 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
   const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
+  const std::vector<STRU_SKILL_SHOW_INFO>* GetMilitaryCatalogue() const override;
+  const STRU_GUILD_SKILL_RECORD* GetGuildSkillRecord(uint16_t skillId) const override;
+  const STRU_MARRIAGE_SKILL_RECORD* GetMarriageSkillRecord(uint16_t skillId) const override;
+  const STRU_EFFECT_RECORD* GetEffectRecord(uint32_t recordId) const override;
   const std::wstring* GetResourcePath(uint32_t id) const override;
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;

@@ -129,6 +129,7 @@ struct MapState {
   int liveObjects = 0;
   std::vector<PlacedObject> objects;
   int cameraMoves = 0;
+  std::map<std::pair<uint32_t, uint32_t>, std::pair<int32_t, int32_t>> npcs;
 };
 
 MapState& M() {
@@ -173,6 +174,13 @@ class CMapMgr final : public IMapMgr {
   uint32_t GetCellFlags(int32_t cellX, int32_t cellY) const override {
     auto it = Cells().flags.find({cellX, cellY});
     return it == Cells().flags.end() ? 0 : it->second.first;
+  }
+  bool FindNpcPosition(uint32_t mapId, uint32_t npcId, int32_t* x, int32_t* y) const override {
+    auto it = M().npcs.find({mapId, npcId});
+    if (it == M().npcs.end() || !x || !y) return false;
+    *x = it->second.first;
+    *y = it->second.second;
+    return true;
   }
 };
 
@@ -254,6 +262,7 @@ void RemoveObject(uint16_t kind, uint32_t id) {
                 objects.end());
 }
 
+void PlaceNpc(uint32_t mapId, uint32_t npcId, int32_t x, int32_t y) { M().npcs[{mapId, npcId}] = {x, y}; }
 void CloseCell(int32_t cellX, int32_t cellY) { Cells().closed.insert({cellX, cellY}); }
 void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info) { Cells().infos[{cellX, cellY}] = info; }
 void SetBottomMargin(float margin) { Cells().bottomMargin = margin; }
@@ -274,6 +283,7 @@ void Reset() {
   M().loads = 0;
   M().objects.clear();
   M().cameraMoves = 0;
+  M().npcs.clear();
   Cells() = CellState();
 }
 

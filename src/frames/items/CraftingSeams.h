@@ -1,8 +1,10 @@
 #pragma once
 // The crafting windows docked to the bag are built elsewhere; until then their stand-ins keep what the
 // bag reads and writes of them: the reformation window's page and the item placed for decomposition.
+// The making windows are built (frames/making/MakingFrames.h).
 #include <cstdint>
 
+#include "frames/making/MakingFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
 class IItem;
@@ -30,16 +32,6 @@ public:
 private:
     IItem* m_pItem = nullptr;
     int32_t m_nSlot = -1;
-};
-
-// The making window: the shortcut bar and the skill book name the life profession it lists.
-class CMakeFrame : public CPlaceholderFrame {
-public:
-    uint8_t GetLifePro() const { return m_byLifePro; }
-    void SetLifePro(uint8_t number) { m_byLifePro = number; }
-
-private:
-    uint8_t m_byLifePro = 255;
 };
 
 }  // namespace KZ

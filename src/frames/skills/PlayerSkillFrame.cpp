@@ -1,7 +1,10 @@
 #include "frames/skills/PlayerSkillFrame.h"
 #include "public/Trevalle/EventArgs.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include <CEGUI/CEGUI.h>
@@ -11,6 +14,7 @@
 #include "Mgr/MsgIds.h"
 #include "frames/common/HelpDocFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
+#include "frames/common/MilitaryTooltipsFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/skills/FastkeyFrame.h"
@@ -18,9 +22,16 @@
 #include "frames/skills/StudyFrames.h"
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/UiHelpers.h"
+#include "moltra/Engine.h"
 #include "quenby/GameCore.h"
+#include "tolvane/MapMgr.h"
+#include "wendrel/WindowExt.h"
+#include "wendrel/WindowRegistry.h"
+#include "wendrel/WindowMgr.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/RichEdit.h"
+#include "public/Trevalle/Basefun.h"
+#include "wnd/GuideStep.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -38,6 +49,8 @@ enum : uint32_t {
 };
 enum : MsgValue { kTagForgetLife = 1, kTagDeleteFreeMove = 2 };
 constexpr uint8_t kPageLife = 3;
+constexpr uint32_t kUnitEffectRecord = 21276;
+constexpr int kUnitIcons = 18, kUnitSlots = 12;
 
 const char* const kPageNames[CPlayerSkillFrame::kPages] = {
     "PlayerSkillFrame/SKImage1",   "PlayerSkillFrame/FreeDomImage1", "PlayerSkillFrame/MilitaryImage1",
@@ -57,7 +70,7 @@ int Button(const CEGUI::EventArgs& args) {
 }
 int32_t WindowId(CEGUI::Window* window) { return window ? static_cast<int32_t>(window->getID()) : 255; }
 void Icon(CEGUI::Window* window, const wchar_t* file, const int32_t* rect) {
-    if (window && file)
+    if (window && file && *file)
         SetImageFromFile(file, rect[0], rect[1], rect[2], rect[3], window, true, 1.0f, 1.0f);
 }
 void Text(CEGUI::Window* window, const std::wstring& text) {
@@ -76,12 +89,81 @@ void Colours(CEGUI::Window* window, const CEGUI::String& rect) {
     if (window)
         window->setProperty("ImageColours", rect);
 }
+// Shows a row: icon, name and level; a dimmed row has a rosy-grey icon and dim texts.
+void FillRow(const SSkillRow& row, const wchar_t* file, const int32_t* rect, const wchar_t* name,
+             const std::wstring& level, bool dim) {
+    SetShown(row.frame, true);
+    SetNormalTextColour(row.name);
+    SetNormalTextColour(row.level);
+    Icon(row.icon, file, rect);
+    Colours(row.icon, GetWhiteColourRect());
+    Text(row.name, name ? name : L"");
+    Text(row.level, level);
+    if (dim) {
+        Colours(row.icon, GetRosyGreyColourRect());
+        SetDimTextColour(row.name);
+        SetDimTextColour(row.level);
+    }
+}
+void FillEntryRow(const SSkillRow& row, ISkillEntry* entry, int32_t level) {
+    int32_t rect[4] = {};
+    FillRow(row, entry->GetIconFile(), entry->GetIconRect(rect), entry->GetName(), std::to_wstring(level) + L"级",
+            level == 0);
+}
+void SetRowId(const SSkillRow& row, uint32_t id) {
+    for (CEGUI::Window* w : {row.frame, row.icon})
+        if (w)
+            w->setID(id);
+}
+void PlaceRow(const SSkillRow& row, CEGUI::Window* container, float x, float y) {
+    if (!row.root)
+        return;
+    if (container && row.root->getParent() != container)
+        container->addChild(row.root);
+    row.root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, x), CEGUI::UDim(0, y)));
+}
+float RowWidth(const SSkillRow& row) { return row.root ? row.root->getPixelSize().d_width : 0.f; }
+float RowHeight(const SSkillRow& row) { return row.root ? row.root->getPixelSize().d_height : 0.f; }
+// Two rows a line from (15, top): each row right of the last, every second row starts a new line.
+void PlaceTwoColumns(const SSkillRow* rows, const int* order, int count, CEGUI::Window* container, float top) {
+    float x = 15, y = top;
+    int placed = 0;
+    for (int k = 0; k < count; ++k) {
+        const SSkillRow& row = rows[order[k]];
+        if (!row.root)
+            continue;
+        PlaceRow(row, container, x, y);
+        x = static_cast<float>(static_cast<int>(x + RowWidth(row) + 15));
+        if (++placed % 2 == 0) {
+            x = 15;
+            y = static_cast<float>(static_cast<int>(y + RowHeight(row) + 2));
+        }
+    }
+}
 void Plain(CEGUI::CRichEdit* edit, const std::wstring& text) {
     if (!edit)
         return;
     CFormatText rich;
     AppendPlainRun(rich, text);
     StreamFormatText(edit, rich);
+}
+// The pointer takes an image of the "Cursor" imageset when the imagesets hold it.
+void SetCursorImage(const char* imageset, const char* image) {
+    const CEGUI::String name = CEGUI::String(imageset) + "/" + image;
+    if (!CEGUI::System::getSingletonPtr() || !CEGUI::ImageManager::getSingleton().isDefined(name))
+        return;
+    CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().setImage(name);
+}
+CEGUI::TabButton* FindTabButton(CEGUI::Window* parent, CEGUI::Window* page) {
+    for (size_t i = 0; i < parent->getChildCount(); ++i) {
+        CEGUI::Window* w = parent->getChildAtIdx(i);
+        auto* button = dynamic_cast<CEGUI::TabButton*>(w);
+        if (button && button->getTargetWindow() == page)
+            return button;
+        if (CEGUI::TabButton* inner = FindTabButton(w, page))
+            return inner;
+    }
+    return nullptr;
 }
 void Hint(uint32_t textId) {
     if (CGuiMgr* mgr = CGuiMgr::GetInstance())
@@ -129,13 +211,14 @@ bool CPlayerSkillFrame::Create(const wchar_t* layoutName) {
     for (int i = 0; i < kPages; ++i)
         m_pPages[i] = child(kPageNames[i]);
     for (int i = 0; i < 6; ++i) {
-        m_pLineRow[i] = child(Name("PlayerSkillFrame/SKImage1_%d", i));
-        m_pLineIcon[i] = child(Name("PlayerSkillFrame/SKImage1Skill_%d", i));
-        m_pLineName[i] = child(Name("PlayerSkillFrame/SKImage1Text%d", i));
-        m_pLineLevel[i] = child(Name("PlayerSkillFrame/LVImage1Text%d", i));
-        if (m_pLineRow[i])
-            m_pLineRow[i]->setID(static_cast<CEGUI::uint>(i));
-        Bind(m_pLineRow[i], W::EventMouseButtonDown, &CPlayerSkillFrame::OnBattleLineClicked);
+        SSkillRow& row = m_lineRows[i];
+        row.root = row.frame = child(Name("PlayerSkillFrame/SKImage1_%d", i));
+        row.icon = child(Name("PlayerSkillFrame/SKImage1Skill_%d", i));
+        row.name = child(Name("PlayerSkillFrame/SKImage1Text%d", i));
+        row.level = child(Name("PlayerSkillFrame/LVImage1Text%d", i));
+        if (row.frame)
+            row.frame->setID(static_cast<CEGUI::uint>(i));
+        Bind(row.frame, W::EventMouseButtonDown, &CPlayerSkillFrame::OnBattleLineClicked);
     }
     for (int i = 0; i < 4; ++i) {
         const bool extra = i == 3;
@@ -169,29 +252,87 @@ bool CPlayerSkillFrame::Create(const wchar_t* layoutName) {
     m_pChangeIcon = child("PlayerSkillFrame/FreeBagChangeSkl");
     m_pChangeName = child("PlayerSkillFrame/FreeBagChangeDesc");
     Bind(m_pChange, W::EventMouseButtonDown, &CPlayerSkillFrame::OnChangeSkillClicked);
+    Bind(m_pChangeIcon, W::EventMouseMove, &CPlayerSkillFrame::OnChangeSkillHover);
+    for (int n = 0; n < kUnitIcons; ++n) {
+        char name[64];
+        std::snprintf(name, sizeof name, "PlayerSkillFrame/MilitarySkill%d_%d", n, n);
+        m_pUnitIcon[n] = child(name);
+        if (m_pUnitIcon[n])
+            m_pUnitIcon[n]->setID(static_cast<CEGUI::uint>(n + 1));
+        Bind(m_pUnitIcon[n], W::EventMouseMove, &CPlayerSkillFrame::OnMilitaryUnitHover);
+        Bind(m_pUnitIcon[n], W::EventMouseLeavesArea, &CPlayerSkillFrame::OnMilitaryUnitLeaves);
+        Bind(m_pUnitIcon[n], W::EventMouseButtonDown, &CPlayerSkillFrame::OnMilitaryUnitClicked);
+    }
+    m_pUnitPreview = child("PlayerInfoFrame/MilitaryPreview");
+    for (int i = 0; i < kUnitSlots; ++i) {
+        char name[48];
+        std::snprintf(name, sizeof name, "PlayerSkillFrame/Slot%02d", i + 1);
+        m_pUnitSlot[i] = child(name);
+        if (m_pUnitSlot[i])
+            m_pUnitSlot[i]->setID(static_cast<CEGUI::uint>(i));
+        Bind(m_pUnitSlot[i], W::EventMouseMove, &CPlayerSkillFrame::OnMilitarySlotHover);
+    }
+    m_pUnitSkill = child("PlayerSkillFrame/MilitarySkillSkill0_00");
+    Bind(m_pUnitSkill, W::EventMouseMove, &CPlayerSkillFrame::OnMilitaryOwnSkillHover);
+    m_pUnitSkillName = child("PlayerSkillFrame/LivingDodge");
+    m_pUnitText = edit("PlayerSkillFrame/MilitaryImageText");
     for (int i = 0; i < 5; ++i) {
-        m_pLifeRow[i] = child(Name("PlayerSkillFrame/LFImage1_%d", i));
-        m_pLifeIcon[i] = child(Name("PlayerSkillFrame/LFImage1Skill_%d", i));
-        m_pLifeName[i] = child(Name("PlayerSkillFrame/LFImage1Text%d", i));
-        m_pLifeLevel[i] = child(Name("PlayerSkillFrame/LFLVImage1Text%d", i));
-        Bind(m_pLifeRow[i], W::EventMouseButtonDown, &CPlayerSkillFrame::OnLifeSkillClicked);
-        Bind(m_pLifeIcon[i], W::EventMouseButtonDown, &CPlayerSkillFrame::OnLifeSkillDrag);
-        Bind(m_pLifeIcon[i], CEGUI::CPickupCtrl::EventPickupRestore, &CPlayerSkillFrame::OnPickupRestore);
+        SSkillRow& row = m_lifeRows[i];
+        row.root = row.frame = child(Name("PlayerSkillFrame/LFImage1_%d", i));
+        row.icon = child(Name("PlayerSkillFrame/LFImage1Skill_%d", i));
+        row.name = child(Name("PlayerSkillFrame/LFImage1Text%d", i));
+        row.level = child(Name("PlayerSkillFrame/LFLVImage1Text%d", i));
+        Bind(row.frame, W::EventMouseButtonDown, &CPlayerSkillFrame::OnLifeSkillClicked);
+        Bind(row.icon, W::EventMouseButtonDown, &CPlayerSkillFrame::OnLifeSkillDrag);
+        Bind(row.icon, CEGUI::CPickupCtrl::EventPickupRestore, &CPlayerSkillFrame::OnPickupRestore);
     }
-    for (int i = 0; i < 8; ++i) {
-        m_pOtherRow[i] = child(Name("PlayerSkillFrame/OtherRow%d", i));
-        m_pOtherIcon[i] = child(Name("PlayerSkillFrame/OtherIcon%d", i));
-        m_pOtherName[i] = child(Name("PlayerSkillFrame/OtherName%d", i));
-        m_pOtherLevel[i] = child(Name("PlayerSkillFrame/OtherLevel%d", i));
-        for (W* w : {m_pOtherRow[i], m_pOtherIcon[i]})
-            if (w)
-                w->setID(static_cast<CEGUI::uint>(i));
-        Bind(m_pOtherRow[i], W::EventMouseButtonDown, &CPlayerSkillFrame::OnOtherSkillClicked);
-        Bind(m_pOtherIcon[i], W::EventMouseMove, &CPlayerSkillFrame::OnOtherSkillHover);
-        Bind(m_pOtherIcon[i], W::EventMouseButtonDown, &CPlayerSkillFrame::OnOtherSkillIconDown);
-        Bind(m_pOtherIcon[i], CEGUI::CPickupCtrl::EventPickupRestore, &CPlayerSkillFrame::OnPickupRestore);
+    // Guild page: ordinary skills in two columns of four, the others in a grid of two by two.
+    CEGUI::Window* gridA = child("PlayerSkillFrame/JZBagImage1");
+    CEGUI::Window* gridB = child("PlayerSkillFrame/JZBagImage1_0");
+    float x = 15, y = 10;
+    for (int r = 0; r < 12; ++r) {
+        SSkillRow& row = m_guildRows[r] = LoadRow("Guild%d", r);
+        if (!row.root)
+            continue;
+        SetShown(row.frame, false);
+        Bind(row.icon, W::EventMouseMove, &CPlayerSkillFrame::OnGuildSkillHover);
+        Bind(row.frame, W::EventMouseButtonDown, &CPlayerSkillFrame::OnGuildSkillClicked);
+        if (r < 8) {
+            PlaceRow(row, gridA, x, y);
+            y = static_cast<float>(static_cast<int>(y + RowHeight(row) + 2));
+            if (r == 3) {
+                y = 10;
+                x = static_cast<float>(static_cast<int>(x + RowWidth(row) + 15));
+            }
+        }
     }
+    const int guildB[] = {8, 9, 10, 11};
+    PlaceTwoColumns(m_guildRows, guildB, 4, gridB, 5);
+    for (int r = 0; r < 8; ++r) {
+        SSkillRow& row = m_otherRows[r] = LoadRow("Other%d", r);
+        SetRowId(row, static_cast<uint32_t>(r));
+        if (!row.root || r == 2 || r == 6)
+            continue;
+        Bind(row.icon, W::EventMouseMove, &CPlayerSkillFrame::OnOtherSkillHover);
+        Bind(row.icon, W::EventMouseButtonDown, &CPlayerSkillFrame::OnOtherSkillIconDown);
+        Bind(row.frame, W::EventMouseButtonDown, &CPlayerSkillFrame::OnOtherSkillClicked);
+        Bind(row.icon, CEGUI::CPickupCtrl::EventPickupRestore, &CPlayerSkillFrame::OnPickupRestore);
+    }
+    const int others[] = {0, 1, 3, 4, 5, 7};
+    PlaceTwoColumns(m_otherRows, others, 6, child("PlayerSkillFrame/OtherSklImage1"), 11);
+    for (int r = 0; r < 4; ++r) {
+        SSkillRow& row = m_marryRows[r] = LoadRow("Sociality%d", r);
+        SetRowId(row, static_cast<uint32_t>(r));
+        Bind(row.icon, W::EventMouseMove, &CPlayerSkillFrame::OnMarriageSkillHover);
+        Bind(row.frame, W::EventMouseButtonDown, &CPlayerSkillFrame::OnMarriageSkillClicked);
+        Bind(row.icon, W::EventMouseButtonDown, &CPlayerSkillFrame::OnMarriageSkillDrag);
+        Bind(row.icon, CEGUI::CPickupCtrl::EventPickupRestore, &CPlayerSkillFrame::OnPickupRestore);
+    }
+    const int marriages[] = {0, 1, 2, 3};
+    PlaceTwoColumns(m_marryRows, marriages, 4, child("PlayerSkillFrame/MarryBagImage1"), 11);
     Bind(child("PlayerSkillFrame/OtherSkUseBtn"), W::EventMouseClick, &CPlayerSkillFrame::OnOtherSkillUse);
+    Bind(child("PlayerSkillFrame/OtherSkText4"), W::EventMouseButtonDown, &CPlayerSkillFrame::OnOtherSkillGuideText);
+    Bind(child("PlayerSkillFrame/OtherSkText4"), W::EventMouseMove, &CPlayerSkillFrame::OnLinkHover);
     m_pLineDesc = edit("PlayerSkillFrame/ImageText");
     m_pGroupHelp = edit("PlayerSkillFrame/ImageText_0");
     m_pFreeHelp = edit("PlayerSkillFrame/FreeImageText");
@@ -209,6 +350,26 @@ bool CPlayerSkillFrame::Create(const wchar_t* layoutName) {
                                              CEGUI::Event::Subscriber(&CPlayerSkillFrame::OnTabChanged, this)));
     Bind(child("PlayerSkillFrame/Close"), W::EventMouseClick, &CPlayerSkillFrame::OnClose);
     Bind(m_pRootWnd, W::EventMouseMove, &CPlayerSkillFrame::OnRootMouseMove);
+    Bind(m_pRootWnd, W::EventMouseLeavesArea, &CPlayerSkillFrame::OnRootMouseLeaves);
+    // The tab control makes its own tab buttons: the free-move, life and other tabs take their names.
+    const std::pair<int, const char*> guideTabs[] = {
+        {1, "PlayerSkillFrame/FreedomTabPage"}, {3, "PlayerSkillFrame/LifeTabPage"}, {5, "PlayerSkillFrame/OtherTabPage"}};
+    for (const auto& tab : guideTabs) {
+        if (!child(tab.second) && m_pTab && m_pPages[tab.first])
+            if (CEGUI::TabButton* button = FindTabButton(m_pTab, m_pPages[tab.first]))
+                wendrel::CWindowRegistry::Instance().Register(tab.second, button);
+        Bind(child(tab.second), W::EventMouseClick, &CPlayerSkillFrame::OnGuideTabClicked);
+    }
+    for (CEGUI::CRichEdit* box : {m_pGroupHelp, m_pFreeHelp, m_pLifeDesc, m_pGuildHelp, m_pOtherDesc, m_pLifeHint})
+        Bind(box, CEGUI::CRichEdit::EventRichLink, &CPlayerSkillFrame::OnRichLink);
+    for (CEGUI::CRichEdit* box : {m_pLifeDesc, m_pLifeHint})
+        Bind(box, W::EventMouseMove, &CPlayerSkillFrame::OnLinkHover);
+    if (IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr) {
+        if (const STRU_EFFECT_RECORD* effect = data->GetEffectRecord(kUnitEffectRecord)) {
+            m_bHasUnitEffect = true;
+            m_strUnitEffect = effect->strName;
+        }
+    }
     SetShown(child("PlayerSkillFrame/ForgetBtn"), false);
     ShowCurrentPage();
     CenterOnScreen();
@@ -238,6 +399,9 @@ void CPlayerSkillFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam)
     case kMsgSkills9B:
     case kMsgSkills9C:
         Refresh();
+        break;
+    case kMsgMilitaryUnit:
+        RefreshMilitaryUnit();
         break;
     case MSG_MSGBOX_ANSWER: {
         if (lParam == 2 && wParam == kTagForgetLife) {
@@ -290,6 +454,7 @@ bool CPlayerSkillFrame::OnTabChanged(const CEGUI::EventArgs&) {
 void CPlayerSkillFrame::ResetContent() {
     if (m_pHighlighted) {
         m_pHighlighted->setProperty("FrameEnabled", "False");
+        CEGUI::CWindowExt::DelParticle(m_pHighlighted);
         m_pHighlighted = nullptr;
     }
 }
@@ -315,12 +480,16 @@ void CPlayerSkillFrame::Refresh() {
     Enable(m_pProduceBtn, false);
     Enable(m_pForgetBtn, false);
     for (int i = 0; i < 6; ++i) {
-        SetShown(m_pLineRow[i], false);
+        SetShown(m_lineRows[i].frame, false);
         SetShown(m_pFreeLevel[i], false);
         Enable(m_pFreeDel[i], false);
     }
     for (CEGUI::Window* frame : m_pSlotFrame)
         SetShown(frame, false);
+    for (const SSkillRow& row : m_guildRows)
+        SetShown(row.frame, false);
+    for (const SSkillRow& row : m_marryRows)
+        SetShown(row.frame, false);
     if (m_bPendingLife && CurrentPage() != kPageLife) {
         // The tab's own change event must not refresh again nor drop the jump here.
         m_bSwitching = true;
@@ -335,11 +504,20 @@ void CPlayerSkillFrame::Refresh() {
     case 1:
         RefreshFreePage();
         break;
+    case 2:
+        RefreshMilitaryPage();
+        break;
     case 3:
         RefreshLifePage();
         break;
+    case 4:
+        RefreshGuildPage();
+        break;
     case 5:
         RefreshOtherPage();
+        break;
+    case 6:
+        RefreshMarriagePage();
         break;
     default:
         break;
@@ -351,17 +529,95 @@ bool CPlayerSkillFrame::OnClose(const CEGUI::EventArgs& args) {
         return false;
     m_bPendingLife = false;
     m_nPendingLife = -1;
+    m_preview.Release(m_pGameCore);
     if (m_pWndMgr) {
         m_pWndMgr->HideFrameByName(L"PlayerSkillFrame");
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");
     }
     HideGuideEffects();
+    StopGuideStep(*this);
     return true;
+}
+
+bool CPlayerSkillFrame::OnRootMouseLeaves(const CEGUI::EventArgs&) {
+    if (m_pWndMgr)
+        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+    return true;
+}
+
+bool CPlayerSkillFrame::OnGuideTabClicked(const CEGUI::EventArgs& args) {
+    OnGuideTargetClicked(EventWindow(args));
+    return true;
+}
+
+bool CPlayerSkillFrame::OnLinkHover(const CEGUI::EventArgs&) {
+    SetCursorImage("Cursor", "MouseUrlCursor");
+    return false;
+}
+
+void CPlayerSkillFrame::ShowRich(CEGUI::CRichEdit* edit, const CFormatText& text) {
+    if (!edit)
+        return;
+    m_richTexts[edit] = text;
+    StreamFormatText(edit, text);
+}
+
+bool CPlayerSkillFrame::OnRichLink(const CEGUI::EventArgs& args) {
+    const auto* link = dynamic_cast<const CEGUI::RichLinkEventArgs*>(&args);
+    if (!link)
+        return false;
+    auto found = m_richTexts.find(link->window);
+    if (found == m_richTexts.end() || link->item.user >= static_cast<uintptr_t>(found->second.GetItemCount()))
+        return false;
+    const STRU_FORMAT_TEXT* item = found->second.GetItem(static_cast<int>(link->item.user));
+    if (!item)
+        return false;
+    switch (item->type) {
+    case FORMAT_NPC_LINK: {
+        const auto* npc = dynamic_cast<const STRU_FORMAT_NPC_LINK*>(item);
+        IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+        if (!hero || !npc)
+            return true;
+        int32_t x = 0, y = 0;
+        IMapMgr* maps = GetGlobalMapMgr();
+        if (maps && maps->FindNpcPosition(npc->mapId, npc->npcId, &x, &y)) {
+            IMapIDMgr* ids = GetGlobalMapIDMgr();
+            const STRU_MAP_RECORD* record = ids ? ids->GetMapRecord(npc->mapId) : nullptr;
+            const std::wstring place = std::wstring(record && record->pszName ? record->pszName : L"") + L"(" +
+                                       std::to_wstring(x) + L"," + std::to_wstring(y) + L")";
+            if (m_pLifeDesc)
+                m_pLifeDesc->setTooltipText(ToGuiString(place));
+        }
+        hero->WalkToMapNpc(npc->mapId, npc->npcId);
+        return true;
+    }
+    case FORMAT_INSIDEID_LINK: {
+        const auto* help = dynamic_cast<const STRU_FORMAT_INSIDEID_LINK*>(item);
+        if (!m_pWndMgr || !help)
+            return true;
+        m_pWndMgr->ToggleFrame(L"HelpDocFrame");
+        if (auto* doc = dynamic_cast<CHelpDocFrame*>(m_pWndMgr->GetDlg(L"HelpDocFrame", true)))
+            doc->OpenTopic(help->helpId);
+        return true;
+    }
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 12:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool CPlayerSkillFrame::OnRootMouseMove(const CEGUI::EventArgs&) {
     if (m_pWndMgr && m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false))
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+    SetCursorImage("Cursor", "Normal");
     return false;
 }
 
@@ -387,14 +643,20 @@ void CPlayerSkillFrame::ShowFastkeySlots(bool show) {
 }
 
 bool CPlayerSkillFrame::StartDrag(CEGUI::Window* icon, ISkillEntry* entry, uint8_t kind, uint16_t id) {
-    if (!m_pPickup || !entry)
+    if (!entry)
         return false;
     int32_t rect[4] = {};
-    entry->GetIconRect(rect);
+    return StartDrag(icon, entry->GetIconFile(), entry->GetIconRect(rect), kind, id);
+}
+
+bool CPlayerSkillFrame::StartDrag(CEGUI::Window* icon, const wchar_t* file, const int32_t* rect, uint8_t kind,
+                                  uint16_t id) {
+    if (!m_pPickup)
+        return false;
     CPickupCtrlFrame::STRU_IMAGE_REQUEST request;
     request.kind = kind;
     request.owner = id;
-    request.file = entry->GetIconFile();
+    request.file = file;
     request.source = icon;
     request.left = rect[0];
     request.top = rect[1];
@@ -427,25 +689,15 @@ void CPlayerSkillFrame::RefreshBattlePage() {
         ISkillEntry* line = skills->GetLine(static_cast<uint8_t>(i));
         if (!line)
             continue;
-        SetShown(m_pLineRow[i], true);
-        SetNormalTextColour(m_pLineName[i]);
-        SetNormalTextColour(m_pLineLevel[i]);
         int32_t rect[4] = {};
-        Icon(m_pLineIcon[i], line->GetIconFile(), line->GetIconRect(rect));
-        Colours(m_pLineIcon[i], GetWhiteColourRect());
-        Text(m_pLineName[i], line->GetName());
-        Text(m_pLineLevel[i], std::to_wstring(line->GetLevel()));
-        if (i > 0 && firstLevel == 0) {
-            SetDimTextColour(m_pLineName[i]);
-            SetDimTextColour(m_pLineLevel[i]);
-            Colours(m_pLineIcon[i], GetRosyGreyColourRect());
-        }
+        FillRow(m_lineRows[i], line->GetIconFile(), line->GetIconRect(rect), line->GetName(),
+                std::to_wstring(line->GetLevel()), i > 0 && firstLevel == 0);
     }
     IHero* hero = m_pGameCore->GetHero();
     const STRU_UNIT_ATTRIB_VALUES* values = hero ? hero->GetAttribValues() : nullptr;
     Text(GetChildWindow("PlayerSkillFrame/BatImage3Text1"), std::to_wstring(values ? values->nValues[56] : 0));
     if (count > 0)
-        Select(&CPlayerSkillFrame::OnBattleLineClicked, m_pLineRow[0]);
+        Select(&CPlayerSkillFrame::OnBattleLineClicked, m_lineRows[0].frame);
 }
 
 bool CPlayerSkillFrame::OnBattleLineClicked(const CEGUI::EventArgs& args) {
@@ -469,7 +721,7 @@ bool CPlayerSkillFrame::OnBattleLineClicked(const CEGUI::EventArgs& args) {
         CFormatText rich;
         AppendPlainRun(rich, help);
         AppendMapLinkRun(rich, L"万事通");
-        StreamFormatText(m_pGroupHelp, rich);
+        ShowRich(m_pGroupHelp, rich);
     }
     return true;
 }
@@ -576,11 +828,12 @@ void CPlayerSkillFrame::RefreshFreePage() {
         STRU_FORMAT_NPC_LINK npc;
         npc.colour = 0xFFFFD465;
         npc.size = 9;
+        npc.start = rich.GetLength();
         rich.AddNpcLink(npc, L"自由招式商人");
         AppendPlainRun(rich, L"处购买。与人物技能不同的是自由招式升级不需要经验及金钱，而是需要不断的使用增加熟练度，"
                              L"当熟练度满足时，使用高等级的自由招式书即可。\n详细信息请点击");
         AppendMapLinkRun(rich, L"万事通");
-        StreamFormatText(m_pFreeHelp, rich);
+        ShowRich(m_pFreeHelp, rich);
     }
     SetShown(m_pChange, false);
     if (ISkillEntry* change = skills->GetFreeMove(9)) {
@@ -646,8 +899,8 @@ void CPlayerSkillFrame::RefreshLifePage() {
     if (!pros)
         return;
     const uint8_t count = pros->GetLearnedCount();
-    for (CEGUI::Window* row : m_pLifeRow)
-        SetShown(row, false);
+    for (const SSkillRow& row : m_lifeRows)
+        SetShown(row.frame, false);
     Enable(m_pForgetBtn, false);
     CEGUI::Window* toSelect = nullptr;
     CEGUI::Window* jumpRow = nullptr;
@@ -658,24 +911,21 @@ void CPlayerSkillFrame::RefreshLifePage() {
         const int first = pro->CanForget() ? 3 : 0, last = pro->CanForget() ? 4 : 2;
         int row = -1;
         for (int r = first; r <= last; ++r)
-            if (m_pLifeRow[r] && !m_pLifeRow[r]->isVisible()) {
+            if (m_lifeRows[r].frame && !m_lifeRows[r].frame->isVisible()) {
                 row = r;
                 break;
             }
         if (row < 0)
             continue;
+        const SSkillRow& target = m_lifeRows[row];
         if (!toSelect)
-            toSelect = m_pLifeRow[row];
-        m_pLifeRow[row]->setVisible(true);
-        m_pLifeRow[row]->setID(pro->GetNumber());
-        if (m_pLifeIcon[row])
-            m_pLifeIcon[row]->setID(pro->GetNumber());
+            toSelect = target.frame;
+        SetRowId(target, pro->GetNumber());
         int32_t rect[4] = {};
-        Icon(m_pLifeIcon[row], pro->GetIconFile(), pro->GetIconRect(rect));
-        Text(m_pLifeName[row], pro->GetName());
-        Text(m_pLifeLevel[row], std::to_wstring(pro->GetLevel()) + L"级");
+        FillRow(target, pro->GetIconFile(), pro->GetIconRect(rect), pro->GetName(),
+                std::to_wstring(pro->GetLevel()) + L"级", false);
         if (m_bPendingLife && pro->GetNumber() == m_nPendingLife && pro->GetProficiency() == pro->GetProficiencyMax())
-            jumpRow = m_pLifeRow[row];
+            jumpRow = target.frame;
     }
     if (toSelect)
         Select(&CPlayerSkillFrame::OnLifeSkillClicked, toSelect);
@@ -715,13 +965,10 @@ bool CPlayerSkillFrame::OnLifeSkillClicked(const CEGUI::EventArgs& args) {
     if (hint.size() > 120)
         hint.resize(120);
     AppendPlainRun(desc, line);
-    if (m_pLifeDesc)
-        StreamFormatText(m_pLifeDesc, desc);
-    if (m_pLifeHint) {
-        CFormatText rich;
-        ParseRichMarkup(hint, rich);
-        StreamFormatText(m_pLifeHint, rich);
-    }
+    ShowRich(m_pLifeDesc, desc);
+    CFormatText rich;
+    ParseRichMarkup(hint, rich);
+    ShowRich(m_pLifeHint, rich);
     Enable(m_pProduceBtn, pro->GetProduction() != 0);
     Enable(m_pForgetBtn, pro->CanForget());
     OnGuideTargetClicked(row);
@@ -735,24 +982,10 @@ bool CPlayerSkillFrame::OnLifeSkillDrag(const CEGUI::EventArgs& args) {
     IFormulationMgr* pros = Professions();
     const int32_t id = WindowId(icon);
     ILifePro* pro = pros ? pros->GetLifePro(static_cast<uint8_t>(id)) : nullptr;
-    if (!pro || pro->GetProduction() == 0 || !m_pPickup)
+    if (!pro || pro->GetProduction() == 0)
         return false;
     int32_t rect[4] = {};
-    pro->GetIconRect(rect);
-    CPickupCtrlFrame::STRU_IMAGE_REQUEST request;
-    request.kind = kShortcutLifePro;
-    request.owner = id;
-    request.file = pro->GetIconFile();
-    request.source = icon;
-    request.left = rect[0];
-    request.top = rect[1];
-    request.right = rect[2];
-    request.bottom = rect[3];
-    m_pPickup->PickupImage(request);
-    if (CEGUI::CPickupCtrl* slot = m_pPickup->GetSlot())
-        slot->GetPickupInfo().objectId = static_cast<uint16_t>(id);
-    ShowFastkeySlots(true);
-    return false;
+    return StartDrag(icon, pro->GetIconFile(), pro->GetIconRect(rect), kShortcutLifePro, static_cast<uint16_t>(id));
 }
 
 bool CPlayerSkillFrame::OnProduceClicked(const CEGUI::EventArgs& args) {
@@ -780,28 +1013,15 @@ void CPlayerSkillFrame::RefreshOtherPage() {
     if (!skills)
         return;
     for (int i = 0; i < 8; ++i) {
-        SetShown(m_pOtherRow[i], false);
+        SetShown(m_otherRows[i].frame, false);
         ISkillEntry* entry = skills->GetOtherSkill(static_cast<uint32_t>(i));
-        if (!entry || i == 2 || i == 6)
-            continue;
-        SetShown(m_pOtherRow[i], true);
-        SetNormalTextColour(m_pOtherName[i]);
-        SetNormalTextColour(m_pOtherLevel[i]);
-        int32_t rect[4] = {};
-        Icon(m_pOtherIcon[i], entry->GetIconFile(), entry->GetIconRect(rect));
-        Colours(m_pOtherIcon[i], GetWhiteColourRect());
-        Text(m_pOtherName[i], entry->GetName());
-        Text(m_pOtherLevel[i], std::to_wstring(entry->GetLevel()) + L"级");
-        if (entry->GetLevel() == 0) {
-            Colours(m_pOtherIcon[i], GetRosyGreyColourRect());
-            SetDimTextColour(m_pOtherName[i]);
-            SetDimTextColour(m_pOtherLevel[i]);
-        }
+        if (entry && i != 2 && i != 6)
+            FillEntryRow(m_otherRows[i], entry, entry->GetLevel());
     }
     IHero* hero = m_pGameCore->GetHero();
     const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
     Text(GetChildWindow("PlayerSkillFrame/OtherSkDesc"), std::to_wstring(info ? info->anContribution[0] : 0));
-    Select(&CPlayerSkillFrame::OnOtherSkillClicked, m_pOtherRow[0]);
+    Select(&CPlayerSkillFrame::OnOtherSkillClicked, m_otherRows[0].frame);
 }
 
 bool CPlayerSkillFrame::OnOtherSkillClicked(const CEGUI::EventArgs& args) {
@@ -870,6 +1090,313 @@ bool CPlayerSkillFrame::OnOtherSkillUse(const CEGUI::EventArgs& args) {
         return true;
     if (IRequestSender* sender = m_pGameCore->GetRequestSender())
         sender->UseFunction(static_cast<uint32_t>(m_nSelOther));
+    return true;
+}
+
+bool CPlayerSkillFrame::OnOtherSkillGuideText(const CEGUI::EventArgs&) {
+    if (IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr)
+        hero->WalkToMapNpc(18, 20836);
+    return true;
+}
+
+bool CPlayerSkillFrame::OnChangeSkillHover(const CEGUI::EventArgs& args) {
+    ISkillMgr* skills = Skills();
+    ShowSkillTip(skills ? skills->GetFreeMove(9) : nullptr, args);
+    return true;
+}
+
+// ---- Rows of the guild, other and marriage pages -----------------------------------------------
+
+SSkillRow CPlayerSkillFrame::LoadRow(const char* prefix, int number) {
+    SSkillRow row;
+    try {
+        row.root = CEGUI::CWindowMgr::LoadWindowLayout("PlayerSkillItemFrame.layout", Name(prefix, number).c_str(), "");
+    } catch (const CEGUI::Exception&) {
+        row.root = nullptr;
+    }
+    if (!row.root)
+        return row;
+    row.root->setVisible(true);
+    CEGUI::Window** parts[4] = {&row.frame, &row.icon, &row.name, &row.level};
+    for (CEGUI::uint id = 0; id < 4; ++id)
+        *parts[id] = row.root->getChildRecursive(id);
+    return row;
+}
+
+// ---- Page 4: guild skills ----------------------------------------------------------------------
+
+void CPlayerSkillFrame::RefreshGuildPage() {
+    ISkillMgr* skills = Skills();
+    if (!skills)
+        return;
+    if (IGuildMgr* guild = m_pGameCore->GetGuildMgr())
+        guild->RefreshGuildSkills();
+    IGameDataMgr* data = m_pGameCore->GetGameDataMgr();
+    int nextA = 0, nextB = 8;
+    for (uint32_t k = 0; k < 12; ++k) {
+        ISkillEntry* entry = skills->GetGuildSkill(k);
+        if (!entry)
+            continue;
+        const STRU_GUILD_SKILL_RECORD* record = data ? data->GetGuildSkillRecord(entry->GetId()) : nullptr;
+        int row = -1;
+        if (record && record->dwGrid == 1) {
+            if (nextB < 12)
+                row = nextB++;
+        } else if (nextA < 8) {
+            row = nextA++;
+        }
+        if (row < 0)
+            continue;
+        FillEntryRow(m_guildRows[row], entry, entry->GetLevel());
+        SetRowId(m_guildRows[row], k);
+    }
+    if (m_pGuildHelp) {
+        CFormatText rich;
+        AppendPlainRun(rich, L"家族技能需要加入家族才能学习，找洛阳的");
+        STRU_FORMAT_NPC_LINK npc;
+        npc.colour = 0xFFFFD465;
+        npc.size = 9;
+        npc.mapId = 12;
+        npc.npcId = 20062;
+        npc.start = rich.GetLength();
+        rich.AddNpcLink(npc, L"家族管理员");
+        AppendPlainRun(rich, L"就可以加入或者创建一个家族了");
+        ShowRich(m_pGuildHelp, rich);
+    }
+    Select(&CPlayerSkillFrame::OnGuildSkillClicked, m_guildRows[0].frame);
+}
+
+bool CPlayerSkillFrame::OnGuildSkillClicked(const CEGUI::EventArgs& args) {
+    CEGUI::Window* frame = EventWindow(args);
+    m_nSelGuild = WindowId(frame);
+    if (m_nSelGuild == 255)
+        return false;
+    Highlight(frame);
+    return true;
+}
+
+bool CPlayerSkillFrame::OnGuildSkillHover(const CEGUI::EventArgs& args) {
+    ISkillMgr* skills = Skills();
+    ShowSkillTip(skills ? skills->GetGuildSkill(static_cast<uint32_t>(WindowId(EventWindow(args)))) : nullptr, args);
+    return true;
+}
+
+// ---- Page 6: marriage skills -------------------------------------------------------------------
+
+namespace {
+// The level a marriage skill's record gives (its value modulo 100); -1 without entry or record.
+int32_t MarriageLevel(IGameDataMgr* data, ISkillEntry* entry) {
+    const STRU_MARRIAGE_SKILL_RECORD* record = data && entry ? data->GetMarriageSkillRecord(entry->GetId()) : nullptr;
+    return record ? record->wValue % 100 : -1;
+}
+}  // namespace
+
+void CPlayerSkillFrame::RefreshMarriagePage() {
+    ISkillMgr* skills = Skills();
+    IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    if (!skills || !data)
+        return;
+    for (uint32_t b = 0; b < 4; ++b) {
+        const SSkillRow& row = m_marryRows[b];
+        SetShown(row.root, false);
+        ISkillEntry* entry = skills->GetMarriageSkill(b);
+        const int32_t level = MarriageLevel(data, entry);
+        if (level < 0)
+            continue;
+        SetShown(row.root, true);
+        FillEntryRow(row, entry, level);
+        Enable(row.icon, true);
+    }
+    Select(&CPlayerSkillFrame::OnMarriageSkillClicked, m_marryRows[0].frame);
+}
+
+bool CPlayerSkillFrame::OnMarriageSkillClicked(const CEGUI::EventArgs& args) {
+    CEGUI::Window* frame = EventWindow(args);
+    m_nSelMarriage = WindowId(frame);
+    if (m_nSelMarriage == 255)
+        return false;
+    Highlight(frame);
+    ISkillMgr* skills = Skills();
+    if (!skills)
+        return false;
+    if (ISkillEntry* entry = skills->GetMarriageSkill(static_cast<uint32_t>(m_nSelMarriage & 0xFF)))
+        Plain(m_pMarryDesc, entry->GetDesc());
+    return true;
+}
+
+bool CPlayerSkillFrame::OnMarriageSkillHover(const CEGUI::EventArgs& args) {
+    ISkillMgr* skills = Skills();
+    ShowSkillTip(skills ? skills->GetMarriageSkill(static_cast<uint32_t>(WindowId(EventWindow(args)))) : nullptr, args);
+    return true;
+}
+
+bool CPlayerSkillFrame::OnMarriageSkillDrag(const CEGUI::EventArgs& args) {
+    if (Button(args) != 0)
+        return false;
+    CEGUI::Window* icon = EventWindow(args);
+    ISkillMgr* skills = Skills();
+    const int32_t id = WindowId(icon);
+    ISkillEntry* entry = skills ? skills->GetMarriageSkill(static_cast<uint32_t>(id)) : nullptr;
+    if (!entry || entry->GetKind() != 1 || MarriageLevel(m_pGameCore->GetGameDataMgr(), entry) <= 0)
+        return false;
+    return StartDrag(icon, entry, kShortcutMarriage, static_cast<uint16_t>(id));
+}
+
+// ---- Page 2: military units --------------------------------------------------------------------
+
+void CPlayerSkillFrame::RefreshMilitaryPage() {
+    IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    const std::vector<STRU_SKILL_SHOW_INFO>* catalogue = data ? data->GetMilitaryCatalogue() : nullptr;
+    if (!catalogue)
+        return;
+    IHero* hero = m_pGameCore->GetHero();
+    const STRU_MILITARY_INFO* military = hero ? hero->GetMilitaryInfo() : nullptr;
+    const uint32_t mask = military ? military->dwUnitMask : 0;
+    for (size_t n = 0; n < catalogue->size() && n < static_cast<size_t>(kUnitIcons); ++n) {
+        CEGUI::Window* icon = m_pUnitIcon[n];
+        if (!icon)
+            continue;
+        Colours(icon, (mask >> n) & 1 ? GetWhiteColourRect() : MakeColourRect(0xFF7D7D7D));
+        SetImageFromFile((*catalogue)[n].strIconFile.c_str(), 0, 0, 48, 48, icon, true, 0.67f, 0.67f);
+    }
+    RefreshMilitaryUnit();
+    Text(GetChildWindow("PlayerSkillFrame/LivingDodge1"), std::to_wstring(military ? military->dwShownA : 0));
+    Text(GetChildWindow("PlayerSkillFrame/LivingDodge2"), std::to_wstring(military ? military->dwShownB : 0));
+}
+
+bool CPlayerSkillFrame::OnMilitaryUnitClicked(const CEGUI::EventArgs& args) {
+    CEGUI::Window* icon = EventWindow(args);
+    m_nSelUnit = WindowId(icon);
+    if (m_nSelUnit == 255)
+        return false;
+    if (m_pHighlighted)
+        CEGUI::CWindowExt::DelParticle(m_pHighlighted);
+    if (m_bHasUnitEffect && icon) {
+        m_pHighlighted = icon;
+        const CEGUI::Sizef size = icon->getPixelSize();
+        CEGUI::CWindowExt::SetParticle(icon, GetRenderer(), WideToUtf8String(m_strUnitEffect),
+                                       static_cast<int16_t>(size.d_width / 2), static_cast<int16_t>(size.d_height / 2));
+    }
+    if (m_pWndMgr)
+        m_pWndMgr->HideFrameByName(L"MilitaryTooltipsFrame");
+    RefreshMilitaryUnit();
+    return true;
+}
+
+void CPlayerSkillFrame::SetupMilitaryPreview() {
+    m_bPreviewSetUp = m_preview.Texture(m_pUnitPreview) != nullptr;
+}
+
+void CPlayerSkillFrame::RefreshMilitaryUnit() {
+    IModelView* view = m_preview.View(m_pGameCore);
+    if (!m_bPreviewSetUp)
+        SetupMilitaryPreview();
+    IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    const STRU_MILITARY_SOUL* unit = data ? data->GetMilitarySoul(static_cast<uint8_t>(m_nSelUnit & 0xFF)) : nullptr;
+    ITaskHost* tasks = m_pGameCore ? m_pGameCore->GetTaskHost() : nullptr;
+    ITaskDataMgr* taskData = tasks ? tasks->GetTaskDataMgr() : nullptr;
+    const STRU_MODEL_TEMPLATE* model = unit && taskData ? taskData->GetModelTemplate(unit->wModelTemplate) : nullptr;
+    if (!model)
+        return;
+    // The model is still loading: try again on the next frame.
+    if (!model->bReady)
+        if (CGuiMgr* mgr = CGuiMgr::GetInstance())
+            mgr->QueueMsg(kMsgMilitaryUnit, 0, 0);
+    if (view && m_pUnitPreview) {
+        const CEGUI::Sizef size = m_pUnitPreview->getPixelSize();
+        int32_t x = static_cast<int32_t>(size.d_width / 2);
+        if (model->dwModelId == 30011002 || model->dwModelId == 30011025)
+            x += 10;
+        view->SetModel(model->dwModelId);
+        view->SetPosition(x, static_cast<int32_t>(size.d_height - 10));
+        view->SetRenderTarget(reinterpret_cast<uintptr_t>(m_preview.Texture(m_pUnitPreview)));
+        view->SetRenderEnabled(1);
+        view->SetVisible(true);
+        m_preview.Paint(unit->strName, 0xFF6E8CB4);
+    }
+    for (int k = 0; k < kUnitSlots; ++k) {
+        if (m_pUnitSlot[k])
+            SetStaticImage(L"", m_pUnitSlot[k]);
+        m_anUnitSlotId[k] = -1;
+    }
+    ISkillMgr* skills = Skills();
+    if (!skills)
+        return;
+    // One level per line reference: the hero's line levels padded with zeros to six, lowest first.
+    std::vector<int32_t> levels;
+    for (uint8_t i = 0; i < 6; ++i)
+        if (ISkillEntry* line = skills->GetLine(i))
+            levels.push_back(line->GetLevel() & 0xFF);
+    levels.resize(6, 0);
+    std::sort(levels.begin(), levels.end());
+    int k = 0;
+    for (int i = 0; i < 6 && k < kUnitSlots; ++i) {
+        const uint8_t line = skills->GetUnitLine(unit->byUnitKind, unit->abyLineRefs[i]);
+        if (line == 255)
+            continue;
+        const uint8_t count = skills->GetUnitLineSkillCount(unit->byUnitKind, line);
+        for (uint32_t j = 0; j < count && k < kUnitSlots; ++j) {
+            ISkillEntry* skill = skills->GetUnitLineSkill(unit->byUnitKind, line, j, levels[static_cast<size_t>(i)]);
+            if (!skill)
+                continue;
+            ISkillData* tip = skill->GetTipRecord();
+            const STRU_SKILL_DATA_INFO* info = tip ? tip->GetInfo() : nullptr;
+            if ((tip && (!info || info->listed == 0)) || (skill->GetKind() != 1 && skill->GetKind() != 3))
+                continue;
+            m_anUnitSlotId[k] = (static_cast<int64_t>(line) << 32) | j;
+            int32_t rect[4] = {};
+            Icon(m_pUnitSlot[k], skill->GetIconFile(), skill->GetIconRect(rect));
+            ++k;
+        }
+    }
+    if (ISkillEntry* own = skills->GetUnitSkill(static_cast<uint16_t>(unit->dwSkillId & 0xFFFF))) {
+        Text(m_pUnitSkillName, own->GetName());
+        if (m_pUnitSkill) {
+            m_pUnitSkill->setID(unit->dwSkillId);
+            int32_t rect[4] = {};
+            Icon(m_pUnitSkill, own->GetIconFile(), own->GetIconRect(rect));
+        }
+    }
+}
+
+bool CPlayerSkillFrame::OnMilitaryUnitHover(const CEGUI::EventArgs& args) {
+    auto* tip = m_pWndMgr ? dynamic_cast<CMilitaryTooltipsFrame*>(m_pWndMgr->GetDlg(L"MilitaryTooltipsFrame", true)) : nullptr;
+    if (!tip)
+        return true;
+    tip->SetMode(0);
+    tip->SetSoulId(static_cast<uint8_t>(WindowId(EventWindow(args))));
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    PlaceTipNearCursor(mouse ? mouse->position.d_x : 0.f, mouse ? mouse->position.d_y : 0.f, tip);
+    m_pWndMgr->ShowFrame(L"MilitaryTooltipsFrame", true, true);
+    return true;
+}
+
+bool CPlayerSkillFrame::OnMilitaryUnitLeaves(const CEGUI::EventArgs&) {
+    if (m_pWndMgr)
+        m_pWndMgr->HideFrameByName(L"MilitaryTooltipsFrame");
+    return true;
+}
+
+bool CPlayerSkillFrame::OnMilitarySlotHover(const CEGUI::EventArgs& args) {
+    const int32_t slot = WindowId(EventWindow(args));
+    const int64_t id = UnitSlotId(slot);
+    if (id == -1)
+        return false;
+    ISkillMgr* skills = Skills();
+    IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    const STRU_MILITARY_SOUL* unit = data ? data->GetMilitarySoul(static_cast<uint8_t>(m_nSelUnit & 0xFF)) : nullptr;
+    if (!skills || !unit)
+        return false;
+    ShowSkillTip(skills->FindUnitLineSkill(unit->byUnitKind, static_cast<uint32_t>(id >> 32),
+                                           static_cast<uint32_t>(id & 0xFFFFFFFF)),
+                 args);
+    return true;
+}
+
+bool CPlayerSkillFrame::OnMilitaryOwnSkillHover(const CEGUI::EventArgs& args) {
+    ISkillMgr* skills = Skills();
+    CEGUI::Window* icon = EventWindow(args);
+    ShowSkillTip(skills && icon ? skills->GetUnitSkill(static_cast<uint16_t>(icon->getID() & 0xFFFF)) : nullptr, args);
     return true;
 }
 

@@ -3,7 +3,10 @@
 // military units, life skills, guild, other and marriage skills); every showing and every skill
 // message rebuilds the page from the game logic; active entries are dragged to the shortcut bar.
 #include <cstdint>
+#include <map>
 
+#include "frames/pets/PetModelPicture.h"
+#include "public/Trevalle/FormatText.h"
 #include "wnd/BaseDlg.h"
 
 namespace CEGUI {
@@ -18,6 +21,15 @@ class IFormulationMgr;
 namespace KZ {
 
 class CPickupCtrlFrame;
+
+// One row of a page: the row window, its selectable frame, icon, name and level texts.
+struct SSkillRow {
+    CEGUI::Window* root = nullptr;
+    CEGUI::Window* frame = nullptr;
+    CEGUI::Window* icon = nullptr;
+    CEGUI::Window* name = nullptr;
+    CEGUI::Window* level = nullptr;
+};
 
 class CPlayerSkillFrame : public CBaseDlg {
 public:
@@ -42,6 +54,12 @@ public:
     int32_t SelectedFreeMove() const { return m_nSelFree; }
     int32_t SelectedLifeSkill() const { return m_nSelLife; }
     int32_t SelectedOtherSkill() const { return m_nSelOther; }
+    int32_t SelectedGuildSkill() const { return m_nSelGuild; }
+    int32_t SelectedMarriageSkill() const { return m_nSelMarriage; }
+    int32_t SelectedUnit() const { return m_nSelUnit; }
+    // The skill a unit-page slot icon (0..11) holds: line in the high half, index in the low; -1 empty.
+    int64_t UnitSlotId(int slot) const { return slot >= 0 && slot < 12 ? m_anUnitSlotId[slot] : -1; }
+    const CPetModelPicture& UnitPreview() const { return m_preview; }
 
 private:
     bool OnTabChanged(const CEGUI::EventArgs& args);
@@ -51,7 +69,15 @@ private:
     bool StartDrag(CEGUI::Window* icon, ISkillEntry* entry, uint8_t kind, uint16_t id);
     bool OnPickupRestore(const CEGUI::EventArgs& args);
     bool OnRootMouseMove(const CEGUI::EventArgs& args);
+    bool OnRootMouseLeaves(const CEGUI::EventArgs& args);
+    bool OnGuideTabClicked(const CEGUI::EventArgs& args);
+    bool OnRichLink(const CEGUI::EventArgs& args);
+    bool OnLinkHover(const CEGUI::EventArgs& args);
     void ShowSkillTip(ISkillEntry* entry, const CEGUI::EventArgs& args);
+    bool StartDrag(CEGUI::Window* icon, const wchar_t* file, const int32_t* rect, uint8_t kind, uint16_t id);
+    // Streams rich text into a box and keeps it for the box's link clicks.
+    void ShowRich(CEGUI::CRichEdit* edit, const CFormatText& text);
+    SSkillRow LoadRow(const char* prefix, int number);
     ISkillMgr* Skills() const;
     IFormulationMgr* Professions() const;
 
@@ -69,18 +95,38 @@ private:
     bool OnFreeSkillDrag(const CEGUI::EventArgs& args);
     bool OnFreeSkillDelete(const CEGUI::EventArgs& args);
     bool OnChangeSkillClicked(const CEGUI::EventArgs& args);
+    bool OnChangeSkillHover(const CEGUI::EventArgs& args);
+    // Page 2.
+    void RefreshMilitaryPage();
+    void RefreshMilitaryUnit();
+    void SetupMilitaryPreview();
+    bool OnMilitaryUnitHover(const CEGUI::EventArgs& args);
+    bool OnMilitaryUnitLeaves(const CEGUI::EventArgs& args);
+    bool OnMilitaryUnitClicked(const CEGUI::EventArgs& args);
+    bool OnMilitarySlotHover(const CEGUI::EventArgs& args);
+    bool OnMilitaryOwnSkillHover(const CEGUI::EventArgs& args);
     // Page 3.
     void RefreshLifePage();
     bool OnLifeSkillClicked(const CEGUI::EventArgs& args);
     bool OnLifeSkillDrag(const CEGUI::EventArgs& args);
     bool OnProduceClicked(const CEGUI::EventArgs& args);
     bool OnLifeForgetClicked(const CEGUI::EventArgs& args);
+    // Page 4.
+    void RefreshGuildPage();
+    bool OnGuildSkillClicked(const CEGUI::EventArgs& args);
+    bool OnGuildSkillHover(const CEGUI::EventArgs& args);
     // Page 5.
     void RefreshOtherPage();
     bool OnOtherSkillClicked(const CEGUI::EventArgs& args);
     bool OnOtherSkillHover(const CEGUI::EventArgs& args);
     bool OnOtherSkillIconDown(const CEGUI::EventArgs& args);
     bool OnOtherSkillUse(const CEGUI::EventArgs& args);
+    bool OnOtherSkillGuideText(const CEGUI::EventArgs& args);
+    // Page 6.
+    void RefreshMarriagePage();
+    bool OnMarriageSkillClicked(const CEGUI::EventArgs& args);
+    bool OnMarriageSkillHover(const CEGUI::EventArgs& args);
+    bool OnMarriageSkillDrag(const CEGUI::EventArgs& args);
 
     void Bind(CEGUI::Window* window, const CEGUI::String& event, bool (CPlayerSkillFrame::*handler)(const CEGUI::EventArgs&));
     void Select(bool (CPlayerSkillFrame::*handler)(const CEGUI::EventArgs&), CEGUI::Window* window);
@@ -106,10 +152,7 @@ private:
     CEGUI::CRichEdit* m_pMarryDesc = nullptr;    // "MarryImageText"
     CEGUI::Window* m_pHighlighted = nullptr;
 
-    CEGUI::Window* m_pLineRow[6] = {};
-    CEGUI::Window* m_pLineIcon[6] = {};
-    CEGUI::Window* m_pLineName[6] = {};
-    CEGUI::Window* m_pLineLevel[6] = {};
+    SSkillRow m_lineRows[6];
     // Slots 0..2 and the extra slot (3): frame, icon, name.
     CEGUI::Window* m_pSlotFrame[4] = {};
     CEGUI::Window* m_pSlotIcon[4] = {};
@@ -122,14 +165,22 @@ private:
     CEGUI::Window* m_pChange = nullptr;
     CEGUI::Window* m_pChangeIcon = nullptr;
     CEGUI::Window* m_pChangeName = nullptr;
-    CEGUI::Window* m_pLifeRow[5] = {};
-    CEGUI::Window* m_pLifeIcon[5] = {};
-    CEGUI::Window* m_pLifeName[5] = {};
-    CEGUI::Window* m_pLifeLevel[5] = {};
-    CEGUI::Window* m_pOtherRow[8] = {};
-    CEGUI::Window* m_pOtherIcon[8] = {};
-    CEGUI::Window* m_pOtherName[8] = {};
-    CEGUI::Window* m_pOtherLevel[8] = {};
+    SSkillRow m_lifeRows[5];
+    SSkillRow m_guildRows[12];
+    SSkillRow m_otherRows[8];
+    SSkillRow m_marryRows[4];
+    CEGUI::Window* m_pUnitIcon[18] = {};
+    CEGUI::Window* m_pUnitSlot[12] = {};
+    int64_t m_anUnitSlotId[12] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    CEGUI::Window* m_pUnitPreview = nullptr;
+    CEGUI::Window* m_pUnitSkill = nullptr;
+    CEGUI::Window* m_pUnitSkillName = nullptr;
+    CEGUI::CRichEdit* m_pUnitText = nullptr;  // "MilitaryImageText"
+    CPetModelPicture m_preview;
+    bool m_bPreviewSetUp = false;
+    std::wstring m_strUnitEffect;
+    bool m_bHasUnitEffect = false;
+    std::map<CEGUI::Window*, CFormatText> m_richTexts;
     CPickupCtrlFrame* m_pPickup = nullptr;
 };
 

@@ -78,6 +78,8 @@ void AppendMapLinkRun(CFormatText& text, const std::wstring& run) {
     STRU_FORMAT_MAP_LINK item;
     item.colour = 0xFFFFD465;
     item.size = 9;
+    // Links are inserted where their start says: at the end, after the text before them.
+    item.start = text.GetLength();
     text.AddMapLink(item, run);
 }
 

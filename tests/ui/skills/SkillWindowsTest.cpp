@@ -131,13 +131,13 @@ TEST_F(SkillWindowsTest, PendingLifeJumpOpensTheLifePageOnce) {
 TEST_F(SkillWindowsTest, OtherSkillsSkipTwoAndSixAndUseFollowsTheRules) {
     quenby::SkillBook().otherSkills[2] = quenby::SkillBook().otherSkills[0];
     OpenBook(5);
-    EXPECT_FALSE(tb.Window("PlayerSkillFrame/OtherRow2")->isVisible());
-    EXPECT_TRUE(tb.Window("PlayerSkillFrame/OtherRow3")->isVisible());
-    Down("PlayerSkillFrame/OtherIcon1", CEGUI::RightButton);
+    EXPECT_FALSE(tb.Window("Other2PlayerSkillItemFrame/Frame")->isVisible());
+    EXPECT_TRUE(tb.Window("Other3PlayerSkillItemFrame/Frame")->isVisible());
+    Down("Other1PlayerSkillItemFrame/Frame/Icon", CEGUI::RightButton);
     EXPECT_EQ(Requests("IRequestSender::UseFunction"), std::vector<std::string>{"IRequestSender::UseFunction(1)"});
     quenby::SkillBook().questIds = {24002};
     tb.Sim().SetHintText(4038, L"任务中无法使用");
-    Down("PlayerSkillFrame/OtherIcon3", CEGUI::RightButton);
+    Down("Other3PlayerSkillItemFrame/Frame/Icon", CEGUI::RightButton);
     EXPECT_TRUE(HintShown(L"任务中无法使用"));
     EXPECT_EQ(Requests("IRequestSender::UseFunction").size(), 1u);
     tb.Click("PlayerSkillFrame/OtherSkUseBtn");

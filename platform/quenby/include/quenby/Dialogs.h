@@ -85,6 +85,31 @@ struct STRU_MILITARY_SOUL {
   uint32_t dwArenaTextId = 0;
   uint16_t wRageCost = 0;
   uint16_t wSoulPointCost = 0;
+  // The skill book's unit page: the unit kind, its model template and its six line references
+  // (255: none).
+  uint8_t byUnitKind = 0;
+  uint16_t wModelTemplate = 0;
+  uint8_t abyLineRefs[6] = {255, 255, 255, 255, 255, 255};
+};
+
+// The display record of a military unit: name, text, icon image file and nine values.
+struct STRU_SKILL_SHOW_INFO {
+  std::wstring strName, strText, strIconFile;
+  int32_t anValues[9] = {};
+};
+
+// The game data's guild-skill record (grid 1: the second grid of the skill book's guild page) and
+// marriage-skill record (value modulo 100: the level shown).
+struct STRU_GUILD_SKILL_RECORD {
+  uint32_t dwGrid = 0;
+};
+struct STRU_MARRIAGE_SKILL_RECORD {
+  uint16_t wValue = 0;
+};
+
+// A particle effect of the game data, by record id.
+struct STRU_EFFECT_RECORD {
+  std::wstring strName;
 };
 
 struct STRU_SKILL_INFO {
@@ -120,6 +145,13 @@ class ISkillMgr {
   virtual ISkillEntry* GetGuildSkill(uint32_t index) = 0;
   virtual ISkillEntry* GetMarriageSkill(uint32_t index) = 0;
   virtual void DeleteFreeMove(uint8_t index) = 0;
+  // Military units: a unit's own skill by id; the line a unit kind makes of a line reference (255:
+  // none), the skills of that line, one of them at a level, and one found again by line and index.
+  virtual ISkillEntry* GetUnitSkill(uint16_t skillId) = 0;
+  virtual uint8_t GetUnitLine(uint8_t unitKind, uint8_t lineRef) const = 0;
+  virtual uint8_t GetUnitLineSkillCount(uint8_t unitKind, uint8_t line) const = 0;
+  virtual ISkillEntry* GetUnitLineSkill(uint8_t unitKind, uint8_t line, uint32_t index, int32_t level) = 0;
+  virtual ISkillEntry* FindUnitLineSkill(uint8_t unitKind, uint32_t line, uint32_t index) = 0;
   virtual const ISkillLevelTable* GetLevelTable() const = 0;
   // Raises a battle line by one level; answered by MSG_200592.
   virtual void StudySkill(int32_t skill, int32_t flags, uint8_t line) = 0;
@@ -132,6 +164,9 @@ class ISkillMgr {
 struct STRU_MILITARY_INFO {
   uint32_t dwRank = 0;
   uint16_t wFunctionLock = 0;  // non-zero: the hero's functions cannot be used now
+  // The two values the skill book's unit page shows, and the units the hero has (bit n: unit n + 1).
+  uint32_t dwShownA = 0, dwShownB = 0;
+  uint32_t dwUnitMask = 0;
 };
 
 // The hero's partner record: the rage value battle skills spend.

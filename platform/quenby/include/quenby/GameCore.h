@@ -49,6 +49,11 @@ struct STRU_CHATTER_ENTRY {
 };
 
 // The quest data's record of a scene unit (as far as the interface reads it).
+struct STRU_MODEL_TEMPLATE {
+  bool bReady = false;
+  uint32_t dwModelId = 0;
+};
+
 struct STRU_TASK_UNIT_RECORD {
   uint32_t dwUnitId;
   uint8_t byEnabled;
@@ -163,6 +168,12 @@ class IGameDataMgr {
   virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
   // A military soul by id, null when unknown.
   virtual const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const = 0;
+  // The skill book: the unit catalogue in unit order (entry n is unit n + 1), the guild- and
+  // marriage-skill records by skill id, and a particle effect record; each null when absent.
+  virtual const std::vector<STRU_SKILL_SHOW_INFO>* GetMilitaryCatalogue() const = 0;
+  virtual const STRU_GUILD_SKILL_RECORD* GetGuildSkillRecord(uint16_t skillId) const = 0;
+  virtual const STRU_MARRIAGE_SKILL_RECORD* GetMarriageSkillRecord(uint16_t skillId) const = 0;
+  virtual const STRU_EFFECT_RECORD* GetEffectRecord(uint32_t recordId) const = 0;
   // The gift table (quenby/Letters.h): one gift by id, all of them in table order.
   virtual const STRU_GIFT_INFO* GetGift(uint8_t giftId) const = 0;
   virtual const std::vector<STRU_GIFT_INFO>* GetGiftList() const = 0;
@@ -272,6 +283,8 @@ class IHero {
   virtual bool CanSendLetter(int32_t kind) const = 0;
   virtual void MoveToNpc(int32_t npcId, int32_t value) = 0;
   virtual void MoveToMapPos(uint32_t mapId, int16_t x, int32_t y) = 0;
+  // Walks to an NPC of a map (the skill book's help links).
+  virtual void WalkToMapNpc(uint32_t mapId, uint32_t npcId) = 0;
   // Where the hero is and what he is doing.
   virtual uint32_t GetStateFlags() const = 0;
   virtual bool IsInOwnHome() const = 0;
@@ -527,6 +540,8 @@ class ITaskDataMgr {
   // Units that may speak a timed chatter line.
   virtual const std::vector<uint32_t>& GetChatterUnitIds() const = 0;
   virtual const STRU_TASK_UNIT_RECORD* FindUnitRecord(uint32_t unitId) const = 0;
+  // A model template by id (null: unknown); its model may still be loading.
+  virtual const STRU_MODEL_TEMPLATE* GetModelTemplate(uint16_t templateId) const = 0;
   // Scene units: whether one is there and can be acted on, its cell, whether it has a menu.
   virtual bool IsUnitActive(uint32_t unitId) const = 0;
   virtual bool GetUnitCell(uint32_t unitId, int32_t* cellX, int32_t* cellY) const = 0;

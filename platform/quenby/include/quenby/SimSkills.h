@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "quenby/GameCore.h"
 #include "quenby/SkillBook.h"
 
 namespace quenby {
@@ -45,6 +46,18 @@ struct SimSkillBook {
   uint8_t freeMoveCount = 0;
   std::map<uint32_t, SimSkillEntry> freeMoves;  // by index, 9 the change slot
   std::map<uint32_t, SimSkillEntry> otherSkills, guildSkills, marriageSkills;
+  // Game-data records of guild and marriage skills by skill id.
+  std::map<uint16_t, STRU_GUILD_SKILL_RECORD> guildRecords;
+  std::map<uint16_t, STRU_MARRIAGE_SKILL_RECORD> marriageRecords;
+  // Military units: the catalogue, the units' own skills by id, the line each (unit kind, line
+  // reference) makes and the skills of each (unit kind, line); model templates and effect records.
+  bool unitCataloguePresent = true;
+  std::vector<STRU_SKILL_SHOW_INFO> unitCatalogue;
+  std::map<uint16_t, SimSkillEntry> unitSkills;
+  std::map<std::pair<uint8_t, uint8_t>, uint8_t> unitLines;
+  std::map<std::pair<uint8_t, uint8_t>, std::vector<SimSkillEntry>> unitLineSkills;
+  std::map<uint16_t, STRU_MODEL_TEMPLATE> modelTemplates;
+  std::map<uint32_t, STRU_EFFECT_RECORD> effects;
   std::vector<uint16_t> levelKeys;  // keys the level table holds
   bool levelTablePresent = true;
   // Offered professions in index order; the learned ones are those with a level.

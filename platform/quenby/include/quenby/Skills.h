@@ -23,6 +23,7 @@ struct STRU_SKILL_DATA_INFO {
   int32_t ragePermille = 0;
   int32_t silverPermille = 0;
   uint16_t castState = 0;     // 0 none; the low byte names the state
+  uint8_t listed = 1;         // 0: left out of the skill book's military unit lists
 };
 
 class ISkillData {

@@ -388,6 +388,8 @@ class IGuildMgr {
   virtual bool HasGuild() const = 0;
   // The hero applies to join a guild (guild id, the hero's id).
   virtual void ApplyToGuild(uint32_t guildId, uint32_t heroId) = 0;
+  // Brings the guild skills the skill book reads up to date.
+  virtual void RefreshGuildSkills() = 0;
 
  protected:
   virtual ~IGuildMgr() = default;

@@ -83,6 +83,8 @@ class IMapMgr {
   virtual void Clear() = 0;
   // The flags of a cell of the current map (0x800: ground the hero may not walk on).
   virtual uint32_t GetCellFlags(int32_t cellX, int32_t cellY) const = 0;
+  // Where an NPC of a map stands (cells); false when the map does not hold it.
+  virtual bool FindNpcPosition(uint32_t mapId, uint32_t npcId, int32_t* x, int32_t* y) const = 0;
 
  protected:
   virtual ~IMapMgr() = default;
@@ -132,6 +134,8 @@ void PlaceObject(const STRU_MAP_OBJECT& object, int32_t left, int32_t top, int32
 void ClearObjects();
 // Takes the objects of that kind and id out of the scene.
 void RemoveObject(uint16_t kind, uint32_t id);
+// An NPC's place on a map (FindNpcPosition); cleared by Reset.
+void PlaceNpc(uint32_t mapId, uint32_t npcId, int32_t x, int32_t y);
 // Cells the map closes or marks (GetCellInfo), and the view's lower margin; cleared by Reset.
 void CloseCell(int32_t cellX, int32_t cellY);
 void SetCellInfo(int32_t cellX, int32_t cellY, const STRU_MAP_CELL_INFO& info);
