@@ -53,6 +53,8 @@ struct STRU_TASK_UNIT_RECORD {
   std::vector<STRU_CHATTER_ENTRY> vecChatter;
 };
 
+class IConditionChecker;
+
 class IGameStateMgr {
  public:
   // The game state number (7: the login scene) and its sub-state.
@@ -331,9 +333,22 @@ class IHero {
   // Teleport flags: a flag place (index 0..9; null: not known yet) and a status that bars flying.
   virtual const STRU_FLY_FLAG* GetFlyFlag(int32_t index) const = 0;
   virtual bool HasStatus(uint32_t status) const = 0;
+  // Using bag items: the record byte that lets items of kind 52 be used (0: not now), and whether an
+  // estate item of the indoor class is barred outdoors for a reason of its own (text 7080).
+  virtual uint8_t GetSpecialUseFlag() const { return 0; }
+  virtual bool IsOutdoorPlacementBarred() const { return false; }
 
  protected:
   virtual ~IHero() = default;
+};
+
+// One material of a making request: the stack's count, its bag position, the found record's value
+// and the bag (2).
+struct STRU_MATERIAL_SLOT {
+  uint16_t count = 0;
+  uint8_t slot = 0;
+  uint32_t value = 0;
+  uint8_t bagId = 2;
 };
 
 class IRequestSender {
@@ -420,6 +435,11 @@ class IRequestSender {
   virtual void BuyFlyCharges(uint16_t itemPos, uint8_t priceId) = 0;
   // Mode 1 records the hero's place under the note, 2 renames.
   virtual void SetFlyFlag(int32_t flagIndex, int32_t mode, const wchar_t* note) = 0;
+  // An estate element clicked by its doorway code (9008) while the hero is outdoors.
+  virtual void RequestDoorway() {}
+  // A recipe made from bag materials (the positions found, in order), answered by the bag's messages.
+  virtual void MakeRecipe(uint32_t /*recipeId*/, const std::vector<STRU_MATERIAL_SLOT>& /*materials*/, int32_t /*a*/,
+                          int32_t /*b*/, int32_t /*c*/) {}
 
  protected:
   virtual ~IRequestSender() = default;
@@ -637,6 +657,8 @@ class IGameCore {
   virtual void SetHoveredObject(int32_t kind, uint32_t id) = 0;
   // The estate work of an element (null: none).
   virtual IHomeWork* GetElementWork(int32_t elementId) = 0;
+  // What an item's use events check their conditions with for a publisher (null: no conditions hold).
+  virtual IConditionChecker* GetEventChecker(IMessagePublisher* /*publisher*/) { return nullptr; }
 
  protected:
   virtual ~IGameCore() = default;

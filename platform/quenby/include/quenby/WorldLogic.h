@@ -154,6 +154,13 @@ class IBag {
   virtual void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) = 0;
   // A stack of the item's type with room for count more, -1 when none.
   virtual int32_t FindStackPos(IItem* item, int32_t count) = 0;
+  // The stacks of a type that together hold the needed count, at most *count of them (written in
+  // bag order, *count set to how many); returns the total the bag holds of the type.
+  virtual int32_t CollectItems(STRU_BAG_GROUP_ENTRY* /*entries*/, int32_t* count, uint32_t /*typeId*/,
+                               int32_t /*needed*/) {
+    if (count) *count = 0;
+    return 0;
+  }
 
  protected:
   virtual ~IBag() = default;
@@ -395,6 +402,13 @@ class ICollectionMgr {
   virtual ~ICollectionMgr() = default;
 };
 
+// An estate resource as an item used near it reads it: its growth stage (3 and 4: grown) and
+// whether it is taken already.
+struct STRU_RESOURCE_RECORD {
+  uint8_t stage = 0;
+  uint8_t taken = 0;
+};
+
 // The scene's non-player units as the NPC manager keeps them; kind 4: an estate's resource NPC.
 class INpcMgr {
  public:
@@ -406,6 +420,9 @@ class INpcMgr {
   // Estate pick actions: the chosen worker goes to a cell; a picked object is applied at a cell.
   virtual void PlaceWorker(int32_t cellX, int32_t cellY) = 0;
   virtual void ApplyObject(uint32_t objectId, int32_t cellX, int32_t cellY) = 0;
+  // The estate scene's resources of a sort (1, 2, 3) and a resource's record (null: unknown).
+  virtual std::vector<uint32_t> GetResourceIds(int32_t /*sort*/) const { return {}; }
+  virtual const STRU_RESOURCE_RECORD* GetResource(uint32_t /*id*/) const { return nullptr; }
 
  protected:
   virtual ~INpcMgr() = default;
