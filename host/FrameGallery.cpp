@@ -282,7 +282,7 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              sword.ext.extra[1] = 4;
              sword.iconInfo = {7, 0, 0, 40, 40};
              quenby::Items().typeNames[501] = L"剑";
-             quenby::Items().bagItems[{2, 0}] = sword;
+             quenby::BagItems().items[{2, 0}] = quenby::RecordItem(sword);
              IHero* hero = GetHero();
              IBag* bag = hero && hero->GetBagMgr() ? hero->GetBagMgr()->GetBag(2) : nullptr;
              if (auto* tip = dynamic_cast<CTooltipsFrame*>(wnd.GetDlg(L"TooltipsFrame", true)))

@@ -8,6 +8,7 @@
 #include "behaviour/StateHelpers.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/items/PlayerItemFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
@@ -191,8 +192,8 @@ bool CGuiMgr::OnSceneObjectClicked() {
         IBag* bag = bags ? bags->GetBag(m_byPickBag) : nullptr;
         IItem* item = bag ? bag->GetItem(worker->m_nItemIndex, 0) : nullptr;
         if (!item) {
-            // No worker item any more: the bag window takes the player's next use.
-            ShowFrameModeless(L"PlayerItemFrame");
+            // No worker item any more: the placement ends as a bag use would end it.
+            KZ::UseCurrentItem(m_pWndMgr ? m_pWndMgr->GetDlg(L"PlayerItemFrame", true) : nullptr);
             return true;
         }
         if (item->GetKind() == kWorkerItemKind) {

@@ -11,6 +11,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MsgIds.h"
+#include "frames/common/HomeEleMenuFrame.h"
 #include "frames/common/HomeMenus.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "frames/common/MessageFrame.h"
@@ -452,7 +453,11 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
                     mgr->SendMsg(kMsgElementClicked, object->dwId);
                     return true;
                 }
-                break;
+                if (OnElementClicked(mgr, x, y, object->dwId))
+                    return true;
+                // A refused element click walks without touching the cursor.
+                WalkHeroTo(x, y);
+                return true;
             default: break;
             }
         }
@@ -507,6 +512,84 @@ bool CGuiNormalBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
             Send(MSG_STATE_ENTERED, 0, 0);
         }
     }
+    return true;
+}
+
+bool CGuiNormalBehavior::OnElementClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t elementId) {
+    IHero* hero = Core()->GetHero();
+    IHome* home = SceneHome();
+    IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+    const int32_t id = static_cast<int32_t>(elementId);
+    IHomeElement* element = elements ? elements->GetElement(id) : nullptr;
+    if (!element || !hero || CursorType() == 11 || !Allowed(52))
+        return false;
+    CancelHeroAction(hero);
+    const uint16_t status = element->GetStatusCode();
+    if (element->IsBlocked() || !element->IsUsable())
+        return false;
+    int32_t cellX = 0, cellY = 0;
+    element->GetCell(&cellX, &cellY);
+    const std::vector<std::pair<int32_t, int32_t>> approach = element->GetApproachOffsets();
+    if (CursorType() == 25 && !approach.empty()) {
+        hero->WalkTo(cellX - approach.front().first, cellY - approach.front().second);
+        return true;
+    }
+    enum class EAct { kNone, kShowRes, kStore, kCard } act = EAct::kNone;
+    const wchar_t* window = nullptr;
+    const int32_t kind = element->GetKind();
+    if (kind >= 5 && kind <= 7) {
+        window = L"HomeResFrame", act = EAct::kShowRes;
+    } else {
+        if (status != 9008 && hero->IsInOtherHome())
+            return false;
+        switch (kind) {
+        case 1: window = L"StorehouseFrame", act = EAct::kStore; break;
+        case 9: window = L"PetTrainFrame"; break;
+        case 10: window = L"PetStorageFrame"; break;
+        case 11: window = L"MagicCardFrame", act = EAct::kCard; break;
+        case 12:
+            if (CWndMgr* wnd = Wnd())
+                if (auto* menu = dynamic_cast<KZ::CHomeEleMenuFrame*>(wnd->GetDlg(L"HomeEleMenuFrame", true)))
+                    menu->OpenConfirm(id);
+            return false;
+        default: return false;
+        }
+    }
+    if (CWndMgr* wnd = Wnd()) {
+        if (auto* res = dynamic_cast<KZ::CElementTargetFrame*>(wnd->GetDlg(window, true)); res && act == EAct::kShowRes)
+            res->m_nElementId = id;
+    }
+    ITaskDataMgr* tasks = Core()->GetTaskHost()->GetTaskDataMgr();
+    int32_t standX = -1, standY = -1;
+    const int32_t distance = tasks ? tasks->GetStandPlace(cellX, cellY, &standX, &standY) : -1;
+    const int32_t reach = SubState() == 1 ? 2 : 7;
+    if (standX == -1 || standY == -1 || (distance < reach && hero->IsReadyToAct())) {
+        IMessagePublisher* publisher = Core()->GetMsgPublisher();
+        if (act == EAct::kShowRes)
+            ShowFrameModeless(L"HomeResFrame");
+        else if (act == EAct::kStore && publisher)
+            publisher->Send(MSG_200A5B, 0, 0, 0, 0);
+        else if (act == EAct::kCard && publisher)
+            publisher->Send(MSG_200A5F, elementId, 0, 0, 0);
+        if (status == 9008) {
+            if (hero->IsPlacingOnCell()) {
+                STRU_MSG_POINT point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+                mgr->OnMessage(kMsgDoorwayClicked, 0, reinterpret_cast<uintptr_t>(&point));
+            } else if (IRequestSender* sender = Core()->GetRequestSender()) {
+                sender->RequestDoorway();
+            }
+        }
+        return true;
+    }
+    if (SubState() == 2) {
+        Hint(9008);
+        return false;
+    }
+    std::vector<int32_t> params{distance, id};
+    if (status == 9008)
+        params.insert(params.end(), {x, y});
+    hero->QueueAction(8, static_cast<int16_t>(standX), static_cast<int16_t>(standY), params);
+    hero->WalkTo(standX, standY);
     return true;
 }
 

@@ -45,6 +45,8 @@ public:
     void OnUnitClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t unitId);
     void OnPlayerRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t playerId);
     void OnUnitRightClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t unitId);
+    // A click on an element of the estate's own numbering (top bit set); false: the hero walks instead.
+    bool OnElementClicked(CGuiMgr* mgr, int32_t x, int32_t y, uint32_t elementId);
     void WalkHeroTo(int32_t x, int32_t y);
     void FinishAreaDrag(int32_t x, int32_t y);
     void OnMsgBoxAnswer(uint32_t tag, uint32_t answer);

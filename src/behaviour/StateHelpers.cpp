@@ -8,6 +8,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/chat/ChatFrame.h"
+#include "frames/common/MenuTargetFrames.h"
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
@@ -132,6 +133,35 @@ IHome* SceneHome() {
     IGameCore* core = GetGlobalGameCore();
     IHero* hero = core->GetHero();
     return hero && hero->IsInGuildHome() ? core->GetGuildHome() : core->GetHome();
+}
+
+bool EndPendingPlacement(bool forBagUse) {
+    IHome* home = SceneHome();
+    IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+    IHomeElement* placed = elements ? elements->GetSelection() : nullptr;
+    IHomeElement* element = placed ? elements->GetElement(placed->GetId()) : nullptr;
+    if (!element)
+        return false;
+    const int32_t id = placed->GetId();
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    CWndMgr* wnd = mgr->GetWndMgr();
+    if ((forBagUse ? element->GetCancelKind() : element->GetKind()) == 1) {
+        auto* worker = wnd ? dynamic_cast<KZ::CChooseWorkerFrame*>(wnd->GetDlg(L"ChooseWorkerFrame", true)) : nullptr;
+        IHero* hero = GetGlobalGameCore()->GetHero();
+        IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+        if (IBag* bag = bags && worker ? bags->GetBag(2) : nullptr) {
+            if (forBagUse)
+                bag->ClearPending(worker->m_nItemIndex);
+            else
+                bag->ReleaseItem(worker->m_nItemIndex);
+        }
+    }
+    elements->CancelPlacement(id, home->GetEditKey());
+    if (wnd && wnd->HasFrame(L"TooltipsFrame"))
+        wnd->HideFrameByName(L"TooltipsFrame");
+    mgr->ClearPickAction();
+    SetChatInputFlag(true);
+    return true;
 }
 
 IHomeElement* PlacedElement() {

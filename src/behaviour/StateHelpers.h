@@ -38,6 +38,12 @@ IHome* SceneHome();
 // The element being placed on the own or guild estate, or null.
 class IHomeElement;
 IHomeElement* PlacedElement();
+// Ends an estate element placement left pending when a bag item is used or a seed planted singly: a
+// worker element (its cancel kind 1 for a bag use, its kind 1 for planting) gives back the bag item
+// the worker choice holds (unlocked for a bag use, released for planting), the placement is
+// cancelled, the tip hidden, the manager's placement flag cleared and typing allowed again. False
+// when no element was being placed.
+bool EndPendingPlacement(bool forBagUse);
 // The dragged or placed area on the ground: the cells between two screen corners drawn as a
 // diamond of two filled triangles in the colour.
 void DrawAreaDiamond(int32_t startX, int32_t startY, int32_t endX, int32_t endY, uint32_t colour);

@@ -132,6 +132,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PlayerItemFrame", &MakeFrame<KZ::CPlayerItemFrame>);
     registry.Register(L"ReformationFrame", &MakeFrame<KZ::CReformationFrame>);
     registry.Register(L"DecomFrame", &MakeFrame<KZ::CDecomFrame>);
+    registry.Register(L"TempPreviewFrame", &MakeFrame<KZ::CTemplateUsingHintFrame>);
     registry.Register(L"StorehouseFrame", &MakeFrame<KZ::CStoreHouseFrame>);
     registry.Register(L"StorePetFrame", &MakeFrame<KZ::CStorePetFrame>);
     registry.Register(L"FlyEnsignFrame", &MakeFrame<KZ::CFlyEnsignFrame>);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 
@@ -32,7 +33,7 @@ bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& a
   sword.iconInfo = {7, 0, 0, 40, 40};
   sword.equipPos = 3;
   Items().typeNames[501] = L"剑";
-  Items().bagItems[{2, 0}] = sword;
+  BagItems().items[{2, 0}] = RecordItem(sword);
 
   SimItemTemplate potion;
   potion.name = L"回春药";

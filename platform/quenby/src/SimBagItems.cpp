@@ -16,14 +16,13 @@ class CItemObject final : public IItem {
   explicit CItemObject(const SimBagItem* r) : record(r) {}
   const SimBagItem* record;
   const STRU_ITEM_ICON* GetIcon() const override { return record->icon.file.empty() ? nullptr : &record->icon; }
-  // The tooltip's records: these items carry the library's records instead.
-  const STRU_GAME_ITEM_DATA* GetExtData() const override { return nullptr; }
-  const STRU_GAME_ITEM_EXT* GetExtInfo() const override { return nullptr; }
+  const STRU_GAME_ITEM_DATA* GetExtData() const override { return record->hasRecords ? &record->data : nullptr; }
+  const STRU_GAME_ITEM_EXT* GetExtInfo() const override { return record->hasRecords ? &record->ext : nullptr; }
   const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return &record->iconInfo; }
-  bool HasSoldPrice() const override { return false; }
-  int32_t GetSoldPrice() const override { return 0; }
+  bool HasSoldPrice() const override { return record->hasSoldPrice; }
+  int32_t GetSoldPrice() const override { return record->soldPrice; }
   int32_t GetEquipPos() const override { return record->equipPos; }
-  int32_t GetEquipKind() const override { return 0; }
+  int32_t GetEquipKind() const override { return record->equipKind; }
   const wchar_t* GetName() const override { return nullptr; }
   int32_t GetDurability() const override { return 100; }
   int32_t GetMaxDurability() const override { return 100; }
@@ -82,6 +81,21 @@ class CPlantMgr final : public IHomePlantMgr {
 }  // namespace
 
 SimBagItems& BagItems() { return g_items; }
+
+SimBagItem RecordItem(const SimItemRecord& record) {
+  SimBagItem item;
+  item.hasRecords = true;
+  item.data = record.data;
+  item.ext = record.ext;
+  item.typeId = record.ext.typeId;
+  item.iconInfo = record.iconInfo;
+  item.hasSoldPrice = record.hasSoldPrice;
+  item.soldPrice = record.soldPrice;
+  item.equipPos = record.equipPos;
+  item.equipment = record.equipPos >= 0;
+  item.equipKind = record.equipKind;
+  return item;
+}
 
 void ResetBagItems() {
   g_items = SimBagItems();
@@ -155,6 +169,20 @@ void CSimRequestExt::MergeItem(int32_t fromBag, int32_t fromSlot, int32_t toBag,
 
 void CSimRequestExt::RequestAppraise(uint8_t bagIndex, int16_t count, uint32_t itemTypeId) {
   Sim().Record("RequestAppraise", {Arg(bagIndex), Arg(count), Arg(itemTypeId)});
+}
+
+void CSimRequestExt::RequestDoorway() { Sim().Record("IRequestSender::RequestDoorway", {}); }
+
+uint8_t CSimHeroExt::GetSpecialUseFlag() const { return g_items.specialUseFlag; }
+bool CSimHeroExt::IsOutdoorPlacementBarred() const { return g_items.outdoorPlacementBarred; }
+
+void CSimRequestExt::MakeRecipe(uint32_t recipeId, const std::vector<STRU_MATERIAL_SLOT>& materials, int32_t a,
+                                int32_t b, int32_t c) {
+  std::vector<std::string> args{Arg(recipeId)};
+  for (const STRU_MATERIAL_SLOT& m : materials)
+    args.push_back(Arg(m.bagId) + ":" + Arg(m.slot) + "x" + Arg(m.count));
+  args.insert(args.end(), {Arg(a), Arg(b), Arg(c)});
+  Sim().Record("IRequestSender::MakeRecipe", args);
 }
 
 IHomePlantMgr* CSimHomeExt::GetPlantMgr() {

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "SimWorldBases.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
 
 namespace quenby {
@@ -36,6 +37,7 @@ class CElementView final : public IHomeElement {
   bool CanCollect() const override { return e->canCollect; }
   int32_t GetOrientation() const override { return e->orientation; }
   uint8_t GetStorePageCount() const override { return e->storePages; }
+  uint16_t GetStatusCode() const override { return e->statusCode; }
   const wchar_t* GetName() const override { return e->name.c_str(); }
   bool IsBuilt() const override { return e->built; }
   uint32_t GetBuildDone() const override { return e->done; }
@@ -53,6 +55,17 @@ class CElementView final : public IHomeElement {
 
 class CHomeEleMgr final : public IHomeEleMgr {
  public:
+  const STRU_HOME_TEMPLATE_RECORD* GetTemplateRecord(uint16_t templateId) override {
+    auto it = BagItems().templateRecords.find(templateId);
+    return it == BagItems().templateRecords.end() ? nullptr : &it->second;
+  }
+  bool IsOwnEstateTemplate(uint16_t templateId) const override {
+    return BagItems().ownEstateTemplates.count(templateId) != 0;
+  }
+  bool IsGuildEstateTemplate(uint16_t templateId) const override {
+    return BagItems().guildEstateTemplates.count(templateId) != 0;
+  }
+  bool IsSortBarred() const override { return BagItems().sortBarred; }
   IHomeElement* GetElement(int32_t id) override {
     auto& elements = World().home.elements;
     auto it = elements.find(id);

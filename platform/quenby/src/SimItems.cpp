@@ -1,4 +1,5 @@
 #include "quenby/SimItems.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/SimHelp.h"
 
 #include "SimSkillBases.h"
@@ -135,6 +136,12 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
   }
   int32_t GetFormulationCount() const override { return HelpWorld().formulationCount; }
   bool HasFormulation(int32_t index) const override { return HelpWorld().formulations.count(index) != 0; }
+  bool GetRecipeMaterials(uint32_t recipeId, std::map<uint32_t, uint16_t>* materials) const override {
+    auto it = BagItems().recipes.find(recipeId);
+    if (it == BagItems().recipes.end()) return false;
+    if (materials) *materials = it->second;
+    return true;
+  }
   IFormulation* GetFormulation(uint32_t formulaId) override {
     auto it = g_items.formulas.find(formulaId);
     if (it == g_items.formulas.end()) return nullptr;
@@ -164,11 +171,6 @@ CItemObjects& Objects() {
 
 SimItems& Items() { return g_items; }
 void ResetItems() { g_items = SimItems(); }
-
-SimItemRecord* FindBagRecord(int32_t bagId, int32_t index) {
-  auto it = g_items.bagItems.find({bagId, index});
-  return it == g_items.bagItems.end() ? nullptr : &it->second;
-}
 
 const STRU_UNIT_BASE_INFO* CSimHeroExt::GetBaseInfo() const { return &g_items.base; }
 int32_t CSimHeroExt::GetFightPetId() const { return g_items.fightPetId; }

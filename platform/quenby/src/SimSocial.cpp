@@ -281,7 +281,7 @@ bool PublishAchievementReached(uint16_t id) { return Sim().Publish(kMsgAchieveme
 
 bool PublishClaimAnswer(uint32_t result) { return Sim().Publish(kMsgClaimAnswer, result, 0); }
 
-// Names come from the one contact store, then from the mentorship relations.
+// Names come from the one contact store, then from the mentorship relations, then from the scene.
 const wchar_t* CSimCoreExt::GetPlayerName(uint32_t playerId) {
   const SimMenuWorld& menu = MenuWorld();
   for (const auto* store : {&menu.friends, &menu.blacklist, &menu.tempContacts}) {
@@ -292,7 +292,8 @@ const wchar_t* CSimCoreExt::GetPlayerName(uint32_t playerId) {
   for (const SimMentor& m : g_social.apprentices)
     if (m.id == playerId) return m.name.c_str();
   if (g_social.hasMaster && g_social.master.id == playerId) return g_social.master.name.c_str();
-  return nullptr;
+  auto scene = menu.sceneNames.find(playerId);
+  return scene == menu.sceneNames.end() ? nullptr : scene->second.c_str();
 }
 
 IPlayerSearch* CSimCoreExt::GetPlayerSearch() { return g_social.playerSearchPresent ? &Social() : nullptr; }

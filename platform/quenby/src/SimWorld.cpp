@@ -26,31 +26,30 @@ const STRU_FRIEND_ENTRY* FindContact(const std::map<uint32_t, STRU_FRIEND_ENTRY>
   return it == table.end() ? nullptr : &it->second;
 }
 
-// A bag item: its icon and, when it has them, the tooltip's records (the item windows' items with
-// the library's records are quenby::BagItems()' own objects).
+// An item known only by its icon and battle information (the bags' items with records are
+// quenby::BagItems()' own objects).
 class CItemView final : public IItem {
  public:
   const STRU_ITEM_ICON* icon = nullptr;
-  const SimItemRecord* record = nullptr;  // the item's records (quenby/SimItems.h), may be null
   const STRU_ITEM_ICON* GetIcon() const override { return icon; }
-  const STRU_GAME_ITEM_DATA* GetExtData() const override { return record ? &record->data : nullptr; }
-  const STRU_GAME_ITEM_EXT* GetExtInfo() const override { return record ? &record->ext : nullptr; }
-  const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return record ? &record->iconInfo : nullptr; }
-  bool HasSoldPrice() const override { return record && record->hasSoldPrice; }
-  int32_t GetSoldPrice() const override { return record ? record->soldPrice : 0; }
-  int32_t GetEquipPos() const override { return record ? record->equipPos : -1; }
-  int32_t GetEquipKind() const override { return record ? record->equipKind : 0; }
+  const STRU_GAME_ITEM_DATA* GetExtData() const override { return nullptr; }
+  const STRU_GAME_ITEM_EXT* GetExtInfo() const override { return nullptr; }
+  const STRU_ITEM_ICON_INFO* GetIconInfo() const override { return nullptr; }
+  bool HasSoldPrice() const override { return false; }
+  int32_t GetSoldPrice() const override { return 0; }
+  int32_t GetEquipPos() const override { return -1; }
+  int32_t GetEquipKind() const override { return 0; }
   const SimItemInfo* info = nullptr;  // name, durability and kind (battle), may be null
   const wchar_t* GetName() const override { return info && info->hasName ? info->name.c_str() : nullptr; }
   int32_t GetDurability() const override { return info ? info->durability : 100; }
   int32_t GetMaxDurability() const override { return info ? info->maxDurability : 100; }
   int32_t GetKind() const override { return info ? info->kind : 0; }
   uint16_t GetCastSkillId() const override { return info ? info->castSkillId : 0; }
-  uint32_t GetTypeId() const override { return record ? record->ext.typeId : 0; }
+  uint32_t GetTypeId() const override { return 0; }
   uint16_t GetCount() const override { return 1; }
   uint8_t GetGrade() const override { return 0; }
   int32_t GetLevel() const override { return 0; }
-  bool IsEquipment() const override { return record && record->equipPos >= 0; }
+  bool IsEquipment() const override { return false; }
   // The library's records are the item windows' own items (quenby/SimBagItems.h).
   const STRU_ITEM_ATTRIB_DATA* GetAttribData() const override { return nullptr; }
   const STRU_ITEM_TEMPLATE_INFO* GetItemData() const override { return nullptr; }
@@ -63,7 +62,6 @@ IItem* ItemIn(std::map<int32_t, STRU_ITEM_ICON>& items, int32_t index, CItemView
   auto it = items.find(index);
   if (it == items.end()) return nullptr;
   view.icon = it->second.file.empty() ? nullptr : &it->second;
-  view.record = nullptr;
   view.info = nullptr;
   if (infos) {
     auto info = infos->find(index);
@@ -76,18 +74,8 @@ class CBagView final : public IBag {
  public:
   int32_t id = 0;
   CItemView item;
-  std::map<std::pair<int32_t, int32_t>, CItemView> recordViews;
   IItem* GetItem(int32_t index, int32_t) override {
-    // Items with records are objects of their own, as the game's items are.
-    if (const SimItemRecord* record = FindBagRecord(id, index)) {
-      CItemView& view = recordViews[{id, index}];
-      auto icon = g_world.bags[id].find(index);
-      view.icon = icon == g_world.bags[id].end() || icon->second.file.empty() ? nullptr : &icon->second;
-      view.record = record;
-      auto info = g_world.itemInfo[id].find(index);
-      view.info = info == g_world.itemInfo[id].end() ? nullptr : &info->second;
-      return &view;
-    }
+    // The bag's own items are objects of their own, as the game's items are.
     if (IItem* own = ItemAt(id, index)) return own;
     return ItemIn(g_world.bags[id], index, item, &g_world.itemInfo[id]);
   }
@@ -96,9 +84,6 @@ class CBagView final : public IBag {
     int32_t count = BagCount(id);
     auto it = g_world.bags.find(id);
     if (it != g_world.bags.end() && !it->second.empty()) count = std::max(count, it->second.rbegin()->first + 1);
-    auto records = Items().bagItems.lower_bound({id, INT32_MIN});
-    for (; records != Items().bagItems.end() && records->first.first == id; ++records)
-      count = std::max(count, records->first.second + 1);
     return count;
   }
   bool IsItemBlocked(int32_t index) const override {
@@ -112,7 +97,7 @@ class CBagView final : public IBag {
   }
   bool HoldItem(int32_t index) override {
     Rec("IBag::HoldItem", {Arg(id), Arg(index)});
-    if (!ItemAt(id, index) && !FindBagRecord(id, index)) return false;
+    if (!ItemAt(id, index)) return false;
     BagItems().held.insert({id, index});
     return true;
   }
@@ -179,6 +164,20 @@ class CBagView final : public IBag {
     }
     return -1;
   }
+  int32_t CollectItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, uint32_t typeId, int32_t needed) override {
+    const int32_t capacity = count ? *count : 0;
+    int32_t found = 0, total = 0, gathered = 0;
+    for (const auto& [key, record] : BagItems().items) {
+      if (key.first != id || record.typeId != typeId) continue;
+      total += record.count;
+      if (gathered < needed && found < capacity) {
+        entries[found++] = STRU_BAG_GROUP_ENTRY{static_cast<uint8_t>(key.second), record.count, record.typeId};
+        gathered += record.count;
+      }
+    }
+    if (count) *count = found;
+    return total;
+  }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;
@@ -232,10 +231,8 @@ class CPlayerView final : public IPlayer {
   void PlayAction(int32_t action) override { Rec("IPlayer::PlayAction", {Arg(action)}); }
   void SetTitleText(std::wstring text) override { Rec("IPlayer::SetTitleText", {Arg(text)}); }
   int32_t GetHeadPicId() const override { return player->headPicId; }
-  const wchar_t* GetName() const override {
-    auto it = StoreWorld().playerNames.find(id);
-    return it == StoreWorld().playerNames.end() ? nullptr : it->second.c_str();
-  }
+  // One name store: a scene player is named as the game core names any player.
+  const wchar_t* GetName() const override { return GetGlobalGameCore()->GetPlayerName(id); }
   // The player view's records (quenby/SimSeeInfo.h).
   const STRU_HERO_LOOK_INFO* GetLookInfo() const override { return V() ? &V()->look : nullptr; }
   const STRU_PERSONAL_INFO* GetProfile() const override { return V() && V()->hasProfile ? &V()->profile : nullptr; }
@@ -426,6 +423,14 @@ class CWorldObjects final : public IPlayerMgr,
   void ApplyObject(uint32_t objectId, int32_t cellX, int32_t cellY) override {
     Rec("INpcMgr::ApplyObject", {Arg(objectId), Arg(cellX), Arg(cellY)});
   }
+  std::vector<uint32_t> GetResourceIds(int32_t sort) const override {
+    auto it = BagItems().resourcesBySort.find(sort);
+    return it == BagItems().resourcesBySort.end() ? std::vector<uint32_t>() : it->second;
+  }
+  const STRU_RESOURCE_RECORD* GetResource(uint32_t resourceId) const override {
+    auto it = BagItems().resources.find(resourceId);
+    return it == BagItems().resources.end() ? nullptr : &it->second;
+  }
   // IActivityMgr
   void Refresh() override { Rec("IActivityMgr::Refresh"); }
   void RequestActivities() override { RequestSimActivities(); }
@@ -449,10 +454,7 @@ class CWorldObjects final : public IPlayerMgr,
   uint8_t GetBattleTipSetting() const override { return g_world.battleTipSetting; }
   // IBagMgr
   IBag* GetBag(int32_t bagId) override {
-    auto records = Items().bagItems.lower_bound({bagId, INT32_MIN});
-    const bool hasRecords = records != Items().bagItems.end() && records->first.first == bagId;
-    if (g_world.bags.find(bagId) == g_world.bags.end() && !hasRecords && !BagItems().bagSizes.count(bagId) &&
-        BagCount(bagId) == 0)
+    if (g_world.bags.find(bagId) == g_world.bags.end() && !BagItems().bagSizes.count(bagId) && BagCount(bagId) == 0)
       return nullptr;
     // One object per bag, so a window can hold two bags at once (a move from one to another).
     CBagView& bag = m_bags[bagId];

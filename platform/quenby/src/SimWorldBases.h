@@ -22,6 +22,8 @@ class CSimStateExt : public IGameStateMgr {
 
 class CSimHeroExt : public IHero {
  public:
+  uint8_t GetSpecialUseFlag() const override;           // SimBagItems.cpp
+  bool IsOutdoorPlacementBarred() const override;       // SimBagItems.cpp
   int64_t GetGold() const override;
   int64_t GetCrystal() const override;
   IFormulationMgr* GetFormulationMgr() override;
@@ -208,6 +210,9 @@ class CSimTaskDataExt : public ITaskDataMgr {
 class CSimRequestExt : public IRequestSender {
  public:
   void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
+  void RequestDoorway() override;  // SimBagItems.cpp
+  void MakeRecipe(uint32_t recipeId, const std::vector<STRU_MATERIAL_SLOT>& materials, int32_t a, int32_t b,
+                  int32_t c) override;  // SimBagItems.cpp
   void RequestWeather() override;
   void RequestVideoChannel(int32_t mode) override;
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;

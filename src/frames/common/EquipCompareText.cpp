@@ -75,6 +75,10 @@ void Sockets(EquipCompareText& out, const EquipExtView& ext, const IEquipCompare
         if (gem && !gem->icon.empty()) {
             s.image = gem->icon;
             s.iconFromFile = true;
+            s.left = gem->left;
+            s.top = gem->top;
+            s.right = gem->right;
+            s.bottom = gem->bottom;
         } else if (!gem) {
             s.image.clear();
         }

@@ -42,6 +42,7 @@ struct EquipExtView {
 
 struct EquipGemTemplate {
     std::wstring icon;                      // image file, empty: none
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // the icon's part of the file
     uint8_t gemAttribType = 0;
     std::map<uint8_t, uint32_t> attribs;
 };
@@ -92,6 +93,7 @@ struct EquipSocketView {
     bool visible = false;
     std::wstring image;                      // "set:... image:..." or an icon file
     bool iconFromFile = false;
+    int32_t left = 0, top = 0, right = 0, bottom = 0;  // the icon's part of its file
     std::optional<uint32_t> imageColours;
     std::optional<std::wstring> caption;
 };

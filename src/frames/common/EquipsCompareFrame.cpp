@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <map>
 
 #include <CEGUI/CEGUI.h>
 
@@ -23,23 +24,71 @@ namespace {
 
 constexpr uint32_t kCurrentEquipColour = 0xFFE7B7F7;
 
-// What the comparison texts ask of the game data. The game logic hands over no gem, skill,
-// strengthening or repair tables yet, so those answer "none".
+// What the comparison texts ask of the game logic: gem templates, type names, the hero's skills,
+// equipment part codes, strengthening bonuses and repair prices. Answers live for one build.
 class CGameEquipCompareData final : public IEquipCompareData {
 public:
-    const EquipGemTemplate* GetGem(int32_t) const override { return nullptr; }
-    std::wstring GetTypeName(int32_t) const override { return std::wstring(); }
-    const EquipSkillInfo* GetSkill(uint16_t) const override { return nullptr; }
-    uint16_t GetEquipPartCode(uint32_t) const override { return 0; }
-    std::optional<EquipStrengthenInfo> GetStrengthenInfo(uint8_t, uint8_t, uint8_t, uint8_t) const override {
-        return std::nullopt;
+    explicit CGameEquipCompareData(IGameCore* core) : m_core(core), m_hero(core ? core->GetHero() : nullptr) {}
+    const EquipGemTemplate* GetGem(int32_t gemId) const override {
+        IItemDataMgr* data = m_core ? m_core->GetItemDataMgr() : nullptr;
+        IItemData* gem = data ? data->GetItemData(gemId) : nullptr;
+        if (!gem)
+            return nullptr;
+        EquipGemTemplate& out = m_gems[gemId];
+        out = EquipGemTemplate();
+        if (!gem->GetIcon(&out.icon, &out.left, &out.top, &out.right, &out.bottom))
+            out.icon.clear();
+        out.gemAttribType = gem->GetGemAttribType();
+        for (const auto& [type, value] : gem->GetExtData())
+            out.attribs[type] = static_cast<uint32_t>(value);
+        return &out;
     }
-    int32_t GetRepairPrice(uint32_t, uint16_t, uint32_t, uint8_t, int8_t, uint32_t) const override { return 0; }
+    std::wstring GetTypeName(int32_t templateId) const override {
+        IItemMgr* items = m_core ? m_core->GetItemMgr() : nullptr;
+        return items ? items->GetTypeName(templateId) : std::wstring();
+    }
+    const EquipSkillInfo* GetSkill(uint16_t skillId) const override {
+        ISkillMgr* skills = m_hero ? m_hero->GetSkillMgr() : nullptr;
+        const STRU_SKILL_INFO* info = skills ? skills->GetSkill(skillId) : nullptr;
+        if (!info)
+            return nullptr;
+        EquipSkillInfo& out = m_skills[skillId];
+        out.name = info->strName;
+        out.description = info->strDesc.empty() ? std::nullopt : std::optional<std::wstring>(info->strDesc);
+        return &out;
+    }
+    uint16_t GetEquipPartCode(uint32_t itemTypeId) const override {
+        IItemClassMgr* classes = m_core ? m_core->GetItemClassMgr() : nullptr;
+        return classes ? classes->GetClassCode(static_cast<int32_t>(itemTypeId)) : 0;
+    }
+    std::optional<EquipStrengthenInfo> GetStrengthenInfo(uint8_t part, uint8_t level, uint8_t mainType,
+                                                          uint8_t star) const override {
+        IItemGameData* data = m_core ? m_core->GetItemGameData() : nullptr;
+        const STRU_STAR_BONUS* bonus = data ? data->GetStarBonus(part, level, mainType, star) : nullptr;
+        if (!bonus)
+            return std::nullopt;
+        return EquipStrengthenInfo{bonus->mainValue, bonus->secondValue};
+    }
+    int32_t GetRepairPrice(uint32_t durability, uint16_t durability2, uint32_t sellPrice, uint8_t quality, int8_t star,
+                           uint32_t level) const override {
+        IItemGameData* data = m_core ? m_core->GetItemGameData() : nullptr;
+        return data ? data->GetRepairPrice(static_cast<uint16_t>(durability), durability2, sellPrice, quality, star,
+                                           level)
+                    : 0;
+    }
     int GetCursorType() const override {
         CCursorMgr* cursors = CGuiMgr::GetInstance()->GetCursorMgr();
         return cursors ? cursors->GetCursorType() : 0;
     }
-    int64_t Now() const override { return static_cast<int64_t>(std::time(nullptr)); }
+    int64_t Now() const override {
+        return static_cast<int64_t>(std::time(nullptr)) + (m_core ? m_core->GetServerTimeOffset() : 0);
+    }
+
+private:
+    IGameCore* m_core;
+    IHero* m_hero;
+    mutable std::map<int32_t, EquipGemTemplate> m_gems;
+    mutable std::map<uint16_t, EquipSkillInfo> m_skills;
 };
 
 bool IsTimed(uint8_t kind) { return kind >= 33 && kind <= 36; }
@@ -196,12 +245,19 @@ void CEquipsCompareFrame::FillItem(const STRU_ITEM_TIP_INFO* tip, const STRU_ITE
 
     const bool equipment = m_byUseKind == 1 || (IsFirst() && m_byUseKind == 58);
     if (equipment || IsTimed(m_byUseKind)) {
-        static const CGameEquipCompareData kData;
+        const CGameEquipCompareData data(m_pGameCore);
         EquipHeroInfo hero;
-        if (IHero* h = m_pGameCore ? m_pGameCore->GetHero() : nullptr)
+        if (IHero* h = m_pGameCore ? m_pGameCore->GetHero() : nullptr) {
             hero.level = h->GetLevel();
-        const EquipCompareText text = IsFirst() ? BuildEquipCompare1Text(*tip, *ext, hero, kData)
-                                                : BuildEquipCompare2Text(*tip, *ext, hero, kData);
+            if (const STRU_UNIT_BASE_INFO* unit = h->GetBaseInfo()) {
+                hero.age = unit->age;
+                hero.stage = unit->stage;
+                hero.gender = unit->sex;
+                hero.race = unit->race;
+            }
+        }
+        const EquipCompareText text = IsFirst() ? BuildEquipCompare1Text(*tip, *ext, hero, data)
+                                                : BuildEquipCompare2Text(*tip, *ext, hero, data);
         AppendEquipRuns(*m_pText, {text.name});
         StreamFormatText(m_pNameDesc, *m_pText);
         m_pText->Clear();
@@ -222,8 +278,10 @@ void CEquipsCompareFrame::FillItem(const STRU_ITEM_TIP_INFO* tip, const STRU_ITE
             CEGUI::Window* socket = m_pSockets[i];
             if (!socket || !s.visible)
                 continue;
+            // The first window shows a gem's icon at 0.6 of its size, the second at full size.
+            const float scale = IsFirst() ? 0.6f : 1.0f;
             if (s.iconFromFile)
-                SetImageFromFile(s.image, 0, 0, 0, 0, socket, false);
+                SetImageFromFile(s.image, s.left, s.top, s.right, s.bottom, socket, true, scale, scale);
             else
                 SetStaticImage(s.image, socket);
             if (s.imageColours)

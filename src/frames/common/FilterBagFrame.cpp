@@ -9,6 +9,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "behaviour/GuiNormalBehavior.h"
+#include "behaviour/StateHelpers.h"
 #include "data/ItemData.h"
 #include "frames/common/CommonProgressFrame.h"
 #include "frames/common/HelpDocFrame.h"
@@ -320,6 +321,8 @@ bool CFilterBagFrame::OnSingleClicked(const CEGUI::EventArgs& args) {
     IBag* bag = MainBag();
     if (!bag)
         return true;
+    // A placement still pending on the estate ends before the seed takes the worker choice.
+    EndPendingPlacement(false);
     const CEGUI::Vector2f at = MousePosition();
     CGuiMgr::GetInstance()->ShowChooseWorker(position, at.d_x, at.d_y, L"FilterBagFrame", 1, 2);
     HideTooltip();

@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
 #include <string>
 
 #include <CEGUI/CEGUI.h>
@@ -12,6 +15,10 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "Mgr/SoundMgr.h"
+#include "behaviour/StateHelpers.h"
+#include "data/ItemData.h"
+#include "tolvane/MapMgr.h"
 #include "frames/bars/BarHelpers.h"
 #include "frames/common/FilterBagFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
@@ -20,6 +27,7 @@
 #include "frames/items/CraftingSeams.h"
 #include "frames/items/FlyEnsignFrame.h"
 #include "frames/items/GiftFlowerEditFrame.h"
+#include "frames/items/ItemSlots.h"
 #include "frames/items/PetSeams.h"
 #include "frames/pets/PetInfoFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
@@ -43,6 +51,13 @@ constexpr uint32_t kPermissionUpperPages = 64;
 constexpr uint32_t kStateNoFlags = 0x2000;
 constexpr uint32_t kTeleportFlag = 106017101, kPackingCard = 106026001, kContainer = 106027001;
 constexpr uint32_t kDesignPlanA = 106027002, kDesignPlanB = 106027003;
+constexpr uint32_t kItemUseEvent = 0x100190;
+constexpr int32_t kMaxFoundStacks = 90;
+
+// Map ids of outdoor design plans.
+bool IsMapIdInSpecialRanges(uint16_t mapId) {
+    return (mapId >= 500 && mapId <= 999) || (mapId >= 5500 && mapId <= 9999) || mapId >= 35000;
+}
 constexpr uint32_t kSubscribed[] = {MSG_463,    MSG_465,    MSG_20041F, MSG_200422, MSG_200423, MSG_200424,
                                     MSG_200425, MSG_200426, MSG_200428, MSG_20040A, MSG_20040B, MSG_20040E,
                                     MSG_20043B, MSG_20040F, MSG_200C35, MSG_200FC5, MSG_200B90};
@@ -55,19 +70,8 @@ struct STRU_MOVE_NOTICE {
     uint8_t fromBag, fromSlot, toBag, toSlot;
 };
 
-bool IsEquipKind(int32_t kind) { return kind == 1 || (kind >= 33 && kind <= 36); }
 bool IsEstateKind(int32_t kind) { return kind == 14 || kind == 15 || kind == 16 || kind == 18 || kind == 51; }
 int32_t IdRangeClass(uint16_t id) { return id >= 1 && id <= 10000 ? 0 : id >= 10001 && id <= 20000 ? 1 : 2; }
-
-void ClearSlotLook(CEGUI::Window* window) {
-    window->setText("");
-    window->setProperty("Image", "");
-    window->setProperty("EffectEnabled", "False");
-}
-
-CEGUI::STRU_PICKUP_INFO* PickupInfo(CPickupCtrlFrame* pickup) {
-    return pickup && pickup->GetSlot() ? &pickup->GetSlot()->GetPickupInfo() : nullptr;
-}
 
 // The equipment-kind 60 alternation and the bag 5 counter last as long as the program.
 int32_t g_ringAlternate = 5;
@@ -211,11 +215,7 @@ void CPlayerItemFrame::ResetContent() {
         m_pTabs->setSelectedTabAtIndex(0);
 }
 
-IBag* CPlayerItemFrame::Bag(int32_t id) const {
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
-    return bags ? bags->GetBag(id) : nullptr;
-}
+IBag* CPlayerItemFrame::Bag(int32_t id) const { return HeroBag(m_pGameCore, id); }
 
 bool CPlayerItemFrame::InBattle() const {
     IGameStateMgr* state = m_pGameCore ? m_pGameCore->GetStateMgr() : nullptr;
@@ -404,20 +404,6 @@ void CPlayerItemFrame::RefreshBagMode() {
             DrawSlot(m_pBattle[i], bag, 60 + i);
 }
 
-void CPlayerItemFrame::ApplyGlow(CEGUI::Window* window, IItem* item) {
-    const uint8_t quality = item->GetQualityKey();
-    if (!m_pGameData || quality == 0)
-        return;
-    const int32_t kind = item->GetKind();
-    const uint32_t key = CFilterBagFrame::SlotEffectKey(static_cast<uint8_t>(kind), item->GetEnhanceLevel(), quality);
-    const auto effect = m_pGameData->GetSlotEffect(key);
-    if (effect.empty())
-        return;
-    CEGUI::CWindowExt::SetEffectEnabled(window, true);
-    for (const auto& [name, value] : effect)
-        window->setProperty(ToGuiString(name), ToGuiString(value));
-}
-
 void CPlayerItemFrame::DrawSlot(CEGUI::Window* window, IBag* bag, int32_t slot) {
     window->setID(static_cast<CEGUI::uint>(slot));
     window->setEnabled(true);
@@ -426,9 +412,7 @@ void CPlayerItemFrame::DrawSlot(CEGUI::Window* window, IBag* bag, int32_t slot) 
     IItem* item = bag->GetItem(slot, 0);
     if (!item)
         return;
-    if (const STRU_ITEM_ICON* icon = item->GetIcon())
-        SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, window, true, 1.0f, 1.0f);
-    window->setText(item->GetCount() > 1 ? ToGuiString(std::to_wstring(item->GetCount())) : CEGUI::String());
+    DrawItemIcon(window, item);
     IHero* hero = m_pGameCore->GetHero();
     if (item->IsEquipment() && hero && !hero->CanEquip(item))
         window->setProperty("ImageColours", GetRedColourRect());
@@ -439,7 +423,7 @@ void CPlayerItemFrame::DrawSlot(CEGUI::Window* window, IBag* bag, int32_t slot) 
         const bool red = hero->IsIndoors() ? idClass != 1 : idClass == 1;
         window->setProperty("ImageColours", red ? GetRedColourRect() : GetWhiteColourRect());
     }
-    ApplyGlow(window, item);
+    ApplySlotGlow(window, item, m_pGameData);
 }
 
 void CPlayerItemFrame::DrawSlotInMode(CEGUI::Window* window, IBag* bag, int32_t slot, int32_t mode) {
@@ -452,9 +436,7 @@ void CPlayerItemFrame::DrawSlotInMode(CEGUI::Window* window, IBag* bag, int32_t 
     IItem* item = bag->GetItem(slot, 0);
     if (!item)
         return;
-    if (const STRU_ITEM_ICON* icon = item->GetIcon())
-        SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, window, true, 1.0f, 1.0f);
-    window->setText(item->GetCount() > 1 ? ToGuiString(std::to_wstring(item->GetCount())) : CEGUI::String());
+    DrawItemIcon(window, item);
     IHero* hero = m_pGameCore->GetHero();
     if (item->IsEquipment()) {
         if (hero && !hero->CanEquip(item)) {
@@ -466,7 +448,7 @@ void CPlayerItemFrame::DrawSlotInMode(CEGUI::Window* window, IBag* bag, int32_t 
             window->setProperty("ImageColours", GetDarkGreyColourRect());
         }
     }
-    ApplyGlow(window, item);
+    ApplySlotGlow(window, item, m_pGameData);
     if (!IsKindEnabledInMode(mode, item->GetKind())) {
         window->setEnabled(false);
         window->setProperty("ImageColours", GetDarkGreyColourRect());
@@ -507,7 +489,7 @@ bool CPlayerItemFrame::OnSlotMouseMove(const CEGUI::EventArgs& args) {
         return true;
     const int32_t slot = static_cast<int32_t>(window->getID());
     IItem* item = bag->GetItem(slot, 0);
-    const CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    const CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     if (item && (!info || info->source != window) && m_pTooltip && m_pWndMgr) {
         const bool same = m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false) && slot == m_nTooltipSlot;
         if (!same) {
@@ -553,7 +535,13 @@ bool CPlayerItemFrame::OnClose(const CEGUI::EventArgs& args) {
 
 // ---- moving, stacking and splitting ----
 
-void CPlayerItemFrame::PlayItemSound(IItem*) {}
+void CPlayerItemFrame::PlayItemSound(IItem* item) {
+    IItemTypeTable* types = m_pGameCore && item ? m_pGameCore->GetItemTypeTable() : nullptr;
+    CSoundMgr* sound = CGuiMgr::GetInstance()->GetSoundMgr();
+    const uint16_t id = types ? types->GetSoundId(item->GetTypeId(), 0) : 0;
+    if (sound && id)
+        sound->PlaySound(id);
+}
 
 bool CPlayerItemFrame::OnSlotLeftDown(const CEGUI::EventArgs& args) {
     if (MouseButton(args) != 0)
@@ -590,7 +578,7 @@ bool CPlayerItemFrame::OnSlotLeftDown(const CEGUI::EventArgs& args) {
         m_pWndMgr->ShowFrame(L"DecomFrame", true, true);
         return true;
     }
-    CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     const uint32_t kind = info ? info->kind : 0;
     switch (kind) {
     case 0: {
@@ -643,7 +631,7 @@ IItem* CPlayerItemFrame::CarriedForDrop(IRequestSender** sender) {
         ShowText(12052);
         return nullptr;
     }
-    CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     IBag* from = Bag(info->container);
     IItem* carried = from ? from->GetItem(info->index, 0) : nullptr;
     *sender = m_pGameCore->GetRequestSender();
@@ -655,7 +643,7 @@ bool CPlayerItemFrame::DropOnSlot(int32_t slot, IBag* bag) {
     IItem* carried = CarriedForDrop(&sender);
     if (!carried)
         return true;
-    CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     IBag* from = Bag(info->container);
     PlayItemSound(carried);
     const int32_t c = info->index, container = info->container, m = bag->GetId();
@@ -669,6 +657,7 @@ bool CPlayerItemFrame::DropOnSlot(int32_t slot, IBag* bag) {
             ShowText(7082);
             return false;
         }
+        TakeSheetSnapshot();
         from->ResetMoveState(0);
         sender->MoveItem(container, c, m, slot, 0);
         lockBoth();
@@ -705,7 +694,7 @@ bool CPlayerItemFrame::DropOnSlot(int32_t slot, IBag* bag) {
     }
     if (info->kind == 2) {
         const int32_t tk = target->GetKind();
-        if (!IsEquipKind(tk) || target->GetEquipmentKind() != carried->GetEquipmentKind() ||
+        if (!IsEquipClass(tk) || target->GetEquipmentKind() != carried->GetEquipmentKind() ||
             !CanEquipItemAt(c, m, slot)) {
             m_pPickup->CancelPickup();
             return false;
@@ -733,7 +722,7 @@ bool CPlayerItemFrame::DropPart(int32_t slot, IBag* bag) {
     IItem* carried = CarriedForDrop(&sender);
     if (!carried)
         return true;
-    CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     IBag* from = Bag(info->container);
     const int32_t c = info->index, container = info->container, m = bag->GetId(), k = info->count;
     IItem* target = bag->GetItem(slot, 0);
@@ -766,7 +755,7 @@ bool CPlayerItemFrame::DropPetEquip(int32_t slot, IBag* bag) {
     }
     auto* petWindow = m_pWndMgr ? dynamic_cast<CPetInfoFrame*>(m_pWndMgr->GetDlg(L"PetInfoFrame", true)) : nullptr;
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    const CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    const CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
     // The carried count names the pet, the carried position its worn place.
     IPet* pet = petWindow && hero && info ? hero->GetPet(info->count) : nullptr;
@@ -786,7 +775,7 @@ bool CPlayerItemFrame::DropPetEquip(int32_t slot, IBag* bag) {
 
 bool CPlayerItemFrame::OnPageDrop(const CEGUI::EventArgs& args) {
     CEGUI::Window* tab = EventWindow(args);
-    CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     IBag* bag = Bag(kMainBag);
     if (!tab || !info || info->kind < 1 || info->kind > 5 || !bag)
         return false;
@@ -843,22 +832,9 @@ void CPlayerItemFrame::OnSplitAnswer(MsgValue result, MsgValue count) {
         m_pPublisher->Unsubscribe(MSG_20043A, this);
     IBag* bag = Bag(kMainBag);
     IItem* item = bag ? bag->GetItem(m_bySelected, 0) : nullptr;
-    const uint32_t n = static_cast<uint32_t>(count);
-    if (!item || static_cast<uint32_t>(result) != kNoText || n == 0 || !m_pPickup)
-        return;
-    // The number input bounds the count by the stack; a count beyond it is refused, not wrapped.
-    if (n > item->GetCount())
-        return;
-    CEGUI::Window* window = SlotWindowOf(m_bySelected);
-    CPickupCtrlFrame::STRU_ITEM_REQUEST request;
-    request.kind = n == item->GetCount() ? 1 : 4;
-    request.index = m_bySelected;
-    request.source = window;
-    m_pPickup->PickupItem(request, bag->GetId());
-    if (CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup))
-        info->count = static_cast<int32_t>(n);
-    if (request.kind == 1 && window)
-        ClearSlotLook(window);
+    if (item && static_cast<uint32_t>(result) == kNoText)
+        PickupSplitCount(m_pPickup, item, bag->GetId(), m_bySelected, static_cast<uint32_t>(count),
+                         SlotWindowOf(m_bySelected));
 }
 
 bool CPlayerItemFrame::OnSlotRestore(const CEGUI::EventArgs& args) {
@@ -909,7 +885,7 @@ void CPlayerItemFrame::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
         break;
     case TAG_RESET_POINTS: UseItemAt(m_bySelected, false); break;
     case TAG_BIND_STACK: {
-        CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+        CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
         IBag* from = info ? Bag(info->container) : nullptr;
         IItem* target = bag ? bag->GetItem(m_bySelected, 0) : nullptr;
         if (!from || !target || !sender)
@@ -936,6 +912,11 @@ void CPlayerItemFrame::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
 }
 
 // ---- using items ----
+
+void CPlayerItemFrame::TakeSheetSnapshot() {
+    if (auto* sheet = m_pWndMgr ? dynamic_cast<CPlayerInfoFrame*>(m_pWndMgr->GetDlg(L"PlayerInfoFrame", true)) : nullptr)
+        sheet->TakeAttribSnapshot();
+}
 
 int32_t CPlayerItemFrame::ChooseEquipSlot(IBag* equipBag, IItem* item) {
     if (!equipBag || !item)
@@ -999,7 +980,7 @@ bool CPlayerItemFrame::OnSlotRightDown(const CEGUI::EventArgs& args) {
     }
     if (!Bag(kMainBag) || !Bag(kBag5) || !hero)
         return true;
-    const CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    const CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     if (CGuiMgr::GetInstance()->GetStateType() == 1 || (info && info->kind != 0))
         return false;
     CEGUI::Window* window = EventWindow(args);
@@ -1044,26 +1025,34 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
         }
         return true;
     }
-    auto preview = [this] {
-        if (m_pWndMgr)
-            m_pWndMgr->ShowFrame(L"TempPreviewFrame", true, false);
-    };
     if (type == kPackingCard) {
         if (hero->IsInOwnHome())
-            preview();
+            OpenPreview(0, slot, item);
         else
             ShowText(7009);
         return true;
     }
     if ((type == kDesignPlanA || type == kDesignPlanB) && hero->IsInOwnHome()) {
-        preview();
+        // The plan's map decides where it may be laid out: outdoor maps only while outdoors.
+        STRU_ITEM_MAP_POS pos;
+        const STRU_ITEM_EXT_INFO* ext = item->GetItemExtInfo();
+        const bool read = ext && UnpackItemMapPos(ext->extraData, static_cast<uint32_t>(std::clamp(
+                                                                       ext->nExtraLen, 0, kItemExtraDataSize)),
+                                                  pos) == 1;
+        const bool outdoor = read && IsMapIdInSpecialRanges(static_cast<uint16_t>(pos.dwMapId));
+        if (outdoor == hero->IsIndoors()) {
+            const std::wstring place = outdoor ? L"室外" : L"室内";
+            ShowTextStr(1216, {place, place});
+            return false;
+        }
+        OpenPreview(3, slot, item);
         return true;
     }
     if (type == kContainer) {
-        preview();
+        OpenPreview(1, slot, item);
         return true;
     }
-    if (IsEquipKind(kind)) {
+    if (IsEquipClass(kind)) {
         if (!hero->IsActionAllowed(kPermissionUpperPages)) {
             ShowText(9050);
             return true;
@@ -1073,6 +1062,7 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
         m_nPendingEquip = position;
         if (!CanEquipItemAt(position, kMainBag, slot))
             return true;
+        TakeSheetSnapshot();
         if (IRequestSender* sender = m_pGameCore->GetRequestSender())
             sender->MoveItem(kMainBag, slot, kEquipBag, position, 0);
         bag->SetPending(slot);
@@ -1081,71 +1071,18 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
         return true;
     }
     switch (kind) {
+    case 52:
+        if (hero->GetSpecialUseFlag() != 0)
+            UseItemAt(slot, true);
+        else
+            ShowText(9096);
+        return true;
     case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: case 10: case 11: case 12: case 13:
     case 19: case 27: case 29: case 39: case 41: case 43: case 46: case 53: case 56: case 62: case 69:
     case 70: case 72:
-        if (item->IsUnusableNow()) {
-            ShowText(7092);
-            return false;
-        }
-        if (noFlags && type >= 106003000 && type <= 106003006) {
-            ShowText(7106);
-            return true;
-        }
-        if (kind == 11 || kind == 12) {
-            if (noFlags) {
-                ShowText(7106);
-                return true;
-            }
-            if (kind == 12 && (hero->IsInOwnHome() || hero->IsInOtherHome() || hero->IsInGuildHome() ||
-                               hero->IsAtHome())) {
-                ShowText(7001);
-                return true;
-            }
-            if (kind == 12 && bag->FindFreePos() < 0) {
-                ShowText(6024);
-                return true;
-            }
-        }
-        if (kind == 39) {
-            ShowText(7001);
-            return true;
-        }
-        UseItemAt(slot, true);
-        return true;
-    case 14: case 15: case 16: case 18: case 51: {
-        if (kind == 15 && !hero->IsInOwnHome()) {
-            ShowText(7009);
-            return true;
-        }
-        if (kind == 15 && hero->IsIndoors()) {
-            ShowText(7013);
-            return false;
-        }
-        if (kind != 15) {
-            const int32_t idClass = IdRangeClass(item->GetEstateTemplateId());
-            if (hero->IsIndoors() && idClass != 1) {
-                ShowText(7013);
-            } else if (!hero->IsIndoors() && idClass == 1) {
-                ShowText(7012);
-                return false;
-            }
-        }
-        if (!CanUseItem(slot))
-            return true;
-        if (hero->IsInOwnHome() || hero->IsInGuildHome()) {
-            const CEGUI::Vector2f at = MousePosition();
-            CGuiMgr::GetInstance()->ShowChooseWorker(static_cast<uint8_t>(slot), at.d_x, at.d_y, nullptr,
-                                                     kind == 15 ? 1 : 0, kMainBag);
-            if (m_pWndMgr)
-                m_pWndMgr->HideFrameByName(L"PlayerItemFrame");
-            HideTooltip();
-            bag->SetPending(slot);
-            if (kind != 15)
-                ShowText(1086);
-        }
-        return true;
-    }
+        return UseListedKind(item, slot);
+    case 38: return UseRecipe(item);
+    case 14: case 15: case 16: case 18: case 51: return UseEstateItem(item, slot);
     case 30: case 31: case 32: {
         IBag* bag5 = Bag(kBag5);
         const int32_t q = ChooseBag5Slot(bag5, item);
@@ -1163,6 +1100,15 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
         if (CanUseItem(slot))
             ShowMsgBoxNoArgs(7053, TAG_USE);
         return true;
+    case 40: {
+        const STRU_HERO_INFO* record = hero->GetHeroInfo();
+        const uint16_t* points = record ? record->awResetPoints : nullptr;
+        if (!points || (points[0] == 0 && points[1] == 0 && points[2] == 0 && points[3] == 0))
+            ShowText(2020);
+        else if (CanUseItem(slot))
+            ShowMsgBoxNoArgs(2019, TAG_RESET_POINTS);
+        return true;
+    }
     case 49:
         if (m_pWndMgr) {
             auto* editor = dynamic_cast<CGiftFlowerEditFrame*>(m_pWndMgr->GetDlg(L"GiftFlowerEditFrame", true));
@@ -1173,13 +1119,250 @@ bool CPlayerItemFrame::UseSlot(CEGUI::Window* window, int32_t slot) {
                 editor->ClampToScreen();
         }
         return true;
-    case 52: UseItemAt(slot, true); return true;
     case 60:
+        // Used as it is: no use check and no lock.
         hero->UseItem(kMainBag, slot, hero->GetId());
         return true;
+    case 61: return UseAtMapPos(item, slot);
+    case 71: return UseNearResource(type, slot);
     default: (void)window; return true;
     }
 }
+
+bool CPlayerItemFrame::UseListedKind(IItem* item, int32_t slot) {
+    IHero* hero = m_pGameCore->GetHero();
+    const int32_t kind = item->GetKind();
+    const uint32_t type = item->GetTypeId();
+    const bool noFlags = (hero->GetStateFlags() & kStateNoFlags) != 0;
+    if (item->IsUnusableNow()) {
+        ShowText(7092);
+        return false;
+    }
+    if (kind == 19) {
+        // The item's own use events run; a set that ran through closes the bag.
+        const STRU_ITEM_TEMPLATE_INFO* tmpl = item->GetItemData();
+        if (!tmpl && item->GetAttribData())
+            tmpl = item->GetAttribData()->tmpl;
+        if (tmpl) {
+            STRU_ITEM_TIP_INFO tip;
+            ResetItemAttribs(tip);
+            if (const STRU_ITEM_ATTRIB_DATA* data = item->GetAttribData())
+                DecodeItemAttribMap(tip, data->attribs);
+            tip.tmpl = *tmpl;
+            IConditionChecker* checker = m_pGameCore->GetEventChecker(m_pGameCore->GetMsgPublisher());
+            if (tip.tmpl.events.FireEvent(kItemUseEvent, 0, checker, nullptr) == kNoText &&
+                tip.tmpl.events.GetEventCount() > 0 && m_pWndMgr)
+                m_pWndMgr->HideFrameByName(L"PlayerItemFrame");
+        }
+        return true;
+    }
+    if (noFlags && type >= 106003000 && type <= 106003006) {
+        ShowText(7106);
+        return true;
+    }
+    if (kind == 11 || kind == 12) {
+        if (noFlags) {
+            ShowText(7106);
+            return true;
+        }
+        if (kind == 12 && (hero->IsInOwnHome() || hero->IsInOtherHome() || hero->IsInGuildHome() || hero->IsAtHome())) {
+            ShowText(7001);
+            return true;
+        }
+        if (kind == 12 && Bag(kMainBag)->FindFreePos() < 0) {
+            ShowText(6024);
+            return true;
+        }
+        if (hero->IsCampRestricted()) {
+            ShowText(21052);
+            return true;
+        }
+        if (hero->HasPendingAction())
+            hero->CancelPendingAction();
+    }
+    if (kind == 39) {
+        ShowText(7001);
+        return true;
+    }
+    UseItemAt(slot, true);
+    return true;
+}
+
+bool CPlayerItemFrame::UseRecipe(IItem* item) {
+    IHero* hero = m_pGameCore->GetHero();
+    IBag* bag = Bag(kMainBag);
+    const STRU_ITEM_TEMPLATE_INFO* tmpl = item->GetItemData();
+    if (!tmpl && item->GetAttribData())
+        tmpl = item->GetAttribData()->tmpl;
+    IFormulationMgr* making = hero->GetFormulationMgr();
+    if (!tmpl || !making)
+        return true;
+    // A recipe item names its recipe in the last value of its base record.
+    const uint32_t recipe = static_cast<uint32_t>(tmpl->nLast);
+    std::map<uint32_t, uint16_t> materials;
+    if (!making->GetRecipeMaterials(recipe, &materials))
+        return true;
+    std::vector<STRU_MATERIAL_SLOT> list;
+    for (const auto& [typeId, needed] : materials) {
+        STRU_BAG_GROUP_ENTRY found[kMaxFoundStacks];
+        int32_t count = kMaxFoundStacks;
+        const int32_t total = bag->CollectItems(found, &count, typeId, needed);
+        if (total < needed) {
+            ShowText(7100);
+            return false;
+        }
+        for (int32_t i = 0; i < std::clamp(count, 0, kMaxFoundStacks); ++i) {
+            STRU_MATERIAL_SLOT m;
+            m.count = found[i].count;
+            m.slot = found[i].slot;
+            m.value = found[i].value;
+            m.bagId = static_cast<uint8_t>(kMainBag);
+            list.push_back(m);
+        }
+    }
+    if (IRequestSender* sender = m_pGameCore->GetRequestSender())
+        sender->MakeRecipe(recipe, list, 1, 255, 1);
+    return true;
+}
+
+bool CPlayerItemFrame::UseEstateItem(IItem* item, int32_t slot) {
+    IHero* hero = m_pGameCore->GetHero();
+    const int32_t kind = item->GetKind();
+    if (kind == 15) {
+        if (!hero->IsInOwnHome()) {
+            ShowText(7009);
+            return true;
+        }
+        if (hero->IsIndoors()) {
+            ShowText(7013);
+            return false;
+        }
+    } else {
+        IHome* scene = hero->IsInGuildHome() ? m_pGameCore->GetGuildHome() : m_pGameCore->GetHome();
+        IHomeEleMgr* elements = scene ? scene->GetEleMgr() : nullptr;
+        const uint16_t templateId = item->GetEstateTemplateId();
+        const STRU_HOME_TEMPLATE_RECORD* record = elements ? elements->GetTemplateRecord(templateId) : nullptr;
+        if (!record)
+            return true;
+        if (record->sort != 2) {
+            if (elements->IsOwnEstateTemplate(templateId) && !hero->IsInOwnHome()) {
+                ShowText(7009);
+                return true;
+            }
+            if (elements->IsGuildEstateTemplate(templateId) && !hero->IsInGuildHome()) {
+                ShowText(21113);
+                return true;
+            }
+            const uint8_t low = static_cast<uint8_t>(record->sort & 0xFF);
+            if (hero->IsInOwnHome() && (low == 5 || low == 6 || low == 7) && elements->IsSortBarred()) {
+                ShowText(1046);
+                return true;
+            }
+        }
+        const int32_t idClass = IdRangeClass(templateId);
+        if (hero->IsIndoors() && idClass != 1) {
+            ShowText(7013);
+        } else if (!hero->IsIndoors() && idClass == 1) {
+            ShowText(hero->IsOutdoorPlacementBarred() ? 7080 : 7012);
+            return false;
+        }
+    }
+    if (!CanUseItem(slot))
+        return true;
+    IGameStateMgr* state = m_pGameCore->GetStateMgr();
+    if (state && state->GetSubState() == 2) {
+        ShowText(1079);
+        return true;
+    }
+    if (state && state->GetState() != 0 && state->GetState() != 2)
+        return true;
+    IHome* own = m_pGameCore->GetHome();
+    IHomeEleMgr* ownElements = own ? own->GetEleMgr() : nullptr;
+    if (ownElements && (ownElements->GetEditMode() == 2 || ownElements->GetEditMode() == 3))
+        return true;
+    if (hero->IsInOwnHome() || hero->IsInGuildHome()) {
+        UseCurrentItem(this);
+        const CEGUI::Vector2f at = MousePosition();
+        CGuiMgr::GetInstance()->ShowChooseWorker(static_cast<uint8_t>(slot), at.d_x, at.d_y, nullptr,
+                                                 kind == 15 ? 1 : 0, kMainBag);
+        if (m_pWndMgr)
+            m_pWndMgr->HideFrameByName(L"PlayerItemFrame");
+        HideTooltip();
+        Bag(kMainBag)->SetPending(slot);
+        if (kind != 15)
+            ShowText(1086);
+    }
+    return true;
+}
+
+bool CPlayerItemFrame::UseAtMapPos(IItem* item, int32_t slot) {
+    IHero* hero = m_pGameCore->GetHero();
+    STRU_ITEM_MAP_POS pos;
+    const STRU_ITEM_EXT_INFO* ext = item->GetItemExtInfo();
+    if (!ext ||
+        UnpackItemMapPos(ext->extraData, static_cast<uint32_t>(std::clamp(ext->nExtraLen, 0, kItemExtraDataSize)),
+                         pos) != 1)
+        return false;
+    IMapMgr* maps = GetGlobalMapMgr();
+    IMap* map = maps ? maps->GetCurMap() : nullptr;
+    IMapView* view = map ? map->GetView() : nullptr;
+    int32_t heroX = 0, heroY = 0, cellX = 0, cellY = 0;
+    hero->GetPosition(&heroX, &heroY);
+    if (view)
+        view->WorldToCell(heroX, heroY, &cellX, &cellY);
+    // The item works only on its own map, within two cells of its place on either axis.
+    if (!map || !view || map->GetMapId() != pos.dwMapId || std::abs(cellX - pos.x) > 2 || std::abs(cellY - pos.y) > 2) {
+        ShowText(7001);
+        return false;
+    }
+    hero->UseItem(kMainBag, slot, hero->GetId());
+    return true;
+}
+
+bool CPlayerItemFrame::UseNearResource(uint32_t typeId, int32_t slot) {
+    IHero* hero = m_pGameCore->GetHero();
+    if (!hero->IsInOwnHome()) {
+        ShowText(7009);
+        return false;
+    }
+    struct Need { uint32_t type; int32_t sort; uint32_t refusal; };
+    static const Need kNeeds[] = {{108003001, 2, 1225}, {108003002, 1, 1226}, {108003003, 3, 1227}};
+    const Need* need = nullptr;
+    for (const Need& n : kNeeds)
+        if (n.type == typeId)
+            need = &n;
+    if (!need)
+        return true;
+    INpcMgr* npcs = m_pGameCore->GetNpcMgr();
+    if (npcs)
+        for (uint32_t id : npcs->GetResourceIds(need->sort)) {
+            const STRU_RESOURCE_RECORD* r = npcs->GetResource(id);
+            if (r && (r->stage == 3 || r->stage == 4) && r->taken == 0) {
+                hero->UseItem(kMainBag, slot, hero->GetId());
+                return true;
+            }
+        }
+    ShowText(need->refusal);
+    return false;
+}
+
+void CPlayerItemFrame::OpenPreview(int32_t mode, int32_t slot, IItem* item) {
+    if (!m_pWndMgr)
+        return;
+    if (auto* preview = dynamic_cast<CTemplateUsingHintFrame*>(m_pWndMgr->GetDlg(L"TempPreviewFrame", true))) {
+        STRU_ITEM_MAP_POS pos;
+        const STRU_ITEM_EXT_INFO* ext = item->GetItemExtInfo();
+        if (ext)
+            UnpackItemMapPos(ext->extraData, static_cast<uint32_t>(std::clamp(ext->nExtraLen, 0, kItemExtraDataSize)),
+                             pos);
+        preview->SetItem(slot, pos.dwMapId, pos.dwE);
+        const CEGUI::Vector2f at = MousePosition();
+        preview->SetMode(mode, at.d_x, at.d_y);
+    }
+    m_pWndMgr->ShowFrame(L"TempPreviewFrame", true, false);
+}
+
+void UseCurrentItem(CBaseDlg*) { EndPendingPlacement(true); }
 
 // ---- function buttons ----
 
@@ -1239,7 +1422,7 @@ bool CPlayerItemFrame::OnInsetButton(const CEGUI::EventArgs& args) {
 bool CPlayerItemFrame::OnDecomButton(const CEGUI::EventArgs& args) {
     if (MouseButton(args) != 0)
         return false;
-    const CEGUI::STRU_PICKUP_INFO* info = PickupInfo(m_pPickup);
+    const CEGUI::STRU_PICKUP_INFO* info = CarriedInfo(m_pPickup);
     if (CGuiMgr::GetInstance()->GetStateType() == 1 || (info && info->kind != 0) || !m_pWndMgr)
         return true;
     if (!m_pWndMgr->GetDlg(L"ReformationFrame", true) || !m_pWndMgr->GetDlg(L"InsetFrame", true))

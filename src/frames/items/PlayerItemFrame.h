@@ -69,7 +69,6 @@ private:
     void RefreshMoney();
     void DrawSlot(CEGUI::Window* window, IBag* bag, int32_t slot);
     void DrawSlotInMode(CEGUI::Window* window, IBag* bag, int32_t slot, int32_t mode);
-    void ApplyGlow(CEGUI::Window* window, IItem* item);
     CEGUI::Window* SlotWindowOf(int32_t slot) const;
     void OnMove(uint32_t id, MsgValue wParam, MsgValue lParam);
     void OnMsgBoxAnswer(uint32_t tag, uint32_t answer);
@@ -100,6 +99,13 @@ private:
     bool DropPart(int32_t slot, IBag* bag);
     bool DropPetEquip(int32_t slot, IBag* bag);
     bool UseSlot(CEGUI::Window* window, int32_t slot);
+    bool UseListedKind(IItem* item, int32_t slot);
+    bool UseRecipe(IItem* item);
+    bool UseEstateItem(IItem* item, int32_t slot);
+    bool UseNearResource(uint32_t typeId, int32_t slot);
+    bool UseAtMapPos(IItem* item, int32_t slot);
+    void OpenPreview(int32_t mode, int32_t slot, IItem* item);
+    void TakeSheetSnapshot();
     void UseItemAt(int32_t slot, bool check);
     void OpenLockWindow(uint8_t mode);
 
@@ -121,5 +127,9 @@ private:
     bool m_bSplitting = false;
     uint8_t m_byReopen = 0;
 };
+
+// Ends the estate element placement a scene click or a bag use leaves pending (the calling window is
+// the one the placement was started from).
+void UseCurrentItem(CBaseDlg* window);
 
 }  // namespace KZ

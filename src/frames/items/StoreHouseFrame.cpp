@@ -16,6 +16,7 @@
 #include "frames/common/SmallFrames.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/items/BagTables.h"
+#include "frames/items/ItemSlots.h"
 #include "frames/items/PetSeams.h"
 #include "frames/pets/PetInfoFrame.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -35,14 +36,6 @@ constexpr uint32_t kStoreAction = 32;
 constexpr uint32_t kSubscribed[] = {MSG_200A5B, MSG_200425, MSG_200423, MSG_200426,
                                     MSG_200428, MSG_200424, MSG_20040F, MSG_200A62};
 const wchar_t* const kPageLabels[] = {L"一", L"二", L"三", L"四", L"五"};
-
-bool IsEquipClass(int32_t kind) { return kind == 1 || (kind >= 33 && kind <= 36); }
-
-void ClearSlotLook(CEGUI::Window* window) {
-    window->setText("");
-    window->setProperty("Image", "");
-    window->setProperty("EffectEnabled", "False");
-}
 
 }  // namespace
 
@@ -202,11 +195,7 @@ void CStoreHouseFrame::ClampToScreen() {
         m_pPetPageImage->setVisible(m_byPageCount == 0);
 }
 
-IBag* CStoreHouseFrame::Bag(int32_t id) const {
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
-    return bags ? bags->GetBag(id) : nullptr;
-}
+IBag* CStoreHouseFrame::Bag(int32_t id) const { return HeroBag(m_pGameCore, id); }
 
 IHome* CStoreHouseFrame::StandingHome() const {
     if (!m_pGameCore)
@@ -215,9 +204,7 @@ IHome* CStoreHouseFrame::StandingHome() const {
     return hero && hero->IsInGuildHome() ? m_pGameCore->GetGuildHome() : m_pGameCore->GetHome();
 }
 
-CEGUI::STRU_PICKUP_INFO* CStoreHouseFrame::Carried() const {
-    return m_pPickup && m_pPickup->GetSlot() ? &m_pPickup->GetSlot()->GetPickupInfo() : nullptr;
-}
+CEGUI::STRU_PICKUP_INFO* CStoreHouseFrame::Carried() const { return CarriedInfo(m_pPickup); }
 
 uint32_t CStoreHouseFrame::CarriedKind() const {
     const CEGUI::STRU_PICKUP_INFO* info = Carried();
@@ -264,24 +251,12 @@ void CStoreHouseFrame::DrawSlot(CEGUI::Window* window, IItem* item) {
         window->setText("");
         return;
     }
-    if (const STRU_ITEM_ICON* icon = item->GetIcon())
-        SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, window, true, 1.0f, 1.0f);
+    DrawItemIcon(window, item);
     window->setProperty("ImageColours", GetWhiteColourRect());
     IHero* hero = m_pGameCore->GetHero();
     if (item->IsEquipment() && hero && !hero->CanEquip(item))
         window->setProperty("ImageColours", GetRedColourRect());
-    window->setText(item->GetCount() > 1 ? ToGuiString(std::to_wstring(item->GetCount())) : CEGUI::String());
-    const uint8_t quality = item->GetQualityKey();
-    if (quality == 0 || !m_pGameData)
-        return;
-    const uint32_t key =
-        CFilterBagFrame::SlotEffectKey(static_cast<uint8_t>(item->GetKind()), item->GetEnhanceLevel(), quality);
-    const auto effect = m_pGameData->GetSlotEffect(key);
-    if (effect.empty())
-        return;
-    CEGUI::CWindowExt::SetEffectEnabled(window, true);
-    for (const auto& [prop, value] : effect)
-        window->setProperty(ToGuiString(prop), ToGuiString(value));
+    ApplySlotGlow(window, item, m_pGameData);
 }
 
 void CStoreHouseFrame::SetStoredMoneyText() {
@@ -510,25 +485,11 @@ void CStoreHouseFrame::OnSplitAnswer(MsgValue result, MsgValue count) {
     const uint32_t n = static_cast<uint32_t>(count);
     IBag* store = Bag(kStoreBag);
     IItem* item = store ? store->GetItem(m_bySelPos, 0) : nullptr;
-    if (static_cast<uint32_t>(result) != kNoText || n == 0) {
+    if (static_cast<uint32_t>(result) != kNoText || n == 0)
         m_byPickState = 0;
-    } else if (item && m_pPickup && n <= item->GetCount()) {
-        // The number input bounds the count by the stack; a count beyond it is refused, not wrapped.
-        CEGUI::Window* window = m_pSlots[m_bySelPos % kSlots];
-        CPickupCtrlFrame::STRU_ITEM_REQUEST request;
-        request.kind = n == item->GetCount() ? 1 : 4;
-        request.index = m_bySelPos;
-        request.source = window;
-        m_pPickup->PickupItem(request, kStoreBag);
-        if (CEGUI::STRU_PICKUP_INFO* info = Carried())
-            info->count = static_cast<int32_t>(n);
-        if (request.kind == 1 && window) {
-            ClearSlotLook(window);
-            m_byPickState = 1;
-        } else {
-            m_byPickState = 4;
-        }
-    }
+    else if (uint32_t kind = PickupSplitCount(m_pPickup, item, kStoreBag, m_bySelPos, n, m_pSlots[m_bySelPos % kSlots]);
+             kind != 0)
+        m_byPickState = static_cast<uint8_t>(kind);
     if (m_pPublisher)
         m_pPublisher->Unsubscribe(MSG_20043A, this);
 }

@@ -100,6 +100,8 @@ public:
     const int16_t* QueuedAllocation() const { return m_nQueued; }
     int32_t QueuedLevelUps() const { return m_nQueuedLevelUps; }
     bool IsChangeDisplayPending() const { return m_bChangePending; }
+    // Taken by the bag before a request that can change what the hero wears.
+    void TakeAttribSnapshot() { BeginChangeDisplay(); }
 
     // Living page handlers (bound in Create).
     bool OnIncButton(const CEGUI::EventArgs& args);

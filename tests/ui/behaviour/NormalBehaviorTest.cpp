@@ -600,3 +600,61 @@ TEST_F(NormalBehaviorTest, EstateResourceNpcsActOnlyOnTheOwnEstate) {
 }
 
 }  // namespace
+
+// Elements of the estate's own numbering (top bit set) open their window or act when the hero is
+// near, walk him there otherwise, and a refused click walks to the ground.
+TEST_F(NormalBehaviorTest, OwnNumberedElementClicksActOrWalk) {
+    constexpr uint32_t kElement = 0x80000009u;
+    const int32_t key = static_cast<int32_t>(kElement);
+    tolvane::PlaceObject({5, kElement, 0, 0}, 700, 400, 760, 460);
+    if (GetGlobalMsgPublisherPtr())
+        GetGlobalMsgPublisherPtr()->Subscribe(MSG_200A5B, &recorder);
+    struct Case {
+        const char* name;
+        int32_t kind;
+        int32_t distance;
+        int32_t subState;
+        uint16_t status;
+        size_t storeOpened;
+        std::string request;  // a request the click makes, "" none expected of these
+        bool groundWalk;      // the click falls through to a walk to the ground
+    };
+    const std::vector<Case> kCases{
+        {"a near warehouse opens", 1, 3, 0, 0, 1, "", false},
+        {"a far warehouse queues the walk", 1, 9, 0, 0, 0, "IHero::QueueAction(8,40,41,9,-2147483639)", false},
+        {"far in sub-state 2 is refused and walks", 1, 9, 2, 0, 0, "", true},
+        {"a doorway code asks the game", 1, 3, 0, 9008, 1, "IRequestSender::RequestDoorway", false},
+        {"a confirmed element asks first and walks", 12, 3, 0, 0, 0, "", true},
+        {"an element kind without action walks", 4, 3, 0, 0, 0, "", true},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        quenby::Sim().ClearRequests();
+        recorder.got.clear();
+        quenby::Sim().State().subState = c.subState;
+        quenby::World().readyToAct = true;
+        quenby::SimHomeElement element;
+        element.kind = c.kind;
+        element.cellX = 44;
+        element.cellY = 44;
+        element.distance = c.distance;
+        element.standX = 40;
+        element.standY = 41;
+        element.statusCode = c.status;
+        quenby::World().home.elements[key] = element;
+        ClickAt(730, 430);
+        EXPECT_EQ(recorder.Count(MSG_200A5B), c.storeOpened);
+        if (!c.request.empty())
+            EXPECT_TRUE(HasRequest(tb, c.request)) << ::testing::PrintToString(tb.Requests());
+        bool walkedToGround = false;
+        for (const std::string& r : tb.Requests())
+            walkedToGround = walkedToGround || (r.rfind("IHero::WalkTo(", 0) == 0 && r != "IHero::WalkTo(40,41)");
+        EXPECT_EQ(walkedToGround, c.groundWalk) << ::testing::PrintToString(tb.Requests());
+    }
+    // An element of the game's numbering is only announced.
+    quenby::World().home.elements.clear();
+    tolvane::PlaceObject({5, 0x00000009u, 0, 0}, 800, 400, 860, 460);
+    quenby::Sim().ClearRequests();
+    ClickAt(830, 430);
+    EXPECT_TRUE(tb.Requests().empty()) << ::testing::PrintToString(tb.Requests());
+}

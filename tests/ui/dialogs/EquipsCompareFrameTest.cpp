@@ -10,7 +10,9 @@
 #include "frames/common/EquipsCompareFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimItems.h"
 #include "wendrel/RichEdit.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -225,3 +227,58 @@ TEST_F(EquipsCompareSmallScreenTest, BothWindowsOnScreenBesideATipNearTheRightEd
 }
 
 }  // namespace
+
+namespace {
+
+// The colour of the run holding a text in a pane (0 when no run holds it).
+uint32_t RunColour(CTestbed& tb, const std::string& pane, const std::wstring& text) {
+    auto* edit = dynamic_cast<CEGUI::CRichEdit*>(tb.Window(pane));
+    const std::wstring all = edit->StreamOut();
+    const size_t at = all.find(text);
+    if (at == std::wstring::npos)
+        return 0;
+    for (const CEGUI::STRU_RICH_ITEM& run : edit->GetItems())
+        if (at >= run.start && at < run.start + run.length)
+            return run.colour;
+    return 0;
+}
+
+}  // namespace
+
+// The lines that need the game's tables (gems, type names, strengthening, repair prices) and the
+// hero's own record (age, race, gender) come from the game logic.
+TEST_F(EquipsCompareTest, LinesFromTheGameTablesAndTheHerosRecord) {
+    quenby::Items().typeNames[4711] = L"戒指";
+    quenby::SimItemTemplate gem;
+    gem.name = L"红宝石";
+    gem.iconFile = L"datafiles/imagesets/GameLook.png";
+    gem.right = gem.bottom = 20;
+    gem.gemAttribType = 58;
+    gem.attribs = {{58, 12}};
+    quenby::Items().templates[9001] = gem;
+    quenby::Items().classCodes[60001] = 60;  // a ring: position 5
+    quenby::Items().starBonuses[{5, 30, 58, 1}] = STRU_STAR_BONUS{30, 0};
+    quenby::Items().base.age = 3;
+    quenby::Items().base.race = 2;
+    quenby::Items().base.sex = 1;
+    ring5.tmpl.nId = 4711;
+    ring5.attribs.attribs = {{131, 1}, {2, 0x10}, {0, 30}, {23, 58}, {6, 5}, {13, 1}, {12, 2}};
+    ring5.ext.dwValue2 = 60001;
+    ring5.ext.f16 = 2;  // strengthened twice
+    ring5.ext.f25 = 9001;
+    ring5.ext.pairs[0] = {3, 120};  // physical attack
+    ring5.ext.byPairCount = 1;
+    Equip(newRing, 5);
+    Hover(300, 200);
+    ASSERT_TRUE(tb.Shown(L"EquipsCompare1Frame"));
+    const std::wstring info = Text("EquipsCompare1Frame/InfoPane");
+    EXPECT_NE(info.find(L"类型：戒指\n"), std::wstring::npos) << info;
+    EXPECT_NE(info.find(L"强化\n"), std::wstring::npos) << info;
+    EXPECT_NE(info.find(L" + 30\n"), std::wstring::npos) << info;
+    EXPECT_EQ(tb.Window("EquipsCompare1Frame/Socket1Desc")->getText(), ToGuiString(L"攻击+12"));
+    EXPECT_TRUE(tb.Window("EquipsCompare1Frame/Socket1")->isVisible());
+    // The hero's age 3 is below the item's 5, his race differs; the item is for women, as he is.
+    EXPECT_EQ(RunColour(tb, "EquipsCompare1Frame/InfoPane", L"宠龄要求：5"), 0xFFFF0103u);
+    EXPECT_EQ(RunColour(tb, "EquipsCompare1Frame/InfoPane", L"种族：人类"), 0xFFFF0103u);
+    EXPECT_EQ(RunColour(tb, "EquipsCompare1Frame/InfoPane", L"性别：女"), 0xFFFFFFFFu);
+}

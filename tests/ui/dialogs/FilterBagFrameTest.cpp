@@ -5,6 +5,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Testbed.h"
+#include "frames/common/MenuTargetFrames.h"
 #include "behaviour/GuiNormalBehavior.h"
 #include "data/ItemData.h"
 #include "frames/common/CommonProgressFrame.h"
@@ -155,6 +156,31 @@ TEST_F(FilterBagTest, SinglePlantingHoldsTheItemAndHandsOverToTheWorkerChoice) {
     EXPECT_TRUE(HasRequest(tb, "IBag::HoldItem(2,4)")) << ::testing::PrintToString(tb.Requests());
     EXPECT_FALSE(tb.Shown(L"FilterBagFrame"));
     ASSERT_TRUE(tb.Wnd().GetDlg(L"ChooseWorkerFrame", false)) << "the worker choice was asked for";
+}
+
+// A worker element still being placed ends first: its held item is released and the placement
+// cancelled; an element of another kind keeps its item held.
+TEST_F(FilterBagTest, SinglePlantingEndsAPendingPlacementFirst) {
+    struct Case { const char* what; int32_t kind; bool released; };
+    const Case cases[] = {{"a worker element", 1, true}, {"a building", 3, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quenby::SimHomeElement placed;
+        placed.kind = c.kind;
+        quenby::World().home.elements[-7] = placed;
+        quenby::World().home.selection = -7;
+        auto* worker = dynamic_cast<KZ::CChooseWorkerFrame*>(tb.Wnd().GetDlg(L"ChooseWorkerFrame", true));
+        ASSERT_NE(worker, nullptr);
+        worker->m_nItemIndex = 9;
+        Put(4, 15);
+        Open(15);
+        tb.Sim().ClearRequests();
+        ASSERT_TRUE(tb.Click("FilterBagFrame/EatButton"));
+        EXPECT_EQ(HasRequest(tb, "IBag::ReleaseItem(2,9)"), c.released) << ::testing::PrintToString(tb.Requests());
+        EXPECT_TRUE(HasRequest(tb, "IHomeEleMgr::CancelPlacement(-7,16)")) << ::testing::PrintToString(tb.Requests());
+        EXPECT_EQ(quenby::World().home.selection, -1);
+        EXPECT_TRUE(HasRequest(tb, "IBag::HoldItem(2,4)"));
+    }
 }
 
 TEST_F(FilterBagTest, AreaPlantingRequestsAndRefusals) {

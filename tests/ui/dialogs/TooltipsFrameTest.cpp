@@ -13,6 +13,7 @@
 #include "quenby/SimCards.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/RichEdit.h"
@@ -89,7 +90,7 @@ TEST(TooltipsFrame, PlacementBesideTheCursorInBothModes) {
 TEST(TooltipsFrame, ItemFromTheBagDescribedAndLaidOut) {
     CTestbed tb;
     quenby::Items().typeNames[501] = L"剑";
-    quenby::Items().bagItems[{2, 0}] = Sword();
+    quenby::BagItems().items[{2, 0}] = quenby::RecordItem(Sword());
     IBag* bag = GetHero()->GetBagMgr()->GetBag(2);
     ASSERT_NE(bag, nullptr);
     KZ::CTooltipsFrame* tip = Tip(tb);
@@ -122,13 +123,13 @@ TEST(TooltipsFrame, ItemFromTheBagDescribedAndLaidOut) {
     EXPECT_GE(ScreenRect(desc).top(), ScreenRect(image).bottom());
     EXPECT_NEAR(ScreenRect(root).bottom(), ScreenRect(desc).bottom(), 1.f);
     // A 100 x 200 rectangle is shown in an 80 x 140 window.
-    quenby::Items().bagItems[{2, 0}].iconInfo = {3, 0, 0, 100, 200};
+    quenby::BagItems().items[{2, 0}].iconInfo = {3, 0, 0, 100, 200};
     tip->ShowObjectTip(bag->GetItem(0, 0), 100, 100, 0, false, true);
     EXPECT_FLOAT_EQ(image->getPixelSize().d_width, 80.f);
     EXPECT_FLOAT_EQ(image->getPixelSize().d_height, 140.f);
     // Stars shown: two lit of three, the info pane stays below their row.
-    quenby::Items().bagItems[{2, 0}].ext.starCount = 3;
-    quenby::Items().bagItems[{2, 0}].ext.starLevel = 2;
+    quenby::BagItems().items[{2, 0}].ext.starCount = 3;
+    quenby::BagItems().items[{2, 0}].ext.starLevel = 2;
     tip->ShowObjectTip(bag->GetItem(0, 0), 100, 100, 0, false, true);
     EXPECT_TRUE(tb.Window("TooltipsFrame/Star3")->isVisible());
     EXPECT_FALSE(tb.Window("TooltipsFrame/Star4")->isVisible());
@@ -138,7 +139,7 @@ TEST(TooltipsFrame, ItemFromTheBagDescribedAndLaidOut) {
 
 TEST(TooltipsFrame, MovingOntoTheTipHidesIt) {
     CTestbed tb;
-    quenby::Items().bagItems[{2, 0}] = Sword();
+    quenby::BagItems().items[{2, 0}] = quenby::RecordItem(Sword());
     KZ::CTooltipsFrame* tip = Tip(tb);
     tip->SetCarryGoodsInfo(1, 5, 100, 0);
     tip->ShowObjectTip(GetHero()->GetBagMgr()->GetBag(2)->GetItem(0, 0), 100, 100, 0, false, true);
@@ -170,12 +171,12 @@ TEST(TooltipsFrame, EquipmentOpensTheComparisonWindows) {
     CTestbed tb;
     quenby::SimItemRecord ring = Sword();
     ring.equipPos = 5;
-    quenby::Items().bagItems[{2, 0}] = ring;
+    quenby::BagItems().items[{2, 0}] = quenby::RecordItem(ring);
     quenby::SimItemRecord worn5 = Sword(), worn7 = Sword();
     worn5.equipPos = 5;
     worn7.equipPos = 7;
-    quenby::Items().bagItems[{0, 5}] = worn5;
-    quenby::Items().bagItems[{0, 7}] = worn7;
+    quenby::BagItems().items[{0, 5}] = quenby::RecordItem(worn5);
+    quenby::BagItems().items[{0, 7}] = quenby::RecordItem(worn7);
     KZ::CTooltipsFrame* tip = Tip(tb);
     tb.MoveMouse(100, 100);  // the hover point
     tip->ShowObjectTip(GetHero()->GetBagMgr()->GetBag(2)->GetItem(0, 0), 100, 100, 0, false, false);
@@ -195,10 +196,10 @@ TEST(TooltipsFrame, EquipmentOpensTheComparisonWindows) {
     tb.Wnd().HideFrameByName(L"TooltipsFrame");
     tb.Wnd().HideFrameByName(L"EquipsCompare2Frame");
     EXPECT_FALSE(tb.Shown(L"EquipsCompare1Frame"));
-    quenby::Items().bagItems.erase({0, 5});
-    quenby::Items().bagItems.erase({0, 7});
-    quenby::Items().bagItems[{0, 1}] = worn5;
-    quenby::Items().bagItems[{0, 1}].equipPos = 2;
+    quenby::BagItems().items.erase({0, 5});
+    quenby::BagItems().items.erase({0, 7});
+    quenby::BagItems().items[{0, 1}] = quenby::RecordItem(worn5);
+    quenby::BagItems().items[{0, 1}].equipPos = 2;
     tip->ShowObjectTip(GetHero()->GetBagMgr()->GetBag(2)->GetItem(0, 0), 100, 100, 0, false, false);
     EXPECT_FALSE(tb.Shown(L"EquipsCompare1Frame"));
 }

@@ -315,7 +315,7 @@ TEST_F(BagMoveTest, PetEquipmentDropsTakeOrSwap) {
     record.equipPos = 2;
     record.equipKind = 1;
     record.ext.typeId = 3001;
-    quenby::Items().bagItems[{2, 6}] = record;
+    quenby::BagItems().items[{2, 6}] = quenby::RecordItem(record);
     Open();
     auto carryCollar = [this] {
         Pickup() = CEGUI::STRU_PICKUP_INFO{};

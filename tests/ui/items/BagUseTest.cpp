@@ -7,6 +7,11 @@
 #include "quenby/SimItems.h"
 #include "quenby/GameCore.h"
 #include "quenby/SimWorld.h"
+#include "data/GameEvent.h"
+#include "data/ItemData.h"
+#include "frames/common/MenuTargetFrames.h"
+#include "tolvane/MapMgr.h"
+#include <functional>
 
 namespace {
 
@@ -14,6 +19,7 @@ using KZ::CPlayerItemFrame;
 using KZ::CTreasurePSWLockFrame;
 
 using BagUseTest = BagFixture;
+using BagUseRecordsTest = BagFixture;
 
 TEST_F(BagUseTest, RightClickUseByTypeAndKind) {
     for (uint32_t id : {7001u, 7009u, 7092u, 7106u, 6024u, 9050u, 12052u, 7013u, 7012u})
@@ -52,6 +58,7 @@ TEST_F(BagUseTest, RightClickUseByTypeAndKind) {
         item.unusableNow = c.unusable;
         item.equipmentKind = c.kind == 1 ? 58 : 0;
         item.estateTemplateId = 10500;
+        quenby::BagItems().templateRecords[10500] = {2};  // an element of any estate
         Open();
         tb.Sim().ClearRequests();
         const size_t hints = tb.Hints().size();
@@ -181,3 +188,176 @@ TEST_F(BagUseTest, LockButtonDecidesAndBlocksAfterRepeatedFailures) {
 }
 
 }  // namespace
+
+// Uses that read the item's records or the hero's: recipes, resets, map-bound items, items used
+// near a grown resource, items with use events, design plans, and the kind-52 and kind-11 checks.
+TEST_F(BagUseRecordsTest, RightClickKindsThatReadRecords) {
+    for (uint32_t id : {7001u, 7009u, 7100u, 9096u, 2020u, 1225u, 1226u, 21052u})
+        Hint(id);
+    tb.Sim().SetHintText(1216, L"%s图纸只能在%s使用");
+    quenby::SimHint box;
+    box.inRegionA = 0;
+    box.msgBoxKind = 2;
+    box.text = L"重置属性点?";
+    tb.Sim().SetHint(2019, box);
+    tolvane::AddMap(4321, L"村");
+    GetGlobalMapMgr()->ChangeMap(4321, 0);
+
+    STRU_ITEM_TEMPLATE_INFO recipe;
+    recipe.nLast = 77;
+    quenby::BagItems().recipes[77] = {{5001, 3}, {5002, 1}};
+    STRU_ITEM_TEMPLATE_INFO withEvent, withoutEvent;
+    auto* use = new STRU_GLOBAL_EVENT_INFO;
+    use->dwId = 0x100190;
+    withEvent.events.AddEvent(use);
+    STRU_ITEM_EXT_INFO here, there, outdoorPlan, indoorPlan;
+    auto place = [](STRU_ITEM_EXT_INFO& ext, uint32_t mapId, int16_t x, int16_t y) {
+        STRU_ITEM_MAP_POS pos;
+        pos.dwMapId = mapId;
+        pos.x = x;
+        pos.y = y;
+        ext.nExtraLen = PackItemMapPos(ext.extraData, kItemExtraDataSize, pos);
+    };
+    place(here, 4321, 12, 10);  // the hero stands on cell (10, 10)
+    place(there, 999, 10, 10);
+    place(outdoorPlan, 600, 0, 0);
+    place(indoorPlan, 20000, 0, 0);
+
+    struct Case {
+        const char* what;
+        int32_t kind;
+        uint32_t typeId;
+        std::function<void(quenby::SimBagItem&)> setUp;
+        std::string request;  // the request's start, "" none
+        std::wstring hint;
+        bool confirm = false;     // a confirmation box is answered first
+        bool bagHidden = false;
+    };
+    const std::vector<Case> cases = {
+        {"kind 52 without the hero's allowance", 52, 1000, [](auto&) {}, "", L"9096"},
+        {"kind 52 with it", 52, 1000, [](auto&) { quenby::BagItems().specialUseFlag = 1; }, "IHero::UseItem(2,3,", L""},
+        {"kind 40 with no points to reset", 40, 1000, [](auto&) {}, "", L"2020"},
+        {"kind 40 with points, confirmed", 40, 1000,
+         [](auto&) { quenby::Items().heroInfo.awResetPoints[2] = 4; }, "IHero::UseItem(2,3,", L"", true},
+        {"a recipe with its materials in the bag", 38, 1000,
+         [&](quenby::SimBagItem& item) {
+             item.itemData = &recipe;
+             Put(2, 10, 5, 2, 5001);
+             Put(2, 11, 5, 2, 5001);
+             Put(2, 12, 5, 1, 5002);
+         },
+         "IRequestSender::MakeRecipe(77,2:10x2,2:11x2,2:12x1,1,255,1)", L""},
+        {"a recipe short of a material", 38, 1000,
+         [&](quenby::SimBagItem& item) {
+             item.itemData = &recipe;
+             Put(2, 10, 5, 2, 5001);
+             Put(2, 12, 5, 1, 5002);
+         },
+         "", L"7100"},
+        {"a map-bound item two cells away", 61, 1000, [&](quenby::SimBagItem& item) { item.extInfo = &here; },
+         "IHero::UseItem(2,3,", L""},
+        {"a map-bound item on another map", 61, 1000, [&](quenby::SimBagItem& item) { item.extInfo = &there; }, "",
+         L"7001"},
+        {"an item for grown plants outside the estate", 71, 108003001, [](auto&) {}, "", L"7009"},
+        {"an item for grown plants beside a grown plant", 71, 108003001,
+         [](auto&) {
+             quenby::World().inOwnHome = true;
+             quenby::BagItems().resourcesBySort[2] = {41, 42};
+             quenby::BagItems().resources[41] = {3, 1};  // grown but taken
+             quenby::BagItems().resources[42] = {4, 0};
+         },
+         "IHero::UseItem(2,3,", L""},
+        {"an item for grown animals with none grown", 71, 108003002,
+         [](auto&) {
+             quenby::World().inOwnHome = true;
+             quenby::BagItems().resourcesBySort[1] = {43};
+             quenby::BagItems().resources[43] = {2, 0};
+         },
+         "", L"1226"},
+        {"an item whose use events run closes the bag", 19, 1000,
+         [&](quenby::SimBagItem& item) { item.itemData = &withEvent; }, "", L"", false, true},
+        {"an item without use events leaves it open", 19, 1000,
+         [&](quenby::SimBagItem& item) { item.itemData = &withoutEvent; }, "", L""},
+        {"an outdoor design plan indoors", 9, 106027002,
+         [&](quenby::SimBagItem& item) {
+             quenby::World().inOwnHome = true;
+             quenby::BagItems().indoors = true;
+             item.extInfo = &outdoorPlan;
+         },
+         "", L"室外图纸只能在室外使用"},
+        {"an indoor design plan outdoors", 9, 106027003,
+         [&](quenby::SimBagItem& item) {
+             quenby::World().inOwnHome = true;
+             item.extInfo = &indoorPlan;
+         },
+         "", L"室内图纸只能在室内使用"},
+        {"kind 11 while the camp bars it", 11, 1000, [](auto&) { quenby::World().campRestricted = true; }, "",
+         L"21052"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quenby::BagItems().items.clear();
+        quenby::BagItems().pending.clear();
+        quenby::BagItems().specialUseFlag = 0;
+        quenby::BagItems().indoors = false;
+        quenby::World().inOwnHome = false;
+        quenby::World().campRestricted = false;
+        quenby::Items().heroInfo.awResetPoints[2] = 0;
+        tb.Sim().Hero().mapX = 10 * 32 + 5;
+        tb.Sim().Hero().mapY = 10 * 32 + 5;
+        c.setUp(Put(2, 3, c.kind, 1, c.typeId));
+        Open();
+        tb.Sim().ClearRequests();
+        const size_t hints = tb.Hints().size();
+        RightTap(Slot(3));
+        if (c.confirm)
+            tb.Click("MessageFrame/OKButton");
+        const auto requests = tb.Requests();
+        bool sent = false;
+        for (const std::string& r : requests)
+            sent = sent || (!c.request.empty() && r.rfind(c.request, 0) == 0);
+        if (c.request.empty())
+            EXPECT_EQ(tb.Sim().CountRequests("IHero::UseItem") + tb.Sim().CountRequests("IRequestSender::MakeRecipe"),
+                      0u);
+        else
+            EXPECT_TRUE(sent) << (requests.empty() ? "nothing" : requests.back());
+        if (!c.hint.empty()) {
+            EXPECT_EQ(LastHint(), c.hint);
+        } else if (!c.confirm) {  // the confirmation's text is shown as a hint of its own
+            EXPECT_EQ(tb.Hints().size(), hints);
+        }
+        EXPECT_EQ(tb.Shown(L"PlayerItemFrame"), !c.bagHidden);
+    }
+}
+
+// A right press on an estate element item ends a placement still pending, then starts its own.
+TEST_F(BagUseRecordsTest, EstateItemEndsAPendingPlacementFirst) {
+    quenby::World().inOwnHome = true;
+    quenby::SimHomeElement pending;
+    pending.cancelKind = 1;
+    quenby::World().home.elements[-5] = pending;
+    quenby::World().home.selection = -5;
+    auto* worker = dynamic_cast<KZ::CChooseWorkerFrame*>(tb.Wnd().GetDlg(L"ChooseWorkerFrame", true));
+    ASSERT_NE(worker, nullptr);
+    worker->m_nItemIndex = 8;
+    quenby::BagItems().pending.insert({2, 8});
+    auto& seed = Put(2, 3, 16, 1, 1000);
+    seed.estateTemplateId = 500;  // class 0: outdoors
+    quenby::BagItems().templateRecords[500] = {2};
+    Open();
+    tb.Sim().ClearRequests();
+    RightTap(Slot(3));
+    EXPECT_FALSE(Pending(2, 8)) << ::testing::PrintToString(tb.Requests()) << ::testing::PrintToString(tb.Hints());  // the worker's item is given back
+    EXPECT_TRUE(Requested("IHomeEleMgr::CancelPlacement(-5,16)"));
+    EXPECT_TRUE(Pending(2, 3));
+    EXPECT_FALSE(tb.Shown(L"PlayerItemFrame"));
+    // An element template of the guild estate is refused outside it.
+    quenby::BagItems().pending.clear();
+    quenby::BagItems().templateRecords[500] = {4};
+    quenby::BagItems().guildEstateTemplates.insert(500);
+    Hint(21113);
+    Open();
+    RightTap(Slot(3));
+    EXPECT_EQ(LastHint(), L"21113");
+    EXPECT_FALSE(Pending(2, 3));
+}

@@ -8,6 +8,7 @@
 #include "frames/items/GiftFlowerEditFrame.h"
 #include "quenby/SimChat.h"
 #include "quenby/Letters.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/SimStore.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
@@ -170,7 +171,7 @@ protected:
         quenby::StoreWorld().fireworkTexts[320001] = {L"生日快乐", L"天天开心"};
         tb.Sim().Hero().id = 100;
         quenby::World().players[200];
-        quenby::StoreWorld().playerNames[200] = L"阿青";
+        quenby::MenuWorld().sceneNames[200] = L"阿青";
         for (uint32_t id : {7093u, 7098u, 7105u, 7107u, 7092u})
             Hint(id);
         CGiftFlowerEditFrame::SetClock([this] { return now; });

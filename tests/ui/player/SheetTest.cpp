@@ -11,6 +11,7 @@
 #include "Mgr/MsgIds.h"
 #include "Testbed.h"
 #include "frames/player/PlayerInfoFrame.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimSheet.h"
 #include "tolvane/MapMgr.h"
@@ -250,9 +251,9 @@ TEST_F(SheetTest, AttributeSourcesCountEveryWornSlotAndTheMount) {
     ring.ext.primary[0] = 5;
     harness.ext.primary[0] = 3;  // the mount's harness at slot 12
     stray.ext.primary[0] = 100;  // position 0 is no equipment slot
-    quenby::Items().bagItems[{0, 10}] = ring;
-    quenby::Items().bagItems[{0, 12}] = harness;
-    quenby::Items().bagItems[{0, 0}] = stray;
+    quenby::BagItems().items[{0, 10}] = quenby::RecordItem(ring);
+    quenby::BagItems().items[{0, 12}] = quenby::RecordItem(harness);
+    quenby::BagItems().items[{0, 0}] = quenby::RecordItem(stray);
     tb.Sim().SetText(100564, L"力量%u = 基础%u + 装备%u + 坐骑%u %s%n");
     Open();
     const KZ::STRU_ATTRIB_SOURCES s = KZ::ComputeAttributeSources(GetGlobalGameCore()->GetHero());
@@ -321,9 +322,9 @@ TEST_F(SheetTest, AnEquipmentChangeShowsTheDifferencesForTwoSeconds) {
     // Taking off the weapon: a right click on its slot.
     quenby::SimItemRecord sword;
     sword.equipPos = 8;
-    quenby::Items().bagItems[{0, 8}] = sword;
-    quenby::Items().bagItems[{2, 0}] = sword;  // the main bag holds positions 0 to 2; 1 is free
-    quenby::Items().bagItems[{2, 2}] = sword;
+    quenby::BagItems().items[{0, 8}] = quenby::RecordItem(sword);
+    quenby::BagItems().items[{2, 0}] = quenby::RecordItem(sword);  // the main bag holds positions 0 to 2; 1 is free
+    quenby::BagItems().items[{2, 2}] = quenby::RecordItem(sword);
     ASSERT_TRUE(tb.RightClick("PlayerInfoFrame/SlotWeapon"));
     EXPECT_TRUE(Requested("IRequestSender::MoveItem(0,8,2,1,0)"));
     EXPECT_TRUE(Sheet()->IsChangeDisplayPending());

@@ -60,6 +60,8 @@ struct STRU_TASK_UNIT_RECORD {
   std::vector<STRU_CHATTER_ENTRY> vecChatter;
 };
 
+class IConditionChecker;
+
 class IGameStateMgr {
  public:
   // The game state number (7: the login scene) and its sub-state.
@@ -385,9 +387,22 @@ class IHero {
   // Teleport flags: a flag place (index 0..9; null: not known yet) and a status that bars flying.
   virtual const STRU_FLY_FLAG* GetFlyFlag(int32_t index) const = 0;
   virtual bool HasStatus(uint32_t status) const = 0;
+  // Using bag items: the record byte that lets items of kind 52 be used (0: not now), and whether an
+  // estate item of the indoor class is barred outdoors for a reason of its own (text 7080).
+  virtual uint8_t GetSpecialUseFlag() const { return 0; }
+  virtual bool IsOutdoorPlacementBarred() const { return false; }
 
  protected:
   virtual ~IHero() = default;
+};
+
+// One material of a making request: the stack's count, its bag position, the found record's value
+// and the bag (2).
+struct STRU_MATERIAL_SLOT {
+  uint16_t count = 0;
+  uint8_t slot = 0;
+  uint32_t value = 0;
+  uint8_t bagId = 2;
 };
 
 class IRequestSender {
@@ -493,6 +508,11 @@ class IRequestSender {
   // Dyeing the hero's two parts (-1: unchanged) or a pet.
   virtual void DyeHero(int32_t firstColourId, int32_t secondColourId) = 0;
   virtual void DyePet(int32_t petId, int32_t colourId) = 0;
+  // An estate element clicked by its doorway code (9008) while the hero is outdoors.
+  virtual void RequestDoorway() {}
+  // A recipe made from bag materials (the positions found, in order), answered by the bag's messages.
+  virtual void MakeRecipe(uint32_t /*recipeId*/, const std::vector<STRU_MATERIAL_SLOT>& /*materials*/, int32_t /*a*/,
+                          int32_t /*b*/, int32_t /*c*/) {}
 
  protected:
   virtual ~IRequestSender() = default;
@@ -722,6 +742,8 @@ class IGameCore {
   virtual void OnDishGameEnd() = 0;
   // The hero colours a dye asked for, kept until the game logic hears the answer.
   virtual void SetPendingDye(int32_t firstColourId, int32_t secondColourId) = 0;
+  // What an item's use events check their conditions with for a publisher (null: no conditions hold).
+  virtual IConditionChecker* GetEventChecker(IMessagePublisher* /*publisher*/) { return nullptr; }
 
  protected:
   virtual ~IGameCore() = default;

@@ -50,7 +50,8 @@ struct STRU_HERO_INFO {
   uint8_t reserved682[2] = {};
   uint32_t dwFreePoints = 0;           // 684
   int64_t nExperience = 0;             // 688
-  uint8_t reserved696[856 - 696] = {};
+  uint16_t awResetPoints[4] = {};      // 696: points a reset item gives back (all 0: nothing to reset)
+  uint8_t reserved704[856 - 704] = {};
 };
 static_assert(sizeof(STRU_HERO_INFO) == 856, "hero information record is 856 bytes");
 static_assert(offsetof(STRU_HERO_INFO, nPartnerId) == 28, "partner");
@@ -68,6 +69,7 @@ static_assert(offsetof(STRU_HERO_INFO, byHasPicture) == 666, "picture flag");
 static_assert(offsetof(STRU_HERO_INFO, awPrimary) == 672, "primary attributes");
 static_assert(offsetof(STRU_HERO_INFO, dwFreePoints) == 684, "free points");
 static_assert(offsetof(STRU_HERO_INFO, nExperience) == 688, "experience");
+static_assert(offsetof(STRU_HERO_INFO, awResetPoints) == 696, "reset points");
 
 // The hero's social record as far as the chat reads it.
 struct STRU_HERO_SOCIAL_INFO {

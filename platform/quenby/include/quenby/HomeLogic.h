@@ -28,6 +28,11 @@ struct STRU_HOME_PICK_RECORD {
 };
 constexpr uint32_t MSG_HOME_PICK = 2637;
 
+// The estate template of a bag item that becomes an element: its sort (2 needs no estate check).
+struct STRU_HOME_TEMPLATE_RECORD {
+  uint16_t sort = 0;
+};
+
 class IHomeElement {
  public:
   // What the tips describe: name, building progress, comfort and the information record (may be null).
@@ -67,6 +72,8 @@ class IHomeElement {
   virtual uint8_t GetDataLevel() const = 0;
   // Item pages of a warehouse element (0..5).
   virtual uint8_t GetStorePageCount() const = 0;
+  // The code a click on the element acts by (9008: a click point of its own); 0 none.
+  virtual uint16_t GetStatusCode() const { return 0; }
 
  protected:
   virtual ~IHomeElement() = default;
@@ -106,6 +113,12 @@ class IHomeEleMgr {
   virtual void PlaceSelection(int32_t cellX, int32_t cellY) = 0;
   virtual bool ApplyItem(int32_t elementId, int32_t bag, int32_t slot) = 0;
   virtual void PlaceNewElement(int32_t newId, int32_t type, int32_t cellX, int32_t cellY) = 0;
+  // Bag items that become elements: the record of an item's estate template (null: none), whether a
+  // template belongs to the own or the guild estate only, and whether sorts 5..7 are barred now.
+  virtual const STRU_HOME_TEMPLATE_RECORD* GetTemplateRecord(uint16_t /*templateId*/) { return nullptr; }
+  virtual bool IsOwnEstateTemplate(uint16_t /*templateId*/) const { return false; }
+  virtual bool IsGuildEstateTemplate(uint16_t /*templateId*/) const { return false; }
+  virtual bool IsSortBarred() const { return false; }
 
  protected:
   virtual ~IHomeEleMgr() = default;

@@ -62,6 +62,7 @@ struct STRU_UNIT_BASE_INFO {
   uint8_t stage = 0;
   uint8_t sex = 0;   // 0 male, 1 female
   uint8_t race = 0;
+  uint8_t age = 0;   // compared with an item's pet-age requirement
 };
 
 // An item template as the item data keeps it (gems, cards).
@@ -152,6 +153,10 @@ class IFormulationMgr {
   virtual IFormulation* GetFormulation(uint32_t formulaId) = 0;
   virtual int32_t GetFormulationCount() const = 0;
   virtual bool HasFormulation(int32_t index) const = 0;
+  // The materials of a recipe (type id -> count); false when the recipe is unknown.
+  virtual bool GetRecipeMaterials(uint32_t /*recipeId*/, std::map<uint32_t, uint16_t>* /*materials*/) const {
+    return false;
+  }
 
  protected:
   virtual ~IFormulationMgr() = default;

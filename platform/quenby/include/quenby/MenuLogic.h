@@ -169,6 +169,8 @@ struct SimMenuWorld {
   bool friendServicePresent = true;  // false: IGameCore::GetFriendMgr gives null
   bool hasMessenger = false;
   STRU_FRIEND_ENTRY messenger;
+  // Players the scene knows by name and nothing more; IGameCore::GetPlayerName looks here last.
+  std::map<uint32_t, std::wstring> sceneNames;
   std::map<int32_t, STRU_HEAD_PICTURE> headPictures;  // IGameDataMgr::GetHeadPicture
   std::set<uint32_t> friendKeys;
   std::set<uint32_t> masterRelated;

@@ -1,9 +1,8 @@
 #pragma once
-// Bag items the item windows pick from and compare: kind, type, count, grade, equipment position,
-// the attribute map with the template that follows it, and the instance record in the library's own
-// types; the simulation only keeps pointers to records its callers own. Items with the tooltip's
-// records are quenby::Items().bagItems (quenby/SimItems.h); a position holds one or the other.
-// State lives in quenby::BagItems() and is reset with the simulation.
+// The hero's bag items, one store for every window: kind, type, count, grade, equipment position,
+// the attribute map with the template that follows it and the instance record in the library's own
+// types (pointers to records the callers own), and the records the tooltip describes (data and ext,
+// present when hasRecords is set). State lives in quenby::BagItems() and is reset with the simulation.
 #include <cstdint>
 #include <map>
 #include <set>
@@ -11,6 +10,8 @@
 #include <vector>
 #include <utility>
 
+#include "quenby/HomeLogic.h"
+#include "quenby/SimItems.h"
 #include "quenby/WorldLogic.h"
 
 namespace quenby {
@@ -54,7 +55,18 @@ struct SimBagItem {
   uint32_t value = 0;
   bool exchangeable = true;
   bool marked = false;
+  // The tooltip's records (IItem::GetExtData, GetExtInfo), answered only when hasRecords is set.
+  bool hasRecords = false;
+  STRU_GAME_ITEM_DATA data = {};
+  STRU_GAME_ITEM_EXT ext = {};
+  bool hasSoldPrice = false;
+  int32_t soldPrice = 0;
+  int32_t equipKind = 0;
 };
+
+// A bag item described by the tooltip's records: type id, equipment position and icon record from
+// the records, one piece.
+SimBagItem RecordItem(const SimItemRecord& record);
 
 struct SimBagItems {
   // (bag id, position) -> item. A bag with items here exists even without icons in World().bags.
@@ -74,6 +86,17 @@ struct SimBagItems {
   bool indoors = false;
   // What IBagMgr::FindPlace and IBagMgr::FindFreePos answer (-1: the bag's own search decides).
   int32_t managerPlace = -1;
+  // Using items: the hero's kind-52 flag and outdoor bar (IHero), the estate templates of element
+  // items (IHomeEleMgr) and the estate scene's resources by sort (INpcMgr).
+  uint8_t specialUseFlag = 0;
+  bool outdoorPlacementBarred = false;
+  std::map<uint16_t, STRU_HOME_TEMPLATE_RECORD> templateRecords;
+  std::set<uint16_t> ownEstateTemplates, guildEstateTemplates;
+  bool sortBarred = false;
+  std::map<int32_t, std::vector<uint32_t>> resourcesBySort;
+  std::map<uint32_t, STRU_RESOURCE_RECORD> resources;
+  // Recipes: materials by recipe id (type id -> count).
+  std::map<uint32_t, std::map<uint32_t, uint16_t>> recipes;
 };
 
 SimBagItems& BagItems();

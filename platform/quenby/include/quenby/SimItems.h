@@ -47,8 +47,7 @@ struct SimFormula {
 };
 
 struct SimItems {
-  // Items with records: (bag id, index) and the pets' worn items (pet id, position).
-  std::map<std::pair<int32_t, int32_t>, SimItemRecord> bagItems;
+  // The pets' worn items (pet id, position); the bags' items are quenby::BagItems() (SimBagItems.h).
   std::map<std::pair<int32_t, int32_t>, SimItemRecord> petEquip;
   std::map<int32_t, bool> pets;  // pet ids the hero has
   int32_t fightPetId = -1;
@@ -75,7 +74,5 @@ struct SimItems {
 
 SimItems& Items();
 void ResetItems();
-// The record of an item in a bag, null when the bag holds no record there.
-SimItemRecord* FindBagRecord(int32_t bagId, int32_t index);
 
 }  // namespace quenby

@@ -32,8 +32,6 @@ struct SimStore {
   std::set<uint32_t> statuses;
   // Fireworks: preset messages by type id (the word filter is LettersWorld().refusedWords).
   std::map<uint32_t, std::vector<std::wstring>> fireworkTexts;
-  // Names of the players in the scene (IPlayer::GetName), by id.
-  std::map<uint32_t, std::wstring> playerNames;
 };
 
 SimStore& StoreWorld();

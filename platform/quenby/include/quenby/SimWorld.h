@@ -89,6 +89,7 @@ struct SimHomeElement {
   };
   std::optional<Work> work;
   uint8_t storePages = 0;  // a warehouse element's item pages
+  uint16_t statusCode = 0;  // IHomeElement::GetStatusCode
 };
 
 struct SimHome {

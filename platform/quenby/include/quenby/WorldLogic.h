@@ -170,6 +170,13 @@ class IBag {
   // The shop windows' selection of bag positions: forgotten, and whether a position is marked.
   virtual void ResetSelection() {}
   virtual bool IsMarked(int32_t /*index*/) const { return false; }
+  // The stacks of a type that together hold the needed count, at most *count of them (written in
+  // bag order, *count set to how many); returns the total the bag holds of the type.
+  virtual int32_t CollectItems(STRU_BAG_GROUP_ENTRY* /*entries*/, int32_t* count, uint32_t /*typeId*/,
+                               int32_t /*needed*/) {
+    if (count) *count = 0;
+    return 0;
+  }
 
  protected:
   virtual ~IBag() = default;
@@ -445,6 +452,13 @@ class ICollectionMgr {
   virtual ~ICollectionMgr() = default;
 };
 
+// An estate resource as an item used near it reads it: its growth stage (3 and 4: grown) and
+// whether it is taken already.
+struct STRU_RESOURCE_RECORD {
+  uint8_t stage = 0;
+  uint8_t taken = 0;
+};
+
 // The scene's non-player units as the NPC manager keeps them; kind 4: an estate's resource NPC.
 class INpcMgr {
  public:
@@ -456,6 +470,9 @@ class INpcMgr {
   // Estate pick actions: the chosen worker goes to a cell; a picked object is applied at a cell.
   virtual void PlaceWorker(int32_t cellX, int32_t cellY) = 0;
   virtual void ApplyObject(uint32_t objectId, int32_t cellX, int32_t cellY) = 0;
+  // The estate scene's resources of a sort (1, 2, 3) and a resource's record (null: unknown).
+  virtual std::vector<uint32_t> GetResourceIds(int32_t /*sort*/) const { return {}; }
+  virtual const STRU_RESOURCE_RECORD* GetResource(uint32_t /*id*/) const { return nullptr; }
 
  protected:
   virtual ~INpcMgr() = default;
