@@ -76,7 +76,9 @@ TEST_F(PetAssessmentTest, ScoreRatingAndSecondAptitude) {
         {{90, 60, 60, 60, 60, 10, 90, 90}, {5, 5, 5, 5, 5, 1, 5, 5}, L"珍奇", 2, 2750},
         // Nothing above 20 besides the main: no second aptitude.
         {{90, 20, 10, 10, 10, 10, 10, 10}, {5, 2, 1, 1, 1, 1, 1, 1}, L"良好", 0, 650},
-        {{10, 10, 10, 10, 10, 10, 10, 10}, {1, 1, 1, 1, 1, 1, 1, 1}, L"一般", 0, 750},
+        // Every aptitude at the main's percentage counts as main: 600 + 100 + 50.
+        {{10, 10, 10, 10, 10, 10, 10, 10}, {1, 1, 1, 1, 1, 1, 1, 1}, L"良好", 0, 750},
+        {{90, 10, 10, 10, 10, 10, 10, 10}, {1, 1, 1, 1, 1, 1, 1, 1}, L"一般", 0, 250},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const auto& c = cases[i];
@@ -89,9 +91,9 @@ TEST_F(PetAssessmentTest, ScoreRatingAndSecondAptitude) {
         EXPECT_EQ(result.mainCode, 1) << i;
     }
     CFormatText text;
-    KZ::BuildPetAssessment(Data(), 9, State(cases[4].percent, cases[4].grade), text, nullptr);
+    KZ::BuildPetAssessment(Data(), 9, State(cases[5].percent, cases[5].grade), text, nullptr);
     EXPECT_EQ(text.GetText(), L"综合评定:一般\n主要资质(生命):g1\n第二资质():无\n成长率g1, 悟性g1\n平平\n无奇");
-    EXPECT_FALSE(KZ::BuildPetAssessment(Data(), 42, State(cases[4].percent, cases[4].grade), text, nullptr))
+    EXPECT_FALSE(KZ::BuildPetAssessment(Data(), 42, State(cases[5].percent, cases[5].grade), text, nullptr))
         << "no weights for the race";
 }
 
@@ -180,8 +182,8 @@ TEST_F(PetExtTest, WithoutPetsOrRecords) {
     EXPECT_EQ(E("HpBarText")->getProperty("TextColours"), "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF");
     quenby::Pets().carried.clear();
     tb.Publish(KZ::pet_msg::k200FC0, 0, 0);
-    EXPECT_FALSE(E("PetUpBtn")->isEnabled());
-    EXPECT_FALSE(E("BindBtn")->isEnabled());
+    EXPECT_TRUE(E("PetUpBtn")->isDisabled());
+    EXPECT_TRUE(E("BindBtn")->isDisabled());
     for (int n = 1; n <= 8; ++n)
         EXPECT_FALSE(E("LockImg" + std::to_string(n))->isVisible()) << n;
 }

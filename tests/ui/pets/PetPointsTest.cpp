@@ -67,7 +67,7 @@ TEST(PetPointRules, DerivedIncrementsAreTruncatedDifferencesOfFloatTotals) {
 
 TEST_F(PetPointsTest, PlusShowsPendingPointsAndThePreview) {
     Open();
-    EXPECT_FALSE(W("StrengthInc")->isVisible());
+    EXPECT_EQ(Text("StrengthInc"), L"") << "a base label shows empty while nothing is pending";
     EXPECT_TRUE(Plus(1));
     EXPECT_TRUE(Plus(1));
     EXPECT_EQ(Text("StrengthInc"), L"+2");
