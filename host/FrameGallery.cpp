@@ -47,6 +47,7 @@
 #include "frames/login/CreateRoleFrame.h"
 #include "frames/login/ExitGameFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
+#include "frames/pets/PetExtFrame.h"
 #include "quenby/Account.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
@@ -419,6 +420,13 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              if (auto* fx = dynamic_cast<CSpeUIEffectFrame*>(wnd.GetDlg(L"SpeUIEffectFrame", false)))
                  for (int i = 0; i < 15; ++i)
                      fx->UpdateScenePosition(16);
+         }},
+        {L"PetExtFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoPets();
+             if (auto* ext = dynamic_cast<CPetExtFrame*>(wnd.GetDlg(L"PetExtFrame", true)))
+                 ext->SetPetIndex(0);
+             wnd.ShowFrame(L"PetExtFrame", true, true);
          }},
         {L"PetInfoFrame",
          [](CWndMgr& wnd) {

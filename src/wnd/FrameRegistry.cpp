@@ -1,7 +1,9 @@
 #include "wnd/FrameRegistry.h"
 
 #include "frames/bars/CollectionFrame.h"
+#include "frames/pets/PetExtFrame.h"
 #include "frames/pets/PetInfoFrame.h"
+#include "frames/pets/PetPointFrame.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
 #include "frames/chat/ChatSmallFrames.h"
@@ -177,6 +179,8 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"GuildInfoFrame", &MakeFrame<KZ::CGuildInfoFrame>);
     registry.Register(L"BazaarFrame", &MakeFrame<KZ::CBazaarFrame>);
     registry.Register(L"PetInfoFrame", &MakeFrame<KZ::CPetInfoFrame>);
+    registry.Register(L"PetExtFrame", &MakeFrame<KZ::CPetExtFrame>);
+    registry.Register(L"PetPointFrame", &MakeFrame<KZ::CPetPointFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
     RegisterHeadsFrames(registry);
     RegisterTeamFrames(registry);

@@ -1,5 +1,6 @@
 // Demo scenario of the pet window: three carried pets (one in battle, one shown), worn and bagged
 // pet equipment, care items and carry cards, and the messages the game sends when pets change.
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -42,6 +43,24 @@ SimPet DemoPet(uint32_t id, const wchar_t* name, uint8_t kind, uint8_t level, ui
   pet.type->dwModelId = model;
   pet.type->dwColourWords[0] = pet.type->dwColourWords[1] = pet.type->dwColourWords[2] = colourWord;
   pet.skillCount = 3;
+  // (upper, base) aptitude pairs: attack, defense, magic attack, magic defense, HP, speed, growth,
+  // savvy; then the bar maximum.
+  const uint16_t table[17] = {1500, 1000, 1450, 950, 1400, 900, 1350, 900, 1600, 1100, 1300, 850, 1600, 1000,
+                              100, 40, 1000};
+  std::copy(std::begin(table), std::end(table), pet.type->wAptitudeTable);
+  pet.type->byRace = static_cast<uint8_t>(1 + kind);
+  pet.show.wAptitudes[kAptSavvy] = 70;
+  pet.show.wExperience = 400;
+  for (uint16_t i = 0; i < 3; ++i) {
+    SimPetSkill skill;
+    skill.id = static_cast<uint16_t>(300 + i);
+    skill.iconFile = L"datafiles/imagesets/PetEquip.png";
+    skill.rect[0] = 32 * i;
+    skill.rect[2] = 32 * i + 32;
+    pet.skills.push_back(skill);
+  }
+  pet.show.byMarkedSkillCount = 1;
+  pet.show.wMarkedSkills[0] = 301;
   return pet;
 }
 
@@ -72,6 +91,14 @@ void FillDemoPets() {
   for (uint32_t type : {107000100u, 107000101u}) p.equipSlots[type] = 0;
   for (uint32_t type : {107000200u, 107000201u}) p.equipSlots[type] = 1;
   for (uint32_t type : {107000302u, 107000300u}) p.equipSlots[type] = 2;
+  for (uint8_t race = 1; race <= 3; ++race) {
+    STRU_PET_APTITUDE_WEIGHTS weights;
+    weights.wHp = 3, weights.wAttack = 4, weights.wMagicAttack = 2, weights.wDefense = 2, weights.wMagicDefense = 1,
+    weights.wSpeed = 3;
+    p.aptitudeWeights[race] = weights;
+    p.mainAptitudes[race] = race == 2 ? 3 : 2;
+  }
+  p.aptitudeComments[{1, 1}] = {L"攻守兼备", L"宜加力量与体质"};
   STRU_HERO_INFO& hero = Items().heroInfo;
   hero.byMaxPets = 5;
   hero.byBattlePetIndex = 0;

@@ -13,12 +13,13 @@ namespace quenby {
 namespace {
 
 constexpr uint32_t kOk = 0x80000000u;
+constexpr uint32_t kPetDataChanged = 0x200FC4, kPetPointsAdded = 0x200FC8;
 constexpr uint32_t kPetList = 0x200FBE, kPetReleased = 0x200FBF, kPetsChanged = 0x200FC0, kPetRenamed = 0x200FC7,
                    kPetItemUsed = 0x200FCA, kPetEquipChanged = 0x200FD2;
 
 SimPets g_pets;
 
-class CCarriedPet final : public IPet {
+class CCarriedPet final : public IPet, public IPetSkillList {
  public:
   int32_t index = 0;
   SimPet* Pet() const {
@@ -41,6 +42,10 @@ class CCarriedPet final : public IPet {
   uint8_t GetKind() const override { return Pet() ? Pet()->show.byKind : 0; }
   bool GetFlag() const override { return Pet() && Pet()->type && Pet()->type->byFlag != 0; }
   uint8_t GetSkillCount() const override { return Pet() ? Pet()->skillCount : 0; }
+  IPetSkill* GetSkill(uint8_t slot) override {
+    SimPet* pet = Pet();
+    return pet && slot < pet->skills.size() ? &pet->skills[slot] : nullptr;
+  }
   const STRU_PET_SHOW_INFO* GetShowInfo() const override { return Pet() && Pet()->hasShow ? &Pet()->show : nullptr; }
   const STRU_PET_TYPE_INFO* GetTypeInfo() const override { return Pet() ? Pet()->type.get() : nullptr; }
   void SetShowInfo(const STRU_PET_SHOW_INFO& info) override {
@@ -120,6 +125,25 @@ const STRU_MODEL_RECORD* CSimGameDataExt::GetModelRecord(uint32_t id) const {
 const STRU_PET_COLOUR* CSimGameDataExt::GetPetColour(uint32_t colourId) const {
   auto it = g_pets.colours.find(colourId);
   return it == g_pets.colours.end() ? nullptr : &it->second;
+}
+
+const STRU_PET_APTITUDE_WEIGHTS* CSimGameDataExt::GetAptitudeWeights(uint8_t race) const {
+  auto it = g_pets.aptitudeWeights.find(race);
+  return it == g_pets.aptitudeWeights.end() ? nullptr : &it->second;
+}
+
+uint8_t CSimGameDataExt::GetMainAptitude(uint8_t race) const {
+  auto it = g_pets.mainAptitudes.find(race);
+  return it == g_pets.mainAptitudes.end() ? 0 : it->second;
+}
+
+const STRU_PET_APTITUDE_COMMENT* CSimGameDataExt::GetAptitudeComment(uint8_t race, uint8_t second) const {
+  auto it = g_pets.aptitudeComments.find({race, second});
+  if (it == g_pets.aptitudeComments.end()) return nullptr;
+  static STRU_PET_APTITUDE_COMMENT comment;
+  comment.pszFirst = it->second.first.c_str();
+  comment.pszSecond = it->second.second.c_str();
+  return &comment;
 }
 
 IItemTypeTable* CSimCoreExt::GetItemTypeTable() { return &g_itemTypes; }
@@ -207,6 +231,36 @@ void CSimRequestExt::SetPetCarryLimit(uint8_t limit) {
   if (!g_pets.answer) return;
   Items().heroInfo.byMaxPets = limit;
   Sim().Publish(kPetList, 0, 0);
+}
+
+void CSimRequestExt::AddPetPoints(int32_t petId, const uint16_t* counts) {
+  uint16_t c[5] = {};
+  if (counts) std::copy(counts, counts + 5, c);
+  Sim().Record("IRequestSender::AddPetPoints", {Arg(petId), Arg(c[0]), Arg(c[1]), Arg(c[2]), Arg(c[3]), Arg(c[4])});
+  SimPet* pet = FindCarriedPet(petId);
+  if (!g_pets.answer || !pet) return;
+  // Request order strength, agility, constitution, intellect, tenacity onto the record's fields.
+  const int fields[5] = {kPetStrength, kPetAgility, kPetConstitution, kPetIntellect, kPetTenacity};
+  uint32_t sum = 0;
+  for (int i = 0; i < 5; ++i) sum += c[i];
+  if (sum > pet->show.dwValueE) {
+    Sim().Publish(kPetPointsAdded, 2016, 0);
+    return;
+  }
+  for (int i = 0; i < 5; ++i) pet->show.wAttributes[fields[i]] = static_cast<uint16_t>(pet->show.wAttributes[fields[i]] + c[i]);
+  pet->show.dwValueE -= sum;
+  Sim().Publish(kPetDataChanged, static_cast<uint32_t>(petId), 0);
+  Sim().Publish(kPetPointsAdded, kOk, 0);
+}
+
+void CSimRequestExt::SetPetPointPlan(int32_t petId, const uint16_t* plan) {
+  uint16_t c[5] = {};
+  if (plan) std::copy(plan, plan + 5, c);
+  Sim().Record("IRequestSender::SetPetPointPlan", {Arg(petId), Arg(c[0]), Arg(c[1]), Arg(c[2]), Arg(c[3]), Arg(c[4])});
+  SimPet* pet = FindCarriedPet(petId);
+  if (!g_pets.answer || !pet) return;
+  for (int i = 0; i < 5; ++i) pet->show.byF[i] = static_cast<uint8_t>(c[i]);
+  Sim().Publish(kPetDataChanged, static_cast<uint32_t>(petId), 0);
 }
 
 }  // namespace quenby

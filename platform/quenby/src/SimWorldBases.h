@@ -3,6 +3,7 @@
 // from these in place of the bare interfaces.
 
 #include "quenby/GameCore.h"
+#include "quenby/PetPoints.h"
 #include "quenby/SimWorld.h"
 
 namespace quenby {
@@ -110,10 +111,13 @@ class CSimHeroExt : public IHero {
   void WalkToMapNpc(uint32_t mapId, uint32_t npcId) override;
 };
 
-class CSimGameDataExt : public IGameDataMgr {
+class CSimGameDataExt : public IGameDataMgr, public IPetAptitudeData {
  public:
   int32_t GetPetLevelExp(uint8_t level) const override;
   const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const override;
+  const STRU_PET_APTITUDE_WEIGHTS* GetAptitudeWeights(uint8_t race) const override;
+  uint8_t GetMainAptitude(uint8_t race) const override;
+  const STRU_PET_APTITUDE_COMMENT* GetAptitudeComment(uint8_t race, uint8_t second) const override;
   const STRU_PET_COLOUR* GetPetColour(uint32_t colourId) const override;
   const std::vector<STRU_GUIDE_ENTRY>* GetGuideList(int32_t level) const override;
   const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const override;
@@ -207,7 +211,7 @@ class CSimTaskDataExt : public ITaskDataMgr {
   void Reset() override;
 };
 
-class CSimRequestExt : public IRequestSender {
+class CSimRequestExt : public IRequestSender, public IPetPointRequests {
  public:
   void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
   void RequestDoorway() override;  // SimBagItems.cpp
@@ -224,6 +228,8 @@ class CSimRequestExt : public IRequestSender {
   void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
                                 int32_t argument) override;
   void SetPetCarryLimit(uint8_t limit) override;
+  void AddPetPoints(int32_t petId, const uint16_t* counts) override;
+  void SetPetPointPlan(int32_t petId, const uint16_t* plan) override;
   void AnswerPicCheck(const uint8_t* answer) override;
   void SendQuestion(const wchar_t* text, uint8_t category) override;
   void SetLockPassword(const char* digest, int32_t length) override;

@@ -15,7 +15,9 @@
 #include "frames/bars/BarHelpers.h"
 #include "frames/chat/ChatLink.h"
 #include "frames/common/PickupCtrlFrame.h"
+#include "frames/pets/PetExtFrame.h"
 #include "frames/pets/PetPanelSeams.h"
+#include "frames/pets/PetPointFrame.h"
 #include "moltra/Engine.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "wendrel/PickupCtrl.h"
@@ -44,12 +46,6 @@ const char* const kActionButtons[] = {"PetInfoFrame/RenameBtn", "PetInfoFrame/Ba
                                       "PetInfoFrame/HelloBtn",  "PetInfoFrame/ItemBtn", "PetInfoFrame/OKBtn",
                                       "PetInfoFrame/ShowBtn",   "PetInfoFrame/SetBtn",  "PetInfoFrame/ResetBtn",
                                       "PetInfoFrame/CardBtn"};
-const char* const kIncrementLabels[] = {
-    "PetInfoFrame/StrengthInc", "PetInfoFrame/IntellectInc",     "PetInfoFrame/ConstitutionInc", "PetInfoFrame/AgilityInc",
-    "PetInfoFrame/TenacityInc", "PetInfoFrame/HPInc",            "PetInfoFrame/MPInc",           "PetInfoFrame/AttackInc",
-    "PetInfoFrame/MagicAttackInc", "PetInfoFrame/DefenseInc",    "PetInfoFrame/MagicDefenseInc", "PetInfoFrame/SpeedInc",
-    "PetInfoFrame/HitRateInc",  "PetInfoFrame/DodgeInc"};
-
 struct STRU_LABEL_TIP {
     const char* label;
     uint32_t textId;
@@ -180,15 +176,15 @@ bool CPetInfoFrame::Create(const wchar_t* layoutName) {
     Bind(W("PetInfoFrame/ReleaseBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnReleaseClick);
     Bind(W("PetInfoFrame/HelloBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnHelloClick);
     Bind(W("PetInfoFrame/ItemBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnItemClick);
-    Bind(W("PetInfoFrame/OKBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnPointButton);
+    Bind(W("PetInfoFrame/OKBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnOkClick);
     Bind(W("PetInfoFrame/CardBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnCardClick);
-    Bind(W("PetInfoFrame/ResetBtn"), CEGUI::Window::EventMouseButtonDown, &CPetInfoFrame::OnPointButton);
+    Bind(W("PetInfoFrame/ResetBtn"), CEGUI::Window::EventMouseButtonDown, &CPetInfoFrame::OnResetClick);
     Bind(W("PetInfoFrame/OpenNatural"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnPetExtClick);
     Bind(m_pList, CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnChoosePetClick);
     Bind(W("PetInfoFrame/AddNumBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnAddNumClick);
     Bind(m_pList, CEGUI::Listbox::EventSelectionChanged, &CPetInfoFrame::OnSelectionChanged);
     Bind(m_pShowBtn, CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnShowClick);
-    Bind(W("PetInfoFrame/SetBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnPointButton);
+    Bind(W("PetInfoFrame/SetBtn"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnSetClick);
     Bind(W("PetInfoFrame/SuggestBtn1"), CEGUI::Window::EventMouseClick, &CPetInfoFrame::OnSuggestClick);
 
     for (int n = 1; n <= 5; ++n)
@@ -198,7 +194,8 @@ bool CPetInfoFrame::Create(const wchar_t* layoutName) {
             if (CEGUI::Window* button = W(name)) {
                 button->setID(static_cast<CEGUI::uint>(n - 1));
                 button->setMouseAutoRepeatEnabled(true);  // "MouseButtonDownAutoRepeat"
-                Bind(button, CEGUI::Window::EventMouseButtonDown, &CPetInfoFrame::OnPointButton);
+                Bind(button, CEGUI::Window::EventMouseButtonDown,
+                     *kind == 'I' ? &CPetInfoFrame::OnIncMouseDown : &CPetInfoFrame::OnDecMouseDown);
             }
         }
 
@@ -243,7 +240,7 @@ void CPetInfoFrame::SetPublisher(IMessagePublisher* publisher) {
         publisher->Subscribe(id, this);
 }
 
-void CPetInfoFrame::DropPendingPoints() { std::fill(std::begin(m_pending), std::end(m_pending), 0); }
+void CPetInfoFrame::DropPendingPoints() { m_pending.fill(0); }
 
 void CPetInfoFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     if (!m_bCreated && !Create(m_strLayoutName.c_str()))
@@ -272,18 +269,9 @@ void CPetInfoFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         Refresh();
         break;
     }
-    case k200FC4: {
-        // A changed pet record drops the pending points (the points work reads them).
-        IPet* pet = m_pCurPet;
-        const STRU_PET_SHOW_INFO* info = pet ? pet->GetShowInfo() : nullptr;
-        if (info) {
-            const uint16_t* base = &info->wAttributes[kPetConstitution];
-            if (!std::equal(base, base + 5, m_snapshot) || info->dwValueE != m_snapshotFree)
-                DropPendingPoints();
-        }
-        Refresh();
+    case k200FC4:
+        OnPetDataChanged();
         break;
-    }
     case k200FC7:
         ok ? Refresh() : Hint(static_cast<uint32_t>(wParam));
         break;
@@ -305,7 +293,7 @@ void CPetInfoFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             Hint(static_cast<uint32_t>(wParam));
         break;
     case k20045E:
-        // The points deferred during a battle go out with the points work.
+        SendDeferredPoints();
         break;
     case k200FD2:
         if (m_pCurPet && m_pCurPet->GetId() == static_cast<int32_t>(wParam))
@@ -334,7 +322,20 @@ void CPetInfoFrame::DockPanel(CBaseDlg* panel) {
     root->setArea(area);
 }
 
-void CPetInfoFrame::SetPetIndexOf(const wchar_t* frame, int32_t index) { pet_panels::SetPetIndex(frame, index); }
+void CPetInfoFrame::SetPetIndexOf(const wchar_t* frame, int32_t index) {
+    pet_panels::SetPetIndex(frame, index);
+    if (std::wcscmp(frame, L"PetExtFrame") == 0 && m_pWndMgr)
+        if (auto* ext = dynamic_cast<CPetExtFrame*>(m_pWndMgr->GetDlg(L"PetExtFrame", true)))
+            ext->SetPetIndex(index);
+}
+
+void CPetInfoFrame::SetExtGivenPet(bool use, IPet* pet) {
+    if (auto* ext = m_pWndMgr ? dynamic_cast<CPetExtFrame*>(m_pWndMgr->GetDlg(L"PetExtFrame", true)) : nullptr) {
+        ext->SetUseGivenPet(use);
+        if (use)
+            ext->SetGivenPet(pet);
+    }
+}
 
 bool CPetInfoFrame::OnPetExtClick(const CEGUI::EventArgs& args) {
     if (!IsLeftButton(args) || !m_pWndMgr)
@@ -381,7 +382,7 @@ void CPetInfoFrame::SetGivenPet(IPet* pet) {
 
 void CPetInfoFrame::OpenPetExt() {
     m_bSinglePet = true;
-    pet_panels::SetGivenPet(m_pCurPet);
+    SetExtGivenPet(true, m_pCurPet);
 }
 
 void CPetInfoFrame::HideCompanions() {
@@ -399,7 +400,7 @@ bool CPetInfoFrame::OnClose(const CEGUI::EventArgs& args) {
     m_picture.Release(m_pGameCore);
     m_bGivenPet = false;
     m_bReselectBattlePet = true;
-    pet_panels::SetGivenPet(nullptr);
+    SetExtGivenPet(false, nullptr);
     CloseThroughModalStack();
     HideGuideEffects();
     if (GetGuideStep())
@@ -485,10 +486,8 @@ void CPetInfoFrame::Refresh() {
     if (m_bRefreshing)
         return;
     m_bRefreshing = true;
+    UpdatePointPreview();
     IHero* hero = Hero();
-    // The point preview belongs to the points work: nothing pending shows no increment.
-    for (const char* label : kIncrementLabels)
-        SetShown(W(label), false);
 
     int32_t n = hero ? hero->GetPetCount() : 0;
     STRU_HERO_INFO attribs;
@@ -622,17 +621,9 @@ void CPetInfoFrame::Refresh() {
     SetLabel(W("PetInfoFrame/Constitution"), Printf(L"%u", f[kPetConstitution]));
     SetLabel(W("PetInfoFrame/Health"), Printf(L"%u", f[kPetTenacity]));
 
-    uint32_t pending = 0;
-    for (uint16_t p : m_pending)
-        pending += p;
-    const uint32_t left = record.dwValueE - pending;
+    const uint32_t left = record.dwValueE - PendingSum();
     SetShown(W("PetInfoFrame/EffectImg"), left != 0);
-    if (CEGUI::Window* count = W("PetInfoFrame/PointCount")) {
-        count->setProperty("TextColours", left == 0 ? GetWhiteColourRect() : GetOrangeColourRect());
-        count->setText(NumberToUIString(left));
-    }
-    if (left > 0)
-        m_pointHint = 0;
+    ShowLeftPoints(left);
     SetLabel(W("PetInfoFrame/Popularity"), Printf(L"%u/%u", record.byPopularity, record.byPopularityMax));
     const int32_t next =
         n == 0 || !m_pGameData ? 0 : m_pGameData->GetPetLevelExp(static_cast<uint8_t>(record.byLevel + 1));
@@ -686,9 +677,11 @@ bool CPetInfoFrame::OnSelectionChanged(const CEGUI::EventArgs&) {
         const bool itemsOpen = m_pWndMgr && m_pWndMgr->GetDlg(L"PetItemFrame", false) &&
                                m_pWndMgr->GetDlg(L"PetItemFrame", false)->IsShown();
         SetPetIndexOf(L"PetItemFrame", itemsOpen ? SelectedPetIndex() : 0);
-        if (m_pWndMgr && m_pWndMgr->GetDlg(L"PetPointFrame", false) && m_pWndMgr->GetDlg(L"PetPointFrame", false)->IsShown()) {
-            SetPetIndexOf(L"PetPointFrame", SelectedPetIndex());
-            pet_panels::RefreshIfShown(L"PetPointFrame");
+        auto* plan = m_pWndMgr ? dynamic_cast<CPetPointFrame*>(m_pWndMgr->GetDlg(L"PetPointFrame", false)) : nullptr;
+        if (plan && plan->IsShown()) {
+            plan->SetPetIndex(SelectedPetIndex());
+            plan->LoadPlan();
+            plan->Refresh();
         }
     }
     Refresh();
@@ -717,7 +710,5 @@ bool CPetInfoFrame::OnChoosePetClick(const CEGUI::EventArgs& args) {
     }
     return true;
 }
-
-bool CPetInfoFrame::OnPointButton(const CEGUI::EventArgs&) { return true; }
 
 }  // namespace KZ

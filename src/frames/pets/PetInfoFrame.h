@@ -3,7 +3,9 @@
 // figures, elements and equipment slots, and the actions on it (rename, release, battle or rest,
 // show, care item, the carried-pet maximum). The refresh and list are in PetInfoFrame.cpp, the
 // equipment slots and actions in PetInfoActions.cpp.
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,17 @@ const STRU_PET_GRADE& PetGrade(uint32_t score);
 int32_t PetCarryStepNeed(uint8_t maximum);
 // Whether an item type is a pet care item (class 6, sub-class 19).
 bool IsPetCareType(uint32_t typeId);
+// Attribute points. Pending counts are kept in the order constitution, strength, intellect,
+// agility, tenacity; the request takes strength, agility, constitution, intellect, tenacity.
+using PetPointCounts = std::array<uint16_t, 5>;
+// Points one press of a plus button adds with `left` points still free.
+uint16_t PetPointStep(uint32_t left);
+// What the pending points add to HP, attack, defense, magic attack, magic defense, speed, dodge and
+// hit rate: each the difference of the two totals rounded to float, truncated.
+std::array<int32_t, 8> PetPointIncrements(const STRU_PET_SHOW_INFO& info, const STRU_PET_TYPE_INFO& type,
+                                          const PetPointCounts& pending);
+// The colour of a derived figure's increment.
+const CEGUI::String& LimeColourRect();
 // The equipment test of pet slots, also used by the bag when it equips a pet: shows 7002 or 7020.
 bool CheckPetState(CBaseDlg* window, IItem* item, int32_t position);
 
@@ -91,6 +104,7 @@ private:
     void HideCompanions();
     void DockPanel(CBaseDlg* panel);
     void SetPetIndexOf(const wchar_t* frame, int32_t index);
+    void SetExtGivenPet(bool use, IPet* pet);
     void ShowModel(IPet* pet, const STRU_PET_SHOW_INFO* info, const STRU_PET_TYPE_INFO* type);
     void SetLabelTips();
     void Ask(MsgValue tag, int32_t petId);
@@ -112,8 +126,27 @@ private:
     bool OnAddNumClick(const CEGUI::EventArgs& args);
     bool OnCardClick(const CEGUI::EventArgs& args);
     bool OnSuggestClick(const CEGUI::EventArgs& args);
-    // The attribute points' buttons belong to the points work; until then they only take the press.
-    bool OnPointButton(const CEGUI::EventArgs& args);
+    // Attribute points (PetInfoPoints.cpp).
+    bool OnIncMouseDown(const CEGUI::EventArgs& args);
+    bool OnDecMouseDown(const CEGUI::EventArgs& args);
+    bool OnOkClick(const CEGUI::EventArgs& args);
+    bool OnResetClick(const CEGUI::EventArgs& args);
+    bool OnSetClick(const CEGUI::EventArgs& args);
+    IPet* PointPet() const;
+    uint32_t PendingSum() const;
+    void ShowLeftPoints(uint32_t left);
+    void HideIncrements();
+    void ShowIncrement(CEGUI::Window* label, uint32_t value, bool derived);
+
+public:
+    void UpdatePointPreview();
+    void OnPetDataChanged();
+    void SendDeferredPoints();
+    const PetPointCounts& PendingPoints() const { return m_pending; }
+    // Points given during a battle, per pet id, in the request order.
+    const std::map<int32_t, PetPointCounts>& DeferredPoints() const { return m_deferred; }
+
+private:
 
     CEGUI::Listbox* m_pList = nullptr;
     CEGUI::Window* m_pName = nullptr;
@@ -128,7 +161,8 @@ private:
     CSelectListBoxItem_ManualDelete* m_pSelRow = nullptr;
     IPet* m_pCurPet = nullptr;
 
-    uint16_t m_pending[5] = {};   // constitution, strength, intellect, agility, tenacity
+    PetPointCounts m_pending = {};   // constitution, strength, intellect, agility, tenacity
+    std::map<int32_t, PetPointCounts> m_deferred;
     uint16_t m_snapshot[5] = {};
     uint32_t m_snapshotFree = 0;
     uint8_t m_carryNeed = 0;

@@ -5,6 +5,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "gdi/Gdi.h"
+#include "public/Trevalle/Basefun.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndImages.h"
 
@@ -12,7 +14,57 @@ namespace KZ {
 
 namespace {
 constexpr int kSide = 256;
+constexpr int kLabelHeight = 24;
+
+// The name's letters as a mask kSide x kLabelHeight, centred; empty when no font can draw them.
+std::vector<uint8_t> NameMask(const std::wstring& name) {
+    struct Font {
+        gdi::HFONT font = gdi::CreatePixelFont(18);
+        ~Font() {
+            if (font)
+                gdi::DeleteObject(font);
+        }
+    };
+    static Font held;
+    gdi::HFONT font = held.font;
+    std::vector<uint8_t> mask;
+    if (!font || name.empty())
+        return mask;
+    const std::string text = WideToGbk(name);
+    gdi::BITMAPINFO info{};
+    info.bmiHeader.biSize = 40;
+    info.bmiHeader.biWidth = kSide;
+    info.bmiHeader.biHeight = -kLabelHeight;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 16;
+    info.bmiHeader.biCompression = gdi::BI_BITFIELDS;
+    info.bmiColors[0] = 0xF800;
+    info.bmiColors[1] = 0x07E0;
+    info.bmiColors[2] = 0x001F;
+    gdi::HDC dc = gdi::CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    gdi::HBITMAP dib = gdi::CreateDIBSection(dc, &info, gdi::DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (dc && dib && bits) {
+        gdi::SelectObject(dc, dib);
+        gdi::SelectObject(dc, font);
+        gdi::SetTextColor(dc, 0xFFFFFF);
+        gdi::SetBkColor(dc, 0);
+        gdi::SIZE extent{};
+        gdi::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        const int x = std::max(0, (kSide - static_cast<int>(extent.cx)) / 2);
+        gdi::TextOutA(dc, x, 2, text.c_str(), static_cast<int>(text.size()));
+        const auto* pixels = static_cast<const uint16_t*>(bits);
+        mask.resize(static_cast<size_t>(kSide) * kLabelHeight);
+        for (size_t i = 0; i < mask.size(); ++i)
+            mask[i] = pixels[i] != 0;
+    }
+    if (dc)
+        gdi::DeleteDC(dc);
+    if (dib)
+        gdi::DeleteObject(dib);
+    return mask;
 }
+}  // namespace
 
 IModelView* CPetModelPicture::View(IGameCore* core) {
     if (!m_pView && core)
@@ -38,10 +90,13 @@ void CPetModelPicture::Release(IGameCore* core) {
 void CPetModelPicture::Paint(const std::wstring& name, uint32_t argb) {
     m_strName = name;
     m_dwColour = argb;
+    m_letters = NameMask(name);
     if (!m_pTexture)
         return;
-    // RGBA bytes: a dark ground, the colour as a disc, a light band as long as the name.
+    // RGBA bytes: a dark ground, the colour as a disc, the name's letters under it (a light band as
+    // long as the name when no font draws them).
     std::vector<uint8_t> pixels(static_cast<size_t>(kSide) * kSide * 4);
+    const int labelTop = kSide - 44;
     const uint8_t r = static_cast<uint8_t>(argb >> 16), g = static_cast<uint8_t>(argb >> 8),
                   b = static_cast<uint8_t>(argb);
     const int band = std::min<int>(static_cast<int>(name.size()) * 20, kSide - 16);
@@ -50,7 +105,10 @@ void CPetModelPicture::Paint(const std::wstring& name, uint32_t argb) {
             uint8_t* p = &pixels[(static_cast<size_t>(y) * kSide + x) * 4];
             const int dx = x - kSide / 2, dy = y - kSide / 2 + 16;
             const bool disc = dx * dx + dy * dy < 70 * 70;
-            const bool label = y >= kSide - 40 && y < kSide - 24 && x >= (kSide - band) / 2 && x < (kSide + band) / 2;
+            const bool inLabel = y >= labelTop && y < labelTop + kLabelHeight;
+            const bool label = !m_letters.empty()
+                                   ? inLabel && m_letters[static_cast<size_t>(y - labelTop) * kSide + x]
+                                   : y >= kSide - 40 && y < kSide - 24 && x >= (kSide - band) / 2 && x < (kSide + band) / 2;
             p[0] = disc ? r : label ? 230 : 24;
             p[1] = disc ? g : label ? 220 : 22;
             p[2] = disc ? b : label ? 180 : 30;

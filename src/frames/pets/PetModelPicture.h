@@ -2,9 +2,10 @@
 // The model picture of the pet and mount windows: the game logic's model view draws a model into
 // a 256 x 256 render texture that a static-image window shows through an image named after the
 // window. The engine draws no model here, so the picture also paints a placeholder: the model's
-// colour as a disc on a dark ground, with a band whose length follows the model's name.
+// colour as a disc on a dark ground, with the model's name in letters under it.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <CEGUI/String.h>
 
@@ -31,12 +32,15 @@ public:
     void Paint(const std::wstring& name, uint32_t argb);
     uint32_t PaintedColour() const { return m_dwColour; }
     const std::wstring& PaintedName() const { return m_strName; }
+    // The drawn name's letters: 256 x 24 cells, 1 where a letter is inked (empty: no font).
+    const std::vector<uint8_t>& NameLetters() const { return m_letters; }
 
 private:
     IModelView* m_pView = nullptr;
     CEGUI::Texture* m_pTexture = nullptr;
     uint32_t m_dwColour = 0;
     std::wstring m_strName;
+    std::vector<uint8_t> m_letters;
 };
 
 }  // namespace KZ

@@ -15,7 +15,6 @@ std::map<std::wstring, int32_t>& Indexes() {
     static std::map<std::wstring, int32_t> indexes;
     return indexes;
 }
-IPet* g_givenPet = nullptr;
 }  // namespace
 
 void SetPetIndex(const wchar_t* frame, int32_t index) { Indexes()[frame] = index; }
@@ -33,8 +32,18 @@ int32_t g_shopTab = -1;
 void SelectShopTab(int32_t tab, int32_t) { g_shopTab = tab; }
 int32_t GetShopTab() { return g_shopTab; }
 
-void SetGivenPet(IPet* pet) { g_givenPet = pet; }
-IPet* GetGivenPet() { return g_givenPet; }
+namespace {
+int32_t g_raiseTab = -1, g_trainMode = -1, g_trainPetId = -1;
+}
+void SelectRaiseTab(int32_t tab) { g_raiseTab = tab; }
+int32_t GetRaiseTab() { return g_raiseTab; }
+void SetTrainMode(int32_t mode, int32_t petId) {
+    g_trainMode = mode;
+    g_trainPetId = petId;
+}
+int32_t GetTrainMode() { return g_trainMode; }
+int32_t GetTrainPetId() { return g_trainPetId; }
+
 
 void RefreshIfShown(const wchar_t* frame) {
     CGuiMgr* gui = CGuiMgr::GetInstance();

@@ -1,7 +1,8 @@
 #pragma once
-// What the pet window hands its companion panels (the extension panel "PetExtFrame", the pet item
-// window "PetItemFrame" and the point plan window "PetPointFrame"). Those windows are still stand-ins;
-// until they are built their values wait here, where they will read them.
+// What the pet windows hand windows that are still stand-ins (the pet item window "PetItemFrame", the
+// point plan window "PetPointFrame", the aptitude raise window "PetNaturalUpFrame", the training
+// window "PetTrainFrame", the personal shop); until they are built their values wait here. The pet
+// indexes given to the built extension panel are kept here too.
 #include <cstdint>
 
 class IPet;
@@ -13,12 +14,15 @@ void SetPetIndex(const wchar_t* frame, int32_t index);
 int32_t GetPetIndex(const wchar_t* frame);  // -1 until set
 // The pet item window's mode and target (CPetItemFrame::SetTargetPet).
 void SetItemMode(int32_t mode, int32_t target);
-// The extension panel's given pet (null: it shows a carried pet again).
-void SetGivenPet(IPet* pet);
-IPet* GetGivenPet();
 // The personal shop window (a stand-in still) opens on a tab: CPersonalShopFrame::SelectTab.
 void SelectShopTab(int32_t tab, int32_t page);
 int32_t GetShopTab();
+// The aptitude raise window's tab (its tab control's index) and the training window's mode and pet.
+void SelectRaiseTab(int32_t tab);
+int32_t GetRaiseTab();
+void SetTrainMode(int32_t mode, int32_t petId);
+int32_t GetTrainMode();
+int32_t GetTrainPetId();
 // Refreshes a panel when it is shown.
 void RefreshIfShown(const wchar_t* frame);
 

@@ -11,11 +11,26 @@
 #include <vector>
 
 #include "quenby/PetLogic.h"
+#include "quenby/PetPoints.h"
 #include "quenby/SimBagItems.h"
 
 struct STRU_CHAT_CONTENT;
 
 namespace quenby {
+
+// A learnt skill of a simulated pet.
+struct SimPetSkill final : IPetSkill {
+  uint16_t id = 0;
+  std::wstring iconFile;
+  int32_t rect[4] = {0, 0, 32, 32};
+  ISkillData* data = nullptr;
+  uint16_t GetId() const override { return id; }
+  const wchar_t* GetIconFile() const override { return iconFile.c_str(); }
+  void GetIconRect(int32_t* l, int32_t* t, int32_t* r, int32_t* b) const override {
+    *l = rect[0], *t = rect[1], *r = rect[2], *b = rect[3];
+  }
+  ISkillData* GetSkillData() const override { return data; }
+};
 
 struct SimPet {
   STRU_PET_SHOW_INFO show;            // its id is the pet's id
@@ -24,6 +39,7 @@ struct SimPet {
   uint8_t skillCount = 0;
   bool valid = true;
   std::map<int32_t, SimBagItem> equip;  // position 0..2
+  std::vector<SimPetSkill> skills;      // what IPet::GetSkill gives (index 0..7)
 };
 
 struct SimPets {
@@ -34,6 +50,10 @@ struct SimPets {
   std::map<uint32_t, STRU_PET_COLOUR> colours;
   std::map<uint32_t, int32_t> equipSlots;  // item type -> pet equipment position
   std::map<uint32_t, uint16_t> sounds;     // item type -> sound id (lifting and putting down alike)
+  // The aptitude assessment's game data by race; comments by (race, second aptitude code).
+  std::map<uint8_t, STRU_PET_APTITUDE_WEIGHTS> aptitudeWeights;
+  std::map<uint8_t, uint8_t> mainAptitudes;
+  std::map<std::pair<uint8_t, uint8_t>, std::pair<std::wstring, std::wstring>> aptitudeComments;
   // The chat link's record of a pet: the library fills it (the simulation does not know it).
   std::function<void(const SimPet&, STRU_CHAT_CONTENT*)> fillContent;
   bool answer = true;
