@@ -54,12 +54,13 @@ void FillDemoUnits(SimSkillBook& b) {
   Dialogs().souls.clear();
   for (uint8_t n = 0; n < 3; ++n) {
     STRU_SKILL_SHOW_INFO show;
-    show.strName = names[n];
-    show.strIconFile = L"datafiles/imagesets/GameLook.png";
+    show.id = static_cast<uint8_t>(n + 1);
+    show.name = names[n];
+    show.icon = L"datafiles/imagesets/GameLook.png";
     b.unitCatalogue.push_back(show);
     STRU_MILITARY_SOUL& unit = Dialogs().souls[static_cast<uint8_t>(n + 1)];
     unit.strName = names[n];
-    unit.strIconFile = show.strIconFile;
+    unit.strIconFile = show.icon;
     unit.byUnitKind = static_cast<uint8_t>(n == 2 ? 2 : 1);
     unit.wModelTemplate = static_cast<uint16_t>(500 + n);
     unit.dwSkillId = 900u + n;

@@ -1257,7 +1257,7 @@ void CPlayerSkillFrame::RefreshMilitaryPage() {
         if (!icon)
             continue;
         Colours(icon, (mask >> n) & 1 ? GetWhiteColourRect() : MakeColourRect(0xFF7D7D7D));
-        SetImageFromFile((*catalogue)[n].strIconFile.c_str(), 0, 0, 48, 48, icon, true, 0.67f, 0.67f);
+        SetImageFromFile((*catalogue)[n].icon.c_str(), 0, 0, 48, 48, icon, true, 0.67f, 0.67f);
     }
     RefreshMilitaryUnit();
     Text(GetChildWindow("PlayerSkillFrame/LivingDodge1"), std::to_wstring(military ? military->dwShownA : 0));

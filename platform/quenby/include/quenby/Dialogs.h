@@ -3,6 +3,7 @@
 // player, the server's picture check, military souls and the hero's records about them.
 // State in quenby::Dialogs(), reset with the rest of the simulation.
 
+#include "quenby/BattleCommands.h"  // STRU_SKILL_SHOW_INFO, the unit catalogue's record
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -92,11 +93,6 @@ struct STRU_MILITARY_SOUL {
   uint8_t abyLineRefs[6] = {255, 255, 255, 255, 255, 255};
 };
 
-// The display record of a military unit: name, text, icon image file and nine values.
-struct STRU_SKILL_SHOW_INFO {
-  std::wstring strName, strText, strIconFile;
-  int32_t anValues[9] = {};
-};
 
 // The game data's guild-skill record (grid 1: the second grid of the skill book's guild page) and
 // marriage-skill record (value modulo 100: the level shown).
