@@ -386,14 +386,15 @@ void CBattleBarFrame::UpdatePortrait() {
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
     if (m_dwPortraitId == 0 || !data)
         return;
-    if (const STRU_HEAD_PICTURE* picture = data->GetHeadPicture(static_cast<int32_t>(m_dwPortraitId))) {
-        std::wstring file = picture->file;
-        if (!file.empty() && file[0] == L'\\')
-            file.erase(0, 1);
-        SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pPortrait, true, 1.0f, 1.0f);
-    } else {
+    const STRU_HEAD_PICTURE* picture = data->GetHeadPicture(static_cast<int32_t>(m_dwPortraitId));
+    std::wstring file = picture ? picture->file : std::wstring();
+    if (!file.empty() && file[0] == L'\\')
+        file.erase(0, 1);
+    // A record without a picture file clears the portrait like a missing record.
+    if (file.empty())
         SetStaticImage(L"", m_pPortrait);
-    }
+    else
+        SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pPortrait, true, 1.0f, 1.0f);
 }
 
 void CBattleBarFrame::OnSkillClick() { OnSkillClick(LeftClick(m_pRootWnd)); }

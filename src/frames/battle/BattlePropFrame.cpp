@@ -66,7 +66,7 @@ void CBattlePropFrame::Refresh() {
             SetStaticImage(L"", slot);
             continue;
         }
-        if (const STRU_ITEM_ICON* icon = item->GetIcon())
+        if (const STRU_ITEM_ICON* icon = item->GetIcon(); icon && !icon->file.empty())
             SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, slot, true, 1.0f, 1.0f);
         slot->setText(item->GetCount() >= 2 ? ToGuiString(std::to_wstring(item->GetCount())) : CEGUI::String());
         slot->setProperty("ImageColours", BattleUse(item) ? kWhite : kGreen);

@@ -106,8 +106,8 @@ void CBattleSkillFrame::Draw(int slot, ISkillEntry* skill) {
     window->setText("");
     int32_t rect[4] = {0, 0, 0, 0};
     skill->GetIconRect(rect);
-    SetImageFromFile(skill->GetIconFile() ? skill->GetIconFile() : L"", rect[0], rect[1], rect[2], rect[3], window,
-                     true, 1.0f, 1.0f);
+    if (skill->GetIconFile() && skill->GetIconFile()[0])
+        SetImageFromFile(skill->GetIconFile(), rect[0], rect[1], rect[2], rect[3], window, true, 1.0f, 1.0f);
     ++m_byEntries;
 }
 

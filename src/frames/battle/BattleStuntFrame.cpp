@@ -68,7 +68,8 @@ void CBattleStuntFrame::Refresh() {
             continue;
         int32_t rect[4] = {0, 0, 0, 0};
         stunt->GetIconRect(rect);
-        SetImageFromFile(stunt->GetIconFile(), rect[0], rect[1], rect[2], rect[3], m_pSlots[k], true, 1.0f, 1.0f);
+        if (stunt->GetIconFile() && stunt->GetIconFile()[0])
+            SetImageFromFile(stunt->GetIconFile(), rect[0], rect[1], rect[2], rect[3], m_pSlots[k], true, 1.0f, 1.0f);
         m_byStunts[k] = i;
         ++k;
     }

@@ -88,15 +88,14 @@ void CPetBattleBarFrame::UpdateTexts() {
         IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
         if (!data)
             return;
-        if (const STRU_HEAD_PICTURE* picture = data->GetHeadPicture(static_cast<int32_t>(m_dwPictureId))) {
-            std::wstring file = picture->file;
-            if (!file.empty() && file[0] == L'\\')
-                file.erase(0, 1);
-            if (m_pPortrait)
-                SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pPortrait, true, 1.33f, 1.33f);
-        } else if (m_pPortrait) {
+        const STRU_HEAD_PICTURE* picture = data->GetHeadPicture(static_cast<int32_t>(m_dwPictureId));
+        std::wstring file = picture ? picture->file : std::wstring();
+        if (!file.empty() && file[0] == L'\\')
+            file.erase(0, 1);
+        if (m_pPortrait && file.empty())
             SetStaticImage(L"", m_pPortrait);
-        }
+        else if (m_pPortrait)
+            SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pPortrait, true, 1.33f, 1.33f);
     }
     if (m_byStep == 0) {
         IPet* pet = BattlePet();

@@ -27,14 +27,12 @@ constexpr uint32_t kMsgDanderItem = 0x20114E;
 constexpr uint32_t kMsgHomeItem = 0x20114F;
 constexpr uint32_t kMsgActivityPicture = 0x201150;
 constexpr uint32_t kMsgInfoItem = 0x201152;
-constexpr uint32_t kMsgBattleLoot = 0x201149;
 constexpr uint32_t kMsgPetSkill = 0x201153;
 constexpr uint32_t kMsgAcceptRequest = 0x201275;
 constexpr uint32_t kMsgAcceptRequest2 = 0x201276;
 constexpr uint32_t kMsgGiftLetter = 0x20127C;
 constexpr uint32_t kMsgFriendLetter = 0x20127D;
 constexpr const char* kParticle21276 = "data/particle/ui/ui_get02.pscript";
-constexpr const char* kParticle21275 = "data/particle/ui/ui_get01.pscript";
 constexpr size_t kMaxFileName = 260;
 
 // Frame and widget names of the code are plain ASCII.
@@ -145,8 +143,7 @@ void CSpeUIEffectFrame::SetPublisher(IMessagePublisher* publisher) {
     if (!m_pPublisher)
         return;
     for (uint32_t id : {kMsgEquipMoved, kMsgQuestNews, kMsgDanderItem, kMsgHomeItem, kMsgActivityPicture, kMsgInfoItem,
-                        kMsgAcceptRequest, kMsgAcceptRequest2, kMsgGiftLetter, kMsgFriendLetter, kMsgBattleLoot,
-                        kMsgPetSkill})
+                        kMsgAcceptRequest, kMsgAcceptRequest2, kMsgGiftLetter, kMsgFriendLetter, kMsgPetSkill})
         m_pPublisher->Subscribe(id, this);
 }
 
@@ -188,7 +185,6 @@ void CSpeUIEffectFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam)
         OnBagItemTo(lParam, "FuncBar2Frame", "FuncBar2Frame/InfoButton", &FlashInfoButton, true, true);
         break;
     case kMsgActivityPicture: OnActivityPicture(lParam); break;
-    case kMsgBattleLoot: OnBattleLoot(lParam); break;
     case kMsgPetSkill: OnPetSkill(static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam)); break;
     case kMsgAcceptRequest:
     case kMsgAcceptRequest2: OnCentreFlash(1); break;
@@ -511,38 +507,6 @@ void CSpeUIEffectFrame::OnBagItemTo(MsgValue record, const char* frame, const ch
     }
     request.step = 15;
     request.onEnd = onEnd;
-    AddEffect(request);
-}
-
-void CSpeUIEffectFrame::OnBattleLoot(MsgValue record) {
-    const auto* loot = reinterpret_cast<const STRU_BATTLE_LOOT_RECORD*>(record);
-    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
-    IBag* bag = bags ? bags->GetBag(2) : nullptr;
-    if (!loot || loot->dwResult != 0x80000000u || !bag)
-        return;
-    IItem* item = bag->GetItem(loot->byBagPos, 0);
-    const STRU_ITEM_ICON_INFO* icon = item ? item->GetIconInfo() : nullptr;
-    CEGUI::Window* button = FrameChild(m_pWndMgr, L"FuncBar2Frame", "FuncBar2Frame/BagButton");
-    if (!icon || !button)
-        return;
-    wchar_t file[32];
-    std::swprintf(file, 32, L"%ls%03uh.png", L"pic/item/", static_cast<unsigned>(icon->icon));
-    STRU_UI_EFFECT request;
-    request.imageFile = file;
-    request.region[0] = icon->left;
-    request.region[1] = icon->top;
-    request.region[2] = icon->right;
-    request.region[3] = icon->bottom;
-    const CEGUI::Rectf to = ScreenRect(button);
-    const float cx = to.left() + to.getWidth() / 2, cy = to.top() + to.getWidth() / 2;
-    request.start = PixelRect(cx - 44, cy - 124, cx - 44 + 48, cy - 124 + 48);
-    const float w = 0.4f * static_cast<float>(icon->right - icon->left);
-    const float h = 0.4f * static_cast<float>(icon->bottom - icon->top);
-    request.end = PixelRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2);
-    request.step = 20;
-    request.holdMs = 1000;
-    request.particle = kParticle21275;
     AddEffect(request);
 }
 

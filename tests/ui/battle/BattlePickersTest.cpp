@@ -472,31 +472,10 @@ TEST_F(BattlePickersTest, AutoBattleCountsTurnsAndSwitchesContinuousBattle) {
     EXPECT_FALSE(tb.Shown(L"AutoBattleFrame"));
 }
 
-// A battle loot flies into the bag button only when it was taken and the bag holds it; a pet's skill
-// flies to the pet icon only when the pet has that skill.
-TEST_F(BattlePickersTest, LootAndPetSkillEffectsNeedTheirRecords) {
+// A pet's skill flies to the pet icon only when the pet has that skill.
+TEST_F(BattlePickersTest, PetSkillEffectNeedsThePetsSkill) {
     auto* fx = dynamic_cast<KZ::CSpeUIEffectFrame*>(tb.Wnd().GetDlg(L"SpeUIEffectFrame", true));
     ASSERT_NE(fx, nullptr);
-    quenby::SimBagItem loot;
-    loot.typeId = 7001;
-    loot.iconInfo = STRU_ITEM_ICON_INFO{5, 0, 0, 40, 40};
-    quenby::BagItems().items[{2, 7}] = loot;
-    struct Case {
-        const char* what;
-        uint8_t pos;
-        uint32_t result;
-        size_t queued;
-    };
-    for (const Case& c : std::vector<Case>{{"taken", 7, 0x80000000u, 1},
-                                           {"refused", 7, 0x1234, 0},
-                                           {"not in the bag", 8, 0x80000000u, 0}}) {
-        fx->ClearEffects();
-        STRU_BATTLE_LOOT_RECORD record;
-        record.byBagPos = c.pos;
-        record.dwResult = c.result;
-        tb.Publish(0x201149, 0, reinterpret_cast<uintptr_t>(&record));
-        EXPECT_EQ(fx->QueuedEffects(), c.queued) << c.what;
-    }
     fx->ClearEffects();
     tb.Publish(0x201153, 400, 30);
     EXPECT_EQ(fx->QueuedEffects(), 1u);

@@ -43,16 +43,6 @@ struct STRU_ARENA_OPPONENT {
   uint8_t level = 255;  // 255: not set
 };
 
-// An item looted in battle as the loot effect reads it (0x201149): its main-bag position and the
-// result of the take (0x80000000: taken).
-struct STRU_BATTLE_LOOT_RECORD {
-  uint8_t reserved0[26] = {};
-  uint8_t byBagPos = 0;          // 26
-  uint8_t reserved27[756 - 27] = {};
-  uint32_t dwResult = 0;         // 756
-};
-static_assert(sizeof(STRU_BATTLE_LOOT_RECORD) == 760, "battle loot record is 760 bytes");
-
 // The current life, mana and rage of a battle unit by its id.
 class IBattleUnitTable {
  public:
