@@ -16,6 +16,7 @@
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
+#include "wendrel/RichEdit.h"
 #include "wendrel/WindowExt.h"
 #include "wendrel/WindowMgr.h"
 #include "win32/Win32.h"
@@ -24,7 +25,7 @@
 namespace {
 const std::vector<std::string> kStubs = {"RollMsgFrame", "ShopFrame",     "GuildShopFrame", "PlayerItemFrame",
                                          "DuelFrame",    "BazaarFrame",   "DirectionFrame", "BuildSuitFrame",
-                                         "HeadFrame",    "TaskTraceFrame", "TyroGiftHintFrame"};
+                                         "HeadFrame",    "TaskTraceFrame"};
 
 class StateTest : public ::testing::Test {
 protected:
@@ -309,6 +310,11 @@ TEST_F(StateTest, InstanceClickCancelsThePlacementAndOpensTheElementMenu) {
 }
 
 TEST_F(StateTest, ItemGainRecordsAndTheGiftNotice) {
+    // The notice's text as its window shows it.
+    auto GiftText = [this]() {
+        auto* text = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TyroGiftHintFrame/Text"));
+        return text ? text->StreamOut() : std::wstring(L"<missing>");
+    };
     quenby::MgrWorld().itemTypes[6001] = L"新手礼包";
     quenby::MgrWorld().itemTypes[6002] = L"坐骑蛋";
     quenby::MgrWorld().itemTypeKinds[6002] = 19;
@@ -337,7 +343,7 @@ TEST_F(StateTest, ItemGainRecordsAndTheGiftNotice) {
         const STRU_GIFT_NOTICE notice{1, c.seconds};
         tb.Publish(MSG_GIFT_NOTICE, c.index, reinterpret_cast<uintptr_t>(&notice));
         EXPECT_TRUE(tb.Shown(L"TyroGiftHintFrame"));
-        EXPECT_EQ(tb.Window("TyroGiftHintFrame")->getText(), ToGuiString(c.text));
+        EXPECT_EQ(GiftText(), c.text);
         EXPECT_EQ(recorder.Count(MSG_20114A), c.sent);
     }
     // A gift that did not fit.
@@ -346,7 +352,7 @@ TEST_F(StateTest, ItemGainRecordsAndTheGiftNotice) {
     tb.Publish(MSG_20043B, 0, reinterpret_cast<uintptr_t>(&full));
     const STRU_GIFT_NOTICE notice{1, 0};
     tb.Publish(MSG_GIFT_NOTICE, 0, reinterpret_cast<uintptr_t>(&notice));
-    EXPECT_EQ(tb.Window("TyroGiftHintFrame")->getText(), ToGuiString(L"背包已满，无法获得第1份礼物新手礼包！"));
+    EXPECT_EQ(GiftText(), L"背包已满，无法获得第1份礼物新手礼包！");
     // The estate instance ignores the gift notice.
     tb.Wnd().HideFrameByName(L"TyroGiftHintFrame");
     Enter(9);
