@@ -623,10 +623,11 @@ TEST_F(NormalBehaviorTest, OwnNumberedElementClicksActOrWalk) {
         {"a near warehouse opens", 1, 3, 0, 0, 1, "", false},
         {"a far warehouse queues the walk", 1, 9, 0, 0, 0, "IHero::QueueAction(8,40,41,9,-2147483639)", false},
         {"far in sub-state 2 is refused and walks", 1, 9, 2, 0, 0, "", true},
-        {"a doorway code asks the game", 1, 3, 0, 9008, 1, "IRequestSender::RequestDoorway", false},
+        {"a doorway code asks the game", 1, 3, 0, 9008, 1, "IRequestSender::RequestDoorway()", false},
         {"a confirmed element asks first and walks", 12, 3, 0, 0, 0, "", true},
         {"an element kind without action walks", 4, 3, 0, 0, 0, "", true},
     };
+    int x = 740;
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         quenby::Sim().ClearRequests();
@@ -642,10 +643,16 @@ TEST_F(NormalBehaviorTest, OwnNumberedElementClicksActOrWalk) {
         element.standY = 41;
         element.statusCode = c.status;
         quenby::World().home.elements[key] = element;
-        ClickAt(730, 430);
+        x = x == 720 ? 740 : 720;  // a second press on one point would be a double click
+        ClickAt(x, 430);
+        // The opened warehouse (and the bag beside it) would take the next press.
+        for (const wchar_t* frame : {L"StorehouseFrame", L"PlayerItemFrame", L"HomeEleMenuFrame"})
+            if (tb.Wnd().HasFrame(frame))
+                tb.Wnd().ShowFrame(frame, false, true);
         EXPECT_EQ(recorder.Count(MSG_200A5B), c.storeOpened);
-        if (!c.request.empty())
+        if (!c.request.empty()) {
             EXPECT_TRUE(HasRequest(tb, c.request)) << ::testing::PrintToString(tb.Requests());
+        }
         bool walkedToGround = false;
         for (const std::string& r : tb.Requests())
             walkedToGround = walkedToGround || (r.rfind("IHero::WalkTo(", 0) == 0 && r != "IHero::WalkTo(40,41)");
