@@ -333,9 +333,13 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         {L"PopupCurTeamFrame", [](CWndMgr& wnd) { ShowWithDemoTeam(wnd, L"PopupCurTeamFrame"); }},
         {L"TeamSetFrame", [](CWndMgr& wnd) { ShowWithDemoTeam(wnd, L"TeamSetFrame"); }},
         {L"TeamListFrame",
-         [](CWndMgr&) {
-             // Outside a team the answer to a page request shows the list.
+         [](CWndMgr& wnd) {
+             // Outside a team the answer to a page request shows the list while it is hidden.
              quenby::FillDemoTeamData();
+             quenby::SetTeamMembers({});
+             quenby::Sim().State().subState = 0;
+             wnd.GetDlg(L"TeamListFrame", false);
+             wnd.HideFrameByName(L"TeamListFrame");
              Publish(0x200541, 0x80000000u, 0);
          }},
         {L"FBManageFrame",

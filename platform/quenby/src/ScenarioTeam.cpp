@@ -21,22 +21,24 @@ uint8_t g_opened[8 + 16 * 2];
 // the hero lead a team of three with two applicants and announces his joining; "teamdungeons"
 // reports the first dungeon opened.
 bool RunTeamScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
-  if (verb == L"teamdata" && args.empty()) {
+  // A verb without arguments arrives with one empty argument.
+  const bool bare = args.empty() || (args.size() == 1 && args[0].empty());
+  if (verb == L"teamdata" && bare) {
     FillDemoTeamData();
     return true;
   }
-  if (verb == L"teaminvite" && args.size() == 1) {
+  if (verb == L"teaminvite" && args.size() == 1 && !bare) {
     TeamWorld().invitePending = true;
     Sim().Publish(0x200543, 0, static_cast<uintptr_t>(std::wcstol(args[0].c_str(), nullptr, 10)));
     return true;
   }
-  if (verb == L"team" && args.empty()) {
+  if (verb == L"team" && bare) {
     TeamWorld().invitePending = false;
     FillDemoTeam();
     Sim().Publish(0x200535, Sim().Hero().id, 0);
     return true;
   }
-  if (verb == L"teamdungeons" && args.empty()) {
+  if (verb == L"teamdungeons" && bare) {
     std::memset(g_opened, 0, sizeof g_opened);
     const int32_t count = 1;
     const uint16_t id = 101;
