@@ -1,4 +1,5 @@
 #include "frames/cards/MagicCardFrame.h"
+#include "frames/making/MakingFrames.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,11 +74,6 @@ void SetRich(CEGUI::Window* window, const std::wstring& text) {
     edit->StreamIn(text, {item});
 }
 }  // namespace
-
-STRU_CARD_MAKING& CardMakingState() {
-    static STRU_CARD_MAKING state;
-    return state;
-}
 
 int CardGridSlot(uint8_t grade, uint8_t cardsInColumn) {
     const int g = grade / 10;
@@ -764,16 +760,15 @@ bool CMagicCardFrame::OnMakeClicked(const CEGUI::EventArgs& args) {
         return refuse(9120);
     if (IsMaterial(card->material2) && !CheckMaterial(1, card->material2, card->count2, nullptr))
         return refuse(9120);
-    STRU_CARD_MAKING& making = CardMakingState();
-    making.cardId = card->cardId;
-    making.runCount = static_cast<uint16_t>(count);
-    ++making.begun;
-    making.craftingFlag = 0;
-    making.magicCardFlag = 1;
     if (m_pWndMgr) {
-        if (CBaseDlg* window = m_pWndMgr->GetDlg(L"MakingFrame", true))
+        // The shared making window times the run; each finished card comes back as 0x20101D.
+        if (auto* making = dynamic_cast<CMakingFrame*>(m_pWndMgr->GetDlg(L"MakingFrame", true))) {
+            making->SetRunCount(static_cast<uint16_t>(count));
+            making->Begin(2);
+            making->SetRequestFlags(false, true);
             if (m_pGuiMgr)
-                m_pGuiMgr->AddUpdateDlg(window);
+                m_pGuiMgr->AddUpdateDlg(making);
+        }
         m_pWndMgr->ShowFrame(L"MakingFrame", true, false);
     }
     return true;

@@ -127,15 +127,5 @@ private:
     IItemDataMgr* m_pItemData = nullptr;
 };
 
-// The shared making window's part of a card run, until that window is built: the card, the run
-// count and the two flags it is given before its progress starts.
-struct STRU_CARD_MAKING {
-    uint32_t cardId = 0;
-    uint16_t runCount = 0;  // the whole count typed, not its low byte
-    uint8_t craftingFlag = 0;
-    uint8_t magicCardFlag = 0;
-    int32_t begun = 0;  // times Begin(2) was called
-};
-STRU_CARD_MAKING& CardMakingState();
 
 }  // namespace KZ

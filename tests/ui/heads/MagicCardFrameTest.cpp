@@ -12,6 +12,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Testbed.h"
+#include "frames/making/MakingFrames.h"
 #include "frames/cards/MagicCardFrame.h"
 #include "wendrel/RichEdit.h"
 #include "quenby/Sim.h"
@@ -72,7 +73,6 @@ public:
         tb.Sim().Hero().money = 10000;
         for (uint32_t id : {9151u, 9121u, 9119u, 9037u, 9120u})
             tb.Sim().SetHintText(id, L"拒绝" + std::to_wstring(id));
-        KZ::CardMakingState() = KZ::STRU_CARD_MAKING{};
         // As the estate behaviour does: the window is fetched, then the message opens it.
         Cards();
         tb.Publish(0x200A5F);
@@ -218,7 +218,7 @@ TEST_F(MagicCardFrameTest, MakingChecksEachCostAndSendsOneRequestPerRun) {
         ClearHints();
         tb.Click("MagicCardFrame/ChangeBtn");
         EXPECT_TRUE(Hinted(r.text));
-        EXPECT_EQ(KZ::CardMakingState().begun, 0);
+        EXPECT_FALSE(tb.Wnd().IsFrameVisible(L"MakingFrame", false));
     }
     tb.Sim().State().state = 0;
     quenby::Items().heroInfo.anContribution[3] = 55;
@@ -227,10 +227,10 @@ TEST_F(MagicCardFrameTest, MakingChecksEachCostAndSendsOneRequestPerRun) {
     W("MK1Edit01")->setText("2");
     W("ChangeBtn")->setEnabled(true);
     ASSERT_TRUE(tb.Click("MagicCardFrame/ChangeBtn"));
-    EXPECT_EQ(KZ::CardMakingState().begun, 1);
-    EXPECT_EQ(KZ::CardMakingState().cardId, 7001u);
-    EXPECT_EQ(KZ::CardMakingState().runCount, 2u);
-    EXPECT_EQ(KZ::CardMakingState().magicCardFlag, 1u);
+    auto* making = dynamic_cast<KZ::CMakingFrame*>(tb.Wnd().GetDlg(L"MakingFrame", false));
+    ASSERT_NE(making, nullptr);
+    EXPECT_TRUE(tb.Wnd().IsFrameVisible(L"MakingFrame", false));
+    EXPECT_EQ(making->GetRunCount(), 2u);
 
     tb.Publish(0x20101D);
     tb.Publish(0x20101D);
