@@ -52,7 +52,8 @@ std::wstring SubImageName(const std::wstring& file, int32_t left, int32_t top, f
 
 bool SetImageFromFile(const std::wstring& file, int32_t left, int32_t top, int32_t right, int32_t bottom,
                       CEGUI::Window* window, bool useRect, float scaleX, float scaleY) {
-    if (!window)
+    // No file named: nothing to show (the GL renderer throws on an empty name).
+    if (!window || file.empty())
         return false;
     const CEGUI::String set = ToGuiString(file);
     const CEGUI::String image = useRect ? ToGuiString(SubImageName(file, left, top, scaleX, scaleY)) : set;

@@ -35,7 +35,10 @@ TEST_F(DataFileTest, EveryShippedLayoutLoadsAndIsFoundByItsFrameName) {
         CEGUI::Window* root = nullptr;
         EXPECT_NO_THROW(root = CEGUI::CWindowMgr::LoadWindowLayout(file.c_str()));
         if (!root) continue;
-        const std::string frame = file.substr(0, file.size() - 7);
+        std::string frame = file.substr(0, file.size() - 7);
+        // The pet extension panel's layout names its windows under another root.
+        if (frame == "PetExtFrame")
+            frame = "PetNaturalFrame";
         EXPECT_EQ(CEGUI::CWindowMgr::GetWindow(frame.c_str()), root);
         CEGUI::CWindowMgr::DestroyWindow(root);
         EXPECT_EQ(CEGUI::CWindowMgr::GetWindow(frame.c_str()), nullptr);

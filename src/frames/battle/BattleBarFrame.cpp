@@ -226,7 +226,8 @@ void CBattleBarFrame::HandOver(bool withGenerals) {
     battle_ui::Show(L"PetBattleBarFrame");
 }
 
-bool CBattleBarFrame::OnDefenseClick(const CEGUI::EventArgs& args) {
+bool CBattleBarFrame::SubmitPlainCommand(const CEGUI::EventArgs& args, uint8_t kind, bool withGenerals,
+                                         uint32_t doneMsg) {
     if (!IsLeftButton(args))
         return false;
     IBattleMgr* battle = Battle();
@@ -234,28 +235,20 @@ bool CBattleBarFrame::OnDefenseClick(const CEGUI::EventArgs& args) {
         return true;  // no battle to command: the bar stays as it is
     CloseCommandWindows();
     HeroCommandFlag() = 1;
-    const STRU_BATTLE_COMMAND command{2, 0, 0};
+    const STRU_BATTLE_COMMAND command{kind, 0, 0};
     battle->SubmitHeroCommand(&command);
-    HandOver(true);
+    HandOver(withGenerals);
     if (m_pPublisher)
-        m_pPublisher->Send(MSG_2007FC, 0x80000000u, 0, 0, 0);
+        m_pPublisher->Send(doneMsg, 0x80000000u, 0, 0, 0);
     return true;
 }
 
+bool CBattleBarFrame::OnDefenseClick(const CEGUI::EventArgs& args) {
+    return SubmitPlainCommand(args, 2, true, MSG_2007FC);
+}
+
 bool CBattleBarFrame::OnEscapeClick(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    IBattleMgr* battle = Battle();
-    if (!battle)
-        return true;
-    CloseCommandWindows();
-    HeroCommandFlag() = 1;
-    const STRU_BATTLE_COMMAND command{3, 0, 0};
-    battle->SubmitHeroCommand(&command);
-    HandOver(false);
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_2007FD, 0x80000000u, 0, 0, 0);
-    return true;
+    return SubmitPlainCommand(args, 3, false, MSG_2007FD);
 }
 
 bool CBattleBarFrame::OnAutoClick(const CEGUI::EventArgs& args) {

@@ -64,6 +64,8 @@ private:
     void CloseCommandWindows();
     // After the hero's command: the pet's bar, or the generals' turn on it.
     void HandOver(bool withGenerals);
+    // Defense and escape: one command with no target, then the turn passes on.
+    bool SubmitPlainCommand(const CEGUI::EventArgs& args, uint8_t kind, bool withGenerals, uint32_t doneMsg);
 
     CEGUI::Window* m_pButtons[kButtons] = {};
     CEGUI::Window* m_pMilitary = nullptr;

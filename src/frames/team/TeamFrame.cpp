@@ -397,33 +397,27 @@ bool CTeamFrame::OnKickClick(const CEGUI::EventArgs& args) {
     return true;
 }
 
-bool CTeamFrame::OnAcceptClick(const CEGUI::EventArgs& args) {
+bool CTeamFrame::AnswerApplicant(const CEGUI::EventArgs& args, bool accept) {
     if (!IsLeftPress(args))
         return false;
     ITeamState* team = TeamOf(m_pGameCore);
     if (!team || team->GetMemberCount() >= 5)
         return true;
     CEGUI::ListboxItem* cell = m_pApplyList ? m_pApplyList->getFirstSelectedItem() : nullptr;
-    if (cell && cell->getID() != 0xFFFFFFFFu)
-        GetTeamLogic()->AcceptApplicant(cell->getID());
+    if (cell && cell->getID() != 0xFFFFFFFFu) {
+        if (accept)
+            GetTeamLogic()->AcceptApplicant(cell->getID());
+        else
+            GetTeamLogic()->RefuseApplicant(cell->getID());
+    }
     SetTeamAlarm(m_pWndMgr, false);
     Refresh();
     return true;
 }
 
-bool CTeamFrame::OnRefuseClick(const CEGUI::EventArgs& args) {
-    if (!IsLeftPress(args))
-        return false;
-    ITeamState* team = TeamOf(m_pGameCore);
-    if (!team || team->GetMemberCount() >= 5)
-        return true;
-    CEGUI::ListboxItem* cell = m_pApplyList ? m_pApplyList->getFirstSelectedItem() : nullptr;
-    if (cell && cell->getID() != 0xFFFFFFFFu)
-        GetTeamLogic()->RefuseApplicant(cell->getID());
-    SetTeamAlarm(m_pWndMgr, false);
-    Refresh();
-    return true;
-}
+bool CTeamFrame::OnAcceptClick(const CEGUI::EventArgs& args) { return AnswerApplicant(args, true); }
+
+bool CTeamFrame::OnRefuseClick(const CEGUI::EventArgs& args) { return AnswerApplicant(args, false); }
 
 bool CTeamFrame::OnClearListClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))

@@ -37,6 +37,7 @@ public:
     bool OnQuitTeamClick(const CEGUI::EventArgs& args);
     bool OnAcceptClick(const CEGUI::EventArgs& args);
     bool OnRefuseClick(const CEGUI::EventArgs& args);
+    bool AnswerApplicant(const CEGUI::EventArgs& args, bool accept);
     bool OnClearListClick(const CEGUI::EventArgs& args);
     bool OnFuncClick(const CEGUI::EventArgs& args);
     bool OnStrategiesClick(const CEGUI::EventArgs& args);
