@@ -1,11 +1,18 @@
 // Scenario verbs of the demo host for the game-master service, the system-message bubbles, the
 // guide videos and the highlight effects: what the game would publish.
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <cwchar>
 
 #include "quenby/Notices.h"
 #include "quenby/Sim.h"
+#include "quenby/GameCore.h"
+#include "quenby/SimItems.h"
+#include "quenby/SimLogin.h"
 #include "quenby/SimNotices.h"
+#include "quenby/SimPets.h"
+#include "quenby/SimSkills.h"
 #include "quenby/SimWorld.h"
 
 namespace quenby {
@@ -76,7 +83,7 @@ bool RunNoticesScenario(const std::wstring& verb, const std::vector<std::wstring
     return Sim().Publish(0x2004DF, 0, Number(args[0]));
   }
   if (verb == L"effect") {
-    // centre|kind (1 to 3), quest, or home|position / info|position of an item in the main bag
+    // centre|kind (1 to 3), quest, or home|position / info|position of an item in the main bag;
     if (args.empty()) return false;
     if (args[0] == L"centre" && args.size() > 1) {
       const uint32_t kind = Number(args[1]);
@@ -91,6 +98,48 @@ bool RunNoticesScenario(const std::wstring& verb, const std::vector<std::wstring
       if (!World().bags[2].count(pos.byPos))
         World().bags[2][pos.byPos] = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 0, 0, 32, 32};
       return Sim().Publish(args[0] == L"home" ? 0x20114F : 0x201152, 0, reinterpret_cast<uintptr_t>(&pos));
+    }
+    // gift (a template's icon to the bag button), pet (a new pet's picture), helper, function|id
+    // and skill (a new skill or a function into a free shortcut slot)
+    const wchar_t* icon = L"datafiles/imagesets/GameLook.png";
+    if (args[0] == L"gift") {
+      SimItemTemplate& gift = Items().templates[90001];
+      gift.iconFile = icon;
+      gift.right = gift.bottom = 32;
+      IItemDataMgr* items = GetGlobalGameCore()->GetItemDataMgr();
+      IItemData* data = items ? items->GetItemData(90001) : nullptr;
+      return data && Sim().Publish(0x20114A, 0, reinterpret_cast<uintptr_t>(data));
+    }
+    if (args[0] == L"pet") {
+      STRU_LOOK_RECORD look{};
+      look.dwLookId = 901;
+      const std::u16string picture = u"datafiles/imagesets/GameLook.png";
+      std::copy(picture.begin(), picture.end(), look.szPicture);
+      look.nPictureRight = look.nPictureBottom = 40;
+      LoginSim().looks[901] = look;
+      if (Pets().carried.empty()) Pets().carried.emplace_back();
+      Pets().carried[0].lookId = 901;
+      return Sim().Publish(0x20114C, 0, Pets().carried[0].show.dwFirstId);
+    }
+    if (args[0] == L"helper") {
+      World().helpers[1] = STRU_HELPER_RECORD{1};
+      World().imageNames[1] = L"set:GameLook image:ItemSlotFrame";
+      return Sim().Publish(0x20114D, 0, 1);
+    }
+    if (args[0] == L"function" || args[0] == L"skill") {
+      SimSkillEntry entry;
+      entry.id = 501;
+      entry.name = L"新技能";
+      entry.icon = icon;
+      if (args[0] == L"function") {
+        SkillBook().otherSkills[3] = entry;
+        return Sim().Publish(0x201151, 3, 0);
+      }
+      if (SkillBook().lines.empty()) SkillBook().lines.resize(1);
+      SkillBook().lines[0].skills.push_back(entry);
+      const auto number = static_cast<uint8_t>(SkillBook().lines[0].skills.size() - 1);
+      SkillBook().newSkill = {number, 0, 0, 0};
+      return Sim().Publish(0x20114B, 0, 0);
     }
     return false;
   }

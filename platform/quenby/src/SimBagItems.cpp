@@ -4,6 +4,7 @@
 
 #include "SimWorldBases.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimBattleCommands.h"
 #include "quenby/Sim.h"
 
 namespace quenby {
@@ -38,6 +39,8 @@ class CItemObject final : public IItem {
   const STRU_ITEM_EXT_INFO* GetItemExtInfo() const override { return record->extInfo; }
   uint16_t GetMaxStack() const override { return record->maxStack; }
   bool IsBound() const override { return record->bound; }
+  bool IsBattleUsable() const override { return BattleCommands().battleUsable.count(record->typeId) != 0; }
+  bool IsBattleUsableAlt() const override { return BattleCommands().battleUsableAlt.count(record->typeId) != 0; }
   uint8_t GetQualityKey() const override { return record->qualityKey; }
   uint8_t GetBindRule() const override { return record->bindRule; }
   uint8_t GetEnhanceLevel() const override { return record->enhanceLevel; }

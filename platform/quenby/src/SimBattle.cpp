@@ -3,6 +3,7 @@
 
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
+#include "quenby/SimBattleCommands.h"
 
 namespace quenby {
 namespace {
@@ -44,6 +45,19 @@ class CSide final : public IBattleSide {
 
  private:
   int32_t m_side;
+};
+
+class CUnitTable final : public IBattleUnitTable {
+ public:
+  int32_t GetLife(uint32_t id) const override { return Values(id).life; }
+  int32_t GetMana(uint32_t id) const override { return Values(id).mana; }
+  int32_t GetRage(uint32_t id) const override { return Values(id).rage; }
+
+ private:
+  static SimBattleCommands::UnitValues Values(uint32_t id) {
+    auto it = BattleCommands().unitValues.find(id);
+    return it == BattleCommands().unitValues.end() ? SimBattleCommands::UnitValues{} : it->second;
+  }
 };
 
 class CBattleMgr final : public IBattleMgr {
@@ -127,10 +141,27 @@ class CBattleMgr final : public IBattleMgr {
     auto it = g_battle.effectNames.find(effectId);
     return it == g_battle.effectNames.end() ? nullptr : it->second.c_str();
   }
+  const uint16_t* GetBattleFlags() const override {
+    m_flags = static_cast<uint16_t>(BattleCommands().barredFlags | g_battle.modeFlags);
+    return &m_flags;
+  }
+  bool IsUnableToAct(int32_t hero) const override {
+    return hero ? BattleCommands().heroUnable : BattleCommands().petUnable;
+  }
+  uint32_t GetGeneralPicture(uint8_t index) const override {
+    const auto& pictures = BattleCommands().generalPictures;
+    auto it = pictures.find(index);
+    return it == pictures.end() ? 0 : it->second;
+  }
+  IBattleUnitTable* GetUnitTable() override { return BattleCommands().unitTablePresent ? &m_units : nullptr; }
+  void StopAutoBattle() override { Sim().Record("IBattleMgr::StopAutoBattle", {}); }
+  int32_t GetAutoRoundsLeft() const override { return BattleCommands().autoRoundsLeft; }
 
  private:
   CSide m_own{0};
   CSide m_enemy{1};
+  CUnitTable m_units;
+  mutable uint16_t m_flags = 0;
 };
 
 CBattleMgr& Mgr() {

@@ -1,10 +1,13 @@
-// The battle command windows' side of the simulation (quenby/SimBattleCommands.h).
+// The battle command windows' side of the simulation (quenby/SimBattleCommands.h): the hero's
+// generals and continuous automatic battle, his battle skill list, generals' skills and stunts, and
+// the continuous automatic battle request.
 #include "quenby/SimBattleCommands.h"
 
 #include <algorithm>
 #include <cwchar>
 
-#include "quenby/GameCore.h"
+#include "SimSkillBases.h"
+#include "SimWorldBases.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimBattle.h"
@@ -39,19 +42,6 @@ class CStuntView final : public IBattleStunt, public ISkill {
   ISkillData* GetCostSource() override { return nullptr; }
 };
 
-class CUnitTable final : public IBattleUnitTable {
- public:
-  int32_t GetLife(uint32_t id) const override { return Values(id).life; }
-  int32_t GetMana(uint32_t id) const override { return Values(id).mana; }
-  int32_t GetRage(uint32_t id) const override { return Values(id).rage; }
-
- private:
-  static SimBattleCommands::UnitValues Values(uint32_t id) {
-    auto it = g_state.unitValues.find(id);
-    return it == g_state.unitValues.end() ? SimBattleCommands::UnitValues{} : it->second;
-  }
-};
-
 template <typename Map>
 SimSkillEntry* Find(Map& map, int32_t key) {
   auto it = map.find(key);
@@ -63,110 +53,71 @@ std::vector<SimSkillEntry>* Group(uint8_t profession, uint8_t group) {
   return it == g_state.templateGroups.end() ? nullptr : &it->second;
 }
 
-class CBattleCommands final : public IBattleCommands {
- public:
-  const uint16_t* GetBattleFlags() const override {
-    m_flags = static_cast<uint16_t>(g_state.barredFlags | Battle().modeFlags);
-    return &m_flags;
-  }
-  bool IsUnableToAct(int32_t hero) const override { return hero ? g_state.heroUnable : g_state.petUnable; }
-  uint32_t GetGeneralPicture(uint8_t index) const override {
-    auto it = g_state.generalPictures.find(index);
-    return it == g_state.generalPictures.end() ? 0 : it->second;
-  }
-  IBattleUnitTable* GetUnitTable() override { return g_state.unitTablePresent ? &m_units : nullptr; }
-  void StopAutoBattle() override { Sim().Record("IBattleMgr::StopAutoBattle", {}); }
-  int32_t GetAutoRoundsLeft() const override { return g_state.autoRoundsLeft; }
-
-  uint8_t GetGeneralId(uint8_t index) const override { return index < 2 ? g_state.generalIds[index] : 0; }
-  uint32_t GetGeneralUnitId(uint8_t index) const override {
-    return index < 2 ? g_state.generalUnitIds[index] : 0xFFFFFFFFu;
-  }
-  uint8_t GetFormTemplateId() const override { return g_state.formTemplateId; }
-  const STRU_ARENA_OPPONENT* GetArenaOpponent() const override {
-    return g_state.hasArenaOpponent ? &g_state.arenaOpponent : nullptr;
-  }
-  void SetAutoBattleCheck(bool on) override { Sim().Record("IHero::SetAutoBattleCheck", {Arg(on ? 1 : 0)}); }
-  bool IsContinuousAuto() const override { return g_state.continuousAuto; }
-  int32_t GetContinuousRounds() const override { return g_state.continuousRounds; }
-
-  const uint32_t* GetSkillCodes(int32_t, int32_t* count) override {
-    if (count) *count = static_cast<int32_t>(g_state.skillCodes.size());
-    return g_state.skillCodes.empty() ? nullptr : g_state.skillCodes.data();
-  }
-  uint8_t GetSkillCount() const override {
-    return static_cast<uint8_t>(std::min<size_t>(g_state.skillCodes.size(), 255));
-  }
-  int32_t GetSpecialIndex(int32_t) const override { return g_state.specialIndex; }
-  ISkillEntry* GetSpecialSkill(int32_t index) override { return SkillEntryView(Find(g_state.specialSkills, index)); }
-  void SelectSkillSet(uint16_t skillSet) override { Sim().Record("ISkillMgr::SelectSkillSet", {Arg(skillSet)}); }
-  uint8_t FindTemplateGroup(uint8_t profession, uint8_t key) const override {
-    return Group(profession, key) ? key : 255;
-  }
-  uint8_t GetTemplateGroupSize(uint8_t profession, uint8_t group) const override {
-    const auto* skills = Group(profession, group);
-    return skills ? static_cast<uint8_t>(std::min<size_t>(skills->size(), 255)) : 0;
-  }
-  ISkillEntry* GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) override {
-    g_state.templateLevels.push_back(level);
-    return GetTemplateSkill(profession, group, index);
-  }
-  ISkillEntry* GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) override {
-    auto* skills = Group(profession, group);
-    return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
-  }
-  ISkillEntry* GetOwnSkill(int32_t index) override { return SkillEntryView(Find(g_state.ownSkills, index)); }
-  void PrepareGeneralSkills() override { Sim().Record("ISkillMgr::PrepareGeneralSkills", {}); }
-  bool HasStunts() const override { return !g_state.stunts.empty(); }
-  IBattleStunt* GetStunt(int32_t index) override {
-    static CStuntView views[8];
-    static size_t next = 0;
-    auto it = g_state.stunts.find(index);
-    if (index < 0 || index > 9 || it == g_state.stunts.end()) return nullptr;
-    CStuntView* view = &views[next++ % 8];
-    view->s = &it->second;
-    return view;
-  }
-  bool IsSkillEnabled(const ISkillEntry* skill) const override {
-    return skill && g_state.disabledSkills.count(skill->GetId()) == 0;
-  }
-  bool IsSkillLevelUsable(const ISkillEntry* skill) const override {
-    return skill && g_state.barredLevelSkills.count(skill->GetId()) == 0;
-  }
-  ISkillEntry* GetPetSkill(IPet* pet, uint8_t index) override {
-    auto it = pet ? g_state.petSkills.find(pet->GetId()) : g_state.petSkills.end();
-    if (it == g_state.petSkills.end() || index >= it->second.size()) return nullptr;
-    return SkillEntryView(&it->second[index]);
-  }
-  bool IsSummonBarred(const IPet* pet) const override { return pet && g_state.summonBarred.count(pet->GetId()); }
-  bool IsBattleUsable(const IItem* item) const override { return item && g_state.battleUsable.count(item->GetTypeId()); }
-  bool IsBattleUsableAlt(const IItem* item) const override {
-    return item && g_state.battleUsableAlt.count(item->GetTypeId());
-  }
-  const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const override {
-    auto it = g_state.generals.find(id);
-    return it == g_state.generals.end() ? nullptr : &it->second;
-  }
-  const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const override {
-    g_state.generalList.clear();
-    for (const auto& entry : g_state.generals) g_state.generalList.push_back(entry.second);
-    return &g_state.generalList;
-  }
-  void SetContinuousAuto(bool on) override {
-    Sim().Record("IRequestSender::SetContinuousAuto", {Arg(on ? 1 : 0)});
-    g_state.continuousAuto = on;
-    if (g_state.answerContinuous) Sim().Publish(kContinuousTurns, 0, 0);
-  }
-
- private:
-  mutable uint16_t m_flags = 0;
-  CUnitTable m_units;
-};
-
 }  // namespace
 
 SimBattleCommands& BattleCommands() { return g_state; }
 void ResetBattleCommands() { g_state = SimBattleCommands(); }
+
+// The hero.
+uint8_t CSimHeroExt::GetGeneralId(uint8_t index) const { return index < 2 ? g_state.generalIds[index] : 0; }
+uint32_t CSimHeroExt::GetGeneralUnitId(uint8_t index) const {
+  return index < 2 ? g_state.generalUnitIds[index] : 0xFFFFFFFFu;
+}
+uint8_t CSimHeroExt::GetFormTemplateId() const { return g_state.formTemplateId; }
+const STRU_ARENA_OPPONENT* CSimHeroExt::GetArenaOpponent() const {
+  return g_state.hasArenaOpponent ? &g_state.arenaOpponent : nullptr;
+}
+void CSimHeroExt::SetAutoBattleCheck(bool on) { Sim().Record("IHero::SetAutoBattleCheck", {Arg(on ? 1 : 0)}); }
+bool CSimHeroExt::IsContinuousAuto() const { return g_state.continuousAuto; }
+int32_t CSimHeroExt::GetContinuousRounds() const { return g_state.continuousRounds; }
+
+// The request sender.
+void CSimRequestExt::SetContinuousAuto(bool on) {
+  Sim().Record("IRequestSender::SetContinuousAuto", {Arg(on ? 1 : 0)});
+  g_state.continuousAuto = on;
+  if (g_state.answerContinuous) Sim().Publish(kContinuousTurns, 0, 0);
+}
+
+// The skill manager.
+const uint32_t* CSimSkillBookPart::GetSkillCodes(int32_t, int32_t* count) {
+  if (count) *count = static_cast<int32_t>(g_state.skillCodes.size());
+  return g_state.skillCodes.empty() ? nullptr : g_state.skillCodes.data();
+}
+uint8_t CSimSkillBookPart::GetSkillCount() const {
+  return static_cast<uint8_t>(std::min<size_t>(g_state.skillCodes.size(), 255));
+}
+int32_t CSimSkillBookPart::GetSpecialIndex(int32_t) const { return g_state.specialIndex; }
+ISkillEntry* CSimSkillBookPart::GetSpecialSkill(int32_t index) {
+  return SkillEntryView(Find(g_state.specialSkills, index));
+}
+void CSimSkillBookPart::SelectSkillSet(uint16_t skillSet) { Sim().Record("ISkillMgr::SelectSkillSet", {Arg(skillSet)}); }
+uint8_t CSimSkillBookPart::FindTemplateGroup(uint8_t profession, uint8_t key) const {
+  return Group(profession, key) ? key : 255;
+}
+uint8_t CSimSkillBookPart::GetTemplateGroupSize(uint8_t profession, uint8_t group) const {
+  const auto* skills = Group(profession, group);
+  return skills ? static_cast<uint8_t>(std::min<size_t>(skills->size(), 255)) : 0;
+}
+ISkillEntry* CSimSkillBookPart::GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) {
+  g_state.templateLevels.push_back(level);
+  return GetTemplateSkill(profession, group, index);
+}
+ISkillEntry* CSimSkillBookPart::GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) {
+  auto* skills = Group(profession, group);
+  return skills && index < skills->size() ? SkillEntryView(&(*skills)[index]) : nullptr;
+}
+ISkillEntry* CSimSkillBookPart::GetOwnSkill(int32_t index) { return SkillEntryView(Find(g_state.ownSkills, index)); }
+void CSimSkillBookPart::PrepareGeneralSkills() { Sim().Record("ISkillMgr::PrepareGeneralSkills", {}); }
+bool CSimSkillBookPart::HasStunts() const { return !g_state.stunts.empty(); }
+IBattleStunt* CSimSkillBookPart::GetStunt(int32_t index) {
+  static CStuntView views[8];
+  static size_t next = 0;
+  auto it = g_state.stunts.find(index);
+  if (index < 0 || index > 9 || it == g_state.stunts.end()) return nullptr;
+  CStuntView* view = &views[next++ % 8];
+  view->s = &it->second;
+  return view;
+}
 
 void FillDemoBattle() {
   SimBattle& b = Battle();
@@ -238,15 +189,11 @@ void FillDemoBattle() {
       for (int32_t k = 0; k < 8; ++k) pet.show.wAttributes[k] = static_cast<uint16_t>(100 + k * 10 + i);
       for (int32_t k = 0; k < 15; ++k) pet.show.wAptitudes[k] = static_cast<uint16_t>(1000 + k);
       pet.skillCount = 1;
-      pets.carried.push_back(pet);
-      SimSkillEntry skill;
+      SimPetSkill skill;
       skill.id = static_cast<uint16_t>(400 + i);
-      skill.name = L"撕咬";
-      skill.icon = icon;
-      skill.tip = STRU_SKILL_DATA_INFO{};
-      skill.tip->name = skill.name;
-      skill.tip->kind = 1;
-      g_state.petSkills[30 + i] = {skill};
+      skill.iconFile = icon;
+      pet.skills.push_back(skill);
+      pets.carried.push_back(pet);
     }
   }
   Items().heroInfo.byBattlePetIndex = 0;
@@ -256,8 +203,3 @@ void FillDemoBattle() {
 }
 
 }  // namespace quenby
-
-IBattleCommands* GetBattleCommands() {
-  static quenby::CBattleCommands commands;
-  return &commands;
-}

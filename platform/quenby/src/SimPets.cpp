@@ -6,6 +6,7 @@
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimBattleCommands.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimPets.h"
 
@@ -42,6 +43,8 @@ class CCarriedPet final : public IPet, public IPetSkillList {
   uint8_t GetKind() const override { return Pet() ? Pet()->show.byKind : 0; }
   bool GetFlag() const override { return Pet() && Pet()->type && Pet()->type->byFlag != 0; }
   uint8_t GetSkillCount() const override { return Pet() ? Pet()->skillCount : 0; }
+  uint32_t GetLookId() const override { return Pet() ? Pet()->lookId : 0; }
+  bool IsSummonBarred() const override { return BattleCommands().summonBarred.count(GetId()) != 0; }
   IPetSkill* GetSkill(uint8_t slot) override {
     SimPet* pet = Pet();
     return pet && slot < pet->skills.size() ? &pet->skills[slot] : nullptr;

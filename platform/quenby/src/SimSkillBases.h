@@ -27,6 +27,21 @@ class CSimSkillBookPart : public ISkillMgr {
   ISkillEntry* FindUnitLineSkill(uint8_t unitKind, uint32_t line, uint32_t index) override;
   const ISkillLevelTable* GetLevelTable() const override;
   void StudySkill(int32_t skill, int32_t flags, uint8_t line) override;
+  // The battle part (SimBattleCommands.cpp).
+  const uint32_t* GetSkillCodes(int32_t flag, int32_t* count) override;
+  uint8_t GetSkillCount() const override;
+  int32_t GetSpecialIndex(int32_t flag) const override;
+  ISkillEntry* GetSpecialSkill(int32_t index) override;
+  void SelectSkillSet(uint16_t skillSet) override;
+  uint8_t FindTemplateGroup(uint8_t profession, uint8_t key) const override;
+  uint8_t GetTemplateGroupSize(uint8_t profession, uint8_t group) const override;
+  ISkillEntry* GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) override;
+  ISkillEntry* GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) override;
+  ISkillEntry* GetOwnSkill(int32_t index) override;
+  void PrepareGeneralSkills() override;
+  bool HasStunts() const override;
+  IBattleStunt* GetStunt(int32_t index) override;
+  const uint8_t* GetNewSkills(int32_t which) const override;
 };
 
 class CSimLifeProPart : public IMakingMgr {

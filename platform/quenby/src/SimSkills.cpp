@@ -3,6 +3,7 @@
 #include "SimSkillBases.h"
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
+#include "quenby/SimBattleCommands.h"
 #include "quenby/SimSkills.h"
 
 namespace quenby {
@@ -29,6 +30,8 @@ class CEntryView final : public ISkillEntry {
   ISkillData* GetTipRecord() override { return e->tip ? &m_tip : nullptr; }
   uint32_t GetMoneyCost() const override { return e->moneyCost; }
   uint32_t GetExpCost() const override { return e->expCost; }
+  bool IsEnabled() const override { return BattleCommands().disabledSkills.count(e->id) == 0; }
+  bool IsLevelUsable() const override { return BattleCommands().barredLevelSkills.count(e->id) == 0; }
 
  private:
   class CTip final : public ISkillData {
@@ -168,7 +171,17 @@ ISkillEntry* CSimSkillBookPart::FindUnitLineSkill(uint8_t unitKind, uint32_t lin
   return Entry(&it->second[index]);
 }
 
-const std::vector<STRU_SKILL_SHOW_INFO>* CSimGameDataExt::GetMilitaryCatalogue() const {
+const uint8_t* CSimSkillBookPart::GetNewSkills(int32_t which) const {
+  return which == 0 && g_book.newSkill.size() >= 4 ? g_book.newSkill.data() : nullptr;
+}
+
+const STRU_SKILL_SHOW_INFO* CSimGameDataExt::GetUnitTemplate(uint8_t id) const {
+  if (!g_book.unitCataloguePresent) return nullptr;
+  for (const auto& unit : g_book.unitCatalogue)
+    if (unit.id == id) return &unit;
+  return nullptr;
+}
+const std::vector<STRU_SKILL_SHOW_INFO>* CSimGameDataExt::GetUnitTemplateList() const {
   return g_book.unitCataloguePresent ? &g_book.unitCatalogue : nullptr;
 }
 template <typename Map, typename Key>

@@ -570,6 +570,14 @@ IPet* CSimHeroExt::FindPetById(int32_t petId) {
 }
 
 // Game data.
+const STRU_HELPER_RECORD* CSimGameDataExt::GetHelperRecord(uint16_t helperId) const {
+  auto it = g_world.helpers.find(helperId);
+  return it == g_world.helpers.end() ? nullptr : &it->second;
+}
+const wchar_t* CSimGameDataExt::GetImageName(uint16_t imageId) const {
+  auto it = g_world.imageNames.find(imageId);
+  return it == g_world.imageNames.end() ? nullptr : it->second.c_str();
+}
 const STRU_WEATHER_RECORD* CSimGameDataExt::GetWeatherRecord(uint8_t weatherId) const {
   auto it = g_world.weather.find(weatherId);
   if (it == g_world.weather.end()) return nullptr;

@@ -64,6 +64,13 @@ class CSimHeroExt : public IHero {
   int32_t GetBattlePetId() const override;
   bool HasExtraUnits() const override;
   bool IsStepSkipped(int32_t step) const override;
+  uint8_t GetGeneralId(uint8_t index) const override;
+  uint32_t GetGeneralUnitId(uint8_t index) const override;
+  uint8_t GetFormTemplateId() const override;
+  const STRU_ARENA_OPPONENT* GetArenaOpponent() const override;
+  void SetAutoBattleCheck(bool on) override;
+  bool IsContinuousAuto() const override;
+  int32_t GetContinuousRounds() const override;
   const STRU_UNIT_BASE_INFO* GetBaseInfo() const override;
   int32_t GetFightPetId() const override;
   IPet* GetPetById(int32_t petId) override;
@@ -124,7 +131,10 @@ class CSimGameDataExt : public IGameDataMgr, public IPetAptitudeData {
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
   const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
-  const std::vector<STRU_SKILL_SHOW_INFO>* GetMilitaryCatalogue() const override;
+  const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const override;
+  const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const override;
+  const STRU_HELPER_RECORD* GetHelperRecord(uint16_t helperId) const override;
+  const wchar_t* GetImageName(uint16_t imageId) const override;
   const STRU_GUILD_SKILL_RECORD* GetGuildSkillRecord(uint16_t skillId) const override;
   const STRU_MARRIAGE_SKILL_RECORD* GetMarriageSkillRecord(uint16_t skillId) const override;
   const STRU_EFFECT_RECORD* GetEffectRecord(uint32_t recordId) const override;
@@ -224,6 +234,7 @@ class CSimRequestExt : public IRequestSender, public IPetPointRequests {
   void RenamePet(int32_t petId, const wchar_t* name) override;
   void ReleasePet(int32_t petId) override;
   void SetBattlePet(int32_t petId) override;
+  void SetContinuousAuto(bool on) override;
   void UseItemOnPet(int32_t petId, int32_t bagPos) override;
   void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
                                 int32_t argument) override;

@@ -8,7 +8,6 @@
 #include "Mgr/MsgIds.h"
 #include "frames/battle/BattleFrames.h"
 #include "public/Trevalle/UiHelpers.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
 
@@ -60,9 +59,15 @@ void CAutoBattleFrame::ResetContent() {
         m_pOption->setSelected(true);
 }
 
-bool CAutoBattleFrame::ContinuousOn() const { return GetBattleCommands()->IsContinuousAuto(); }
+bool CAutoBattleFrame::ContinuousOn() const {
+    IHero* hero = Hero();
+    return hero && hero->IsContinuousAuto();
+}
 
-int32_t CAutoBattleFrame::ContinuousRounds() const { return GetBattleCommands()->GetContinuousRounds(); }
+int32_t CAutoBattleFrame::ContinuousRounds() const {
+    IHero* hero = Hero();
+    return hero ? hero->GetContinuousRounds() : 0;
+}
 
 bool CAutoBattleFrame::Ticked() const { return m_pContinuous && m_pContinuous->isSelected(); }
 
@@ -77,13 +82,15 @@ void CAutoBattleFrame::SetContinuousText(int32_t rounds) {
 }
 
 void CAutoBattleFrame::SetContinuous(bool on) {
-    GetBattleCommands()->SetContinuousAuto(on);
+    IGameCore* core = GetGlobalGameCore();
+    if (IRequestSender* sender = core ? core->GetRequestSender() : nullptr)
+        sender->SetContinuousAuto(on);
 }
 
 void CAutoBattleFrame::UpdateRemainRounds() {
     IBattleMgr* battle = Battle();
     if (m_pTurns)
-        m_pTurns->setText(ToUIString(RoundsText(battle ? GetBattleCommands()->GetAutoRoundsLeft() : 0)));
+        m_pTurns->setText(ToUIString(RoundsText(battle ? battle->GetAutoRoundsLeft() : 0)));
     SetContinuousText(ContinuousRounds());
 }
 
@@ -113,8 +120,8 @@ bool CAutoBattleFrame::OnClose(const CEGUI::EventArgs& args) {
     battle_ui::Close(L"AutoBattleFrame");
     if (m_pPublisher)
         m_pPublisher->Send(MSG_2007FF, 0, 0, 0, 0);
-    if (Battle())
-        GetBattleCommands()->StopAutoBattle();
+    if (IBattleMgr* battle = Battle())
+        battle->StopAutoBattle();
     if (ContinuousOn())
         SetContinuous(false);
     SetTicked(false);
@@ -124,7 +131,7 @@ bool CAutoBattleFrame::OnClose(const CEGUI::EventArgs& args) {
 bool CAutoBattleFrame::OnOptionChanged(const CEGUI::EventArgs&) {
     IHero* hero = Hero();
     if (m_pOption && hero)
-        GetBattleCommands()->SetAutoBattleCheck(m_pOption->isSelected());
+        hero->SetAutoBattleCheck(m_pOption->isSelected());
     return true;
 }
 
@@ -185,7 +192,7 @@ void CAutoBattleFrame::OnAnswer(uint32_t tag, uint32_t answer) {
             } else if (ticked && !on) {
                 UpdateRemainRounds();
                 IBattleMgr* battle = Battle();
-                if (battle && GetBattleCommands()->GetAutoRoundsLeft() <= 25) {
+                if (battle && battle->GetAutoRoundsLeft() <= 25) {
                     if (m_pWndMgr)
                         m_pWndMgr->ToggleFrame(L"PersonalShopFrame");
                     SetTicked(false);

@@ -13,7 +13,6 @@
 #include "frames/battle/PetChooseFrame.h"
 #include "frames/skills/FastkeyFrame.h"
 #include "wnd/GuiText.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -27,11 +26,6 @@ constexpr const char* kButtonNames[CBattleBarFrame::kButtons] = {
     "BattleBarFrame/ItemButton",   "BattleBarFrame/StuntButton",  "BattleBarFrame/AttackButton",
     "BattleBarFrame/DefenseButton", "BattleBarFrame/AutoButton",  "BattleBarFrame/InvokeButton",
     "BattleBarFrame/CatchButton",  "BattleBarFrame/ProtectButton"};
-
-void SetText(CEGUI::Window* window, const std::wstring& text) {
-    if (window)
-        window->setText(ToGuiString(text));
-}
 
 void SetVisible(CEGUI::Window* window, bool visible) {
     if (window)
@@ -108,22 +102,24 @@ void CBattleBarFrame::CloseCommandWindows() {
         battle_ui::Close(name);
 }
 
-bool CBattleBarFrame::OnAttackClick(const CEGUI::EventArgs& args) {
+bool CBattleBarFrame::TargetCommand(const CEGUI::EventArgs& args, uint32_t msg, uint32_t kind, bool closeChooser) {
     if (!IsLeftButton(args))
         return false;
     CloseCommandWindows();
-    HeroCommandFlag() = 1;
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_2007F6, 0, 0, 0, 0);
+    if (closeChooser)
+        battle_ui::Close(L"PetChooseFrame");
+    StartTargetCommand(m_pPublisher, 1, msg, kind);
     return true;
 }
+
+bool CBattleBarFrame::OnAttackClick(const CEGUI::EventArgs& args) { return TargetCommand(args, MSG_2007F6, 0, false); }
 
 bool CBattleBarFrame::OnSkillClick(const CEGUI::EventArgs& args) {
     if (!IsLeftButton(args))
         return false;
     IHero* hero = Hero();
     ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
-    if (!skills || (GetBattleCommands()->GetSkillCount() == 0 && skills->GetFreeMoveCount() == 0))
+    if (!skills || (skills->GetSkillCount() == 0 && skills->GetFreeMoveCount() == 0))
         return true;
     if (IsOpen(L"BattleSkillFrame")) {
         battle_ui::Close(L"BattleSkillFrame");
@@ -163,7 +159,7 @@ bool CBattleBarFrame::OnStuntClick(const CEGUI::EventArgs& args) {
     HeroCommandFlag() = 1;
     IHero* hero = Hero();
     ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
-    if (!skills || !GetBattleCommands()->HasStunts()) {
+    if (!skills || !skills->HasStunts()) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(12020);
         return true;
@@ -219,7 +215,7 @@ void CBattleBarFrame::HandOver(bool withGenerals) {
         const uint8_t index = battle->GetCommandStep();
         if (hero->IsStepSkipped(static_cast<uint8_t>(index - 1)))
             battle->NextCommandStep();
-        pet->SetPictureId(GetBattleCommands()->GetGeneralPicture(battle->GetCommandStep()));
+        pet->SetPictureId(battle->GetGeneralPicture(battle->GetCommandStep()));
         pet->SetCommandState(static_cast<uint8_t>(battle->GetCommandStep() + 1));
         battle->NextCommandStep();
     }
@@ -298,27 +294,9 @@ bool CBattleBarFrame::OnInvokeClick(const CEGUI::EventArgs& args) {
     return true;
 }
 
-bool CBattleBarFrame::OnCatchClick(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    CloseCommandWindows();
-    battle_ui::Close(L"PetChooseFrame");
-    HeroCommandFlag() = 1;
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_200816, 9, 0, 0, 0);
-    return true;
-}
+bool CBattleBarFrame::OnCatchClick(const CEGUI::EventArgs& args) { return TargetCommand(args, MSG_200816, 9, true); }
 
-bool CBattleBarFrame::OnProtectClick(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    CloseCommandWindows();
-    battle_ui::Close(L"PetChooseFrame");
-    HeroCommandFlag() = 1;
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_200817, 8, 0, 0, 0);
-    return true;
-}
+bool CBattleBarFrame::OnProtectClick(const CEGUI::EventArgs& args) { return TargetCommand(args, MSG_200817, 8, true); }
 
 bool CBattleBarFrame::OnMilitaryClick(const CEGUI::EventArgs& args) {
     if (!IsLeftButton(args))
@@ -335,7 +313,7 @@ void CBattleBarFrame::Refresh() {
         if (m_pButtons[b])
             m_pButtons[b]->setEnabled(true);
     IBattleMgr* battle = Battle();
-    const uint16_t* flagWord = battle ? GetBattleCommands()->GetBattleFlags() : nullptr;
+    const uint16_t* flagWord = battle ? battle->GetBattleFlags() : nullptr;
     const uint16_t flags = flagWord ? *flagWord : 0;
     auto enable = [&](EButton b, bool on) {
         if (m_pButtons[b])
@@ -377,17 +355,8 @@ void CBattleBarFrame::UpdatePortrait() {
     if (heads)
         heads->RemoveHeadImage(m_pPortrait);
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
-    if (m_dwPortraitId == 0 || !data)
-        return;
-    const STRU_HEAD_PICTURE* picture = data->GetHeadPicture(static_cast<int32_t>(m_dwPortraitId));
-    std::wstring file = picture ? picture->file : std::wstring();
-    if (!file.empty() && file[0] == L'\\')
-        file.erase(0, 1);
-    // A record without a picture file clears the portrait like a missing record.
-    if (file.empty())
-        SetStaticImage(L"", m_pPortrait);
-    else
-        SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pPortrait, true, 1.0f, 1.0f);
+    if (m_dwPortraitId != 0)
+        ShowHeadPicture(data, m_dwPortraitId, m_pPortrait, 1.0f);
 }
 
 void CBattleBarFrame::OnSkillClick() { OnSkillClick(LeftClick(m_pRootWnd)); }

@@ -65,6 +65,8 @@ private:
     // After the hero's command: the pet's bar, or the generals' turn on it.
     void HandOver(bool withGenerals);
     // Defense and escape: one command with no target, then the turn passes on.
+    // Attack, catch and protect: the battle state picks the target of the command kind.
+    bool TargetCommand(const CEGUI::EventArgs& args, uint32_t msg, uint32_t kind, bool closeChooser);
     bool SubmitPlainCommand(const CEGUI::EventArgs& args, uint8_t kind, bool withGenerals, uint32_t doneMsg);
 
     CEGUI::Window* m_pButtons[kButtons] = {};

@@ -3,7 +3,10 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiMgr.h"
-#include "quenby/BattleCommands.h"
+#include "ferrow/MessagePublisher.h"
+#include "behaviour/GuiBattleBehavior.h"
+#include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
 
@@ -25,6 +28,11 @@ IHero* Hero() {
     return core ? core->GetHero() : nullptr;
 }
 
+ISkillMgr* Skills() {
+    IHero* hero = Hero();
+    return hero ? hero->GetSkillMgr() : nullptr;
+}
+
 void Close(const wchar_t* name) {
     if (CWndMgr* wnd = Wnd())
         wnd->HideFrameByName(name);
@@ -41,13 +49,13 @@ bool IsOpen(const wchar_t* name) {
 }
 
 bool PetCanAct(IBattleMgr* battle) {
-    return battle && battle->GetPetId() != -1 && !GetBattleCommands()->IsUnableToAct(0);
+    return battle && battle->GetPetId() != -1 && !battle->IsUnableToAct(0);
 }
 
 bool InGeneralForm(IHero* hero) { return hero && (hero->GetStateFlags() & 0x1E0) == 0x160; }
 
 bool IsSpectator(IBattleMgr* battle) {
-    const uint16_t* flags = battle ? GetBattleCommands()->GetBattleFlags() : nullptr;
+    const uint16_t* flags = battle ? battle->GetBattleFlags() : nullptr;
     return flags && (*flags & 0x3C) == 0x14;
 }
 
@@ -92,6 +100,30 @@ int32_t FindItemType(IBag* bag, uint32_t typeId) {
         if (IItem* item = bag->GetItem(i, 0); item && item->GetTypeId() == typeId)
             return i;
     return -1;
+}
+
+void SetText(CEGUI::Window* window, const std::wstring& text) {
+    if (window)
+        window->setText(ToGuiString(text));
+}
+
+void ShowHeadPicture(IGameDataMgr* data, uint32_t pictureId, CEGUI::Window* portrait, float scale) {
+    if (!data || !portrait)
+        return;
+    const STRU_HEAD_PICTURE* picture = data->GetHeadPicture(static_cast<int32_t>(pictureId));
+    std::wstring file = picture ? picture->file : std::wstring();
+    if (!file.empty() && file[0] == L'\\')
+        file.erase(0, 1);
+    if (file.empty())
+        SetStaticImage(L"", portrait);
+    else
+        SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, portrait, true, scale, scale);
+}
+
+void StartTargetCommand(IMessagePublisher* publisher, int32_t owner, uint32_t msg, uint32_t kind) {
+    HeroCommandFlag() = owner;
+    if (publisher)
+        publisher->Send(msg, kind, 0, 0, 0);
 }
 
 }  // namespace battle_ui

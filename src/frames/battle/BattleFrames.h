@@ -2,14 +2,18 @@
 // What the battle command windows share: closing and showing frames by name, the battle manager
 // and the hero, the hand-over test, and the synthetic left click the hot keys and refreshes use.
 #include <cstdint>
+#include <string>
 
 #include <CEGUI/InputEvent.h>
 
 class CWndMgr;
 class IBattleMgr;
 class IHero;
+class ISkillMgr;
 class IBag;
 class IItem;
+class IGameDataMgr;
+class IMessagePublisher;
 namespace CEGUI {
 class Window;
 }
@@ -24,6 +28,8 @@ constexpr uint32_t kMsgCommandBegin1 = 0x200449, kMsgCommandBegin2 = 0x20044A, k
 CWndMgr* Wnd();
 IBattleMgr* Battle();
 IHero* Hero();
+// The hero's skill manager, null without hero or manager.
+ISkillMgr* Skills();
 // The close-by-name path of the window manager, and a modeless show.
 void Close(const wchar_t* name);
 void Show(const wchar_t* name);
@@ -46,6 +52,14 @@ uint64_t EventWindowId(const CEGUI::EventArgs& args);
 // The main bag (bag 2) and the first position of an item type in a bag (-1: none).
 IBag* MainBag();
 int32_t FindItemType(IBag* bag, uint32_t typeId);
+// A window's text (nothing without the window).
+void SetText(CEGUI::Window* window, const std::wstring& text);
+// A bar's portrait from the head-picture table: the record's file less one leading backslash, its
+// extent, scaled; a missing record or one without a file clears the portrait.
+void ShowHeadPicture(IGameDataMgr* data, uint32_t pictureId, CEGUI::Window* portrait, float scale);
+// A command whose target the battle state picks: the bar's command windows are closed by the caller,
+// then the owner flag is set and the message names the command kind for the target selection.
+void StartTargetCommand(IMessagePublisher* publisher, int32_t owner, uint32_t msg, uint32_t kind);
 
 }  // namespace battle_ui
 }  // namespace KZ

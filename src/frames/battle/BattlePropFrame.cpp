@@ -9,7 +9,6 @@
 #include "frames/common/FilterBagFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "wnd/GuiText.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/WndImages.h"
@@ -23,7 +22,7 @@ constexpr const char* kWhite = "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF"
 constexpr const char* kGreen = "tl:FF5CA925 tr:FF5CA925 bl:FF5CA925 br:FF5CA925";
 
 bool BattleUse(const IItem* item) {
-    return GetBattleCommands()->IsBattleUsable(item) || GetBattleCommands()->IsBattleUsableAlt(item);
+    return item->IsBattleUsable() || item->IsBattleUsableAlt();
 }
 }  // namespace
 

@@ -10,8 +10,8 @@
 #include "behaviour/GuiBattleBehavior.h"
 #include "frames/battle/BattleFrames.h"
 #include "frames/common/TooltipsFrame.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
+#include "quenby/PetPoints.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
 
@@ -23,12 +23,35 @@ constexpr int kSpecialSlot = 19;
 
 uint64_t MakeId(uint32_t high, uint32_t low) { return static_cast<uint64_t>(high) << 32 | low; }
 
-ISkillMgr* Skills() {
-    IHero* hero = Hero();
-    return hero ? hero->GetSkillMgr() : nullptr;
-}
+// A pet's learnt skill seen as the other lists' skills are (icon, kind, enabled, tip record).
+class CPetSkillEntry final : public ISkillEntry {
+public:
+    IPetSkill* skill = nullptr;
+    uint16_t GetId() const override { return skill->GetId(); }
+    const wchar_t* GetName() const override { return L""; }
+    const wchar_t* GetDesc() const override { return L""; }
+    const wchar_t* GetIconFile() const override { return skill->GetIconFile(); }
+    int32_t* GetIconRect(int32_t* rect) const override {
+        skill->GetIconRect(&rect[0], &rect[1], &rect[2], &rect[3]);
+        return rect;
+    }
+    uint8_t GetKind() const override { return skill->GetKind(); }
+    int32_t GetLevel() const override { return 1; }
+    int32_t GetProficiency() const override { return 0; }
+    int32_t GetProficiencyNeeded() const override { return 0; }
+    ISkillData* GetTipRecord() override { return skill->GetSkillData(); }
+    uint32_t GetMoneyCost() const override { return 0; }
+    uint32_t GetExpCost() const override { return 0; }
+    bool IsEnabled() const override { return skill->IsEnabled(); }
+    bool IsLevelUsable() const override { return true; }
+};
 
-IBattleCommands* Cmds() { return GetBattleCommands(); }
+// The view is used at once by the caller and not kept.
+ISkillEntry* PetSkill(IPet* pet, uint8_t index) {
+    static CPetSkillEntry view;
+    view.skill = GetPetSkill(pet, index);
+    return view.skill ? &view : nullptr;
+}
 
 uint8_t FreeKind(int slot) { return slot == 18 ? 9 : static_cast<uint8_t>(slot - 12); }
 }  // namespace
@@ -170,7 +193,7 @@ int CBattleSkillFrame::FillFreeSkills() {
         if (kind == 9)
             sixTaken = true;
         const int slot = kListSlots + position;
-        if (position < kFreeSlots && m_pSlots[slot] && Cmds()->IsSkillEnabled(skill)) {
+        if (position < kFreeSlots && m_pSlots[slot] && skill->IsEnabled()) {
             SetSlotId(slot, static_cast<uint64_t>(12 + j));
             Draw(slot, skill);
         }
@@ -185,9 +208,9 @@ int CBattleSkillFrame::FillFreeSkills() {
 
 void CBattleSkillFrame::FillSpecial() {
     ISkillMgr* skills = Skills();
-    const int32_t index = skills ? Cmds()->GetSpecialIndex(1) : -1;
+    const int32_t index = skills ? skills->GetSpecialIndex(1) : -1;
     if (index != -1)
-        if (ISkillEntry* special = Cmds()->GetSpecialSkill(index))
+        if (ISkillEntry* special = skills->GetSpecialSkill(index))
             Draw(kSpecialSlot, special);
 }
 
@@ -199,14 +222,14 @@ void CBattleSkillFrame::FillHeroList() {
     if (!hero || !skills)
         return;
     if (hero->HasExtraUnits() || InGeneralForm(hero))
-        Cmds()->PrepareGeneralSkills();
+        skills->PrepareGeneralSkills();
     int32_t count = 0;
-    const uint32_t* codes = Cmds()->GetSkillCodes(1, &count);
+    const uint32_t* codes = skills->GetSkillCodes(1, &count);
     const int32_t first = FirstVisible(count);
     for (int k = 0; codes && first + k < count && k < kListSlots; ++k) {
         const uint32_t code = codes[first + k];
         ISkillEntry* skill = skills->GetBattleSkill(static_cast<uint8_t>(code >> 16), code & 0xFF);
-        if (skill && Cmds()->IsSkillEnabled(skill))
+        if (skill && skill->IsEnabled())
             Draw(k, skill);
     }
     FillFreeSkills();
@@ -226,10 +249,10 @@ void CBattleSkillFrame::FillPetList() {
     int n = 0;
     int32_t i = 0;
     for (; i + first < count && i < kListSlots; ++i) {
-        ISkillEntry* skill = Cmds()->GetPetSkill(pet, static_cast<uint8_t>(i));
+        ISkillEntry* skill = PetSkill(pet, static_cast<uint8_t>(i));
         if (!skill || skill->GetKind() != 1 || n >= kListSlots)
             continue;
-        if (Cmds()->IsSkillEnabled(skill)) {
+        if (skill->IsEnabled()) {
             SetSlotId(n, static_cast<uint64_t>(i));
             Draw(n, skill);
         }
@@ -245,13 +268,13 @@ const STRU_SKILL_SHOW_INFO* CBattleSkillFrame::GeneralRecord() const {
     if (!hero || !data)
         return nullptr;
     if (m_byStep == 3)
-        return Cmds()->GetUnitTemplate(Cmds()->GetFormTemplateId());
-    return Cmds()->GetUnitTemplate(Cmds()->GetGeneralId(static_cast<uint8_t>(m_byStep - 1)));
+        return data->GetUnitTemplate(hero->GetFormTemplateId());
+    return data->GetUnitTemplate(hero->GetGeneralId(static_cast<uint8_t>(m_byStep - 1)));
 }
 
 namespace {
 // A general's skill is listed when it exists and its level's record does not bar it.
-bool Listed(ISkillEntry* skill) { return skill && Cmds()->IsSkillLevelUsable(skill); }
+bool Listed(ISkillEntry* skill) { return skill && skill->IsLevelUsable(); }
 }  // namespace
 
 void CBattleSkillFrame::FillGeneralList() {
@@ -264,20 +287,20 @@ void CBattleSkillFrame::FillGeneralList() {
     const STRU_SKILL_SHOW_INFO* record = GeneralRecord();
     if (!record || !skills)
         return;
-    Cmds()->SelectSkillSet(static_cast<uint16_t>(record->skillSet & 0xFFFF));
+    skills->SelectSkillSet(static_cast<uint16_t>(record->skillSet & 0xFFFF));
     int32_t level = hero->GetLevel();
-    if (const STRU_ARENA_OPPONENT* opponent = Cmds()->GetArenaOpponent())
+    if (const STRU_ARENA_OPPONENT* opponent = hero->GetArenaOpponent())
         if (opponent->level != 255 && opponent->level > level)
             level = opponent->level;
     // Past the twelfth qualifying skill there is no slot: the list keeps the first twelve.
     int k = 0;
     for (const auto& pair : record->skillGroups) {
-        const uint8_t g = Cmds()->FindTemplateGroup(record->profession, pair.key);
+        const uint8_t g = skills->FindTemplateGroup(record->profession, pair.key);
         if (g == 255)
             continue;
-        const uint8_t size = Cmds()->GetTemplateGroupSize(record->profession, g);
+        const uint8_t size = skills->GetTemplateGroupSize(record->profession, g);
         for (uint8_t j = 0; j < size && k < kListSlots; ++j) {
-            ISkillEntry* s = Cmds()->GetTemplateSkillAt(record->profession, g, j, pair.levelPercent * level / 100);
+            ISkillEntry* s = skills->GetTemplateSkillAt(record->profession, g, j, pair.levelPercent * level / 100);
             if (!Listed(s))
                 continue;
             if (s->GetKind() == 1) {
@@ -303,21 +326,21 @@ void CBattleSkillFrame::FillFormList() {
     const STRU_SKILL_SHOW_INFO* record = GeneralRecord();
     if (!record || !skills)
         return;
-    Cmds()->SelectSkillSet(static_cast<uint16_t>(record->skillSet & 0xFFFF));
+    skills->SelectSkillSet(static_cast<uint16_t>(record->skillSet & 0xFFFF));
     std::vector<int32_t> levels;
     for (int32_t i = 0; i < 6; ++i)
-        if (ISkillEntry* own = Cmds()->GetOwnSkill(i))
+        if (ISkillEntry* own = skills->GetOwnSkill(i))
             levels.push_back(own->GetLevel());
     std::sort(levels.begin(), levels.end(), std::greater<int32_t>());
     int k = 0;
     for (size_t p = 0; p < 6; ++p) {
-        const uint8_t g = Cmds()->FindTemplateGroup(record->profession, record->formGroups[p]);
+        const uint8_t g = skills->FindTemplateGroup(record->profession, record->formGroups[p]);
         // A group without an own skill to take its level from lists nothing.
         if (g == 255 || p >= levels.size())
             continue;
-        const uint8_t size = Cmds()->GetTemplateGroupSize(record->profession, g);
+        const uint8_t size = skills->GetTemplateGroupSize(record->profession, g);
         for (uint8_t j = 0; j < size && k < kListSlots; ++j) {
-            ISkillEntry* s = Cmds()->GetTemplateSkillAt(record->profession, g, j, levels[p]);
+            ISkillEntry* s = skills->GetTemplateSkillAt(record->profession, g, j, levels[p]);
             if (!Listed(s))
                 continue;
             if (s->GetKind() == 1) {
@@ -361,8 +384,8 @@ ISkillEntry* CBattleSkillFrame::Resolve(int slot, bool send, bool* ok) {
             m_pPublisher->Send(msg, a, b, 0, 0);
     };
     auto special = [&]() -> ISkillEntry* {
-        const int32_t index = Cmds()->GetSpecialIndex(0);
-        ISkillEntry* s = index == -1 ? nullptr : Cmds()->GetSpecialSkill(index);
+        const int32_t index = skills->GetSpecialIndex(0);
+        ISkillEntry* s = index == -1 ? nullptr : skills->GetSpecialSkill(index);
         if (s) {
             *ok = true;
             publish(MSG_20121D, 7, static_cast<uint32_t>(index));
@@ -389,7 +412,7 @@ ISkillEntry* CBattleSkillFrame::Resolve(int slot, bool send, bool* ok) {
             return s;
         }
         int32_t count = 0;
-        const uint32_t* codes = Cmds()->GetSkillCodes(0, &count);
+        const uint32_t* codes = skills->GetSkillCodes(0, &count);
         const int32_t first = FirstVisible(count);
         if (!codes || first + static_cast<int32_t>(k) >= count)
             return nullptr;
@@ -407,7 +430,7 @@ ISkillEntry* CBattleSkillFrame::Resolve(int slot, bool send, bool* ok) {
         const uint32_t index = send ? k : k + static_cast<uint32_t>(FirstVisible(pet ? pet->GetSkillCount() : 0));
         if (!pet || id == kNoId || index >= pet->GetSkillCount())
             return nullptr;
-        ISkillEntry* s = Cmds()->GetPetSkill(pet, static_cast<uint8_t>(index));
+        ISkillEntry* s = PetSkill(pet, static_cast<uint8_t>(index));
         if (s) {
             *ok = true;
             publish(MSG_2007F7, 7, index);
@@ -420,9 +443,9 @@ ISkillEntry* CBattleSkillFrame::Resolve(int slot, bool send, bool* ok) {
     if (m_byStep == 1 || m_byStep == 2) {
         if (k == 12 && h == 0)
             return freeSkill(6);
-        if (id == kNoId || !Cmds()->GetArenaOpponent())
+        if (id == kNoId || !hero->GetArenaOpponent())
             return nullptr;
-        ISkillEntry* s = Cmds()->GetTemplateSkill(record->profession, static_cast<uint8_t>(h), static_cast<uint8_t>(k));
+        ISkillEntry* s = skills->GetTemplateSkill(record->profession, static_cast<uint8_t>(h), static_cast<uint8_t>(k));
         if (s) {
             *ok = true;
             publish(kMsgGeneralSkill, s->GetId(), (h & 0xFFFF) << 16 | (k & 0xFFFF));
@@ -433,7 +456,7 @@ ISkillEntry* CBattleSkillFrame::Resolve(int slot, bool send, bool* ok) {
         const int32_t c = m_formCodes[k];
         if (c == -1)
             return nullptr;
-        ISkillEntry* s = Cmds()->GetTemplateSkill(record->profession, static_cast<uint8_t>(c >> 16),
+        ISkillEntry* s = skills->GetTemplateSkill(record->profession, static_cast<uint8_t>(c >> 16),
                                                   static_cast<uint8_t>(c & 0xFFFF));
         if (s) {
             *ok = true;

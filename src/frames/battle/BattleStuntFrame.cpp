@@ -9,7 +9,6 @@
 #include "behaviour/GuiBattleBehavior.h"
 #include "frames/battle/BattleFrames.h"
 #include "frames/common/TooltipsFrame.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -19,7 +18,8 @@ namespace {
 using namespace battle_ui;
 
 IBattleStunt* Stunt(uint8_t index) {
-    return index != CBattleStuntFrame::kEmpty ? GetBattleCommands()->GetStunt(index) : nullptr;
+    ISkillMgr* skills = Skills();
+    return index != CBattleStuntFrame::kEmpty && skills ? skills->GetStunt(index) : nullptr;
 }
 }  // namespace
 
@@ -51,7 +51,7 @@ bool CBattleStuntFrame::Create(const wchar_t* layoutName) {
 
 void CBattleStuntFrame::Refresh() {
     std::fill(std::begin(m_byStunts), std::end(m_byStunts), kEmpty);
-    IBattleCommands* skills = GetBattleCommands();
+    ISkillMgr* skills = Skills();
     int k = 0;
     bool havePrevious = false;
     uint16_t previous = 0;

@@ -7,7 +7,6 @@
 #include "frames/battle/BattleFrames.h"
 #include "frames/battle/BattleSkillFrame.h"
 #include "wnd/GuiText.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -15,11 +14,6 @@
 namespace KZ {
 namespace {
 using namespace battle_ui;
-
-void SetText(CEGUI::Window* window, const std::wstring& text) {
-    if (window)
-        window->setText(ToGuiString(text));
-}
 }  // namespace
 
 bool CPetBattleBarFrame::Create(const wchar_t* layoutName) {
@@ -88,14 +82,7 @@ void CPetBattleBarFrame::UpdateTexts() {
         IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
         if (!data)
             return;
-        const STRU_HEAD_PICTURE* picture = data->GetHeadPicture(static_cast<int32_t>(m_dwPictureId));
-        std::wstring file = picture ? picture->file : std::wstring();
-        if (!file.empty() && file[0] == L'\\')
-            file.erase(0, 1);
-        if (m_pPortrait && file.empty())
-            SetStaticImage(L"", m_pPortrait);
-        else if (m_pPortrait)
-            SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pPortrait, true, 1.33f, 1.33f);
+        ShowHeadPicture(data, m_dwPictureId, m_pPortrait, 1.33f);
     }
     if (m_byStep == 0) {
         IPet* pet = BattlePet();
@@ -109,14 +96,14 @@ void CPetBattleBarFrame::UpdateTexts() {
     }
     if (m_byStep == 1 || m_byStep == 2) {
         IBattleMgr* battle = Battle();
-        IBattleUnitTable* units = battle ? GetBattleCommands()->GetUnitTable() : nullptr;
+        IBattleUnitTable* units = battle ? battle->GetUnitTable() : nullptr;
         IHero* hero = Hero();
         if (!units || !hero)
             return;
         const uint8_t general = static_cast<uint8_t>(m_byStep - 1);
-        SetText(m_pText[0], std::to_wstring(units->GetLife(GetBattleCommands()->GetGeneralUnitId(general))));
-        SetText(m_pText[1], std::to_wstring(units->GetMana(GetBattleCommands()->GetGeneralUnitId(general))));
-        SetText(m_pText[2], std::to_wstring(units->GetRage(GetBattleCommands()->GetGeneralUnitId(general))) + L"/150");
+        SetText(m_pText[0], std::to_wstring(units->GetLife(hero->GetGeneralUnitId(general))));
+        SetText(m_pText[1], std::to_wstring(units->GetMana(hero->GetGeneralUnitId(general))));
+        SetText(m_pText[2], std::to_wstring(units->GetRage(hero->GetGeneralUnitId(general))) + L"/150");
     }
 }
 
@@ -186,54 +173,47 @@ void CPetBattleBarFrame::AdvanceStep() {
     SetCommandState(step);
 }
 
-bool CPetBattleBarFrame::OnDefenseClick(const CEGUI::EventArgs& args) {
+bool CPetBattleBarFrame::SubmitPlainCommand(const CEGUI::EventArgs& args, uint8_t kind, bool defense,
+                                            uint32_t doneMsg) {
     if (!IsLeftButton(args))
         return false;
     IBattleMgr* battle = Battle();
     if (!battle)
         return true;  // no battle to command: the bar stays as it is
     CloseCommandWindows();
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_2007FC, 0, 0, 0, 0);
-    const STRU_BATTLE_COMMAND command{2, 0, 0};
+    // Defense announces itself first; escape once the step has moved on.
+    if (defense && m_pPublisher)
+        m_pPublisher->Send(doneMsg, 0, 0, 0, 0);
+    const STRU_BATTLE_COMMAND command{kind, 0, 0};
     IHero* hero = Hero();
     if (m_byStep == 0) {
         battle->SubmitPetCommand(&command);
-        if (hero && hero->IsStepSkipped(0))
+        if (defense && hero && hero->IsStepSkipped(0))
             battle->NextCommandStep();
     } else if (m_byStep == 1 || m_byStep == 2) {
         battle->SubmitStepCommand(&command);
     }
-    m_dwPictureId = GetBattleCommands()->GetGeneralPicture(static_cast<uint8_t>(battle->GetCommandStep() - 1));
+    if (defense)
+        m_dwPictureId = battle->GetGeneralPicture(static_cast<uint8_t>(battle->GetCommandStep() - 1));
     AdvanceStep();
+    if (!defense && m_pPublisher)
+        m_pPublisher->Send(doneMsg, 0, 0, 0, 0);
     return true;
 }
 
+bool CPetBattleBarFrame::OnDefenseClick(const CEGUI::EventArgs& args) {
+    return SubmitPlainCommand(args, 2, true, MSG_2007FC);
+}
+
 bool CPetBattleBarFrame::OnEscapeClick(const CEGUI::EventArgs& args) {
-    if (!IsLeftButton(args))
-        return false;
-    IBattleMgr* battle = Battle();
-    if (!battle)
-        return true;
-    CloseCommandWindows();
-    const STRU_BATTLE_COMMAND command{3, 0, 0};
-    if (m_byStep == 0)
-        battle->SubmitPetCommand(&command);
-    else if (m_byStep == 1 || m_byStep == 2)
-        battle->SubmitStepCommand(&command);
-    AdvanceStep();
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_2007FD, 0, 0, 0, 0);
-    return true;
+    return SubmitPlainCommand(args, 3, false, MSG_2007FD);
 }
 
 bool CPetBattleBarFrame::OnProtectClick(const CEGUI::EventArgs& args) {
     if (!IsLeftButton(args))
         return false;
     CloseCommandWindows();
-    HeroCommandFlag() = 0;
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_200817, 8, 0, 0, 0);
+    StartTargetCommand(m_pPublisher, 0, MSG_200817, 8);
     return true;
 }
 

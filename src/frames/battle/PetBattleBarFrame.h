@@ -53,6 +53,8 @@ private:
     IPet* BattlePet() const;
     // Defense and Escape: the next unit's step after a general's or the pet's command.
     void AdvanceStep();
+    // Defense and escape: the pet's or the general's command of the kind, then the next step.
+    bool SubmitPlainCommand(const CEGUI::EventArgs& args, uint8_t kind, bool defense, uint32_t doneMsg);
 
     CEGUI::Window* m_pButtons[kButtons] = {};
     CEGUI::Window* m_pPortrait = nullptr;

@@ -6,7 +6,6 @@
 #include "frames/battle/BattleFrames.h"
 #include "frames/battle/PetBattleBarFrame.h"
 #include "public/Trevalle/UiHelpers.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
 
@@ -116,7 +115,7 @@ void CPetChooseFrame::Refresh() {
         const bool recall = IsFighting(hero, Battle(), pet);
         if (m_pUse) {
             m_pUse->setText(ToUIString(recall ? L"收回" : L"召唤"));
-            m_pUse->setEnabled(!((!recall && GetBattleCommands()->IsSummonBarred(pet)) || LevelTooHigh(hero, pet)));
+            m_pUse->setEnabled(!((!recall && pet->IsSummonBarred()) || LevelTooHigh(hero, pet)));
         }
         if (const STRU_PET_SHOW_INFO* record = pet->GetShowInfo()) {
             SetNumber(m_pLevel, record->byLevel);

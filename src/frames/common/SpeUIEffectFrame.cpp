@@ -8,9 +8,12 @@
 
 #include "Mgr/GuiMgr.h"
 #include "frames/common/CenterWndFlashFrame.h"
+#include "frames/skills/FastkeyFrame.h"
+#include "frames/skills/SkillUse.h"
 #include "moltra/Engine.h"
-#include "quenby/BattleCommands.h"
+#include "public/Trevalle/Basefun.h"
 #include "quenby/GameCore.h"
+#include "quenby/PetPoints.h"
 #include "quenby/Notices.h"
 #include "wendrel/EffectFrame.h"
 #include "wendrel/ImagesetMgr.h"
@@ -23,6 +26,11 @@ namespace KZ {
 namespace {
 constexpr uint32_t kMsgEquipMoved = 0x200425;
 constexpr uint32_t kMsgQuestNews = 0x201148;
+constexpr uint32_t kMsgGiftItem = 0x20114A;
+constexpr uint32_t kMsgNewSkill = 0x20114B;
+constexpr uint32_t kMsgNewPet = 0x20114C;
+constexpr uint32_t kMsgHelper = 0x20114D;
+constexpr uint32_t kMsgFunction = 0x201151;
 constexpr uint32_t kMsgDanderItem = 0x20114E;
 constexpr uint32_t kMsgHomeItem = 0x20114F;
 constexpr uint32_t kMsgActivityPicture = 0x201150;
@@ -33,6 +41,7 @@ constexpr uint32_t kMsgAcceptRequest2 = 0x201276;
 constexpr uint32_t kMsgGiftLetter = 0x20127C;
 constexpr uint32_t kMsgFriendLetter = 0x20127D;
 constexpr const char* kParticle21276 = "data/particle/ui/ui_get02.pscript";
+constexpr uint16_t kParticle21275 = 21275;
 constexpr size_t kMaxFileName = 260;
 
 // Frame and widget names of the code are plain ASCII.
@@ -104,6 +113,22 @@ void RollNoticeParticle(CSpeUIEffectFrame*, uint32_t) {
     CEGUI::CWindowExt::ChangeParticle(bg, GetRenderer(), static_cast<int16_t>(size.d_width),
                                       static_cast<int16_t>(size.d_height));
 }
+void FlashHelperButton(CSpeUIEffectFrame*, uint32_t) {
+    if (CEGUI::Window* button = Child("HeadFrame", "HeadFrame/HelperButton"))
+        CEGUI::CWindowExt::SetAlarm(button, true, 7, false);
+}
+// A shortcut slot (argument: its index) hidden while a new entry flies into it.
+void ShowShortcutSlot(uint32_t slot, bool show) {
+    char path[40];
+    std::snprintf(path, sizeof(path), "FastkeyFrame/Button%u", slot + 1);
+    if (CEGUI::Window* button = Child("FastkeyFrame", path))
+        button->setVisible(show);
+    std::snprintf(path, sizeof(path), "FastkeyFrame/SKImage1_%u", slot);
+    if (CEGUI::Window* image = Child("FastkeyFrame", path))
+        image->setVisible(show);
+}
+void HideShortcutSlot(CSpeUIEffectFrame*, uint32_t slot) { ShowShortcutSlot(slot, false); }
+void RevealShortcutSlot(CSpeUIEffectFrame*, uint32_t slot) { ShowShortcutSlot(slot, true); }
 void AddCentreFlash(CSpeUIEffectFrame*, uint32_t kind) {
     CGuiMgr* mgr = CGuiMgr::GetInstance();
     CWndMgr* wnd = mgr ? mgr->GetWndMgr() : nullptr;
@@ -143,7 +168,8 @@ void CSpeUIEffectFrame::SetPublisher(IMessagePublisher* publisher) {
     if (!m_pPublisher)
         return;
     for (uint32_t id : {kMsgEquipMoved, kMsgQuestNews, kMsgDanderItem, kMsgHomeItem, kMsgActivityPicture, kMsgInfoItem,
-                        kMsgAcceptRequest, kMsgAcceptRequest2, kMsgGiftLetter, kMsgFriendLetter, kMsgPetSkill})
+                        kMsgAcceptRequest, kMsgAcceptRequest2, kMsgGiftLetter, kMsgFriendLetter, kMsgPetSkill,
+                        kMsgGiftItem, kMsgNewSkill, kMsgNewPet, kMsgHelper, kMsgFunction})
         m_pPublisher->Subscribe(id, this);
 }
 
@@ -186,6 +212,11 @@ void CSpeUIEffectFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam)
         break;
     case kMsgActivityPicture: OnActivityPicture(lParam); break;
     case kMsgPetSkill: OnPetSkill(static_cast<uint32_t>(wParam), static_cast<int32_t>(lParam)); break;
+    case kMsgGiftItem: OnGiftItem(lParam); break;
+    case kMsgNewSkill: OnNewSkill(); break;
+    case kMsgNewPet: OnNewPet(static_cast<int32_t>(lParam)); break;
+    case kMsgHelper: OnHelper(static_cast<uint16_t>(lParam)); break;
+    case kMsgFunction: OnFunctionShortcut(static_cast<uint32_t>(wParam)); break;
     case kMsgAcceptRequest:
     case kMsgAcceptRequest2: OnCentreFlash(1); break;
     case kMsgGiftLetter: OnCentreFlash(2); break;
@@ -516,15 +547,15 @@ void CSpeUIEffectFrame::OnPetSkill(uint32_t skillId, int32_t petId) {
     CEGUI::Window* target = FrameChild(m_pWndMgr, L"HeadFrame", "HeadFrame/PetIcon");
     if (!pet || !target)
         return;
-    ISkillEntry* skill = nullptr;
+    IPetSkill* skill = nullptr;
     for (uint8_t i = 0; i < pet->GetSkillCount() && !skill; ++i)
-        if (ISkillEntry* s = GetBattleCommands()->GetPetSkill(pet, i); s && s->GetId() == skillId)
+        if (IPetSkill* s = GetPetSkill(pet, i); s && s->GetId() == skillId)
             skill = s;
     if (!skill)
         return;
     STRU_UI_EFFECT request;
     request.imageFile = skill->GetIconFile() ? skill->GetIconFile() : L"";
-    skill->GetIconRect(request.region);
+    skill->GetIconRect(&request.region[0], &request.region[1], &request.region[2], &request.region[3]);
     request.start = PixelRect(Centred(34, 34));
     const CEGUI::Rectf to = ScreenRect(target);
     request.end = PixelRect(to.left() + 4, to.top() + 4, to.left() + 38, to.top() + 38);
@@ -571,6 +602,144 @@ void CSpeUIEffectFrame::OnCentreFlash(int32_t kind) {
     request.holdMs = 0;
     request.arg = static_cast<uint32_t>(kind);
     request.onEnd = &AddCentreFlash;
+    AddEffect(request);
+}
+
+std::string CSpeUIEffectFrame::ParticleScript(uint32_t resourceId) const {
+    IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    const std::wstring* path = data ? data->GetResourcePath(resourceId) : nullptr;
+    if (path && !path->empty())
+        return WideToUtf8String(*path);
+    return resourceId == kParticle21275 ? std::string() : std::string(kParticle21276);
+}
+
+void CSpeUIEffectFrame::OnGiftItem(MsgValue itemData) {
+    const auto* item = reinterpret_cast<const IItemData*>(itemData);
+    CEGUI::Window* bag = FrameChild(m_pWndMgr, L"FuncBar2Frame", "FuncBar2Frame/BagButton");
+    STRU_UI_EFFECT request;
+    int32_t* r = request.region;
+    if (!item || !bag || !item->GetIcon(&request.imageFile, &r[0], &r[1], &r[2], &r[3]))
+        return;
+    const float w = static_cast<float>(r[2] - r[0]), h = static_cast<float>(r[3] - r[1]);
+    request.start = PixelRect(Centred(w, h));
+    const CEGUI::Rectf to = ScreenRect(bag);
+    request.end = PixelRect(to.left(), to.top(), to.left() + w, to.top() + h);
+    request.step = 15;
+    request.holdMs = 1000;
+    request.particle = ParticleScript(21276);
+    AddEffect(request);
+}
+
+void CSpeUIEffectFrame::FlyToShortcut(ISkillEntry* skill, const CEGUI::Rectf& from, uint8_t slot, uint32_t holdMs,
+                                      bool particle) {
+    char path[40];
+    std::snprintf(path, sizeof(path), "FastkeyFrame/Button%d", slot + 1);
+    CEGUI::Window* target = FrameChild(m_pWndMgr, L"FastkeyFrame", path);
+    if (!target)
+        return;
+    STRU_UI_EFFECT request;
+    request.imageFile = skill->GetIconFile() ? skill->GetIconFile() : L"";
+    skill->GetIconRect(request.region);
+    request.start = PixelRect(from);
+    request.end = PixelRect(ScreenRect(target));
+    request.step = 15;
+    request.holdMs = holdMs;
+    if (particle)
+        request.particle = ParticleScript(21276);
+    request.arg = slot;
+    request.onStart = &HideShortcutSlot;
+    request.onEnd = &RevealShortcutSlot;
+    request.onDropped = &RevealShortcutSlot;
+    AddEffect(request);
+}
+
+void CSpeUIEffectFrame::OnNewSkill() {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
+    const uint8_t* fresh = skills ? skills->GetNewSkills(0) : nullptr;
+    if (!fresh)
+        return;
+    const uint8_t number = fresh[0], group = fresh[2];
+    ISkillEntry* skill = skills->GetBattleSkill(group, number);
+    auto* fastkey = m_pWndMgr ? dynamic_cast<CFastkeyFrame*>(m_pWndMgr->GetDlg(L"FastkeyFrame", true)) : nullptr;
+    if (!skill || !fastkey)
+        return;
+    const uint8_t slot = fastkey->FindFreeSlot();
+    if (slot == CFastkeyFrame::kNoSlot || !fastkey->SetSlot(kShortcutBattleSkill, number, slot, group))
+        return;
+    if (!m_pWndMgr->IsFrameVisible(L"PlayerSkillFrame", true))
+        m_pWndMgr->ShowFrame(L"PlayerSkillFrame", true, true);
+    if (auto* tabs = dynamic_cast<CEGUI::TabControl*>(FrameChild(m_pWndMgr, L"PlayerSkillFrame", "PlayerSkillFrame/TabPage")))
+        tabs->setSelectedTabAtIndex(0);
+    char path[40];
+    std::snprintf(path, sizeof(path), "PlayerSkillFrame/Skill0_%d", number);
+    CEGUI::Window* from = FrameChild(m_pWndMgr, L"PlayerSkillFrame", path);
+    if (from)
+        FlyToShortcut(skill, ScreenRect(from), slot, 0, false);
+}
+
+void CSpeUIEffectFrame::OnFunctionShortcut(uint32_t functionId) {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
+    ISkillEntry* function = skills && functionId <= 0xFF ? skills->GetOtherSkill(functionId) : nullptr;
+    auto* fastkey = m_pWndMgr ? dynamic_cast<CFastkeyFrame*>(m_pWndMgr->GetDlg(L"FastkeyFrame", true)) : nullptr;
+    if (!function || !fastkey)
+        return;
+    const uint8_t slot = fastkey->FindFreeSlot();
+    if (slot == CFastkeyFrame::kNoSlot ||
+        !fastkey->SetSlot(kShortcutFunction, static_cast<uint8_t>(functionId), slot, 0))
+        return;
+    FlyToShortcut(function, Centred(34, 34), slot, 1000, true);
+}
+
+void CSpeUIEffectFrame::OnNewPet(int32_t petId) {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    IPet* pet = hero ? hero->FindPetById(petId) : nullptr;
+    IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    const STRU_LOOK_RECORD* look = pet && data ? data->GetLookRecord(pet->GetLookId()) : nullptr;
+    CEGUI::Window* target = FrameChild(m_pWndMgr, L"HeadFrame", "HeadFrame/PetIcon");
+    if (!look || !target)
+        return;
+    std::wstring file;
+    for (size_t i = 0; i < sizeof(look->szPicture) / sizeof(look->szPicture[0]) && look->szPicture[i]; ++i)
+        file += static_cast<wchar_t>(look->szPicture[i]);
+    if (!file.empty() && file[0] == L'\\')
+        file.erase(0, 1);
+    const int32_t w = look->nPictureRight, h = look->nPictureBottom;
+    if (file.empty() || w <= 0 || h <= 0)
+        return;
+    STRU_UI_EFFECT request;
+    request.imageFile = file;
+    request.region[2] = w;
+    request.region[3] = h;
+    request.start = PixelRect(Centred(static_cast<float>(w), static_cast<float>(h)));
+    const CEGUI::Rectf to = ScreenRect(target);
+    request.end = PixelRect(to.left(), to.top(), to.left() + static_cast<float>(w), to.top() + static_cast<float>(h));
+    request.step = 15;
+    request.holdMs = 1000;
+    request.particle = ParticleScript(kParticle21275);
+    AddEffect(request);
+}
+
+void CSpeUIEffectFrame::OnHelper(uint16_t helperId) {
+    IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
+    const STRU_HELPER_RECORD* helper = data ? data->GetHelperRecord(helperId) : nullptr;
+    const wchar_t* text = helper ? data->GetImageName(helper->wImageId) : nullptr;
+    CEGUI::Window* button = FrameChild(m_pWndMgr, L"HeadFrame", "HeadFrame/HelperButton");
+    const std::string reference = text ? WideToUtf8String(text) : std::string();
+    const CEGUI::Image* image = reference.empty() ? nullptr : wendrel::StringToImage(reference);
+    if (!image || !button)
+        return;
+    STRU_UI_EFFECT request;
+    request.frameImages = {reference};
+    request.start = PixelRect(Centred(34, 34));
+    const CEGUI::Rectf to = ScreenRect(button);
+    const CEGUI::Sizef size = image->getRenderedSize();
+    request.end = PixelRect(to.left(), to.bottom(), to.left() + size.d_width, to.bottom() + size.d_height);
+    request.step = 15;
+    request.holdMs = 1000;
+    request.particle = ParticleScript(21276);
+    request.onEnd = &FlashHelperButton;
     AddEffect(request);
 }
 

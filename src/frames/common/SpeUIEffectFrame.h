@@ -14,6 +14,8 @@
 
 #include "wnd/BaseDlg.h"
 
+class ISkillEntry;
+
 namespace CEGUI {
 class Image;
 }
@@ -110,9 +112,22 @@ private:
     void OnBagItemTo(MsgValue record, const char* frame, const char* target, PFN_UIEffectCallback onEnd,
                      bool sizeAtCorner, bool fixedSize);
     void OnActivityPicture(MsgValue fileName);
+    // A gift's item template flies to the bag button; a new skill or a function into the first free
+    // shortcut slot (which they take); a new pet's picture to the pet icon; a helper's image below
+    // the helper button.
+    void OnGiftItem(MsgValue itemData);
+    void OnNewSkill();
+    void OnFunctionShortcut(uint32_t functionId);
+    void OnNewPet(int32_t petId);
+    void OnHelper(uint16_t helperId);
+    // A skill-book entry's icon flies from a rectangle into shortcut slot `slot`, which stays hidden
+    // meanwhile.
+    void FlyToShortcut(ISkillEntry* skill, const CEGUI::Rectf& from, uint8_t slot, uint32_t holdMs, bool particle);
     // A pet's skill icon flies to the head bar's pet icon.
     void OnPetSkill(uint32_t skillId, int32_t petId);
     void OnCentreFlash(int32_t kind);
+    // The particle script of a game-data resource id (the built-in one when the data has none).
+    std::string ParticleScript(uint32_t resourceId) const;
 
     CEGUI::Window* m_pBgImg = nullptr;
     CEGUI::Window* m_pEffectImg = nullptr;

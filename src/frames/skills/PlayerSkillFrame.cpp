@@ -1246,7 +1246,7 @@ bool CPlayerSkillFrame::OnMarriageSkillDrag(const CEGUI::EventArgs& args) {
 
 void CPlayerSkillFrame::RefreshMilitaryPage() {
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
-    const std::vector<STRU_SKILL_SHOW_INFO>* catalogue = data ? data->GetMilitaryCatalogue() : nullptr;
+    const std::vector<STRU_SKILL_SHOW_INFO>* catalogue = data ? data->GetUnitTemplateList() : nullptr;
     if (!catalogue)
         return;
     IHero* hero = m_pGameCore->GetHero();

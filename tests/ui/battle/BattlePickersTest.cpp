@@ -15,7 +15,6 @@
 #include "frames/battle/BattleStuntFrame.h"
 #include "frames/battle/PetChooseFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
-#include "quenby/BattleCommands.h"
 #include "quenby/GameCore.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimBattle.h"
@@ -41,6 +40,14 @@ quenby::SimSkillEntry Skill(uint16_t id, uint8_t kind = 1) {
     e.tip->name = L"技能";
     e.tip->kind = 1;
     return e;
+}
+
+quenby::SimPetSkill PetSkill(uint16_t id, uint8_t kind = 1) {
+    quenby::SimPetSkill s;
+    s.id = id;
+    s.kind = kind;
+    s.iconFile = L"datafiles/imagesets/GameLook.png";
+    return s;
 }
 
 // The aptitude-raise window as the chooser sees it.
@@ -122,7 +129,7 @@ TEST_F(BattlePickersTest, SkillPickerFillsItsSlotsPerList) {
     cmds.disabledSkills.clear();
     book.freeMoves[0].kind = 1;
     // Pet: the fighting pet's type-1 skills.
-    cmds.petSkills[30] = {Skill(401), Skill(402, 2), Skill(403)};
+    quenby::Pets().carried[0].skills = {PetSkill(401), PetSkill(402, 2), PetSkill(403)};
     quenby::Pets().carried[0].skillCount = 3;
     picker = Picker(0, 0);
     EXPECT_EQ(Drawn(picker), (std::vector<int>{0, 1}));
@@ -135,7 +142,7 @@ TEST_F(BattlePickersTest, SkillPickerFillsItsSlotsPerList) {
     general.skillSet = 0x10022;
     general.skillGroups[0] = {5, 50};
     general.skillGroups[1] = {6, 100};
-    cmds.generals[7] = general;
+    quenby::SkillBook().unitCatalogue.push_back(general);
     cmds.generalIds[0] = 7;
     cmds.templateGroups[{3, 5}] = {Skill(501), Skill(502, 2), Skill(503)};
     cmds.templateGroups[{3, 6}] = {Skill(601), Skill(602)};
@@ -173,7 +180,7 @@ TEST_F(BattlePickersTest, SkillPickerFillsItsSlotsPerList) {
     form.id = 8;
     form.formGroups[0] = 6;
     form.formGroups[1] = 5;
-    cmds.generals[8] = form;
+    quenby::SkillBook().unitCatalogue.push_back(form);
     cmds.formTemplateId = 8;
     cmds.templateGroups[{3, 5}] = {Skill(501)};
     cmds.barredLevelSkills.clear();
@@ -243,7 +250,7 @@ TEST_F(BattlePickersTest, SkillPickerClicksSendTheirCommands) {
     general.id = 7;
     general.profession = 3;
     general.skillGroups[0] = {5, 100};
-    cmds.generals[7] = general;
+    quenby::SkillBook().unitCatalogue.push_back(general);
     cmds.generalIds[1] = 7;
     cmds.templateGroups[{3, 5}] = {Skill(501), Skill(503)};
     Picker(0, 2);

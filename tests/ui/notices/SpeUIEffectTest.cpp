@@ -10,7 +10,13 @@
 #include "Testbed.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
+#include "frames/skills/FastkeyFrame.h"
+#include "quenby/GameCore.h"
 #include "quenby/Notices.h"
+#include "quenby/SimItems.h"
+#include "quenby/SimLogin.h"
+#include "quenby/SimPets.h"
+#include "quenby/SimSkills.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/WndMgr.h"
@@ -211,6 +217,91 @@ TEST_F(SpeUIEffectTest, MessagesFlyToTheirButtons) {
     move.byDstBag = 1;
     tb.Publish(0x200425, 0, reinterpret_cast<uintptr_t>(&move));
     EXPECT_FALSE(tb.Shown(L"SpeUIEffectFrame"));
+    tb.Sim().State().state = 7;
+}
+
+// Gains that fly to where the player finds them: a gift item, a new skill and a function into the
+// first free shortcut slot (kept hidden while the icon flies), a new pet's picture, a helper's image.
+TEST_F(SpeUIEffectTest, GainsFlyToTheirPlaces) {
+    tb.Sim().State().state = 0;
+    for (const wchar_t* frame : {L"FuncBar2Frame", L"FastkeyFrame", L"HeadFrame"})
+        tb.Wnd().GetDlg(frame, true);
+    auto* fastkey = dynamic_cast<KZ::CFastkeyFrame*>(tb.Wnd().GetDlg(L"FastkeyFrame", true));
+    ASSERT_NE(fastkey, nullptr);
+    const wchar_t* icon = L"datafiles/imagesets/GameLook.png";
+    quenby::SimSkillEntry skill;
+    skill.id = 120;
+    skill.icon = icon;
+    auto& book = quenby::SkillBook();
+    book.lines.resize(2);
+    book.lines[1].skills = {skill, skill};
+    book.newSkill = {1, 0, 1, 0};  // number 1 of line 1
+    book.otherSkills[5] = skill;
+    quenby::SimItemTemplate gift;
+    gift.iconFile = icon;
+    gift.right = gift.bottom = 32;
+    quenby::Items().templates[77] = gift;
+    IItemData* giftData = GetGlobalGameCore()->GetItemDataMgr()->GetItemData(77);
+    ASSERT_NE(giftData, nullptr);
+    quenby::SimPet pet;
+    pet.show.dwFirstId = 41;
+    pet.lookId = 9;
+    quenby::Pets().carried.push_back(pet);
+    STRU_LOOK_RECORD look{};
+    look.dwLookId = 9;
+    const std::u16string picture = u"\\datafiles\\imagesets\\GameLook.png";
+    std::copy(picture.begin(), picture.end(), look.szPicture);
+    look.nPictureRight = 48;
+    look.nPictureBottom = 40;
+    quenby::LoginSim().looks[9] = look;
+    quenby::World().helpers[3] = STRU_HELPER_RECORD{12};
+    quenby::World().imageNames[12] = L"set:GameLook image:ItemSlotFrame";
+
+    auto corner = [&](const char* path) { return tb.Window(path)->getUnclippedOuterRect().get(); };
+    struct Case {
+        const char* what;
+        uint32_t msg;
+        uintptr_t first, second;
+        const char* target;  // where the flight ends (its left edge)
+        bool below;          // ends below the target (the helper)
+        int slot;            // the shortcut slot it takes, -1 none
+    };
+    const std::vector<Case> kCases = {
+        {"gift item to the bag button", 0x20114A, 0, reinterpret_cast<uintptr_t>(giftData), "FuncBar2Frame/BagButton",
+         false, -1},
+        {"new skill into the first free slot", 0x20114B, 0, 0, "FastkeyFrame/Button1", false, 0},
+        {"function into the next free slot", 0x201151, 5, 0, "FastkeyFrame/Button2", false, 1},
+        {"new pet to the pet icon", 0x20114C, 0, 41, "HeadFrame/PetIcon", false, -1},
+        {"helper below its button", 0x20114D, 0, 3, "HeadFrame/HelperButton", true, -1},
+    };
+    for (const Case& c : kCases) {
+        fx->ClearEffects();
+        tb.Publish(c.msg, c.first, c.second);
+        ASSERT_TRUE(tb.Shown(L"SpeUIEffectFrame")) << c.what;
+        Tick();  // the effect starts
+        if (c.slot >= 0) {
+            EXPECT_NE(fastkey->GetSlotId(c.slot), 0u) << c.what;
+            EXPECT_FALSE(tb.Window(c.target)->isVisible()) << c.what << ": hidden while flying";
+        }
+        Drain();
+        const CEGUI::Rectf to = corner(c.target);
+        EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), to.left()) << c.what;
+        EXPECT_FLOAT_EQ(fx->GetCurrentRect().top(), c.below ? to.bottom() : to.top()) << c.what;
+        if (c.slot >= 0)
+            EXPECT_TRUE(tb.Window(c.target)->isVisible()) << c.what << ": shown again";
+    }
+    EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("HeadFrame/HelperButton")));
+
+    // Nothing to show: unknown pet, helper or template-less gift, or every shortcut slot taken.
+    fx->ClearEffects();
+    tb.Publish(0x20114C, 0, 99);
+    tb.Publish(0x20114D, 0, 4);
+    tb.Publish(0x20114A, 0, 0);
+    for (int slot = 2; slot < KZ::CFastkeyFrame::kSlots; ++slot)
+        fastkey->SetSlot(17, 5, static_cast<uint8_t>(slot), 0);
+    tb.Publish(0x20114B);
+    tb.Publish(0x201151, 5);
+    EXPECT_EQ(fx->QueuedEffects(), 0u);
     tb.Sim().State().state = 7;
 }
 

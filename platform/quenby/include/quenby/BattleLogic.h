@@ -8,6 +8,64 @@
 #include <string>
 #include <vector>
 
+class ISkill;
+
+// A general: a unit that fights beside the hero and whose form the hero can take. Copying copies
+// every field.
+struct STRU_SKILL_SHOW_INFO {
+  uint8_t id = 0;
+  std::wstring name;
+  uint8_t profession = 0;  // the first argument of the skill manager's general-skill queries
+  uint32_t value0 = 0;
+  uint32_t npcRecordId = 0;  // read as 16 bits
+  uint32_t unlockCost = 0;
+  uint32_t skillSet = 0;  // read as 16 bits
+  std::wstring image;
+  std::wstring icon;
+  uint32_t value1 = 0, value2 = 0;
+  struct SkillGroup {
+    uint8_t key = 255;
+    uint8_t levelPercent = 0;
+  } skillGroups[6];
+  uint8_t reserved1[8] = {};
+  uint8_t formGroups[6] = {255, 255, 255, 255, 255, 255};
+  uint8_t reserved2[2] = {};
+  uint16_t soulCost = 0;
+  uint8_t reserved3[6] = {};
+};
+
+// The current arena opponent as the battle windows read it.
+struct STRU_ARENA_OPPONENT {
+  uint32_t playerId = 0;
+  uint8_t level = 255;  // 255: not set
+};
+
+// The current life, mana and rage of a battle unit by its id.
+class IBattleUnitTable {
+ public:
+  virtual int32_t GetLife(uint32_t unitId) const = 0;
+  virtual int32_t GetMana(uint32_t unitId) const = 0;
+  virtual int32_t GetRage(uint32_t unitId) const = 0;
+
+ protected:
+  virtual ~IBattleUnitTable() = default;
+};
+
+// A stunt as the stunt picker draws it (ISkillMgr::GetStunt); the tooltip describes it as a skill.
+class IBattleStunt {
+ public:
+  virtual uint16_t GetId() const = 0;
+  virtual bool IsEnabled() const = 0;
+  virtual uint8_t GetType() const = 0;  // 1: listed
+  virtual const wchar_t* GetIconFile() const = 0;
+  virtual int32_t* GetIconRect(int32_t* rect) const = 0;  // left, top, right, bottom
+  virtual int32_t GetItemPosition() const = 0;             // of its item in bag 0
+  virtual ISkill* GetTipSkill() = 0;                       // null: no tip
+
+ protected:
+  virtual ~IBattleStunt() = default;
+};
+
 // One command of a turn, as the battle manager takes it.
 struct STRU_BATTLE_COMMAND {
   uint8_t kind = 0;
@@ -102,6 +160,16 @@ class IBattleMgr {
   // The game data's formation table and the names of the skill effects it refers to.
   virtual const STRU_FORMATION_RECORD* GetFormationRecord(uint8_t formation) const = 0;
   virtual const wchar_t* GetEffectName(uint16_t effectId) const = 0;
+  // The 16-bit word of barred commands (0x80 escape, 0x100 skills, 0x200 items, 0x400 stunts; mask
+  // 0x3C equal to 0x14: the hero only watches); its low byte is GetModeFlags.
+  virtual const uint16_t* GetBattleFlags() const = 0;
+  // Whether the hero (1) or the pet (0) cannot act this turn.
+  virtual bool IsUnableToAct(int32_t hero) const = 0;
+  // A general's head picture by command index; the units' current values (null: none).
+  virtual uint32_t GetGeneralPicture(uint8_t index) const = 0;
+  virtual IBattleUnitTable* GetUnitTable() = 0;
+  virtual void StopAutoBattle() = 0;
+  virtual int32_t GetAutoRoundsLeft() const = 0;
 
  protected:
   virtual ~IBattleMgr() = default;

@@ -3,7 +3,7 @@
 // player, the server's picture check, military souls and the hero's records about them.
 // State in quenby::Dialogs(), reset with the rest of the simulation.
 
-#include "quenby/BattleCommands.h"  // STRU_SKILL_SHOW_INFO, the unit catalogue's record
+#include "quenby/BattleLogic.h"  // STRU_SKILL_SHOW_INFO, the general's record
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -114,6 +114,7 @@ struct STRU_SKILL_INFO {
 };
 
 class IBattleSkill;
+class IBattleStunt;
 enum class EBattleSkillSource : uint8_t;
 class ISkillEntry;
 class ISkillLevelTable;
@@ -151,6 +152,26 @@ class ISkillMgr {
   virtual const ISkillLevelTable* GetLevelTable() const = 0;
   // Raises a battle line by one level; answered by MSG_200592.
   virtual void StudySkill(int32_t skill, int32_t flags, uint8_t line) = 0;
+  // Battle: the skill list as codes (group in bits 16-23, index in bits 0-7; flag 1 when listing, 0
+  // when resolving, both the same list; GetBattleSkill resolves a code), its length, the special
+  // skill (-1: none), the generals' skills by profession (FindTemplateGroup 255: none), the skill
+  // set a general's list is built from, the hero's own skills 0-5, and stunts 0-9.
+  virtual const uint32_t* GetSkillCodes(int32_t flag, int32_t* count) = 0;
+  virtual uint8_t GetSkillCount() const = 0;
+  virtual int32_t GetSpecialIndex(int32_t flag) const = 0;
+  virtual ISkillEntry* GetSpecialSkill(int32_t index) = 0;
+  virtual void SelectSkillSet(uint16_t skillSet) = 0;
+  virtual uint8_t FindTemplateGroup(uint8_t profession, uint8_t key) const = 0;
+  virtual uint8_t GetTemplateGroupSize(uint8_t profession, uint8_t group) const = 0;
+  virtual ISkillEntry* GetTemplateSkillAt(uint8_t profession, uint8_t group, uint8_t index, int32_t level) = 0;
+  virtual ISkillEntry* GetTemplateSkill(uint8_t profession, uint8_t group, uint8_t index) = 0;
+  virtual ISkillEntry* GetOwnSkill(int32_t index) = 0;
+  virtual void PrepareGeneralSkills() = 0;
+  virtual bool HasStunts() const = 0;
+  virtual IBattleStunt* GetStunt(int32_t index) = 0;
+  // The newly learnt skill (which 0: the latest): byte 0 its number, byte 2 its group (a line of
+  // GetBattleSkill); null when none.
+  virtual const uint8_t* GetNewSkills(int32_t which) const = 0;
 
  protected:
   virtual ~ISkillMgr() = default;

@@ -170,9 +170,11 @@ class IGameDataMgr {
   virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
   // A military soul by id, null when unknown.
   virtual const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const = 0;
-  // The skill book: the unit catalogue in unit order (entry n is unit n + 1), the guild- and
-  // marriage-skill records by skill id, and a particle effect record; each null when absent.
-  virtual const std::vector<STRU_SKILL_SHOW_INFO>* GetMilitaryCatalogue() const = 0;
+  // The generals (units): one by id (null: none), all in id order (entry n is unit n + 1; null when
+  // the table is absent). The skill book's guild- and marriage-skill records by skill id, and a
+  // particle effect record; each null when absent.
+  virtual const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const = 0;
+  virtual const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const = 0;
   virtual const STRU_GUILD_SKILL_RECORD* GetGuildSkillRecord(uint16_t skillId) const = 0;
   virtual const STRU_MARRIAGE_SKILL_RECORD* GetMarriageSkillRecord(uint16_t skillId) const = 0;
   virtual const STRU_EFFECT_RECORD* GetEffectRecord(uint32_t recordId) const = 0;
@@ -255,6 +257,9 @@ class IGameDataMgr {
   // empty position); null when the model has none. Pet colours are GetPetColour's records.
   virtual const std::vector<STRU_DYE_COLOUR>* GetDyeColours(uint32_t modelId, uint8_t part) const = 0;
   virtual const std::vector<int32_t>* GetPetDyeColourIds(uint32_t modelId) const = 0;
+  // A helper by id and the toolkit image text of an image id ("set:... image:..."); null when none.
+  virtual const STRU_HELPER_RECORD* GetHelperRecord(uint16_t helperId) const = 0;
+  virtual const wchar_t* GetImageName(uint16_t imageId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -332,6 +337,16 @@ class IHero {
   virtual int32_t GetBattlePetId() const = 0;
   virtual bool HasExtraUnits() const = 0;
   virtual bool IsStepSkipped(int32_t step) const = 0;
+  // The first or second general's id and unit id (0xFFFFFFFF: none), the general whose form the hero
+  // has taken, the arena opponent (null: none), the automatic battle's option, and the continuous
+  // automatic battle's flag and turns left.
+  virtual uint8_t GetGeneralId(uint8_t index) const = 0;
+  virtual uint32_t GetGeneralUnitId(uint8_t index) const = 0;
+  virtual uint8_t GetFormTemplateId() const = 0;
+  virtual const STRU_ARENA_OPPONENT* GetArenaOpponent() const = 0;
+  virtual void SetAutoBattleCheck(bool on) = 0;
+  virtual bool IsContinuousAuto() const = 0;
+  virtual int32_t GetContinuousRounds() const = 0;
   // Item requirements and the pet compared in equipment tips.
   virtual const STRU_UNIT_BASE_INFO* GetBaseInfo() const = 0;
   virtual int32_t GetFightPetId() const = 0;  // -1: none
@@ -469,6 +484,8 @@ class IRequestSender {
   virtual void RenamePet(int32_t petId, const wchar_t* name) = 0;
   virtual void ReleasePet(int32_t petId) = 0;
   virtual void SetBattlePet(int32_t petId) = 0;  // -1: the battle pet rests
+  // Continuous automatic battle on or off; the game answers with 0x200BB2.
+  virtual void SetContinuousAuto(bool on) = 0;
   virtual void UseItemOnPet(int32_t petId, int32_t bagPos) = 0;
   // Makes one magic card from the listed material stacks; the answer is MSG_200A64.
   virtual void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) = 0;

@@ -15,6 +15,9 @@ class IPetSkill {
   virtual const wchar_t* GetIconFile() const = 0;
   virtual void GetIconRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
   virtual ISkillData* GetSkillData() const = 0;
+  // The battle skill picker lists only enabled skills of kind 1 (active).
+  virtual uint8_t GetKind() const { return 1; }
+  virtual bool IsEnabled() const { return true; }
 
  protected:
   virtual ~IPetSkill() = default;

@@ -1,13 +1,15 @@
 #pragma once
-// The state behind GetBattleCommands (quenby/BattleCommands.h), reset with the simulation. Skills
-// are skill-book entries; pets, items and skills are keyed by their ids.
+// The state behind the battle command windows' operations of the battle manager, the hero, his
+// skill manager, the items and the request sender; reset with the simulation. Skills are skill-book
+// entries; items and skills are keyed by their ids. The generals' records are the skill book's unit
+// table (SkillBook().unitCatalogue); the pets' skills are SimPet::skills.
 #include <cstdint>
 #include <map>
 #include <set>
 #include <utility>
 #include <vector>
 
-#include "quenby/BattleCommands.h"
+#include "quenby/GameCore.h"
 #include "quenby/SimSkills.h"
 
 namespace quenby {
@@ -45,11 +47,8 @@ struct SimBattleCommands {
   std::map<int32_t, SimBattleStunt> stunts;
   std::vector<int32_t> templateLevels;  // levels the template skills were asked at, oldest first
   std::set<uint16_t> disabledSkills, barredLevelSkills;  // by skill id
-  std::map<int32_t, std::vector<SimSkillEntry>> petSkills;  // by pet id
-  std::set<int32_t> summonBarred;                           // pet ids
-  std::set<uint32_t> battleUsable, battleUsableAlt;         // item type ids
-  std::map<uint8_t, STRU_SKILL_SHOW_INFO> generals;
-  mutable std::vector<STRU_SKILL_SHOW_INFO> generalList;
+  std::set<int32_t> summonBarred;                    // pet ids
+  std::set<uint32_t> battleUsable, battleUsableAlt;  // item type ids
 };
 
 SimBattleCommands& BattleCommands();

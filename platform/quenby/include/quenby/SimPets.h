@@ -24,12 +24,16 @@ struct SimPetSkill final : IPetSkill {
   std::wstring iconFile;
   int32_t rect[4] = {0, 0, 32, 32};
   ISkillData* data = nullptr;
+  uint8_t kind = 1;
+  bool enabled = true;
   uint16_t GetId() const override { return id; }
   const wchar_t* GetIconFile() const override { return iconFile.c_str(); }
   void GetIconRect(int32_t* l, int32_t* t, int32_t* r, int32_t* b) const override {
     *l = rect[0], *t = rect[1], *r = rect[2], *b = rect[3];
   }
   ISkillData* GetSkillData() const override { return data; }
+  uint8_t GetKind() const override { return kind; }
+  bool IsEnabled() const override { return enabled; }
 };
 
 struct SimPet {
@@ -40,6 +44,7 @@ struct SimPet {
   bool valid = true;
   std::map<int32_t, SimBagItem> equip;  // position 0..2
   std::vector<SimPetSkill> skills;      // what IPet::GetSkill gives (index 0..7)
+  uint32_t lookId = 0;                  // IPet::GetLookId
 };
 
 struct SimPets {

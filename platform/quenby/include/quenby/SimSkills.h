@@ -49,8 +49,11 @@ struct SimSkillBook {
   // Game-data records of guild and marriage skills by skill id.
   std::map<uint16_t, STRU_GUILD_SKILL_RECORD> guildRecords;
   std::map<uint16_t, STRU_MARRIAGE_SKILL_RECORD> marriageRecords;
-  // Military units: the catalogue, the units' own skills by id, the line each (unit kind, line
+  // Military units: the generals' records in id order (IGameDataMgr::GetUnitTemplateList; also read
+  // by the battle windows), the units' own skills by id, the line each (unit kind, line
   // reference) makes and the skills of each (unit kind, line); model templates and effect records.
+  // The newly learnt skill's record (ISkillMgr::GetNewSkills): number, 0, group, 0; none when empty.
+  std::vector<uint8_t> newSkill;
   bool unitCataloguePresent = true;
   std::vector<STRU_SKILL_SHOW_INFO> unitCatalogue;
   std::map<uint16_t, SimSkillEntry> unitSkills;

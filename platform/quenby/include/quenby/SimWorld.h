@@ -160,6 +160,9 @@ struct SimWorld {
   bool gmStorePresent = true;
   bool gmHasNotices = false;
   bool gmHasQuestion = false;
+  // Game data: helpers' image ids and image texts by id (IGameDataMgr::GetHelperRecord, GetImageName).
+  std::map<uint16_t, STRU_HELPER_RECORD> helpers;
+  std::map<uint16_t, std::wstring> imageNames;
   // Game data: weather records by id (image, text) and maps without a guide map.
   std::map<uint8_t, std::pair<std::wstring, std::wstring>> weather;
   std::set<uint32_t> mapsWithoutGuide;

@@ -33,6 +33,10 @@ class ISkillEntry {
   // Battle lines: money and experience costs of the next level.
   virtual uint32_t GetMoneyCost() const = 0;
   virtual uint32_t GetExpCost() const = 0;
+  // Battle: whether the skill may be used now, and whether its level record lets a general's list
+  // take it.
+  virtual bool IsEnabled() const = 0;
+  virtual bool IsLevelUsable() const = 0;
 
  protected:
   virtual ~ISkillEntry() = default;

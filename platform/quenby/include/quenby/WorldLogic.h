@@ -116,6 +116,9 @@ class IItem {
   virtual const STRU_CARRY_ITEM_EXT* GetCarryExt() const { return nullptr; }
   virtual uint32_t GetValue() const { return 0; }
   virtual bool IsExchangeable() const { return true; }
+  // Whether the item has a use in battle (either test lets the battle item picker use it).
+  virtual bool IsBattleUsable() const { return false; }
+  virtual bool IsBattleUsableAlt() const { return false; }
 
  protected:
   virtual ~IItem() = default;
@@ -193,6 +196,11 @@ class IBagMgr {
   virtual ~IBagMgr() = default;
 };
 
+// A helper of the game data: the image it shows (an image id of GetImageName).
+struct STRU_HELPER_RECORD {
+  uint16_t wImageId = 0;
+};
+
 class IBattleSkill;
 struct STRU_CHAT_CONTENT;
 
@@ -226,6 +234,10 @@ class IPet {
   virtual const STRU_PET_DYE_INFO* GetDyeInfo() const { return nullptr; }
   virtual bool HasBattleRecord() const { return true; }
   virtual const wchar_t* GetTypeName() const { return L""; }
+  // Whether the pet may not be summoned into battle.
+  virtual bool IsSummonBarred() const { return false; }
+  // The look id of the pet's record (IGameDataMgr::GetLookRecord); 0: none.
+  virtual uint32_t GetLookId() const { return 0; }
 
  protected:
   virtual ~IPet() = default;
