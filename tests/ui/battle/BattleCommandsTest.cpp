@@ -142,6 +142,14 @@ TEST_F(BattleCommandsTest, HeroBarButtonsSetCommandsOrHandOver) {
     ASSERT_NE(pet, nullptr);
     EXPECT_EQ(pet->GetCommandStep(), 2);
     EXPECT_EQ(pet->GetPictureId(), 77u);
+    // Catch and protect close an open pet chooser; attack leaves it.
+    for (const char* button : {"CatchButton", "ProtectButton", "AttackButton"}) {
+        Reset();
+        tb.Wnd().ShowFrame(L"PetChooseFrame", true, true);
+        tb.Wnd().ShowFrame(L"BattleBarFrame", true, true);
+        tb.Click(std::string("BattleBarFrame/") + button);
+        EXPECT_EQ(tb.Shown(L"PetChooseFrame"), std::string(button) == "AttackButton") << button;
+    }
 }
 
 TEST_F(BattleCommandsTest, BarGatesButtonsAndOpensThePickers) {

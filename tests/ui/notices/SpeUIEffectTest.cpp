@@ -249,7 +249,7 @@ TEST_F(SpeUIEffectTest, GainsFlyToTheirPlaces) {
     quenby::Pets().carried.push_back(pet);
     STRU_LOOK_RECORD look{};
     look.dwLookId = 9;
-    const std::u16string picture = u"\\datafiles\\imagesets\\GameLook.png";
+    const std::u16string picture = u"\\datafiles/imagesets/GameLook.png";
     std::copy(picture.begin(), picture.end(), look.szPicture);
     look.nPictureRight = 48;
     look.nPictureBottom = 40;
