@@ -287,8 +287,9 @@ TEST_F(SpeUIEffectTest, GainsFlyToTheirPlaces) {
         const CEGUI::Rectf to = corner(c.target);
         EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), to.left()) << c.what;
         EXPECT_FLOAT_EQ(fx->GetCurrentRect().top(), c.below ? to.bottom() : to.top()) << c.what;
-        if (c.slot >= 0)
+        if (c.slot >= 0) {
             EXPECT_TRUE(tb.Window(c.target)->isVisible()) << c.what << ": shown again";
+        }
     }
     EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("HeadFrame/HelperButton")));
 
