@@ -171,6 +171,8 @@ void ShowMemberTip(CWndMgr* wnd, ITeamMember* member, const CEGUI::EventArgs& ar
         tips->ShowTeamMemberTip(member, x, y);
 }
 
+bool CTeamVideo::IsInVideoRoom() { return GetChatViewLogic()->IsInVideoRoom(); }
+
 void CTeamVideo::ReportUnavailable(CGuiHintMsgMgr* hints) {
     if (hints)
         hints->AddSystemChatLine(L"视频功能不可用", 0);

@@ -69,10 +69,11 @@ void SetTeamAlarm(CWndMgr* wnd, bool on);
 void ShowMemberTip(CWndMgr* wnd, ITeamMember* member, const CEGUI::EventArgs& args);
 
 // Team video goes through the video manager and the media layer, which is off in this build: the
-// manager reports team video off and no video room, and a request answers "unavailable".
+// manager reports team video off, and starting it or leaving a video room answers "unavailable".
+// Whether the hero sits in a video room is the game logic's.
 struct CTeamVideo {
     static bool IsTeamVideoOn() { return false; }
-    static bool IsInVideoRoom() { return false; }
+    static bool IsInVideoRoom();
     static bool IsSeatButtonDisabled(uint32_t) { return false; }
     static void ReportUnavailable(CGuiHintMsgMgr* hints);
 };

@@ -31,6 +31,7 @@ constexpr uint32_t kTeamMsgs[] = {0x2007F0, 0x200539, 0x2007F1, 0x200537, 0x2005
                                   0x200542, 0x200532, 0x20053E, 0x200549, 0x200550, 0x200418, 0x200552,
                                   0x20042C, 0x200554, 0x200556, 0x200533, 0x20045E, 0x200430};
 constexpr MsgValue kTagSummon = 1;
+constexpr MsgValue kTagLeaveRoom = 2;
 
 // A level cell sorts by the level it carries.
 class CLevelCell : public CSelectListBoxItem_ManualDelete {
@@ -523,6 +524,10 @@ bool CTeamFrame::OnVideoClick(const CEGUI::EventArgs& args) {
         ITeamMember* m = SelectedMember(TeamOf(m_pGameCore));
         if (!m || m->GetId() == 0xFFFFFFFFu)
             return true;
+    } else if (CTeamVideo::IsInVideoRoom()) {
+        // The hero must leave his video room first.
+        ShowMsgBoxNoArgs(5001, kTagLeaveRoom);
+        return true;
     }
     // The video manager cannot start team video without the media layer.
     CTeamVideo::ReportUnavailable(m_pHintMgr);
@@ -614,8 +619,13 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             Refresh();
         break;
     case kMsgMsgBoxAnswer:
-        if (wParam == kTagSummon && lParam == 2)
-            TeamMgrOf(m_pGameCore)->SummonMembers();
+        if (wParam == kTagSummon && lParam == 2) {
+            if (ITeamMgr* mgr = TeamMgrOf(m_pGameCore))
+                mgr->SummonMembers();
+        } else if (wParam == kTagLeaveRoom && lParam == 2) {
+            // Leaving the room and starting team video afterwards are the video manager's.
+            CTeamVideo::ReportUnavailable(m_pHintMgr);
+        }
         if (m_pPublisher)
             m_pPublisher->Unsubscribe(kMsgMsgBoxAnswer, this);
         break;
