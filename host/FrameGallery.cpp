@@ -350,8 +350,9 @@ const std::map<std::wstring, Scenario>& Scenarios() {
         {L"TeamMenuFrame",
          [](CWndMgr&) {
              // The team portraits open it while the hero leads a team.
-             quenby::Sim().State().subState = 1;
+             quenby::FillDemoTeam();
              CTeamMenuFrame::OpenForMember(1, 300, 200);
+             quenby::SetTeamMembers({});
              quenby::Sim().State().subState = 0;
          }},
         {L"HomeEleMenuFrame", [](CWndMgr&) { CGuiMgr::GetInstance()->ShowHomeEleMenu(kGalleryElement, 300, 200); }},

@@ -202,6 +202,7 @@ class CSimGameCore final : public CSimCoreExt,
   bool GetQuestIds(std::vector<uint16_t>* ids) const override { return SimQuestIds(ids); }
   const STRU_QUEST_STATE* GetQuestState(uint16_t questId) const override { return SimQuestState(questId); }
   const STRU_TASK_RECORD* GetTaskRecord(uint32_t questId) const override { return GetSimTaskRecord(questId); }
+  bool GetStoryQuests(std::vector<STRU_TEAM_QUEST>* quests) const override { return SimStoryQuests(quests); }
   bool GetTaskPrizeText(uint32_t questId, std::wstring* markup) const override {
     return GetSimTaskPrizeText(questId, markup);
   }

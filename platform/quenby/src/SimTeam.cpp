@@ -14,7 +14,7 @@ SimTeamWorld g_team;
 
 void Rec(const std::string& op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
 
-class CMemberView final : public ITeamMate {
+class CMemberView final : public ITeamMember {
  public:
   const SimTeamMember* m = nullptr;
   const wchar_t* GetName() const override { return m->name.c_str(); }
@@ -47,6 +47,18 @@ class CInvitationList final : public ITeamList {
     World().invitationNames.push_back(L"");
   }
   int32_t GetPendingInvite() const override { return World().pendingBattleInvite; }
+  const std::vector<STRU_TEAM_LIST_ENTRY>* GetPage(uint8_t page) const override {
+    auto it = g_team.pages.find(page);
+    return it == g_team.pages.end() ? nullptr : &it->second;
+  }
+  bool HasPage(uint8_t page) const override { return g_team.pages.count(page) > 0; }
+  bool IsApplied(uint32_t leaderId) const override { return g_team.applied.count(leaderId) > 0; }
+  const STRU_TEAM_LIST_ENTRY* FindEntry(uint32_t leaderId) const override {
+    for (const auto& page : g_team.pages)
+      for (const STRU_TEAM_LIST_ENTRY& entry : page.second)
+        if (entry.dwLeaderId == leaderId) return &entry;
+    return nullptr;
+  }
 };
 
 class CApplicationList final : public ITeamList {
@@ -64,13 +76,17 @@ class CApplicationList final : public ITeamList {
   }
   void Add(uint32_t) override {}
   int32_t GetPendingInvite() const override { return -1; }
+  const std::vector<STRU_TEAM_LIST_ENTRY>* GetPage(uint8_t) const override { return nullptr; }
+  bool HasPage(uint8_t) const override { return false; }
+  bool IsApplied(uint32_t) const override { return false; }
+  const STRU_TEAM_LIST_ENTRY* FindEntry(uint32_t) const override { return nullptr; }
   const STRU_TEAM_APPLICANT* GetAt(int32_t index) const {
     if (index < 0 || static_cast<size_t>(index) >= g_team.applicants.size()) return nullptr;
     return &g_team.applicants[static_cast<size_t>(index)];
   }
 };
 
-class CTeamObjects final : public ITeam, public ITeamState, public ITeamMgr, public ITeamLogic {
+class CTeamObjects final : public ITeam, public ITeamMgr, public IInstanceMgr {
  public:
   // ITeam
   ITeamList* GetApplications() override { return &m_applications; }
@@ -82,12 +98,12 @@ class CTeamObjects final : public ITeam, public ITeamState, public ITeamMgr, pub
   uint8_t GetMemberCount() const override {
     return static_cast<uint8_t>(std::min<size_t>(g_team.members.size(), 5));
   }
-  ITeamMate* View(const SimTeamMember* m, int slot) {
+  ITeamMember* View(const SimTeamMember* m, int slot) {
     if (!m) return nullptr;
     m_views[slot].m = m;
     return &m_views[slot];
   }
-  ITeamMate* GetMemberAt(int32_t index) override {
+  ITeamMember* GetMemberAt(int32_t index) override {
     if (index < 0 || index >= GetMemberCount()) return nullptr;
     return View(&g_team.members[static_cast<size_t>(index)], index);
   }
@@ -96,15 +112,15 @@ class CTeamObjects final : public ITeam, public ITeamState, public ITeamMgr, pub
       if (m.id == id) return &m;
     return nullptr;
   }
-  ITeamMate* FindMember(uint32_t id) override { return View(Find(id), 5); }
-  ITeamMate* GetLeader() override { return View(Find(g_team.leaderId), 6); }
+  ITeamMember* FindMember(uint32_t id) override { return View(Find(id), 5); }
+  ITeamMember* GetLeader() override { return View(Find(g_team.leaderId), 6); }
   int32_t GetMemberIndex(uint32_t id) const override {
     for (size_t i = 0; i < g_team.members.size(); ++i)
       if (g_team.members[i].id == id) return static_cast<int32_t>(i);
     return -1;
   }
   uint8_t GetTactic() const override { return g_team.tactic; }
-  ITeamMate* GetMemberAtPosition(int32_t position) override {
+  ITeamMember* GetMemberAtPosition(int32_t position) override {
     if (position < 0 || position > 4 || g_team.positions[position] == -1) return nullptr;
     return View(Find(static_cast<uint32_t>(g_team.positions[position])), 7 + position);
   }
@@ -165,43 +181,8 @@ class CTeamObjects final : public ITeam, public ITeamState, public ITeamMgr, pub
     for (int32_t i = 0; ids && i < count; ++i) args.push_back(Arg(ids[i]));
     Rec("ITeamMgr::SetPositions", args);
   }
-  // ITeamLogic: the team and the search result.
-  ITeamState* GetTeamState() override { return GetTeam() ? this : nullptr; }
-  const std::vector<STRU_TEAM_LIST_ENTRY>* GetPage(uint8_t page) const override {
-    auto it = g_team.pages.find(page);
-    return it == g_team.pages.end() ? nullptr : &it->second;
-  }
-  bool HasPage(uint8_t page) const override { return g_team.pages.count(page) > 0; }
-  bool IsApplied(uint32_t leaderId) const override { return g_team.applied.count(leaderId) > 0; }
-  const STRU_TEAM_LIST_ENTRY* FindEntry(uint32_t leaderId) const override {
-    for (const auto& page : g_team.pages)
-      for (const STRU_TEAM_LIST_ENTRY& entry : page.second)
-        if (entry.dwLeaderId == leaderId) return &entry;
-    return nullptr;
-  }
-  int32_t GetInviteCount() const override { return m_invitations.GetCount(); }
-
-  // ITeamLogic
-  const std::vector<STRU_TACTIC_RECORD>* GetTacticTable() const override { return &g_team.tactics; }
-  const STRU_TACTIC_RECORD* GetTactic(uint8_t id) const override {
-    for (const auto& t : g_team.tactics)
-      if (t.byId == id) return &t;
-    return nullptr;
-  }
-  uint64_t GetLearnedTactics() const override { return g_team.learnedTactics; }
-  uint8_t GetHeroTactic() const override { return g_team.heroTactic; }
-  void ChangeTactic(uint8_t id) override { Rec("IRequestSender::ChangeTactic", {Arg(id)}); }
-  void SendTeamNotice(uint8_t aim, uint32_t target, uint8_t lowest, uint8_t highest, uint8_t mask) override {
-    Rec("IRequestSender::SendTeamNotice", {Arg(aim), Arg(target), Arg(lowest), Arg(highest), Arg(mask)});
-  }
-  const std::vector<STRU_LEVEL_MAP>* GetLevelMapList() const override { return &g_team.levelMaps; }
-  bool GetStoryQuests(std::vector<STRU_TEAM_QUEST>* quests) const override {
-    if (!g_team.questIdsPresent) return false;
-    if (quests) *quests = g_team.quests;
-    return true;
-  }
-  bool IsTeamSearchMap(uint32_t mapId) const override { return g_team.searchMaps.count(mapId) > 0; }
-  std::vector<STRU_INST_INFO_BASE> GetInstancePage(uint8_t page) const override {
+  // IInstanceMgr
+  std::vector<STRU_INST_INFO_BASE> GetPage(uint8_t page) const override {
     return page == 0 ? g_team.instances : std::vector<STRU_INST_INFO_BASE>{};
   }
   const STRU_INST_INFO_BASE* GetInstanceInfo(int32_t index) const override {
@@ -211,42 +192,13 @@ class CTeamObjects final : public ITeam, public ITeamState, public ITeamMgr, pub
   uint8_t GetInstanceCount() const override {
     return static_cast<uint8_t>(std::min<size_t>(g_team.instances.size(), 255));
   }
-  const STRU_INST_INFO_BASE* FindInstance(uint16_t id) const override {
+  const STRU_INST_INFO_BASE* FindById(uint16_t id) const override {
     for (const auto& i : g_team.instances)
       if (i.wId == id) return &i;
     return nullptr;
   }
   void NoteOpenedInstance(uint32_t a, uint32_t b) override {
     Rec("IInstanceMgr::NoteOpenedInstance", {Arg(a), Arg(b)});
-  }
-  int32_t FindPlayerHeadId(uint32_t id) const override {
-    auto it = g_team.playerHeads.find(id);
-    return it == g_team.playerHeads.end() ? -1 : it->second;
-  }
-  void RequestPlayerData(uint32_t id) override { Rec("IRequestSender::RequestPlayerData", {Arg(id)}); }
-  const wchar_t* GetCachedName(uint32_t id) const override {
-    auto it = g_team.cachedNames.find(id);
-    return it == g_team.cachedNames.end() ? nullptr : it->second.c_str();
-  }
-  bool GetPlayerGuild(uint32_t id, int32_t* guildId) const override {
-    auto it = g_team.playerGuilds.find(id);
-    if (it == g_team.playerGuilds.end()) return false;
-    if (guildId) *guildId = it->second;
-    return true;
-  }
-  void RequestTeamMatePositions(uint32_t sequence) override {
-    Rec("IRequestSender::RequestTeamMatePositions", {Arg(sequence)});
-  }
-  bool HasCurrentAction() const override { return g_team.currentAction; }
-  void StopCurrentAction() override {
-    Rec("IHero::StopCurrentAction");
-    g_team.currentAction = false;
-  }
-  void BeginInfoRequest(uint8_t kind) override { Rec("IHero::BeginInfoRequest", {Arg(kind)}); }
-  int32_t FindSummonItem() const override { return g_team.summonItem; }
-  const wchar_t* GetBagItemName(int32_t position) const override {
-    auto it = g_team.bagItemNames.find(position);
-    return it == g_team.bagItemNames.end() ? nullptr : it->second.c_str();
   }
 
  private:
@@ -265,6 +217,42 @@ CTeamObjects& Objects() {
 SimTeamWorld& TeamWorld() { return g_team; }
 void ResetTeamWorld() { g_team = SimTeamWorld(); }
 ITeamMgr* SimTeamMgr() { return &Objects(); }
+IInstanceMgr* SimInstanceMgr() { return &Objects(); }
+bool SimStoryQuests(std::vector<STRU_TEAM_QUEST>* quests) {
+  if (!g_team.questIdsPresent) return false;
+  if (quests) *quests = g_team.quests;
+  return true;
+}
+
+// The hero's formations and busy state.
+uint64_t CSimHeroExt::GetLearnedTactics() const { return g_team.learnedTactics; }
+uint8_t CSimHeroExt::GetTactic() const { return g_team.heroTactic; }
+bool CSimHeroExt::HasCurrentAction() const { return g_team.currentAction; }
+void CSimHeroExt::StopCurrentAction() {
+  Rec("IHero::StopCurrentAction");
+  g_team.currentAction = false;
+}
+void CSimHeroExt::BeginInfoRequest(uint8_t kind) { Rec("IHero::BeginInfoRequest", {Arg(kind)}); }
+
+// The formation table and the maps the team windows list.
+const std::vector<STRU_TACTIC_RECORD>* CSimGameDataExt::GetTacticTable() const { return &g_team.tactics; }
+const STRU_TACTIC_RECORD* CSimGameDataExt::GetTactic(uint8_t id) const {
+  for (const auto& t : g_team.tactics)
+    if (t.byId == id) return &t;
+  return nullptr;
+}
+const std::vector<STRU_LEVEL_MAP>* CSimGameDataExt::GetLevelMapList() const { return &g_team.levelMaps; }
+bool CSimGameDataExt::IsTeamSearchMap(uint32_t mapId) const { return g_team.searchMaps.count(mapId) > 0; }
+
+// The team windows' requests.
+void CSimRequestExt::RequestPlayerData(uint32_t id) { Rec("IRequestSender::RequestPlayerData", {Arg(id)}); }
+void CSimRequestExt::RequestTeamMatePositions(uint32_t sequence) {
+  Rec("IRequestSender::RequestTeamMatePositions", {Arg(sequence)});
+}
+void CSimRequestExt::ChangeTactic(uint8_t id) { Rec("IRequestSender::ChangeTactic", {Arg(id)}); }
+void CSimRequestExt::SendTeamNotice(uint8_t aim, uint32_t target, uint8_t lowest, uint8_t highest, uint8_t mask) {
+  Rec("IRequestSender::SendTeamNotice", {Arg(aim), Arg(target), Arg(lowest), Arg(highest), Arg(mask)});
+}
 
 void SetTeamMembers(const std::vector<SimTeamMember>& members) {
   g_team.members = members;
@@ -316,5 +304,3 @@ void FillDemoTeam() {
 }
 
 }  // namespace quenby
-
-ITeamLogic* GetTeamLogic() { return &quenby::Objects(); }

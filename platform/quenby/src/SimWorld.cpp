@@ -13,6 +13,7 @@
 #include "quenby/SimBattle.h"
 #include "quenby/SimSeeInfo.h"
 #include "quenby/SimStore.h"
+#include "quenby/SimTeam.h"
 
 namespace quenby {
 namespace {
@@ -106,6 +107,7 @@ class CBagView final : public IBag {
     return BagItems().held.erase({id, index}) != 0;
   }
   int32_t GetId() const override { return id; }
+  int32_t FindSummonItem() const override { return id == 2 ? TeamWorld().summonItem : -1;  // the main bag }
   void SetPending(int32_t index) override { BagItems().pending.insert({id, index}); }
   void ClearPending(int32_t index) override { BagItems().pending.erase({id, index}); }
   bool IsPending(int32_t index) const override { return BagItems().pending.count({id, index}) != 0; }
@@ -303,6 +305,20 @@ class CWorldObjects final : public IPlayerMgr,
   }
   void DetachParticle(uint32_t playerId, const char* script) override { DetachSimParticle(playerId, script); }
   void SetPendingDelete(uint32_t playerId, int32_t pending) override { SetSimPendingDelete(playerId, pending); }
+  int32_t FindPlayerHeadId(uint32_t playerId) const override {
+    auto it = TeamWorld().playerHeads.find(playerId);
+    return it == TeamWorld().playerHeads.end() ? -1 : it->second;
+  }
+  const wchar_t* GetCachedName(uint32_t playerId) const override {
+    auto it = TeamWorld().cachedNames.find(playerId);
+    return it == TeamWorld().cachedNames.end() ? nullptr : it->second.c_str();
+  }
+  bool GetPlayerGuild(uint32_t playerId, int32_t* guildId) const override {
+    auto it = TeamWorld().playerGuilds.find(playerId);
+    if (it == TeamWorld().playerGuilds.end()) return false;
+    if (guildId) *guildId = it->second;
+    return true;
+  }
   bool GetUnitScreenPos(uint32_t unitId, int32_t* x, int32_t* y) override {
     auto it = g_world.unitScreenPos.find(unitId);
     if (it == g_world.unitScreenPos.end()) return false;
@@ -670,6 +686,7 @@ uint32_t CSimHomeExt::GetGatherKey(int32_t elementId, uint8_t slot, int32_t coll
 // Core.
 IPlayerMgr* CSimCoreExt::GetPlayerMgr() { return g_world.playerMgrPresent ? &Objects() : nullptr; }
 ITeamMgr* CSimCoreExt::GetTeamMgr() { return SimTeamMgr(); }
+IInstanceMgr* CSimCoreExt::GetInstanceMgr() { return SimInstanceMgr(); }
 ITradeMgr* CSimCoreExt::GetTradeMgr() { return &Objects(); }
 IGuildMgr* CSimCoreExt::GetGuildMgr() { return g_world.guildMgrPresent ? &Objects() : nullptr; }
 IFriendMgr* CSimCoreExt::GetFriendMgr() { return MenuWorld().friendServicePresent ? &Objects() : nullptr; }

@@ -11,8 +11,10 @@ namespace quenby {
 // Gathering answers kept in SimGather.cpp.
 uint32_t CheckCollectPoint(uint32_t pointId);
 const STRU_RESOURCE_NPC_STATE* FindResourceUnit(uint32_t scene, uint32_t unitId);
-// The team manager kept in SimTeam.cpp.
+// The team manager, the dungeons and the hero's story quests kept in SimTeam.cpp.
 ITeamMgr* SimTeamMgr();
+IInstanceMgr* SimInstanceMgr();
+bool SimStoryQuests(std::vector<STRU_TEAM_QUEST>* quests);
 
 class CSimStateExt : public IGameStateMgr {
  public:
@@ -40,6 +42,11 @@ class CSimHeroExt : public IHero {
   bool IsPlacingOnCell() const override;
   bool HasCellFlag(uint32_t flag) const override;
   int32_t GetDuelState() const override;
+  uint64_t GetLearnedTactics() const override;  // SimTeam.cpp, to BeginInfoRequest
+  uint8_t GetTactic() const override;
+  bool HasCurrentAction() const override;
+  void StopCurrentAction() override;
+  void BeginInfoRequest(uint8_t kind) override;
   bool HasPendingAction() const override;
   void CancelPendingAction() override;
   void QueueAction(uint8_t type, int16_t cellX, int16_t cellY, const std::vector<int32_t>& params) override;
@@ -130,6 +137,10 @@ class CSimGameDataExt : public IGameDataMgr, public IPetAptitudeData {
   const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const override;
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
+  const std::vector<STRU_TACTIC_RECORD>* GetTacticTable() const override;  // SimTeam.cpp, to IsTeamSearchMap
+  const STRU_TACTIC_RECORD* GetTactic(uint8_t id) const override;
+  const std::vector<STRU_LEVEL_MAP>* GetLevelMapList() const override;
+  bool IsTeamSearchMap(uint32_t mapId) const override;
   const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const override;
   const STRU_SKILL_SHOW_INFO* GetUnitTemplate(uint8_t id) const override;
   const std::vector<STRU_SKILL_SHOW_INFO>* GetUnitTemplateList() const override;
@@ -225,6 +236,10 @@ class CSimRequestExt : public IRequestSender, public IPetPointRequests {
  public:
   void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
   void RequestDoorway() override;  // SimBagItems.cpp
+  void RequestPlayerData(uint32_t playerId) override;  // SimTeam.cpp, to SendTeamNotice
+  void RequestTeamMatePositions(uint32_t sequence) override;
+  void ChangeTactic(uint8_t tacticId) override;
+  void SendTeamNotice(uint8_t aim, uint32_t targetId, uint8_t lowest, uint8_t highest, uint8_t mask) override;
   void MakeRecipe(uint32_t recipeId, const std::vector<STRU_MATERIAL_SLOT>& materials, int32_t a, int32_t b,
                   int32_t c) override;  // SimBagItems.cpp
   void RequestWeather() override;
@@ -318,6 +333,7 @@ class CSimCoreExt : public IGameCore {
  public:
   IPlayerMgr* GetPlayerMgr() override;
   ITeamMgr* GetTeamMgr() override;
+  IInstanceMgr* GetInstanceMgr() override;
   ITradeMgr* GetTradeMgr() override;
   IGuildMgr* GetGuildMgr() override;
   IFriendMgr* GetFriendMgr() override;

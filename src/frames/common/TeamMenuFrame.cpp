@@ -39,18 +39,20 @@ void CTeamMenuFrame::OpenForMember(int32_t index, int32_t mouseX, int32_t mouseY
     if (!wnd || !state || state->GetState() == 1 || state->GetSubState() == 0)
         return;
     auto* menu = dynamic_cast<CTeamMenuFrame*>(wnd->GetDlg(L"TeamMenuFrame", true));
-    IMenuLogic* logic = GetMenuLogic();
-    const std::vector<uint32_t> members = logic->GetTeamMembers();
-    if (!menu || index < 0 || static_cast<size_t>(index) >= members.size())
+    ITeamMgr* teams = core->GetTeamMgr();
+    ITeam* team = teams ? teams->GetTeam() : nullptr;
+    ITeamMember* m = team ? team->GetMemberAt(index) : nullptr;
+    if (!menu || !m)
         return;
-    const uint32_t member = members[static_cast<size_t>(index)];
+    const uint32_t member = m->GetId();
     IHero* hero = core->GetHero();
     const uint32_t heroId = hero ? hero->GetId() : 0;
     if (member == heroId) {
         wnd->HideFrameByName(L"TeamMenuFrame");
         return;
     }
-    const bool leads = logic->GetTeamLeader() == heroId;
+    ITeamMember* leader = team->GetLeader();
+    const bool leads = leader && leader->GetId() == heroId;
     menu->ApplyItemEnabled(L"TeamMenuFrame/Menu5", true);
     menu->ApplyItemEnabled(L"TeamMenuFrame/Menu6", leads);
     menu->ApplyItemEnabled(L"TeamMenuFrame/Menu7", leads);

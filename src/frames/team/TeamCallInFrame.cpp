@@ -6,7 +6,6 @@
 #include "Mgr/GuiMgr.h"
 #include "frames/team/TeamCommon.h"
 #include "quenby/GameCore.h"
-#include "quenby/TeamLogic.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -85,12 +84,10 @@ bool CTeamCallInFrame::OnAcceptClick(const CEGUI::EventArgs& args) {
         m_pHintMgr->ShowHintNoArgs(9061);
         return true;
     }
-    ITeamLogic* logic = GetTeamLogic();
-    if (logic->HasCurrentAction())
-        logic->StopCurrentAction();
-    ITeamState* team = TeamOf(m_pGameCore);
+    StopHeroAction(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (team && team->IsInvitePending())
-        GetTeamLogic()->AcceptInvite();
+        TeamMgrOf(m_pGameCore)->AcceptInvite();
     Finish();
     return true;
 }
@@ -98,9 +95,9 @@ bool CTeamCallInFrame::OnAcceptClick(const CEGUI::EventArgs& args) {
 bool CTeamCallInFrame::OnRefuseClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (team && team->IsInvitePending())
-        GetTeamLogic()->RefuseInvite();
+        TeamMgrOf(m_pGameCore)->RefuseInvite();
     m_pHintMgr->ShowHintNoArgs(51);
     Finish();
     return true;

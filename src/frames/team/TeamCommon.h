@@ -9,9 +9,17 @@
 class CGuiHintMsgMgr;
 class CWndMgr;
 class IGameCore;
-class ITeamState;
+class IBag;
+class IGameDataMgr;
+class IHero;
+class IInstanceMgr;
+class IPlayerMgr;
+class IRequestSender;
+class ITeam;
+class ITeamList;
 class ITeamMgr;
-class ITeamMate;
+class ITeamMember;
+struct STRU_TACTIC_RECORD;
 struct STRU_TEAM_LIST_ENTRY;
 
 namespace CEGUI {
@@ -22,13 +30,29 @@ namespace KZ {
 
 constexpr uint32_t kTeamResultOk = 0x80000000u;
 
+// The game logic's objects the team windows use; each null when the core has none.
 ITeamMgr* TeamMgrOf(IGameCore* core);
-ITeamState* TeamOf(IGameCore* core);
+ITeam* TeamOf(IGameCore* core);
+ITeamList* TeamListOf(IGameCore* core);  // the invitations and the team search's pages
+IHero* HeroOf(IGameCore* core);
+IGameDataMgr* GameDataOf(IGameCore* core);
+IRequestSender* SenderOf(IGameCore* core);
+IInstanceMgr* InstancesOf(IGameCore* core);
+IBag* MainBagOf(IGameCore* core);
+// A formation's record (null: none) and a player's remembered name (null: none).
+const STRU_TACTIC_RECORD* TacticOf(IGameCore* core, uint8_t id);
+const wchar_t* CachedNameOf(IGameCore* core, uint32_t playerId);
+// Whatever the hero is busy with stops (before he joins or rejoins a team).
+void StopHeroAction(IGameCore* core);
+// The team's function button (the team window's and the heads'): a follower steps away, one who
+// stepped away rejoins, a leader of more than one checks a summon. Returns the main-bag position of
+// the summon item when the leader may summon members who stepped away, else -1.
+int32_t RunTeamFunction(IGameCore* core, CGuiHintMsgMgr* hints, ITeam* team);
 // The team status (0 none, 1 leader, 2 following, 3 stepped away) and the game state (1 battle).
 int32_t TeamStatus(IGameCore* core);
 int32_t GameStateOf(IGameCore* core);
 uint32_t HeroIdOf(IGameCore* core);
-bool HeroLeads(IGameCore* core, ITeamState* team);
+bool HeroLeads(IGameCore* core, ITeam* team);
 // The hero's area carries the flag: true when the action is forbidden there.
 bool AreaForbids(IGameCore* core, uint32_t flag);
 bool IsLeftPress(const CEGUI::EventArgs& args);
@@ -42,13 +66,14 @@ std::wstring LeaderNameOf(const STRU_TEAM_LIST_ENTRY& entry);
 // The main bar's team button blinks (on) or stops (off), when the bar exists.
 void SetTeamAlarm(CWndMgr* wnd, bool on);
 // The member tip over a team member at the mouse.
-void ShowMemberTip(CWndMgr* wnd, ITeamMate* member, const CEGUI::EventArgs& args);
+void ShowMemberTip(CWndMgr* wnd, ITeamMember* member, const CEGUI::EventArgs& args);
 
 // Team video goes through the video manager and the media layer, which is off in this build: the
-// manager reports team video off and no video room, and a request answers "unavailable".
+// manager reports team video off, and starting it or leaving a video room answers "unavailable".
+// Whether the hero sits in a video room is the game logic's.
 struct CTeamVideo {
     static bool IsTeamVideoOn() { return false; }
-    static bool IsInVideoRoom() { return false; }
+    static bool IsInVideoRoom();
     static bool IsSeatButtonDisabled(uint32_t) { return false; }
     static void ReportUnavailable(CGuiHintMsgMgr* hints);
 };

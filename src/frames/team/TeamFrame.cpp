@@ -16,7 +16,6 @@
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
-#include "quenby/TeamLogic.h"
 #include "wendrel/WindowMgr.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
@@ -32,6 +31,7 @@ constexpr uint32_t kTeamMsgs[] = {0x2007F0, 0x200539, 0x2007F1, 0x200537, 0x2005
                                   0x200542, 0x200532, 0x20053E, 0x200549, 0x200550, 0x200418, 0x200552,
                                   0x20042C, 0x200554, 0x200556, 0x200533, 0x20045E, 0x200430};
 constexpr MsgValue kTagSummon = 1;
+constexpr MsgValue kTagLeaveRoom = 2;
 
 // A level cell sorts by the level it carries.
 class CLevelCell : public CSelectListBoxItem_ManualDelete {
@@ -54,7 +54,7 @@ void EnableWnd(CEGUI::Window* w, bool enabled) {
         w->setEnabled(enabled);
 }
 
-std::wstring NameOf(ITeamMate* m) { return m && m->GetName() ? m->GetName() : L""; }
+std::wstring NameOf(ITeamMember* m) { return m && m->GetName() ? m->GetName() : L""; }
 
 }  // namespace
 
@@ -176,7 +176,7 @@ void CTeamFrame::Refresh() {
     const int32_t status = TeamStatus(m_pGameCore);
     if (status == 0)
         return;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team)
         return;
     UpdateTacticLabel();
@@ -202,7 +202,7 @@ void CTeamFrame::Refresh() {
     CHeadImgMgr* heads = m_pGuiMgr ? m_pGuiMgr->GetHeadImgMgr() : nullptr;
     const int count = team->GetMemberCount();
     for (int i = 0; i < count && i < 5; ++i) {
-        ITeamMate* m = team->GetMemberAt(i);
+        ITeamMember* m = team->GetMemberAt(i);
         if (!m)
             continue;
         auto& row = m_rows[i];
@@ -225,7 +225,7 @@ void CTeamFrame::Refresh() {
     }
     // Team video buttons follow the video chat's seats while team video is on.
     for (int i = 0; i < count && i < 5; ++i) {
-        ITeamMate* m = team->GetMemberAt(i);
+        ITeamMember* m = team->GetMemberAt(i);
         const bool off = CTeamVideo::IsTeamVideoOn() && m && CTeamVideo::IsSeatButtonDisabled(m->GetId());
         if (m_rows[i][6]) {
             m_rows[i][6]->setEnabled(!off);
@@ -287,17 +287,17 @@ void CTeamFrame::SetTwoButtons(bool enabled) {
 }
 
 void CTeamFrame::UpdateTacticLabel() {
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team || !m_pTacticLabel)
         return;
     if (team->GetTactic() == 255) {
         SetCaption(m_pTacticLabel, L"无阵型");
-    } else if (const STRU_TACTIC_RECORD* t = GetTeamLogic()->GetTactic(team->GetTactic())) {
+    } else if (const STRU_TACTIC_RECORD* t = TacticOf(m_pGameCore, team->GetTactic())) {
         SetCaption(m_pTacticLabel, t->name);
     }
 }
 
-ITeamMate* CTeamFrame::SelectedMember(ITeamState* team) const {
+ITeamMember* CTeamFrame::SelectedMember(ITeam* team) const {
     if (!team || !m_pSelectedRow)
         return nullptr;
     return team->GetMemberAt(static_cast<int32_t>(m_pSelectedRow->getID()));
@@ -310,8 +310,8 @@ void CTeamFrame::SelectRow(CEGUI::Window* row, int button) {
         row->setProperty("FrameEnabled", "True");
         m_pSelectedRow = row;
     }
-    ITeamState* team = TeamOf(m_pGameCore);
-    ITeamMate* m = team && row ? team->GetMemberAt(static_cast<int32_t>(row->getID())) : nullptr;
+    ITeam* team = TeamOf(m_pGameCore);
+    ITeamMember* m = team && row ? team->GetMemberAt(static_cast<int32_t>(row->getID())) : nullptr;
     if (!m)
         return;
     if (button == CEGUI::RightButton)
@@ -327,7 +327,7 @@ bool CTeamFrame::OnRowPressed(const CEGUI::EventArgs& args) {
     for (const auto& r : m_rows)
         if (row && r[0] && row->getParent() == r[0])
             row = r[0];
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     SelectRow(row, MouseButtonOf(args));
     return team && row && team->GetMemberAt(static_cast<int32_t>(row->getID()));
 }
@@ -348,15 +348,16 @@ void CTeamFrame::ShowPlayerInfo(uint32_t playerId) {
         return;
     if (auto* see = dynamic_cast<CSeeInfoFrame*>(m_pWndMgr->GetDlg(L"SeeInfoFrame", true)))
         see->m_dwViewedId = playerId;
-    GetTeamLogic()->BeginInfoRequest(1);
+    if (IHero* hero = HeroOf(m_pGameCore))
+        hero->BeginInfoRequest(1);
     if (IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr)
         sender->RequestPlayerInfo(playerId);
 }
 
 bool CTeamFrame::OnPortraitHover(const CEGUI::EventArgs& args) {
     CEGUI::Window* portrait = EventWindow(args);
-    ITeamState* team = TeamOf(m_pGameCore);
-    ITeamMate* m = team && portrait ? team->GetMemberAt(static_cast<int32_t>(portrait->getID())) : nullptr;
+    ITeam* team = TeamOf(m_pGameCore);
+    ITeamMember* m = team && portrait ? team->GetMemberAt(static_cast<int32_t>(portrait->getID())) : nullptr;
     if (m)
         ShowMemberTip(m_pWndMgr, m, args);
     return true;
@@ -375,24 +376,24 @@ bool CTeamFrame::OnFrameMouseMove(const CEGUI::EventArgs& args) {
 bool CTeamFrame::OnMakeLeaderClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
-    if (ITeamMate* m = SelectedMember(team))
-        GetTeamLogic()->TransferLeader(m->GetId());
+    ITeam* team = TeamOf(m_pGameCore);
+    if (ITeamMember* m = SelectedMember(team))
+        TeamMgrOf(m_pGameCore)->TransferLeader(m->GetId());
     return true;
 }
 
 bool CTeamFrame::OnKickClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
-    ITeamMate* m = SelectedMember(team);
+    ITeam* team = TeamOf(m_pGameCore);
+    ITeamMember* m = SelectedMember(team);
     if (!m)
         return true;
     if (GameStateOf(m_pGameCore) == 1) {
         m_dwDeferredKick = m->GetId();
         m_pHintMgr->ShowHintStrArgs(77, {NameOf(m)});
     } else {
-        GetTeamLogic()->KickMember(m->GetId());
+        TeamMgrOf(m_pGameCore)->KickMember(m->GetId());
     }
     return true;
 }
@@ -400,15 +401,15 @@ bool CTeamFrame::OnKickClick(const CEGUI::EventArgs& args) {
 bool CTeamFrame::AnswerApplicant(const CEGUI::EventArgs& args, bool accept) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team || team->GetMemberCount() >= 5)
         return true;
     CEGUI::ListboxItem* cell = m_pApplyList ? m_pApplyList->getFirstSelectedItem() : nullptr;
     if (cell && cell->getID() != 0xFFFFFFFFu) {
         if (accept)
-            GetTeamLogic()->AcceptApplicant(cell->getID());
+            TeamMgrOf(m_pGameCore)->AcceptApplicant(cell->getID());
         else
-            GetTeamLogic()->RefuseApplicant(cell->getID());
+            TeamMgrOf(m_pGameCore)->RefuseApplicant(cell->getID());
     }
     SetTeamAlarm(m_pWndMgr, false);
     Refresh();
@@ -422,14 +423,14 @@ bool CTeamFrame::OnRefuseClick(const CEGUI::EventArgs& args) { return AnswerAppl
 bool CTeamFrame::OnClearListClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (team && team->GetApplicantCount() > 0 && m_pApplyList) {
         for (CEGUI::uint r = 0; r < m_pApplyList->getRowCount(); ++r) {
             const CEGUI::uint id = m_pApplyList->getRowID(r);
             if (id != 0xFFFFFFFFu)
-                GetTeamLogic()->RefuseApplicant(id);
+                TeamMgrOf(m_pGameCore)->RefuseApplicant(id);
         }
-        GetTeamLogic()->ClearApplicants();
+        TeamMgrOf(m_pGameCore)->ClearApplicants();
         Refresh();
     }
     SetTeamAlarm(m_pWndMgr, false);
@@ -437,7 +438,7 @@ bool CTeamFrame::OnClearListClick(const CEGUI::EventArgs& args) {
 }
 
 bool CTeamFrame::OnApplyListClick(const CEGUI::EventArgs& args) {
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team || team->GetMemberCount() >= 5 || !m_pApplyList)
         return true;
     CEGUI::ListboxItem* cell = m_pApplyList->getFirstSelectedItem();
@@ -450,13 +451,13 @@ bool CTeamFrame::OnApplyListClick(const CEGUI::EventArgs& args) {
 bool CTeamFrame::OnCheckClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team || !m_pCheck)
         return true;
     uint8_t b[3] = {0, 0, 0};
     team->GetRecruitInfo(&b[0], &b[1], &b[2]);
     b[2] = static_cast<uint8_t>(m_pCheck->isSelected() ? (b[2] | 1) : (b[2] & ~1));
-    GetTeamLogic()->SetRecruitInfo(b[0], b[1], b[2]);
+    TeamMgrOf(m_pGameCore)->SetRecruitInfo(b[0], b[1], b[2]);
     return true;
 }
 
@@ -479,7 +480,7 @@ bool CTeamFrame::OnTeamSetClick(const CEGUI::EventArgs& args) {
 bool CTeamFrame::OnQuitTeamClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (TeamStatus(m_pGameCore) == 0 || !team || !team->GetLeader())
         return true;
     const bool leader = HeroLeads(m_pGameCore, team);
@@ -493,9 +494,9 @@ bool CTeamFrame::OnQuitTeamClick(const CEGUI::EventArgs& args) {
         return true;
     }
     if (leader)
-        GetTeamLogic()->DisbandTeam();
+        TeamMgrOf(m_pGameCore)->DisbandTeam();
     else
-        GetTeamLogic()->LeaveTeam();
+        TeamMgrOf(m_pGameCore)->LeaveTeam();
     SetTeamAlarm(m_pWndMgr, false);
     return true;
 }
@@ -503,56 +504,16 @@ bool CTeamFrame::OnQuitTeamClick(const CEGUI::EventArgs& args) {
 bool CTeamFrame::OnFuncClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
-    if (!team)
+    const int32_t position = RunTeamFunction(m_pGameCore, m_pHintMgr, TeamOf(m_pGameCore));
+    if (position == -1)
         return true;
-    ITeamLogic* logic = GetTeamLogic();
-    switch (TeamStatus(m_pGameCore)) {
-    case 2:
-        if (AreaForbids(m_pGameCore, 0x80000))
-            m_pHintMgr->ShowHintNoArgs(9059);
-        else
-            GetTeamLogic()->StepAway();
-        break;
-    case 3:
-        if (GameStateOf(m_pGameCore) != 9) {
-            if (logic->HasCurrentAction())
-                logic->StopCurrentAction();
-            GetTeamLogic()->ReturnToTeam();
-        }
-        break;
-    case 1: {
-        if (team->GetMemberCount() <= 1)
-            break;
-        if (GetMenuLogic()->IsInGuildBattle()) {
-            m_pHintMgr->ShowHintNoArgs(21055);
-            break;
-        }
-        if (AreaForbids(m_pGameCore, 0x10000)) {
-            m_pHintMgr->ShowHintNoArgs(9060);
-            break;
-        }
-        bool away = false;
-        for (int i = 0; i < team->GetMemberCount(); ++i)
-            if (ITeamMate* m = team->GetMemberAt(i))
-                away = away || m->GetStatus() == 3;
-        if (!away)
-            break;
-        const int32_t position = logic->FindSummonItem();
-        if (position == -1) {
-            m_pHintMgr->ShowHintNoArgs(32);
-            break;
-        }
-        std::vector<std::wstring>& strings = m_pHintMgr->SharedStrings();
-        strings.clear();
-        if (const wchar_t* name = logic->GetBagItemName(position))
+    std::vector<std::wstring>& strings = m_pHintMgr->SharedStrings();
+    strings.clear();
+    IBag* bag = MainBagOf(m_pGameCore);
+    if (IItem* item = bag ? bag->GetItem(position, 0) : nullptr)
+        if (const wchar_t* name = item->GetName())
             strings.push_back(name);
-        ShowMsgBoxStrArgs(56, kTagSummon);
-        break;
-    }
-    default:
-        break;
-    }
+    ShowMsgBoxStrArgs(56, kTagSummon);
     return true;
 }
 
@@ -560,9 +521,13 @@ bool CTeamFrame::OnVideoClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
     if (CTeamVideo::IsTeamVideoOn()) {
-        ITeamMate* m = SelectedMember(TeamOf(m_pGameCore));
+        ITeamMember* m = SelectedMember(TeamOf(m_pGameCore));
         if (!m || m->GetId() == 0xFFFFFFFFu)
             return true;
+    } else if (CTeamVideo::IsInVideoRoom()) {
+        // The hero must leave his video room first.
+        ShowMsgBoxNoArgs(5001, kTagLeaveRoom);
+        return true;
     }
     // The video manager cannot start team video without the media layer.
     CTeamVideo::ReportUnavailable(m_pHintMgr);
@@ -572,7 +537,7 @@ bool CTeamFrame::OnVideoClick(const CEGUI::EventArgs& args) {
 void CTeamFrame::SetMemberDisabled(uint32_t memberId, bool disabled) {
     if (memberId == 0xFFFFFFFFu || !m_bCreated)
         return;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team)
         return;
     const int32_t index = team->GetMemberIndex(memberId);
@@ -605,8 +570,8 @@ void CTeamFrame::DropDeferredActions() {
 }
 
 void CTeamFrame::RunDeferredActions() {
-    ITeamState* team = TeamOf(m_pGameCore);
-    ITeamLogic* mgr = GetTeamLogic();
+    ITeam* team = TeamOf(m_pGameCore);
+    ITeamMgr* mgr = TeamMgrOf(m_pGameCore);
     if (!team || !team->GetLeader() || TeamStatus(m_pGameCore) == 0) {
         // The team they were asked for is gone; they must not act on a later team.
         DropDeferredActions();
@@ -631,7 +596,7 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     CBaseDlg::OnMessage(id, wParam, lParam);
     if (!m_bCreated)
         return;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     const uint32_t result = static_cast<uint32_t>(wParam);
     const bool ok = result == kTeamResultOk;
     const uint32_t heroId = HeroIdOf(m_pGameCore);
@@ -654,8 +619,13 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             Refresh();
         break;
     case kMsgMsgBoxAnswer:
-        if (wParam == kTagSummon && lParam == 2)
-            GetTeamLogic()->SummonMembers();
+        if (wParam == kTagSummon && lParam == 2) {
+            if (ITeamMgr* mgr = TeamMgrOf(m_pGameCore))
+                mgr->SummonMembers();
+        } else if (wParam == kTagLeaveRoom && lParam == 2) {
+            // Leaving the room and starting team video afterwards are the video manager's.
+            CTeamVideo::ReportUnavailable(m_pHintMgr);
+        }
         if (m_pPublisher)
             m_pPublisher->Unsubscribe(kMsgMsgBoxAnswer, this);
         break;
@@ -687,11 +657,11 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             strings.clear();
             if (static_cast<uint32_t>(wParam) == heroId) {
                 SetTeamAlarm(m_pWndMgr, false);
-                if (ITeamMate* leader = team->GetLeader())
+                if (ITeamMember* leader = team->GetLeader())
                     strings.push_back(NameOf(leader));
                 m_pHintMgr->ShowHintStrArgs(44);
             } else {
-                if (ITeamMate* m = team->FindMember(static_cast<uint32_t>(wParam)))
+                if (ITeamMember* m = team->FindMember(static_cast<uint32_t>(wParam)))
                     strings.push_back(NameOf(m));
                 m_pHintMgr->ShowHintStrArgs(1);
             }
@@ -718,7 +688,7 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
                 IPlayer* p = players ? players->GetPlayer(*idp) : nullptr;
                 if (p && p->GetName())
                     strings.push_back(p->GetName());
-                else if (const wchar_t* cached = GetTeamLogic()->GetCachedName(*idp))
+                else if (const wchar_t* cached = CachedNameOf(m_pGameCore, *idp))
                     strings.push_back(cached);
             }
             m_pHintMgr->ShowHintStrArgs(15);
@@ -768,7 +738,7 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         } else if (team) {
             std::vector<std::wstring>& strings = m_pHintMgr->SharedStrings();
             strings.clear();
-            if (ITeamMate* m = team->FindMember(static_cast<uint32_t>(wParam)))
+            if (ITeamMember* m = team->FindMember(static_cast<uint32_t>(wParam)))
                 strings.push_back(NameOf(m));
             m_pHintMgr->ShowHintStrArgs(away ? 6 : 2);
             Refresh();
@@ -790,12 +760,12 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
                 std::memcpy(&second, ids + 8, 4);
                 IPlayerMgr* players = m_pGameCore ? m_pGameCore->GetPlayerMgr() : nullptr;
                 IPlayer* p = players ? players->GetPlayer(first) : nullptr;
-                const STRU_TEAM_LIST_ENTRY* entry = GetTeamLogic()->FindEntry(second);
+                const STRU_TEAM_LIST_ENTRY* entry = TeamListOf(m_pGameCore) ? TeamListOf(m_pGameCore)->FindEntry(second) : nullptr;
                 if (p && p->GetName())
                     strings.push_back(p->GetName());
                 else if (entry)
                     strings.push_back(LeaderNameOf(*entry));
-                else if (const wchar_t* cached = GetTeamLogic()->GetCachedName(first))
+                else if (const wchar_t* cached = CachedNameOf(m_pGameCore, first))
                     strings.push_back(cached);
             }
             m_pHintMgr->ShowHintStrArgs(24);

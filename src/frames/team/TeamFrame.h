@@ -13,8 +13,8 @@ class ToggleButton;
 }  // namespace CEGUI
 class CSelectListBoxItem_ManualDelete;
 class IGameDataMgr;
-class ITeamState;
-class ITeamMate;
+class ITeam;
+class ITeamMember;
 
 namespace KZ {
 
@@ -64,7 +64,7 @@ private:
     void SelectRow(CEGUI::Window* row, int button);
     void ShowPlayerInfo(uint32_t playerId);
     void SetTwoButtons(bool enabled);
-    ITeamMate* SelectedMember(ITeamState* team) const;
+    ITeamMember* SelectedMember(ITeam* team) const;
 
     CEGUI::Window* m_rows[5][7] = {};
     std::vector<CSelectListBoxItem_ManualDelete*> m_cells;

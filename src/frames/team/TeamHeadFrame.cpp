@@ -12,7 +12,6 @@
 #include "frames/team/TeamCommon.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
-#include "quenby/TeamLogic.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -111,17 +110,18 @@ void CTeamHeadFrame::Refresh() {
         HideAll();
         return;
     }
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team || !team->GetLeader())
         return;
     if (flag)
         flag->setVisible(true);
-    ITeamLogic* logic = GetTeamLogic();
+    IPlayerMgr* players = m_pGameCore ? m_pGameCore->GetPlayerMgr() : nullptr;
+    IRequestSender* sender = SenderOf(m_pGameCore);
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
     CHeadImgMgr* heads = m_pGuiMgr ? m_pGuiMgr->GetHeadImgMgr() : nullptr;
     int last = -1;
     for (int i = 0; i < 5; ++i) {
-        ITeamMate* m = i < team->GetMemberCount() ? team->GetMemberAt(i) : nullptr;
+        ITeamMember* m = i < team->GetMemberCount() ? team->GetMemberAt(i) : nullptr;
         CEGUI::Window* head = m_heads[i];
         if (!m) {
             if (head)
@@ -137,10 +137,11 @@ void CTeamHeadFrame::Refresh() {
         head->setVisible(true);
         if (m_backs[i])
             m_backs[i]->setVisible(true);
-        const int32_t headId = logic->FindPlayerHeadId(m->GetId());
+        const int32_t headId = players ? players->FindPlayerHeadId(m->GetId()) : -1;
         const STRU_HEAD_PICTURE* pic = headId >= 0 && data ? data->GetHeadPicture(headId) : nullptr;
         if (!pic) {
-            logic->RequestPlayerData(m->GetId());
+            if (sender)
+                sender->RequestPlayerData(m->GetId());
             SetStaticImage(L"", head);
         } else if (m->HasCustomHead()) {
             if (heads)
@@ -173,13 +174,14 @@ bool CTeamHeadFrame::OnUpdate() {
 }
 
 void CTeamHeadFrame::PollAwayMembers() {
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team)
         return;
     for (int i = 0; i < team->GetMemberCount(); ++i) {
-        ITeamMate* m = team->GetMemberAt(i);
+        ITeamMember* m = team->GetMemberAt(i);
         if (m && m->GetStatus() == 3) {
-            GetTeamLogic()->RequestTeamMatePositions(m_dwSequence);
+            if (IRequestSender* sender = SenderOf(m_pGameCore))
+                sender->RequestTeamMatePositions(m_dwSequence);
             ++m_dwSequence;
             return;
         }
@@ -191,13 +193,13 @@ bool CTeamHeadFrame::OnSlotHover(const CEGUI::EventArgs& args) {
         return true;
     if (m_pWndMgr->HasFrame(L"TeamMenuFrame") && m_pWndMgr->IsFrameVisible(L"TeamMenuFrame", false))
         return true;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     CEGUI::Window* head = EventWindow(args);
     if (!team || !head)
         return true;
     const int32_t index = static_cast<int32_t>(head->getID());
     if (index < team->GetMemberCount()) {
-        if (ITeamMate* m = team->GetMemberAt(index))
+        if (ITeamMember* m = team->GetMemberAt(index))
             ShowMemberTip(m_pWndMgr, m, args);
     } else {
         m_pWndMgr->ShowFrame(L"TooltipsFrame", false, true);
@@ -214,72 +216,23 @@ bool CTeamHeadFrame::OnSlotLeaves(const CEGUI::EventArgs&) {
 bool CTeamHeadFrame::OnSlotPressed(const CEGUI::EventArgs& args) {
     if (MouseButtonOf(args) != CEGUI::RightButton)
         return false;
-    if (!m_pGameCore || !m_pGameCore->GetStateMgr() || GameStateOf(m_pGameCore) == 1 ||
-        TeamStatus(m_pGameCore) == 0 || !m_pWndMgr)
-        return true;
-    auto* menu = dynamic_cast<CTeamMenuFrame*>(m_pWndMgr->GetDlg(L"TeamMenuFrame", true));
-    ITeamState* team = TeamOf(m_pGameCore);
     CEGUI::Window* head = EventWindow(args);
-    ITeamMate* m = team && head ? team->GetMemberAt(static_cast<int32_t>(head->getID())) : nullptr;
-    if (!menu || !m)
+    if (!head)
         return true;
-    if (m->GetId() == HeroIdOf(m_pGameCore)) {
-        m_pWndMgr->HideFrameByName(L"TeamMenuFrame");
-        return true;
-    }
-    const bool leader = HeroLeads(m_pGameCore, team);
-    IFriendMgr* friends = m_pGameCore->GetFriendMgr();
-    menu->ApplyItemEnabled(L"TeamMenuFrame/Menu5", true);
-    menu->ApplyItemEnabled(L"TeamMenuFrame/Menu6", leader);
-    menu->ApplyItemEnabled(L"TeamMenuFrame/Menu7", leader);
-    menu->ApplyItemEnabled(L"TeamMenuFrame/Menu2", !(friends && friends->FindFriend(m->GetId())));
-    menu->m_nTarget = static_cast<int32_t>(m->GetId());
     float x = 0.f, y = 0.f;
     MousePosOf(args, &x, &y);
-    menu->PlaceAt(static_cast<int32_t>(x), static_cast<int32_t>(y), false, 10);
-    m_pWndMgr->ShowFrame(L"TeamMenuFrame", true, true);
-    m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+    CTeamMenuFrame::OpenForMember(static_cast<int32_t>(head->getID()), static_cast<int32_t>(x), static_cast<int32_t>(y));
     return true;
 }
 
 bool CTeamHeadFrame::OnRejoinClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team || GameStateOf(m_pGameCore) == 1)
         return true;
-    ITeamLogic* logic = GetTeamLogic();
-    switch (TeamStatus(m_pGameCore)) {
-    case 2:
-        if (AreaForbids(m_pGameCore, 0x80000))
-            m_pHintMgr->ShowHintNoArgs(9059);
-        else
-            GetTeamLogic()->StepAway();
-        break;
-    case 3:
-        if (GameStateOf(m_pGameCore) != 9) {
-            if (logic->HasCurrentAction())
-                logic->StopCurrentAction();
-            GetTeamLogic()->ReturnToTeam();
-        }
-        break;
-    case 1:
-        if (team->GetMemberCount() > 1) {
-            bool away = false;
-            for (int i = 0; i < team->GetMemberCount(); ++i)
-                if (ITeamMate* m = team->GetMemberAt(i))
-                    away = away || m->GetStatus() == 3;
-            if (GetMenuLogic()->IsInGuildBattle())
-                m_pHintMgr->ShowHintNoArgs(21055);
-            else if (AreaForbids(m_pGameCore, 0x10000))
-                m_pHintMgr->ShowHintNoArgs(9060);
-            else if (away && logic->FindSummonItem() == -1)
-                m_pHintMgr->ShowHintNoArgs(32);
-        }
-        break;
-    default:
-        break;
-    }
+    // The heads only check a summon; the team window asks for it.
+    RunTeamFunction(m_pGameCore, m_pHintMgr, team);
     return true;
 }
 
@@ -335,7 +288,7 @@ void CTeamHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         close(L"TeamHeadFrame");
         EndTeamVideoWindow();
     };
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     switch (id) {
     case 0x200418:
         if (ok)
@@ -383,7 +336,7 @@ void CTeamHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             m_pHintMgr->ShowHintNoArgs(12);
         } else {
             m_pHintMgr->ShowHintNoArgs(result);
-            if (GetTeamLogic()->GetInviteCount() > 0)
+            if (TeamListOf(m_pGameCore) && TeamListOf(m_pGameCore)->GetCount() > 0)
                 SetTeamAlarm(m_pWndMgr, true);
         }
         break;
@@ -415,7 +368,7 @@ void CTeamHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         break;
     case 0x20054E:
         if (const auto* idp = reinterpret_cast<const uint32_t*>(lParam))
-            if (ITeamMate* m = team ? team->FindMember(*idp) : nullptr)
+            if (ITeamMember* m = team ? team->FindMember(*idp) : nullptr)
                 m_pHintMgr->ShowHintStrArgs(17, {m->GetName() ? m->GetName() : L""});
         break;
     case 0x200553:
@@ -424,7 +377,7 @@ void CTeamHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         break;
     case 0x200554:
         if (team)
-            if (ITeamMate* leader = team->GetLeader())
+            if (ITeamMember* leader = team->GetLeader())
                 m_pHintMgr->ShowHintStrArgs(62, {leader->GetName() ? leader->GetName() : L""});
         if (visible)
             Refresh();

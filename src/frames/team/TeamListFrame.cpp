@@ -1,5 +1,7 @@
 #include "frames/team/TeamListFrame.h"
 
+#include <algorithm>
+
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
@@ -9,7 +11,6 @@
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
-#include "quenby/TeamLogic.h"
 #include "tolvane/MapMgr.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -20,24 +21,31 @@ namespace {
 constexpr uint32_t kMsgTeamList = 0x200541;
 constexpr int kColumns = 6;
 
-// A cell that sorts by the number it keeps when it keeps one.
-class CTeamListCell : public CSelectListBoxItem_ManualDelete {
-public:
-    bool m_bNumber = false;
-    bool operator<(const CEGUI::ListboxItem& rhs) const override {
-        const auto* other = dynamic_cast<const CTeamListCell*>(&rhs);
-        if (m_bNumber && other && other->m_bNumber)
-            return reinterpret_cast<uintptr_t>(getUserData()) < reinterpret_cast<uintptr_t>(other->getUserData());
-        return CEGUI::ListboxTextItem::operator<(rhs);
-    }
-};
-
 void SetNumberCell(CSelectListBoxItem_ManualDelete* cell, uint32_t number) {
     if (auto* c = dynamic_cast<CTeamListCell*>(cell))
         c->m_bNumber = true;
     cell->setUserData(reinterpret_cast<void*>(static_cast<uintptr_t>(number)));
 }
 }  // namespace
+
+bool CTeamListCell::operator<(const CEGUI::ListboxItem& rhs) const {
+    const auto* other = dynamic_cast<const CTeamListCell*>(&rhs);
+    if (m_bNumber && other && other->m_bNumber)
+        return reinterpret_cast<uintptr_t>(getUserData()) < reinterpret_cast<uintptr_t>(other->getUserData());
+    return CEGUI::ListboxTextItem::operator<(rhs);
+}
+
+void CTeamListCell::draw(CEGUI::GeometryBuffer& buffer, const CEGUI::Rectf& targetRect, float alpha,
+                         const CEGUI::Rectf* clipper) const {
+    if (m_pMarker) {
+        // The mark sits at the cell's left, at its own size, under the text.
+        const CEGUI::Sizef size = m_pMarker->getRenderedSize();
+        const CEGUI::Rectf area(targetRect.getPosition(), CEGUI::Sizef(std::min(size.d_width, targetRect.getWidth()),
+                                                                        std::min(size.d_height, targetRect.getHeight())));
+        m_pMarker->render(buffer, area, clipper, CEGUI::ColourRect(CEGUI::Colour(1.f, 1.f, 1.f, alpha)));
+    }
+    CSelectListBoxItem_ManualDelete::draw(buffer, targetRect, alpha, clipper);
+}
 
 CTeamListFrame::~CTeamListFrame() {
     DetachPooledItems(m_pGrid);
@@ -61,9 +69,10 @@ bool CTeamListFrame::Create(const wchar_t* layoutName) {
     // The maps whose teams may be searched.
     if (m_pCombo) {
         IMapIDMgr* maps = GetGlobalMapIDMgr();
+        IGameDataMgr* data = GameDataOf(m_pGameCore);
         for (uint32_t mapId = 0; mapId < 100; ++mapId) {
             const STRU_MAP_RECORD* record = maps ? maps->GetMapRecord(mapId) : nullptr;
-            if (!record || !GetTeamLogic()->IsTeamSearchMap(mapId))
+            if (!record || !data || !data->IsTeamSearchMap(mapId))
                 continue;
             m_pCombo->addItem(new CEGUI::ListboxTextItem(ToGuiString(record->pszName ? record->pszName : L""), mapId));
         }
@@ -154,7 +163,8 @@ bool CTeamListFrame::OnPrevClick(const CEGUI::EventArgs& args) {
 bool CTeamListFrame::OnNextClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    if (!m_byPending && m_nPage < 255 && GetTeamLogic()->HasPage(static_cast<uint8_t>(m_nPage + 1))) {
+    ITeamList* list = TeamListOf(m_pGameCore);
+    if (!m_byPending && m_nPage < 255 && list && list->HasPage(static_cast<uint8_t>(m_nPage + 1))) {
         ++m_nPage;
         Request(m_nPage);
         m_byPending = 1;
@@ -198,7 +208,8 @@ void CTeamListFrame::FillGrid() {
         return;
     DetachPooledItems(m_pGrid);
     m_pGrid->resetList();
-    const std::vector<STRU_TEAM_LIST_ENTRY>* page = GetTeamLogic()->GetPage(static_cast<uint8_t>(m_nPage));
+    ITeamList* list = TeamListOf(m_pGameCore);
+    const std::vector<STRU_TEAM_LIST_ENTRY>* page = list ? list->GetPage(static_cast<uint8_t>(m_nPage)) : nullptr;
     if (!page)
         return;
     const size_t rows = std::min<size_t>(page->size(), 255);
@@ -228,10 +239,9 @@ void CTeamListFrame::FillGrid() {
         SetNumberCell(cells[1], e.byLowestLevel);
         SetNumberCell(cells[2], e.byMemberCount);
         SetNumberCell(cells[5], e.byLeaderLevel);
-        // The leader's mark shows only for an entry that carries it.
-        cells[0]->setSelectionBrushImage(nullptr);
-        if ((e.byProfessionMask & 1) && marker)
-            cells[0]->setSelectionBrushImage(marker);
+        // The leader's mark shows on every row whose entry carries it, and only there.
+        if (auto* first = dynamic_cast<CTeamListCell*>(cells[0]))
+            first->m_pMarker = (e.byProfessionMask & 1) ? marker : nullptr;
         const CEGUI::uint row = m_pGrid->insertRow(cells[0], 0, static_cast<CEGUI::uint>(i));
         m_pGrid->setRowID(row, e.dwLeaderId);
         for (int c = 1; c < kColumns; ++c)
@@ -251,7 +261,8 @@ bool CTeamListFrame::Apply() {
         return false;
     const uint32_t leaderId = cell->getID();
     int32_t leaderGuild = -1;
-    if (GetMenuLogic()->IsInGuildBattle() && GetTeamLogic()->GetPlayerGuild(leaderId, &leaderGuild) &&
+    IPlayerMgr* players = m_pGameCore ? m_pGameCore->GetPlayerMgr() : nullptr;
+    if (GetMenuLogic()->IsInGuildBattle() && players && players->GetPlayerGuild(leaderId, &leaderGuild) &&
         leaderGuild != GetMenuLogic()->GetGuildId()) {
         m_pHintMgr->ShowHintNoArgs(21103);
         return true;
@@ -259,7 +270,8 @@ bool CTeamListFrame::Apply() {
     if (m_pWndMgr)
         m_pWndMgr->HideFrameByName(L"TeamFrame");
     ITeamMgr* mgr = TeamMgrOf(m_pGameCore);
-    if (GetTeamLogic()->IsApplied(leaderId))
+    ITeamList* list = TeamListOf(m_pGameCore);
+    if (list && list->IsApplied(leaderId))
         m_pHintMgr->ShowHintNoArgs(7);
     else if (mgr)
         mgr->ApplyToTeam(leaderId);
@@ -294,7 +306,8 @@ bool CTeamListFrame::OnCreateClick(const CEGUI::EventArgs& args) {
         m_pWndMgr->HideFrameByName(L"TeamFrame");
         m_pWndMgr->HideFrameByName(L"TeamHeadFrame");
     }
-    GetTeamLogic()->CreateTeam();
+    if (ITeamMgr* mgr = TeamMgrOf(m_pGameCore))
+        mgr->CreateTeam();
     OnGuideTargetClicked(EventWindow(args));
     return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "public/Trevalle/UiHelpers.h"
 #include "wnd/BaseDlg.h"
 
 namespace CEGUI {
@@ -15,6 +16,17 @@ class CSelectListBoxItem_ManualDelete;
 struct STRU_TEAM_LIST_ENTRY;
 
 namespace KZ {
+
+// A grid cell that sorts by the number it keeps when it keeps one, and draws the leader's mark
+// whether or not its row is selected.
+class CTeamListCell : public CSelectListBoxItem_ManualDelete {
+public:
+    bool m_bNumber = false;
+    const CEGUI::Image* m_pMarker = nullptr;
+    bool operator<(const CEGUI::ListboxItem& rhs) const override;
+    void draw(CEGUI::GeometryBuffer& buffer, const CEGUI::Rectf& targetRect, float alpha,
+              const CEGUI::Rectf* clipper) const override;
+};
 
 class CTeamListFrame : public CBaseDlg {
 public:

@@ -15,7 +15,6 @@
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
-#include "quenby/TeamLogic.h"
 #include "quenby/WorldLogic.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/RichEdit.h"
@@ -138,12 +137,14 @@ void CTeamSetFrame::FillTargets() {
     const int mapId = CurrentMapId();
     if (m_pLabel)
         m_pLabel->setText(ToGuiString(kLabels[aim < 5 ? aim : 0]));
-    ITeamLogic* logic = GetTeamLogic();
+    IInstanceMgr* instances = InstancesOf(m_pGameCore);
     uint16_t noted = 0;
     switch (aim) {
     case 1: {
         std::vector<STRU_TEAM_QUEST> quests;
-        if (!logic->GetStoryQuests(&quests))
+        ITaskHost* tasks = m_pGameCore ? m_pGameCore->GetTaskHost() : nullptr;
+        ITaskMgr* log = tasks ? tasks->GetTaskMgr() : nullptr;
+        if (!log || !log->GetStoryQuests(&quests))
             return;  // no quest list: the selector stays empty and the kept indices stay
         for (const STRU_TEAM_QUEST& q : quests)
             if (q.byKind == 4 && !(q.dwFlags & 0x20))
@@ -167,13 +168,14 @@ void CTeamSetFrame::FillTargets() {
         break;
     }
     case 4:
-        for (uint8_t i = 0; i < logic->GetInstanceCount(); ++i)
-            if (const STRU_INST_INFO_BASE* d = logic->GetInstanceInfo(i))
+        for (uint8_t i = 0; instances && i < instances->GetInstanceCount(); ++i)
+            if (const STRU_INST_INFO_BASE* d = instances->GetInstanceInfo(i))
                 if (d->wRecruitKey > 0 && d->byHidden == 0)
                     AddEntry(m_pTarget, d->name, i);
         break;
     default:
-        if (const std::vector<STRU_LEVEL_MAP>* maps = logic->GetLevelMapList())
+        if (const std::vector<STRU_LEVEL_MAP>* maps =
+                GameDataOf(m_pGameCore) ? GameDataOf(m_pGameCore)->GetLevelMapList() : nullptr)
             for (const STRU_LEVEL_MAP& m : *maps) {
                 const std::wstring name = MapName(m.wMapId);
                 if (!m.byEnabled || name.empty())
@@ -226,7 +228,7 @@ void CTeamSetFrame::Refresh() {
             }
     }
     SelectIndex(m_pTarget, m_wKeptTarget);
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     uint8_t lowest = 0, highest = 0, mask = 0;
     const bool recruit = team && team->GetMemberCount() > 0;
     if (recruit) {
@@ -272,7 +274,7 @@ bool CTeamSetFrame::OnOkClick(const CEGUI::EventArgs& args) {
     }
     m_bSent = true;
     m_dwLastSend = now;
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     uint8_t lowest = 0, highest = 0, mask = 0;
     if (team)
         team->GetRecruitInfo(&lowest, &highest, &mask);
@@ -305,8 +307,8 @@ bool CTeamSetFrame::OnOkClick(const CEGUI::EventArgs& args) {
     if (target) {
         if (team && team->GetMemberCount() > 0 && mask == 0)
             team->StoreRecruitInfo(lowest, highest, 0);
-        else
-            GetTeamLogic()->SendTeamNotice(aim, target->getID(), lowest, highest, mask);
+        else if (IRequestSender* sender = SenderOf(m_pGameCore))
+            sender->SendTeamNotice(aim, target->getID(), lowest, highest, mask);
         if (m_pWndMgr)
             m_pWndMgr->HideFrameByName(L"TeamSetFrame");
     }
@@ -379,7 +381,8 @@ void CFBManageFrame::FillPage() {
     m_opened.clear();
     m_openedRow.clear();
     GrowListItemPool(4 * kMaxRows, m_cells);
-    const std::vector<STRU_INST_INFO_BASE> page = GetTeamLogic()->GetInstancePage(m_byPage);
+    IInstanceMgr* instances = InstancesOf(m_pGameCore);
+    const std::vector<STRU_INST_INFO_BASE> page = instances ? instances->GetPage(m_byPage) : std::vector<STRU_INST_INFO_BASE>{};
     for (size_t r = 0; r < page.size() && r < static_cast<size_t>(kMaxRows); ++r) {
         const STRU_INST_INFO_BASE d = page[r];
         CSelectListBoxItem_ManualDelete* cells[4] = {m_cells[4 * r], m_cells[4 * r + 1], m_cells[4 * r + 2], m_cells[4 * r + 3]};
@@ -418,7 +421,8 @@ void CFBManageFrame::OnInstancesOpened(const uint8_t* value) {
             cell->setText(ToGuiString(L"   已开启"));
             m_opened.emplace_back(ReadAt<uint32_t>(e, 8), ReadAt<uint32_t>(e, 12));
             m_openedRow.push_back(static_cast<int>(row));
-            GetTeamLogic()->NoteOpenedInstance(m_opened.back().first, m_opened.back().second);
+            if (IInstanceMgr* instances = InstancesOf(m_pGameCore))
+                instances->NoteOpenedInstance(m_opened.back().first, m_opened.back().second);
         }
         if (m_pGrid->getRowCount() > 0)
             m_pGrid->setItemSelectState(CEGUI::MCLGridRef(0, 0), true);
@@ -431,7 +435,8 @@ void CFBManageFrame::OnInstanceProgress(const uint8_t* value) {
         return;
     const std::pair<uint32_t, uint32_t> keys(ReadAt<uint32_t>(value, 8), ReadAt<uint32_t>(value, 12));
     const int32_t count = std::clamp(ReadAt<int32_t>(value, 16), 0, kMaxEntries);
-    for (size_t i = 0; i < m_opened.size(); ++i) {
+    IInstanceMgr* instances = InstancesOf(m_pGameCore);
+    for (size_t i = 0; instances && i < m_opened.size(); ++i) {
         if (m_opened[i] != keys)
             continue;
         int done = 0;
@@ -439,7 +444,7 @@ void CFBManageFrame::OnInstanceProgress(const uint8_t* value) {
         for (int32_t s = 0; s < count; ++s) {
             if (ReadAt<uint32_t>(value, 20 + 8 * static_cast<size_t>(s) + 4) == 1)
                 ++done;
-            if (const STRU_INST_INFO_BASE* d = GetTeamLogic()->GetInstanceInfo(s / 4))
+            if (const STRU_INST_INFO_BASE* d = instances->GetInstanceInfo(s / 4))
                 total = d->byStageCount;
         }
         if (CEGUI::ListboxItem* cell =
@@ -460,7 +465,8 @@ bool CFBManageFrame::OnRowSelected(const CEGUI::EventArgs& args) {
     m_wSelectedDungeon = static_cast<uint16_t>(item->getID());
     if (m_pDesc)
         m_pDesc->ResetContent();
-    if (const STRU_INST_INFO_BASE* d = GetTeamLogic()->FindInstance(m_wSelectedDungeon)) {
+    IInstanceMgr* instances = InstancesOf(m_pGameCore);
+    if (const STRU_INST_INFO_BASE* d = instances ? instances->FindById(m_wSelectedDungeon) : nullptr) {
         m_pText->Clear();
         const std::wstring desc = d->description.substr(0, 128);
         STRU_FORMAT_TEXT run;
@@ -481,10 +487,10 @@ bool CFBManageFrame::OnAddClicked(const CEGUI::EventArgs& args) {
         return false;
     m_pWndMgr->ShowFrame(L"TeamSetFrame", true, true);
     // The target is the chosen dungeon itself: in a sorted grid its row says nothing about it.
-    ITeamLogic* logic = GetTeamLogic();
+    IInstanceMgr* instances = InstancesOf(m_pGameCore);
     uint8_t index = 0;
-    for (uint8_t i = 0; i < logic->GetInstanceCount(); ++i)
-        if (const STRU_INST_INFO_BASE* d = logic->GetInstanceInfo(i))
+    for (uint8_t i = 0; instances && i < instances->GetInstanceCount(); ++i)
+        if (const STRU_INST_INFO_BASE* d = instances->GetInstanceInfo(i))
             if (d->wId == m_wSelectedDungeon)
                 index = i;
     if (auto* set = dynamic_cast<CTeamSetFrame*>(m_pWndMgr->GetDlg(L"TeamSetFrame", true)))

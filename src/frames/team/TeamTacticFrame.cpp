@@ -11,7 +11,6 @@
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
-#include "quenby/TeamLogic.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/RichEdit.h"
 #include "wnd/GuiText.h"
@@ -28,8 +27,21 @@ constexpr uint32_t kMsgTeamTactic = 0x200556, kMsgPositions = 0x200559, kMsgSwap
                    kMsgTacticAnswer = 0x200557;
 
 uint8_t CurrentTactic(IGameCore* core) {
-    ITeamState* team = TeamOf(core);
-    return team ? team->GetTactic() : GetTeamLogic()->GetHeroTactic();
+    ITeam* team = TeamOf(core);
+    if (team)
+        return team->GetTactic();
+    IHero* hero = HeroOf(core);
+    return hero ? hero->GetTactic() : kNoTactic;
+}
+
+uint64_t LearnedTactics(IGameCore* core) {
+    IHero* hero = HeroOf(core);
+    return hero ? hero->GetLearnedTactics() : 0;
+}
+
+const std::vector<STRU_TACTIC_RECORD>* TacticTable(IGameCore* core) {
+    IGameDataMgr* data = GameDataOf(core);
+    return data ? data->GetTacticTable() : nullptr;
 }
 
 bool Visible(CBaseDlg* frame) {
@@ -41,14 +53,14 @@ bool IsTacticLearned(uint64_t mask, uint8_t tacticId) {
     return tacticId >= 1 && tacticId <= 64 && (mask >> (tacticId - 1) & 1) != 0;
 }
 
-void ShowTacticInfo(uint8_t tacticId, CEGUI::Window* icon, CEGUI::CRichEdit* description) {
+void ShowTacticInfo(IGameCore* core, uint8_t tacticId, CEGUI::Window* icon, CEGUI::CRichEdit* description) {
     if (tacticId == kNoTactic) {
         SetStaticImage(L"", icon);
         if (description)
             description->ResetContent();
         return;
     }
-    const STRU_TACTIC_RECORD* record = GetTeamLogic()->GetTactic(tacticId);
+    const STRU_TACTIC_RECORD* record = TacticOf(core, tacticId);
     if (!record)
         return;
     if (icon && !record->iconFile.empty())
@@ -113,7 +125,7 @@ void CTeamTacticFrame::FillTacticList() {
         return;
     m_pList->resetList();
     m_pList->addItem(new CEGUI::ListboxTextItem(ToGuiString(L"无阵法"), kNoTactic));
-    if (const std::vector<STRU_TACTIC_RECORD>* table = GetTeamLogic()->GetTacticTable())
+    if (const std::vector<STRU_TACTIC_RECORD>* table = TacticTable(m_pGameCore))
         for (const STRU_TACTIC_RECORD& t : *table)
             m_pList->addItem(new CEGUI::ListboxTextItem(ToGuiString(t.name), t.byId));
 }
@@ -121,7 +133,7 @@ void CTeamTacticFrame::FillTacticList() {
 void CTeamTacticFrame::ColourTacticList() {
     if (!m_pList)
         return;
-    const uint64_t mask = GetTeamLogic()->GetLearnedTactics();
+    const uint64_t mask = LearnedTactics(m_pGameCore);
     for (size_t i = 0; i < m_pList->getItemCount(); ++i) {
         auto* item = dynamic_cast<CEGUI::ListboxTextItem*>(m_pList->getListboxItemFromIndex(i));
         if (!item)
@@ -133,8 +145,8 @@ void CTeamTacticFrame::ColourTacticList() {
 
 void CTeamTacticFrame::Refresh() {
     ColourTacticList();
-    ITeamState* team = TeamOf(m_pGameCore);
-    ITeamMate* leader = team ? team->GetLeader() : nullptr;
+    ITeam* team = TeamOf(m_pGameCore);
+    ITeamMember* leader = team ? team->GetLeader() : nullptr;
     if (leader && leader->GetId() != HeroIdOf(m_pGameCore) && m_pChoose)
         m_pChoose->setEnabled(false);
 }
@@ -146,7 +158,7 @@ uint8_t CTeamTacticFrame::SelectedId() const {
 
 bool CTeamTacticFrame::OnTacticSelected(const CEGUI::EventArgs&) {
     const uint8_t id = SelectedId();
-    if (id != kNoTactic && !IsTacticLearned(GetTeamLogic()->GetLearnedTactics(), id)) {
+    if (id != kNoTactic && !IsTacticLearned(LearnedTactics(m_pGameCore), id)) {
         if (m_pState) {
             m_pState->setText(ToGuiString(L"未学会"));
             m_pState->setProperty("TextColours", MakeColourRect(kNotLearned));
@@ -158,31 +170,32 @@ bool CTeamTacticFrame::OnTacticSelected(const CEGUI::EventArgs&) {
             m_pState->setText(ToGuiString(L"已经学会"));
             m_pState->setProperty("TextColours", MakeColourRect(kLearned));
         }
-        if (ITeamState* team = TeamOf(m_pGameCore))
+        if (ITeam* team = TeamOf(m_pGameCore))
             if (m_pChoose)
                 m_pChoose->setEnabled(HeroLeads(m_pGameCore, team));
     }
-    ShowTacticInfo(id, m_pIcon, m_pDesc);
+    ShowTacticInfo(m_pGameCore, id, m_pIcon, m_pDesc);
     return true;
 }
 
 bool CTeamTacticFrame::OnChooseClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    ITeamLogic* logic = GetTeamLogic();
     const uint8_t id = SelectedId();
-    if (id != logic->GetHeroTactic())
-        logic->ChangeTactic(id);
-    if (ITeamState* team = TeamOf(m_pGameCore)) {
-        if (const STRU_TACTIC_RECORD* record = logic->GetTactic(id))
+    IHero* hero = HeroOf(m_pGameCore);
+    IRequestSender* sender = SenderOf(m_pGameCore);
+    if (hero && sender && id != hero->GetTactic())
+        sender->ChangeTactic(id);
+    if (ITeam* team = TeamOf(m_pGameCore)) {
+        if (const STRU_TACTIC_RECORD* record = TacticOf(m_pGameCore, id))
             m_pHintMgr->ShowHintStrArgs(70, {record->name});
         // The members close up to the first positions in their present order.
         int32_t positions[5] = {-1, -1, -1, -1, -1};
         int next = 0;
         for (int p = 0; p < 5 && next < team->GetMemberCount(); ++p)
-            if (ITeamMate* m = team->GetMemberAtPosition(p))
+            if (ITeamMember* m = team->GetMemberAtPosition(p))
                 positions[next++] = static_cast<int32_t>(m->GetId());
-        logic->SetPositions(positions, 5);
+        TeamMgrOf(m_pGameCore)->SetPositions(positions, 5);
     }
     OnGuideTargetClicked(EventWindow(args));
     return true;
@@ -257,17 +270,17 @@ void CPopupCurTeamFrame::Refresh() {
     if (id == kNoTactic) {
         if (m_pName)
             m_pName->setText(ToGuiString(L"未使用阵法"));
-    } else if (const STRU_TACTIC_RECORD* record = GetTeamLogic()->GetTactic(id)) {
+    } else if (const STRU_TACTIC_RECORD* record = TacticOf(m_pGameCore, id)) {
         if (m_pName)
             m_pName->setText(ToGuiString(record->name));
         ShowSlotLayout(record->byKind);
     }
-    ShowTacticInfo(id, m_pIcon, m_pDesc);
+    ShowTacticInfo(m_pGameCore, id, m_pIcon, m_pDesc);
     RefreshSlots();
 }
 
 void CPopupCurTeamFrame::RefreshSlots() {
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     if (!team)
         return;
     const uint8_t id = team->GetTactic();
@@ -277,7 +290,7 @@ void CPopupCurTeamFrame::RefreshSlots() {
         if (m_pState)
             m_pState->setText(ToGuiString(L"未使用阵法"));
     } else {
-        const STRU_TACTIC_RECORD* record = GetTeamLogic()->GetTactic(id);
+        const STRU_TACTIC_RECORD* record = TacticOf(m_pGameCore, id);
         if (!record)
             return;
         if (m_pName)
@@ -285,14 +298,14 @@ void CPopupCurTeamFrame::RefreshSlots() {
         if (m_pState)
             m_pState->setText(ToGuiString(L"已使用"));
     }
-    if (!GetTeamLogic()->GetTacticTable())
+    if (!TacticTable(m_pGameCore))
         return;
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
     for (int k = 0; k < 5; ++k) {
         CEGUI::Window* slot = m_slots[k];
         if (!slot)
             continue;
-        ITeamMate* m = team->GetMemberAtPosition(k);
+        ITeamMember* m = team->GetMemberAtPosition(k);
         if (m && m->GetStatus() != 3) {
             slot->setID(m->GetId());
             const STRU_HEAD_PICTURE* pic = data ? data->GetHeadPicture(m->GetHeadId()) : nullptr;
@@ -342,11 +355,11 @@ bool CPopupCurTeamFrame::OnSlotMouseDown(const CEGUI::EventArgs& args) {
         }
         return true;
     }
-    ITeamState* team = TeamOf(m_pGameCore);
-    if (!team || team->GetTactic() == kNoTactic || !GetTeamLogic()->GetTactic(team->GetTactic()) || !slot)
+    ITeam* team = TeamOf(m_pGameCore);
+    if (!team || team->GetTactic() == kNoTactic || !TacticOf(m_pGameCore, team->GetTactic()) || !slot)
         return true;
     if (info.kind == 0) {
-        ITeamMate* m = team->FindMember(slot->getID());
+        ITeamMember* m = team->FindMember(slot->getID());
         if (!m)
             return true;
         info.kind = kPickupKind;
@@ -375,7 +388,7 @@ bool CPopupCurTeamFrame::OnSlotMouseDown(const CEGUI::EventArgs& args) {
         }
         if (from >= 0 && to >= 0)
             std::swap(positions[from], positions[to]);
-        GetTeamLogic()->SetPositions(positions, 5);
+        TeamMgrOf(m_pGameCore)->SetPositions(positions, 5);
         m_byReady = 0;
     }
     return true;
@@ -414,15 +427,15 @@ void CPopupCurTeamFrame::OnTacticAnswer(uint32_t result, uint8_t tacticId) {
         m_pHintMgr->ShowHintNoArgs(result);
     } else if (tacticId == kNoTactic) {
         m_pHintMgr->ShowHintNoArgs(71);
-    } else if (const STRU_TACTIC_RECORD* record = GetTeamLogic()->GetTactic(tacticId)) {
+    } else if (const STRU_TACTIC_RECORD* record = TacticOf(m_pGameCore, tacticId)) {
         m_pHintMgr->ShowHintStrArgs(70, {record->name});
     }
 }
 
 bool CPopupCurTeamFrame::OnSlotMouseMove(const CEGUI::EventArgs& args) {
-    ITeamState* team = TeamOf(m_pGameCore);
+    ITeam* team = TeamOf(m_pGameCore);
     CEGUI::Window* slot = EventWindow(args);
-    if (ITeamMate* m = team && slot ? team->FindMember(slot->getID()) : nullptr)
+    if (ITeamMember* m = team && slot ? team->FindMember(slot->getID()) : nullptr)
         ShowMemberTip(m_pWndMgr, m, args);
     return true;
 }

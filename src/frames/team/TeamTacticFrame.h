@@ -6,6 +6,8 @@
 
 #include "wnd/BaseDlg.h"
 
+class IGameCore;
+
 namespace CEGUI {
 class Listbox;
 class CRichEdit;
@@ -14,7 +16,7 @@ class CRichEdit;
 namespace KZ {
 
 // Icon and description of a formation (255: none) on an icon window and a rich edit.
-void ShowTacticInfo(uint8_t tacticId, CEGUI::Window* icon, CEGUI::CRichEdit* description);
+void ShowTacticInfo(IGameCore* core, uint8_t tacticId, CEGUI::Window* icon, CEGUI::CRichEdit* description);
 // Formation id n is learned when bit n - 1 of the mask is set (ids 1 to 64).
 bool IsTacticLearned(uint64_t mask, uint8_t tacticId);
 

@@ -220,6 +220,10 @@ public:
     uint8_t GetJob() const override { return 3; }
     int32_t GetLevel() const override { return 42; }
     int32_t GetMapId() const override { return -1; }
+    uint32_t GetId() const override { return 77; }
+    int32_t GetStatus() const override { return 2; }
+    int32_t GetHeadId() const override { return 1; }
+    bool HasCustomHead() const override { return false; }
 };
 
 class FakeStunt : public ISkill {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "MenuSupport.h"
+#include "quenby/SimTeam.h"
 
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/GuildUserMenuFrame.h"
@@ -421,6 +422,8 @@ TEST_F(SocialMenusTest, TeamMemberMenuOpensForOthersAndAsksBeforeExpelling) {
     const uint32_t hero = tb.Sim().Hero().id;
     menuWorld.hasTeam = true;
     menuWorld.teamMembers = {hero, kFriend, kStranger};
+    // The menu opens over the hero's team where the team windows read it.
+    quenby::SetTeamMembers({{hero, L"Hero"}, {kFriend, L"好友"}, {kStranger, L"路人甲"}});
     menuWorld.players[kStranger] = Near(kStranger, L"路人甲", 30);
     tb.Sim().State().subState = 1;
     struct Case {
@@ -437,7 +440,7 @@ TEST_F(SocialMenusTest, TeamMemberMenuOpensForOthersAndAsksBeforeExpelling) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        menuWorld.teamLeader = c.leader;
+        quenby::TeamWorld().leaderId = c.leader;
         KZ::CTeamMenuFrame::OpenForMember(c.index, 700, 480);
         EXPECT_EQ(tb.Shown(L"TeamMenuFrame"), c.shown);
         if (c.shown) {
@@ -446,7 +449,7 @@ TEST_F(SocialMenusTest, TeamMemberMenuOpensForOthersAndAsksBeforeExpelling) {
         }
     }
     // Items other than the visit keep the menu up; losing focus does not hide it.
-    menuWorld.teamLeader = hero;
+    quenby::TeamWorld().leaderId = hero;
     KZ::CTeamMenuFrame::OpenForMember(2, 700, 480);
     Take();
     tb.Click("TeamMenuFrame/Menu2");

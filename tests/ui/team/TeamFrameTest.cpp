@@ -11,6 +11,7 @@
 
 #include "TeamSupport.h"
 #include "frames/team/TeamFrame.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/SimTeam.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -250,6 +251,88 @@ TEST_F(TeamFrameTest, TheFunctionButtonStepsAwayReturnsAndSummonsAfterItsChecks)
     tb.Click("TeamFrame/QuitTeamButton");
     EXPECT_EQ(Since(before), std::vector<std::wstring>{H(9058)});
     EXPECT_TRUE(tb.Requests().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The leader's function (the button is hidden for him, so it runs only when a refresh has not yet
+// caught up): members who stepped away are summoned with the main bag's summon item, after checks.
+TEST_F(TeamFrameTest, ALeaderSummonsMembersWhoSteppedAwayWithTheSummonItemOfTheMainBag) {
+    quenby::SimHint box;
+    box.msgBoxKind = 2;
+    box.text = L"box56:%s";
+    tb.Sim().SetHint(56, box);
+    tb.Sim().SetHintText(21055, L"21055");
+    struct Case {
+        const char* what;
+        bool bobAway;
+        int32_t itemPos;  // -1: no summon item
+        uint32_t areaFlag;
+        bool guildBattle;
+        std::vector<std::wstring> shown;
+    };
+    const std::vector<Case> cases = {
+        {"nobody stepped away", false, 4, 0, false, {}},
+        {"no summon item", true, -1, 0, false, {H(32)}},
+        {"the item's name goes into the question", true, 4, 0, false, {L"box56:集结令"}},
+        {"the area forbids summoning", true, 4, 0x10000, false, {H(9060)}},
+        {"not during a guild war", true, 4, 0, true, {L"21055"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        teamtest::MakeTeam(tb, true);
+        quenby::TeamWorld().members[2].status = c.bobAway ? 3 : 2;
+        quenby::World().cellFlags.clear();
+        if (c.areaFlag)
+            quenby::World().cellFlags.insert(c.areaFlag);
+        quenby::MenuWorld().inGuildBattle = c.guildBattle;
+        quenby::World().bags.clear();
+        quenby::World().itemInfo.clear();
+        quenby::TeamWorld().summonItem = c.itemPos;
+        if (c.itemPos >= 0) {
+            quenby::World().bags[2][c.itemPos] = STRU_ITEM_ICON{};
+            quenby::World().itemInfo[2][c.itemPos].name = L"集结令";
+        }
+        Open();
+        tb.Sim().ClearRequests();
+        const size_t before = tb.Hints().size();
+        CEGUI::MouseEventArgs args(Team()->GetRootWindow());
+        args.button = CEGUI::LeftButton;
+        Team()->OnFuncClick(args);
+        EXPECT_EQ(Since(before), c.shown);
+        EXPECT_TRUE(tb.Requests().empty()) << "summoning waits for the answer";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The row's video button: a hero sitting in a video room is asked to leave it first; starting team
+// video needs the media layer, which this build lacks, and says so.
+TEST_F(TeamFrameTest, TheVideoButtonAsksToLeaveAVideoRoomFirst) {
+    quenby::SimHint box;
+    box.msgBoxKind = 2;
+    box.text = L"box5001";
+    tb.Sim().SetHint(5001, box);
+    const struct {
+        const char* what;
+        bool inRoom;
+        std::wstring shown;
+    } cases[] = {{"in a video room", true, L"box5001"}, {"no room", false, L"视频功能不可用"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        quenby::ChatViewWorld().inVideoRoom = c.inRoom;
+        Open();
+        tb.Sim().ClearRequests();
+        tb.Click(RowPath(1, "VideoBtn"));
+        const std::vector<std::wstring> hints = tb.Hints();
+        ASSERT_FALSE(hints.empty());
+        EXPECT_EQ(hints.back(), c.shown);
+        EXPECT_TRUE(tb.Requests().empty());
+    }
 }
 
 }  // namespace

@@ -70,6 +70,26 @@ TEST_F(TeamListTest, AnAnswerShowsThePageAndTheGridSortsNumbersAsNumbers) {
     EXPECT_EQ(Grid()->getRowCount(), 3u);
 }
 
+TEST_F(TeamListTest, TheLeadersMarkShowsOnEveryRowThatCarriesItSelectedOrNot) {
+    quenby::TeamWorld().pages[0][2].byProfessionMask = 0x03;  // a row that is not selected
+    auto marked = [this](unsigned row) {
+        auto* cell = dynamic_cast<KZ::CTeamListCell*>(Grid()->getItemAtGridReference(CEGUI::MCLGridRef(row, 0)));
+        return cell && cell->m_pMarker != nullptr;
+    };
+    tb.Publish(0x200541, kOk, 0);
+    ASSERT_EQ(Grid()->getRowCount(), 3u);
+    EXPECT_TRUE(Grid()->isItemSelected(CEGUI::MCLGridRef(0, 0)));
+    EXPECT_FALSE(Grid()->isItemSelected(CEGUI::MCLGridRef(2, 0)));
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_TRUE(marked(2));
+    // The next page reuses the cells: an entry without the mark loses it.
+    tb.Click("TeamListFrame/NextButton");
+    tb.Publish(0x200541, kOk, 0);
+    ASSERT_EQ(Grid()->getRowCount(), 1u);
+    EXPECT_FALSE(marked(0));
+}
+
 TEST_F(TeamListTest, PagingRequestsOnePageAtATimeAndAMapChangeStartsAtPageZero) {
     tb.Publish(0x200541, kOk, 0);
     tb.Sim().ClearRequests();

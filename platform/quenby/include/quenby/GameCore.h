@@ -164,6 +164,12 @@ class IGameDataMgr {
   virtual const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const = 0;
   // The frame's numeric id announced with the shown/hidden messages; 255: none.
   virtual uint8_t GetFrameId(const wchar_t* frameName) const = 0;
+  // Formations: the table in order and one record by id (null: none); the levelling maps; whether
+  // the team search lists a map (its map configuration).
+  virtual const std::vector<STRU_TACTIC_RECORD>* GetTacticTable() const = 0;
+  virtual const STRU_TACTIC_RECORD* GetTactic(uint8_t id) const = 0;
+  virtual const std::vector<STRU_LEVEL_MAP>* GetLevelMapList() const = 0;
+  virtual bool IsTeamSearchMap(uint32_t mapId) const = 0;
   // The weather record of an id (image name and tooltip text), or null.
   virtual const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const = 0;
   // Whether the guide map may open on a map.
@@ -305,6 +311,14 @@ class IHero {
   virtual bool IsPlacingOnCell() const = 0;
   virtual bool HasCellFlag(uint32_t flag) const = 0;
   virtual int32_t GetDuelState() const = 0;
+  // Formations the hero learned (id n when bit n - 1 is set) and his own (255: none).
+  virtual uint64_t GetLearnedTactics() const = 0;
+  virtual uint8_t GetTactic() const = 0;
+  // What the hero is busy with (an action under way), stopping it, and an information request he
+  // begins (1: another player's view).
+  virtual bool HasCurrentAction() const = 0;
+  virtual void StopCurrentAction() = 0;
+  virtual void BeginInfoRequest(uint8_t kind) = 0;
   // The action queued for arrival.
   virtual bool HasPendingAction() const = 0;
   virtual void CancelPendingAction() = 0;
@@ -423,6 +437,12 @@ struct STRU_MATERIAL_SLOT {
 class IRequestSender {
  public:
   virtual void RequestPlayerInfo(uint32_t playerId) = 0;
+  // Teams: a team-mate's data (head picture), the team-mates' places (numbered), the hero's
+  // formation changed, a recruitment notice.
+  virtual void RequestPlayerData(uint32_t playerId) = 0;
+  virtual void RequestTeamMatePositions(uint32_t sequence) = 0;
+  virtual void ChangeTactic(uint8_t tacticId) = 0;
+  virtual void SendTeamNotice(uint8_t aim, uint32_t targetId, uint8_t lowest, uint8_t highest, uint8_t mask) = 0;
   // Gift lists of the friend centre (page 1-based; answered by MSG_201278 / MSG_201279), a received
   // gift thanked, a friend letter answered (1 accept, 0 refuse).
   virtual void RequestGiftListPage(int32_t page, int32_t rows) = 0;
@@ -625,6 +645,8 @@ class ITaskMgr {
   // A quest's record (null: unknown) and its prize text as rich-text markup (false: none).
   virtual const STRU_TASK_RECORD* GetTaskRecord(uint32_t questId) const = 0;
   virtual bool GetTaskPrizeText(uint32_t questId, std::wstring* markup) const = 0;
+  // The story quests of the hero's log that a recruitment notice may name (false: no quest ids).
+  virtual bool GetStoryQuests(std::vector<STRU_TEAM_QUEST>* quests) const = 0;
 
  protected:
   virtual ~ITaskMgr() = default;
@@ -671,6 +693,7 @@ class IGameCore {
   // World objects (null when the game logic has none).
   virtual IPlayerMgr* GetPlayerMgr() = 0;
   virtual ITeamMgr* GetTeamMgr() = 0;
+  virtual IInstanceMgr* GetInstanceMgr() = 0;
   virtual ITradeMgr* GetTradeMgr() = 0;
   virtual IGuildMgr* GetGuildMgr() = 0;
   virtual IFriendMgr* GetFriendMgr() = 0;

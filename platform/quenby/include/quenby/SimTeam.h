@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "quenby/TeamLogic.h"
+#include "quenby/WorldLogic.h"
 
 namespace quenby {
 
@@ -50,7 +50,6 @@ struct SimTeamWorld {
   std::map<uint32_t, int32_t> playerGuilds;
   bool currentAction = false;
   int32_t summonItem = -1;
-  std::map<int32_t, std::wstring> bagItemNames;
 };
 
 SimTeamWorld& TeamWorld();

@@ -69,6 +69,10 @@ class ITeamMember {
   virtual uint8_t GetJob() const = 0;
   virtual int32_t GetLevel() const = 0;
   virtual int32_t GetMapId() const = 0;  // -1: none
+  virtual uint32_t GetId() const = 0;
+  virtual int32_t GetStatus() const = 0;  // 1 leader, 2 following, 3 stepped away
+  virtual int32_t GetHeadId() const = 0;
+  virtual bool HasCustomHead() const = 0;  // the member uploaded a head picture
 
  protected:
   virtual ~ITeamMember() = default;

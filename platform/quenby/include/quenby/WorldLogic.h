@@ -170,6 +170,8 @@ class IBag {
   virtual void ListGroupItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, int32_t group) = 0;
   // A stack of the item's type with room for count more, -1 when none.
   virtual int32_t FindStackPos(IItem* item, int32_t count) = 0;
+  // The position of an item that summons the team (-1: none).
+  virtual int32_t FindSummonItem() const { return -1; }
   // The shop windows' selection of bag positions: forgotten, and whether a position is marked.
   virtual void ResetSelection() {}
   virtual bool IsMarked(int32_t /*index*/) const { return false; }
@@ -316,12 +318,77 @@ class IPlayerMgr {
   virtual void AttachParticle(uint32_t playerId, const char* script, int32_t a, int32_t b, int32_t c) = 0;
   virtual void DetachParticle(uint32_t playerId, const char* script) = 0;
   virtual void SetPendingDelete(uint32_t playerId, int32_t pending) = 0;
+  // A player's information as far as the team heads read it: the head id (-1: not known), the name
+  // the game logic remembers (null: none) and a nearby player's guild (false: not nearby).
+  virtual int32_t FindPlayerHeadId(uint32_t playerId) const = 0;
+  virtual const wchar_t* GetCachedName(uint32_t playerId) const = 0;
+  virtual bool GetPlayerGuild(uint32_t playerId, int32_t* guildId) const = 0;
 
  protected:
   virtual ~IPlayerMgr() = default;
 };
 
-// A list of pending team invitations or applications.
+// One player who asked to join the hero's team.
+struct STRU_TEAM_APPLICANT {
+  uint32_t dwId = 0;
+  std::wstring name;
+  uint8_t byJob = 0;
+  int32_t nLevel = 0;
+};
+
+// One team of a team-search page, 40 bytes as the game logic hands it over.
+struct STRU_TEAM_LIST_ENTRY {
+  uint32_t dwReserved = 0;
+  uint8_t byMemberCount = 0;
+  uint8_t byHighestLevel = 0;
+  uint8_t byLowestLevel = 0;
+  uint8_t byProfessionMask = 0;  // bit 0 leader's mark, bit 1 no profession, bits 2-7 the six
+  uint32_t dwLeaderId = 0;
+  uint8_t byLeaderLevel = 0;
+  uint8_t byLeaderJob = 0;
+  char16_t szLeaderName[13] = {};  // zero-terminated
+};
+static_assert(sizeof(STRU_TEAM_LIST_ENTRY) == 40, "a team-search entry is 40 bytes");
+static_assert(offsetof(STRU_TEAM_LIST_ENTRY, dwLeaderId) == 8, "leader id at 8");
+static_assert(offsetof(STRU_TEAM_LIST_ENTRY, szLeaderName) == 14, "leader name at 14");
+
+// A battle formation of the game data (IGameDataMgr::GetTactic).
+struct STRU_TACTIC_RECORD {
+  uint8_t byId = 0;
+  uint8_t byKind = 2;  // positions used, 2 to 5
+  std::wstring name;
+  std::wstring iconFile;
+  std::wstring description;
+};
+
+// A dungeon instance record (IInstanceMgr, IInstanceTable).
+struct STRU_INST_INFO_BASE {
+  uint16_t wId = 0;
+  std::wstring name;
+  uint8_t byLevelLimit = 0;
+  uint8_t byStageCount = 0;
+  uint32_t dwStageFlag = 0;  // non-zero: the dungeon counts stages
+  uint16_t wRecruitKey = 0;  // above 0: teams recruit for it
+  uint8_t byHidden = 0;      // non-zero: not offered for recruiting
+  std::wstring description;
+};
+
+// A levelling map of the game data (IGameDataMgr::GetLevelMapList).
+struct STRU_LEVEL_MAP {
+  uint16_t wMapId = 0;
+  uint8_t byEnabled = 0;
+};
+
+// A quest of the hero's log as the recruitment targets read it (ITaskMgr::GetTaskRecord).
+struct STRU_TEAM_QUEST {
+  uint32_t dwId = 0;
+  uint8_t byKind = 0;     // 4: a story quest
+  uint32_t dwFlags = 0;   // bit 5: not offered
+  std::wstring name;      // GetTaskDisplayName
+};
+
+// A list of pending team invitations or applications. The invitations' list also holds the team
+// search's result (ITeamMgr::GetInvitations).
 class ITeamList {
  public:
   virtual int32_t GetCount() const = 0;
@@ -331,6 +398,12 @@ class ITeamList {
   virtual void Add(uint32_t playerId) = 0;
   // The invitation to turn down when a battle begins, -1 for none.
   virtual int32_t GetPendingInvite() const = 0;
+  // The team search: a page (null: not received), whether a page exists, whether the hero applied
+  // to a leader, and a leader's entry (null: none).
+  virtual const std::vector<STRU_TEAM_LIST_ENTRY>* GetPage(uint8_t page) const = 0;
+  virtual bool HasPage(uint8_t page) const = 0;
+  virtual bool IsApplied(uint32_t leaderId) const = 0;
+  virtual const STRU_TEAM_LIST_ENTRY* FindEntry(uint32_t leaderId) const = 0;
 
  protected:
   virtual ~ITeamList() = default;
@@ -342,6 +415,22 @@ class ITeam {
   // Whether the hero follows the team's leader; a walk of his own ends it.
   virtual bool IsFollowing() const = 0;
   virtual void StopFollowing() = 0;
+  // The members (at most five) in index order, by id, the leader, a member's index (-1: none) and
+  // the member on a formation position 0-4; each null when there is none.
+  virtual uint8_t GetMemberCount() const = 0;
+  virtual ITeamMember* GetMemberAt(int32_t index) = 0;
+  virtual ITeamMember* FindMember(uint32_t id) = 0;
+  virtual ITeamMember* GetLeader() = 0;
+  virtual int32_t GetMemberIndex(uint32_t id) const = 0;
+  virtual ITeamMember* GetMemberAtPosition(int32_t position) = 0;
+  virtual uint8_t GetTactic() const = 0;  // 255: none
+  // The recruitment levels and profession mask, as last set or stored.
+  virtual void GetRecruitInfo(uint8_t* lowest, uint8_t* highest, uint8_t* mask) const = 0;
+  virtual void StoreRecruitInfo(uint8_t lowest, uint8_t highest, uint8_t mask) = 0;
+  virtual bool IsInvitePending() const = 0;
+  // The applicants with their jobs and levels: -1 when the game logic keeps no list.
+  virtual int32_t GetApplicantCount() const = 0;
+  virtual const STRU_TEAM_APPLICANT* GetApplicant(int32_t index) const = 0;
 
  protected:
   virtual ~ITeam() = default;
@@ -360,9 +449,39 @@ class ITeamMgr {
   virtual ITeamList* GetInvitations() = 0;
   // The team the hero walks with (null without one).
   virtual ITeam* GetHeroTeam() = 0;
+  // Requests about the hero's team.
+  virtual void AcceptApplicant(uint32_t id) = 0;
+  virtual void RefuseApplicant(uint32_t id) = 0;
+  virtual void ClearApplicants() = 0;
+  virtual void KickMember(uint32_t id) = 0;
+  virtual void DisbandTeam() = 0;
+  virtual void LeaveTeam() = 0;
+  virtual void StepAway() = 0;
+  virtual void ReturnToTeam() = 0;
+  virtual void SummonMembers() = 0;
+  virtual void TransferLeader(uint32_t id) = 0;
+  virtual void SetRecruitInfo(uint8_t lowest, uint8_t highest, uint8_t mask) = 0;
+  virtual void RefuseInvite() = 0;
+  virtual void CreateTeam() = 0;
+  // The member ids on the formation positions, in position order.
+  virtual void SetPositions(const int32_t* memberIds, int32_t count) = 0;
 
  protected:
   virtual ~ITeamMgr() = default;
+};
+
+// The dungeons: a page of the recruitable ones, a record by index, the count, the table's record by
+// id (each null when none), and an opened dungeon's keys noted.
+class IInstanceMgr {
+ public:
+  virtual std::vector<STRU_INST_INFO_BASE> GetPage(uint8_t page) const = 0;
+  virtual const STRU_INST_INFO_BASE* GetInstanceInfo(int32_t index) const = 0;
+  virtual uint8_t GetInstanceCount() const = 0;
+  virtual const STRU_INST_INFO_BASE* FindById(uint16_t id) const = 0;
+  virtual void NoteOpenedInstance(uint32_t keyA, uint32_t keyB) = 0;
+
+ protected:
+  virtual ~IInstanceMgr() = default;
 };
 
 class ITradeMgr {
