@@ -194,7 +194,21 @@ class IBagMgr {
 };
 
 class IBattleSkill;
+class ISkillData;
 struct STRU_CHAT_CONTENT;
+
+// A pet skill: its id, icon (file and source rectangle) and the data its tooltip reads. A pet's
+// learnt skills (IPet::GetSkill) and the skill table's entries (IGameDataMgr::FindPetSkill).
+class IPetSkill {
+ public:
+  virtual uint16_t GetId() const = 0;
+  virtual const wchar_t* GetIconFile() const = 0;
+  virtual void GetIconRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
+  virtual ISkillData* GetSkillData() const = 0;
+
+ protected:
+  virtual ~IPetSkill() = default;
+};
 
 class IPet {
  public:
@@ -226,6 +240,8 @@ class IPet {
   virtual const STRU_PET_DYE_INFO* GetDyeInfo() const { return nullptr; }
   virtual bool HasBattleRecord() const { return true; }
   virtual const wchar_t* GetTypeName() const { return L""; }
+  // The learnt skill at an index 0..7, null when none.
+  virtual IPetSkill* GetSkill(uint8_t /*index*/) { return nullptr; }
 
  protected:
   virtual ~IPet() = default;
