@@ -48,6 +48,8 @@
 #include "frames/login/ExitGameFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/pets/PetExtFrame.h"
+#include "frames/pets/PetNaturalUpFrame.h"
+#include "frames/pets/PetSeeFrame.h"
 #include "quenby/Account.h"
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
@@ -437,6 +439,32 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          [](CWndMgr& wnd) {
              quenby::FillDemoPets();
              wnd.ShowFrame(L"PetInfoFrame", true, true);
+         }},
+        {L"PetSeeFrame",
+         [](CWndMgr& wnd) {
+             // Another player's pet, as a chat link hands it over.
+             quenby::FillDemoPets();
+             const quenby::SimPet& pet = quenby::Pets().known.at(0);
+             STRU_CHAT_CONTENT record;
+             record.header = pet.show;
+             record.bySkillCount = static_cast<uint8_t>(pet.skills.size());
+             for (size_t i = 0; i < pet.skills.size() && i < kChatContentSkills; ++i)
+                 record.skills[i].wSkillId = pet.skills[i].id;
+             if (auto* see = dynamic_cast<CPetSeeFrame*>(wnd.GetDlg(L"PetSeeFrame", true)))
+                 see->SetPetData(record);
+             wnd.ShowFrame(L"PetSeeFrame", true, true);
+         }},
+        {L"PetNaturalUpFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoPets();
+             auto* raise = dynamic_cast<CPetNaturalUpFrame*>(wnd.GetDlg(L"PetNaturalUpFrame", true));
+             wnd.ShowFrame(L"PetNaturalUpFrame", true, true);
+             if (raise) {
+                 raise->SetChosenPet(0, 5002);
+                 raise->SetChosenPet(1, 5003);
+                 raise->Refresh();
+                 raise->UpdateResultRange();
+             }
          }},
         {L"PlayerInfoFrame",
          [](CWndMgr& wnd) {

@@ -4,6 +4,8 @@
 #include "frames/pets/PetExtFrame.h"
 #include "frames/pets/PetInfoFrame.h"
 #include "frames/pets/PetPointFrame.h"
+#include "frames/pets/PetNaturalUpFrame.h"
+#include "frames/pets/PetSeeFrame.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
 #include "frames/chat/ChatSmallFrames.h"
@@ -181,6 +183,8 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PetInfoFrame", &MakeFrame<KZ::CPetInfoFrame>);
     registry.Register(L"PetExtFrame", &MakeFrame<KZ::CPetExtFrame>);
     registry.Register(L"PetPointFrame", &MakeFrame<KZ::CPetPointFrame>);
+    registry.Register(L"PetSeeFrame", &MakeFrame<KZ::CPetSeeFrame>);
+    registry.Register(L"PetNaturalUpFrame", &MakeFrame<KZ::CPetNaturalUpFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
     RegisterHeadsFrames(registry);
     RegisterTeamFrames(registry);

@@ -99,6 +99,14 @@ void FillDemoPets() {
     p.mainAptitudes[race] = race == 2 ? 3 : 2;
   }
   p.aptitudeComments[{1, 1}] = {L"攻守兼备", L"宜加力量与体质"};
+  // The skill table of the pets' skills, and another player's pet the game logic knows.
+  for (const SimPetSkill& skill : p.carried[0].skills) p.skillTable[skill.id] = skill;
+  p.known.clear();
+  p.known.push_back(DemoPet(7004, L"雪影狼", 2, 45, 1650, 3104, 0x40E0E0FF));
+  p.known[0].show.byPopularityMax = 130;
+  // Kinds 1 and 2 with the loyalty an aptitude raise asks.
+  p.carried[1].show.byPopularityMax = 125;
+  p.carried[2].show.byPopularityMax = 115;
   STRU_HERO_INFO& hero = Items().heroInfo;
   hero.byMaxPets = 5;
   hero.byBattlePetIndex = 0;
@@ -134,6 +142,13 @@ bool RunPetsScenario(const std::wstring& verb, const std::vector<std::wstring>& 
       pet->show.byLevel = static_cast<uint8_t>(number(1));
       Sim().Publish(0x200FD2, pet->show.dwFirstId, 0);
     }
+    return true;
+  }
+  // "petraise RESULT CHANGE": how the game answers the next aptitude raise (RESULT 0: done, else
+  // the refusal's text id; CHANGE the aptitude's change, 0 none).
+  if (verb == L"petraise" && args.size() == 2) {
+    Pets().raiseResult = number(0) == 0 ? 0x80000000u : static_cast<uint32_t>(number(0));
+    Pets().raiseChange = static_cast<int16_t>(number(1));
     return true;
   }
   // "petbattle": the battle begins or ends (state 1 is the battle).

@@ -7,6 +7,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
+#include "quenby/SimPets.h"
 #include "quenby/SimSeeInfo.h"
 #include "quenby/SimSheet.h"
 
@@ -75,7 +76,8 @@ std::vector<STRU_CARD_ALBUM_SET> CSimGameDataExt::GetCardAlbumSets() const {
 }
 const STRU_CARD_QUEST* CSimGameDataExt::GetCardQuest(uint16_t questId) const { return FindIn(Cards().quests, questId); }
 const STRU_PET_TYPE_INFO* CSimGameDataExt::GetPetType(uint32_t petTypeId) const {
-  return FindIn(Cards().petTypes, petTypeId);
+  if (const STRU_PET_TYPE_INFO* type = FindIn(Cards().petTypes, petTypeId)) return type;
+  return FindPetTypeOfPets(petTypeId);
 }
 const wchar_t* CSimGameDataExt::GetConfigText(uint32_t textId) const {
   const std::wstring* text = FindIn(Cards().configTexts, textId);

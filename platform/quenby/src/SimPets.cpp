@@ -20,12 +20,14 @@ constexpr uint32_t kPetList = 0x200FBE, kPetReleased = 0x200FBF, kPetsChanged = 
 
 SimPets g_pets;
 
-class CCarriedPet final : public IPet, public IPetSkillList {
+// A carried pet by its index, or (known set) another player's pet the game logic knows.
+class CCarriedPet final : public IPet {
  public:
   int32_t index = 0;
+  bool known = false;
   SimPet* Pet() const {
-    return index >= 0 && static_cast<size_t>(index) < g_pets.carried.size() ? &g_pets.carried[static_cast<size_t>(index)]
-                                                                            : nullptr;
+    std::vector<SimPet>& list = known ? g_pets.known : g_pets.carried;
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)] : nullptr;
   }
   IItem* GetItem(int32_t position) override { return GetEquipItem(position); }
   IItem* GetEquipItem(int32_t position) override {
@@ -39,8 +41,9 @@ class CCarriedPet final : public IPet, public IPetSkillList {
   int32_t GetId() const override { return Pet() ? static_cast<int32_t>(Pet()->show.dwFirstId) : -1; }
   const wchar_t* GetName() const override { return Pet() ? Pet()->show.szName : L""; }
   const STRU_PET_DYE_INFO* GetDyeInfo() const override { return GetSimPetDyeInfo(GetId()); }
-  int32_t GetIndex() const override { return index; }
+  int32_t GetIndex() const override { return known ? -1 : index; }
   uint8_t GetKind() const override { return Pet() ? Pet()->show.byKind : 0; }
+  uint16_t GetLevel() const override { return Pet() ? Pet()->show.byLevel : 0; }
   bool GetFlag() const override { return Pet() && Pet()->type && Pet()->type->byFlag != 0; }
   uint8_t GetSkillCount() const override { return Pet() ? Pet()->skillCount : 0; }
   uint32_t GetLookId() const override { return Pet() ? Pet()->lookId : 0; }
@@ -67,6 +70,13 @@ CCarriedPet& PetObject(int32_t index) {
   static std::map<int32_t, CCarriedPet> objects;
   CCarriedPet& pet = objects[index];
   pet.index = index;
+  return pet;
+}
+CCarriedPet& KnownPetObject(int32_t index) {
+  static std::map<int32_t, CCarriedPet> objects;
+  CCarriedPet& pet = objects[index];
+  pet.index = index;
+  pet.known = true;
   return pet;
 }
 
@@ -96,6 +106,13 @@ void ResetPets() { g_pets = SimPets(); }
 SimPet* FindCarriedPet(int32_t petId) {
   const int32_t index = IndexOfPet(petId);
   return index < 0 ? nullptr : &g_pets.carried[static_cast<size_t>(index)];
+}
+
+const STRU_PET_TYPE_INFO* FindPetTypeOfPets(uint32_t petTypeId) {
+  for (const std::vector<SimPet>* list : {&g_pets.carried, &g_pets.known})
+    for (const SimPet& pet : *list)
+      if (pet.type && pet.show.wPetDataId == petTypeId) return pet.type.get();
+  return nullptr;
 }
 
 IPet* CarriedPet(int32_t index) {
@@ -149,7 +166,22 @@ const STRU_PET_APTITUDE_COMMENT* CSimGameDataExt::GetAptitudeComment(uint8_t rac
   return &comment;
 }
 
+const IPetSkill* CSimGameDataExt::FindPetSkill(uint16_t skillId) const {
+  auto it = g_pets.skillTable.find(skillId);
+  return it == g_pets.skillTable.end() ? nullptr : &it->second;
+}
+
 IItemTypeTable* CSimCoreExt::GetItemTypeTable() { return &g_itemTypes; }
+
+IPet* CSimCoreExt::FindPet(int32_t petId) {
+  Sim().Record("IGameCore::FindPet", {Arg(petId)});
+  if (petId == -1) return nullptr;
+  const int32_t index = IndexOfPet(petId);
+  if (index >= 0) return &PetObject(index);
+  for (size_t i = 0; i < g_pets.known.size(); ++i)
+    if (static_cast<int32_t>(g_pets.known[i].show.dwFirstId) == petId) return &KnownPetObject(static_cast<int32_t>(i));
+  return nullptr;
+}
 
 void CSimRequestExt::RenamePet(int32_t petId, const wchar_t* name) {
   Sim().Record("IRequestSender::RenamePet", {Arg(petId), Arg(name ? name : L"")});
@@ -264,6 +296,30 @@ void CSimRequestExt::SetPetPointPlan(int32_t petId, const uint16_t* plan) {
   if (!g_pets.answer || !pet) return;
   for (int i = 0; i < 5; ++i) pet->show.byF[i] = static_cast<uint8_t>(c[i]);
   Sim().Publish(kPetDataChanged, static_cast<uint32_t>(petId), 0);
+}
+
+void CSimRequestExt::RaisePetAptitude(int32_t mainPetId, int32_t materialPetId, uint8_t code) {
+  Sim().Record("IRequestSender::RaisePetAptitude", {Arg(mainPetId), Arg(materialPetId), Arg(code)});
+  if (!g_pets.answer) return;
+  constexpr uint32_t kRaiseResult = 0x200FC6, kRaiseChange = 0x200FCF;
+  SimPet* main = FindCarriedPet(mainPetId);
+  if (g_pets.raiseResult != kOk || !main || !FindCarriedPet(materialPetId) || mainPetId == materialPetId) {
+    Sim().Publish(kRaiseResult, g_pets.raiseResult != kOk ? g_pets.raiseResult : 2040, 0);
+    return;
+  }
+  // Codes 0..6: attack, defense, magic attack, magic defense, HP, speed, savvy (the record's words).
+  static const int kWord[7] = {2, 4, 6, 8, 0, 10, 14};
+  uint16_t value = 0;
+  if (code < 7) {
+    uint16_t& aptitude = main->show.wAptitudes[kWord[code]];
+    aptitude = static_cast<uint16_t>(std::max(0, aptitude + g_pets.raiseChange));
+    value = aptitude;
+  }
+  g_pets.carried.erase(g_pets.carried.begin() + IndexOfPet(materialPetId));
+  Sim().Publish(kPetsChanged, 0, 0);
+  Sim().Publish(kRaiseResult, kOk, 0);
+  if (g_pets.raiseChange != 0)
+    Sim().Publish(kRaiseChange, static_cast<uint16_t>(g_pets.raiseChange), value);
 }
 
 }  // namespace quenby

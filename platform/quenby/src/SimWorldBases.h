@@ -3,7 +3,6 @@
 // from these in place of the bare interfaces.
 
 #include "quenby/GameCore.h"
-#include "quenby/PetPoints.h"
 #include "quenby/SimWorld.h"
 
 namespace quenby {
@@ -125,13 +124,14 @@ class CSimHeroExt : public IHero {
   void WalkToMapNpc(uint32_t mapId, uint32_t npcId) override;
 };
 
-class CSimGameDataExt : public IGameDataMgr, public IPetAptitudeData {
+class CSimGameDataExt : public IGameDataMgr {
  public:
   int32_t GetPetLevelExp(uint8_t level) const override;
   const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const override;
   const STRU_PET_APTITUDE_WEIGHTS* GetAptitudeWeights(uint8_t race) const override;
   uint8_t GetMainAptitude(uint8_t race) const override;
   const STRU_PET_APTITUDE_COMMENT* GetAptitudeComment(uint8_t race, uint8_t second) const override;
+  const IPetSkill* FindPetSkill(uint16_t skillId) const override;
   const STRU_PET_COLOUR* GetPetColour(uint32_t colourId) const override;
   const std::vector<STRU_GUIDE_ENTRY>* GetGuideList(int32_t level) const override;
   const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const override;
@@ -232,7 +232,7 @@ class CSimTaskDataExt : public ITaskDataMgr {
   void Reset() override;
 };
 
-class CSimRequestExt : public IRequestSender, public IPetPointRequests {
+class CSimRequestExt : public IRequestSender {
  public:
   void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
   void RequestDoorway() override;  // SimBagItems.cpp
@@ -256,6 +256,7 @@ class CSimRequestExt : public IRequestSender, public IPetPointRequests {
   void SetPetCarryLimit(uint8_t limit) override;
   void AddPetPoints(int32_t petId, const uint16_t* counts) override;
   void SetPetPointPlan(int32_t petId, const uint16_t* plan) override;
+  void RaisePetAptitude(int32_t mainPetId, int32_t materialPetId, uint8_t code) override;
   void AnswerPicCheck(const uint8_t* answer) override;
   void SendQuestion(const wchar_t* text, uint8_t category) override;
   void SetLockPassword(const char* digest, int32_t length) override;
@@ -375,6 +376,7 @@ class CSimCoreExt : public IGameCore {
   void CreateRole(const STRU_CREATE_ROLE_INFO* info, uint8_t look) override;
   IModelView* CreateModelView() override;
   IItemTypeTable* GetItemTypeTable() override;
+  IPet* FindPet(int32_t petId) override;  // SimPets.cpp
   void ReleaseModelView(IModelView* view) override;
   void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
                          const int32_t* destination) override;

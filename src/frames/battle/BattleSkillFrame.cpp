@@ -11,7 +11,6 @@
 #include "frames/battle/BattleFrames.h"
 #include "frames/common/TooltipsFrame.h"
 #include "quenby/GameCore.h"
-#include "quenby/PetPoints.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
 

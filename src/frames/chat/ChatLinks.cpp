@@ -11,6 +11,7 @@
 #include "frames/chat/ChatLink.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/pets/PetSeeFrame.h"
 #include "public/Trevalle/FormatItem.h"
 #include "quenby/ChatViewLogic.h"
 #include "quenby/GameCore.h"
@@ -112,8 +113,9 @@ void ClickPetLink(const STRU_FORMAT_PET_LINK& link, bool control) {
         Send(MSG_200B17, 0, reinterpret_cast<uintptr_t>(&g_linkPet));
         return;
     }
-    // The pet viewer is another window's work: it is opened by name.
-    if (CWndMgr* wnd = Wnd())
+    CWndMgr* wnd = Wnd();
+    auto* see = wnd ? dynamic_cast<CPetSeeFrame*>(wnd->GetDlg(L"PetSeeFrame", true)) : nullptr;
+    if (see && see->SetPetData(g_linkPet))
         wnd->ShowFrame(L"PetSeeFrame", true, true);
 }
 

@@ -6,7 +6,6 @@
 void RegisterMenuTargetFrames(CFrameRegistry& registry) {
     using namespace KZ;
     registry.Register(L"BloodBagFrame", &MakeFrame<CBloodBagFrame>);
-    registry.Register(L"PetSeeFrame", &MakeFrame<CPetSeeFrame>);
     registry.Register(L"PetItemFrame", &MakeFrame<CPetItemFrame>);
     registry.Register(L"HomeConfirmFrame", &MakeFrame<CHomeCurrentOperatorFrame>);
     registry.Register(L"HomeResFrame", &MakeFrame<CHomeResFrame>);

@@ -14,13 +14,6 @@ class CFrameRegistry;
 
 namespace KZ {
 
-// "PetSeeFrame": the pet shown and whether it came from a chat link.
-class CPetSeeFrame : public CPlaceholderFrame {
-public:
-    uint8_t m_byFromLink = 1;
-    int32_t m_nPetId = 0;
-};
-
 // "PetItemFrame": the player an item is used on.
 class CPetItemFrame : public CPlaceholderFrame {
 public:

@@ -8,6 +8,7 @@
 #include "Mgr/HeadImgMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/common/MenuTargetFrames.h"
+#include "frames/pets/PetSeeFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
 #include "wendrel/PopupMenu.h"
@@ -374,10 +375,8 @@ bool CPlayerMenuFrame::OnBlacklistClicked(const CEGUI::EventArgs& args) {
 void CPlayerMenuFrame::OpenPetSee(int32_t petId) {
     if (!m_pWndMgr)
         return;
-    if (auto* pet = dynamic_cast<CPetSeeFrame*>(m_pWndMgr->GetDlg(L"PetSeeFrame", true))) {
-        pet->m_byFromLink = 0;
-        pet->m_nPetId = petId;
-    }
+    if (auto* pet = dynamic_cast<CPetSeeFrame*>(m_pWndMgr->GetDlg(L"PetSeeFrame", true)))
+        pet->SetPetId(petId);
     m_pWndMgr->ShowFrame(L"PetSeeFrame", true, true);
     m_bPetViewPending = false;
 }

@@ -13,7 +13,6 @@
 #include "moltra/Engine.h"
 #include "public/Trevalle/Basefun.h"
 #include "quenby/GameCore.h"
-#include "quenby/PetPoints.h"
 #include "quenby/Notices.h"
 #include "wendrel/EffectFrame.h"
 #include "wendrel/ImagesetMgr.h"

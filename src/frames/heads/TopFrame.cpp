@@ -10,6 +10,7 @@
 #include "Mgr/GuiMgr.h"
 #include "frames/common/BlankMenuFrame.h"
 #include "frames/common/MenuTargetFrames.h"
+#include "frames/pets/PetSeeFrame.h"
 #include "frames/social/NpcSocialServices.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
@@ -135,16 +136,11 @@ void CTopFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             m_pLookInfo->setEnabled(static_cast<uint32_t>(wParam) == kNoText);
         break;
     case kMsgPetSee: {
-        // The pet record starts 24 bytes in; its first value is the pet's id.
-        const auto* record = reinterpret_cast<const uint8_t*>(lParam);
+        // The ranking's pet comes as another player's record: shown only when it is within bounds.
+        const auto* record = reinterpret_cast<const STRU_RANKING_PET_INFO*>(lParam);
         auto* see = dynamic_cast<CPetSeeFrame*>(m_pWndMgr->GetDlg(L"PetSeeFrame", true));
-        if (record && see) {
-            int32_t petId = 0;
-            std::memcpy(&petId, record + 24, sizeof petId);
-            see->m_byFromLink = 1;
-            see->m_nPetId = petId;
-        }
-        m_pWndMgr->ShowFrame(L"PetSeeFrame", true, true);
+        if (record && see && see->SetPetData(record->pet))
+            m_pWndMgr->ShowFrame(L"PetSeeFrame", true, true);
         break;
     }
     default:

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frames/chat/ChatLink.h"
 #include "wnd/BaseDlg.h"
 
 namespace CEGUI {
@@ -22,6 +23,12 @@ class IRankingMgr;
 namespace KZ {
 
 // What a cell of a ranking row shows after the rank.
+// The ranking message's pet (0x200C3C): six values of the row, then the pet's record.
+struct STRU_RANKING_PET_INFO {
+    uint32_t values[6] = {};
+    STRU_CHAT_CONTENT pet;
+};
+
 enum class ERankingCell : uint8_t { Name, Profession, ValueA, ValueB, ValueC, Minutes, Empty };
 
 struct STRU_RANKING_COLUMN {

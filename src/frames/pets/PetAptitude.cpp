@@ -6,7 +6,7 @@
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
-#include "quenby/PetPoints.h"
+#include "quenby/GameCore.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
 
@@ -102,15 +102,14 @@ float RatePetAptitude(uint16_t a, uint16_t b, uint16_t u, CEGUI::Window* number,
 
 bool BuildPetAssessment(IGameDataMgr* data, uint8_t race, const STRU_PET_APTITUDE_STATE& state, CFormatText& text,
                         STRU_PET_ASSESSMENT* result) {
-    IPetAptitudeData* aptitudes = GetPetAptitudeData(data);
-    const STRU_PET_APTITUDE_WEIGHTS* w = aptitudes ? aptitudes->GetAptitudeWeights(race) : nullptr;
+    const STRU_PET_APTITUDE_WEIGHTS* w = data ? data->GetAptitudeWeights(race) : nullptr;
     if (!w)
         return false;
     const uint16_t weights[6] = {w->wHp, w->wAttack, w->wMagicAttack, w->wDefense, w->wMagicDefense, w->wSpeed};
     int32_t weighted[6] = {};
     for (int i = 0; i < 6; ++i)
         weighted[i] = state.percent[i] > 20 ? static_cast<int32_t>(state.percent[i] * weights[i]) : 0;
-    const uint8_t main = aptitudes->GetMainAptitude(race);
+    const uint8_t main = data->GetMainAptitude(race);
     const bool hasMain = main >= 1 && main <= 6;
     uint8_t second = 0;
     int32_t best = 0;
@@ -165,7 +164,7 @@ bool BuildPetAssessment(IGameDataMgr* data, uint8_t race, const STRU_PET_APTITUD
     text.AppendString(plain, L", 悟性");
     text.AppendString(state.run[kRateSavvy], state.word[kRateSavvy]);
     text.AppendString(plain, L"\n");
-    if (const STRU_PET_APTITUDE_COMMENT* comment = aptitudes->GetAptitudeComment(race, second)) {
+    if (const STRU_PET_APTITUDE_COMMENT* comment = data->GetAptitudeComment(race, second)) {
         text.AppendString(plain, comment->pszFirst ? comment->pszFirst : L"");
         text.AppendString(plain, L"\n");
         text.AppendString(plain, comment->pszSecond ? comment->pszSecond : L"");

@@ -9,11 +9,12 @@
 #include "frames/chat/TalkRuns.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/pets/PetInfoFrame.h"
+#include "frames/pets/PetNaturalUpFrame.h"
 #include "frames/pets/PetPanelSeams.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
-#include "quenby/PetPoints.h"
+#include "quenby/GameCore.h"
 #include "wendrel/RichEdit.h"
 #include "wendrel/ToolWindow.h"
 #include "wnd/GuiText.h"
@@ -162,7 +163,7 @@ void CPetExtFrame::Refresh() {
         if (!slot)
             continue;
         slot->setID(n);
-        IPetSkill* skill = pet && n < skills ? GetPetSkill(pet, n) : nullptr;
+        IPetSkill* skill = pet && n < skills ? pet->GetSkill(n) : nullptr;
         if (!skill || !shown) {
             SetStaticImage(L"", slot);
             continue;
@@ -234,7 +235,7 @@ bool CPetExtFrame::OnSlotHover(const CEGUI::EventArgs& args) {
     CEGUI::Window* slot = EventWindow(args);
     if (!pet || !slot || !m_pWndMgr)
         return true;
-    IPetSkill* skill = GetPetSkill(pet, static_cast<uint8_t>(slot->getID()));
+    IPetSkill* skill = pet->GetSkill(static_cast<uint8_t>(slot->getID()));
     if (!skill) {
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");
         return true;
@@ -262,9 +263,11 @@ bool CPetExtFrame::OpenRaise(const CEGUI::EventArgs& args, int32_t tab) {
     if (CBaseDlg* raise = m_pWndMgr->GetDlg(L"PetNaturalUpFrame", false); raise && raise->IsShown())
         m_pWndMgr->ToggleFrame(L"PetNaturalUpFrame");
     m_pWndMgr->ToggleFrame(L"PetNaturalUpFrame");
-    if (!m_pWndMgr->GetDlg(L"PetNaturalUpFrame", true))
+    auto* raise = dynamic_cast<CPetNaturalUpFrame*>(m_pWndMgr->GetDlg(L"PetNaturalUpFrame", true));
+    if (!raise)
         return false;
     pet_panels::SelectRaiseTab(tab);
+    raise->SelectPage(static_cast<uint8_t>(tab));
     OnGuideTargetClicked(EventWindow(args));
     return true;
 }

@@ -10,7 +10,7 @@
 #include "frames/pets/PetInfoFrame.h"
 #include "frames/pets/PetPointFrame.h"
 #include "public/Trevalle/UiHelpers.h"
-#include "quenby/PetPoints.h"
+#include "quenby/GameCore.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -231,7 +231,7 @@ bool CPetInfoFrame::OnResetClick(const CEGUI::EventArgs& args) {
 bool CPetInfoFrame::OnOkClick(const CEGUI::EventArgs& args) {
     if (!LeftPress(args) || PendingSum() == 0)
         return false;
-    IPetPointRequests* sender = GetPetPointRequests(m_pGameCore);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
     IPet* pet = PointPet();
     if (!sender || !pet)
         return true;
@@ -266,7 +266,7 @@ bool CPetInfoFrame::OnOkClick(const CEGUI::EventArgs& args) {
 
 void CPetInfoFrame::SendDeferredPoints() {
     IHero* hero = Hero();
-    IPetPointRequests* sender = GetPetPointRequests(m_pGameCore);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
     if (!hero || !sender)
         return;
     // Each pet gets its own points; a pet no longer carried keeps them until it is seen again.

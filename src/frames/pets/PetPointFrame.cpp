@@ -7,7 +7,7 @@
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
-#include "quenby/PetPoints.h"
+#include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -136,7 +136,7 @@ bool CPetPointFrame::OnKeepClick(const CEGUI::EventArgs& args) {
         return true;
     }
     const uint16_t plan[5] = {m_shares[kStr], m_shares[kAgi], m_shares[kCon], m_shares[kInt], m_shares[kTen]};
-    IPetPointRequests* sender = GetPetPointRequests(m_pGameCore);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
     if (IPet* pet = Pet(); pet && sender)
         sender->SetPetPointPlan(pet->GetId(), plan);
     OnClose(args);

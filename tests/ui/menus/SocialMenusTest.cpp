@@ -11,6 +11,7 @@
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/social/FriendFrame.h"
 #include "frames/common/TeamMenuFrame.h"
+#include "frames/pets/PetSeeFrame.h"
 
 namespace {
 
@@ -341,7 +342,7 @@ TEST_F(SocialMenusTest, PlayerMenuActionsChecksAndResults) {
     EXPECT_TRUE(menu->IsPetViewPending());
     tb.Publish(2101188, 66, 0);
     EXPECT_FALSE(menu->IsPetViewPending());
-    EXPECT_EQ(Menu<KZ::CPetSeeFrame>(L"PetSeeFrame")->m_nPetId, 66);
+    EXPECT_EQ(Menu<KZ::CPetSeeFrame>(L"PetSeeFrame")->GetPetId(), 66);
 
     // Menu13 to Menu15 act on any button; Menu1 to Menu12 on the left one only.
     OpenPlayer(kStranger);

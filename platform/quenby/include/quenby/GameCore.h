@@ -266,6 +266,14 @@ class IGameDataMgr {
   // A helper by id and the toolkit image text of an image id ("set:... image:..."); null when none.
   virtual const STRU_HELPER_RECORD* GetHelperRecord(uint16_t helperId) const = 0;
   virtual const wchar_t* GetImageName(uint16_t imageId) const = 0;
+  // The pet aptitude assessment of a race: the weights (null: none), the main aptitude code (1 HP,
+  // 2 attack, 3 magic attack, 4 defense, 5 magic defense, 6 speed) and the comment for a second
+  // aptitude code (0: none; null when the data has none).
+  virtual const STRU_PET_APTITUDE_WEIGHTS* GetAptitudeWeights(uint8_t race) const = 0;
+  virtual uint8_t GetMainAptitude(uint8_t race) const = 0;
+  virtual const STRU_PET_APTITUDE_COMMENT* GetAptitudeComment(uint8_t race, uint8_t second) const = 0;
+  // A pet skill of the skill table by id (its icon and tooltip data), null when unknown.
+  virtual const IPetSkill* FindPetSkill(uint16_t skillId) const = 0;
 
  protected:
   virtual ~IGameDataMgr() = default;
@@ -507,6 +515,13 @@ class IRequestSender {
   // Continuous automatic battle on or off; the game answers with 0x200BB2.
   virtual void SetContinuousAuto(bool on) = 0;
   virtual void UseItemOnPet(int32_t petId, int32_t bagPos) = 0;
+  // Five counts in the order strength, agility, constitution, intellect, tenacity: free points onto
+  // a pet (answered by 0x200FC4 and 0x200FC8), and a pet's point plan (answered by 0x200FC4).
+  virtual void AddPetPoints(int32_t petId, const uint16_t* counts) = 0;
+  virtual void SetPetPointPlan(int32_t petId, const uint16_t* plan) = 0;
+  // The material pet given up to change the main pet's aptitude of a kind (codes 0..6; 7 the
+  // change); answered by 0x200FC6 and, when the aptitude changed, 0x200FCF.
+  virtual void RaisePetAptitude(int32_t mainPetId, int32_t materialPetId, uint8_t code) = 0;
   // Makes one magic card from the listed material stacks; the answer is MSG_200A64.
   virtual void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) = 0;
   virtual void UseItemOnPetWithArgument(uint8_t container, uint8_t slot, int32_t petId, int32_t position,
@@ -747,6 +762,9 @@ class IGameCore {
   virtual IModelView* CreateModelView() = 0;
   virtual IItemTypeTable* GetItemTypeTable() = 0;
   virtual void ReleaseModelView(IModelView* view) = 0;
+  // Any pet the game logic knows by id (the hero's, other players' shown, stall and trade pets);
+  // null when unknown.
+  virtual IPet* FindPet(int32_t petId) = 0;
   // A picture drawn over the scene behind the windows; a null file with null rectangles clears it.
   virtual void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
                                  const int32_t* destination) = 0;

@@ -54,6 +54,9 @@ struct STRU_GAME_ITEM_DATA {
 struct STRU_ITEM_ICON_INFO {
   uint16_t icon = 0;
   int32_t left = 0, top = 0, right = 0, bottom = 0;
+  // The small icon: "pic/item/NN.JNA" by file number, 32-pixel cell by index (eight a row).
+  uint8_t byFile = 0;
+  uint16_t wIndex = 0;
 };
 
 // The hero's unit record as the item requirements compare with it.

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "quenby/PetLogic.h"
-#include "quenby/PetPoints.h"
+#include "quenby/WorldLogic.h"
 #include "quenby/SimBagItems.h"
 
 struct STRU_CHAT_CONTENT;
@@ -61,12 +61,22 @@ struct SimPets {
   std::map<std::pair<uint8_t, uint8_t>, std::pair<std::wstring, std::wstring>> aptitudeComments;
   // The chat link's record of a pet: the library fills it (the simulation does not know it).
   std::function<void(const SimPet&, STRU_CHAT_CONTENT*)> fillContent;
+  // Pets of other players the game logic knows by id (IGameCore::FindPet looks here after the
+  // carried ones), and the pet skill table by skill id.
+  std::vector<SimPet> known;
+  std::map<uint16_t, SimPetSkill> skillTable;
+  // The answer to an aptitude raise: the result text (0x80000000: done) and the aptitude change
+  // (0: no change report); a done raise gives up the material pet.
+  uint32_t raiseResult = 0x80000000u;
+  int16_t raiseChange = 0;
   bool answer = true;
 };
 
 SimPets& Pets();
 void ResetPets();
 SimPet* FindCarriedPet(int32_t petId);
+// The type record of a carried or known pet by its type id (the game data's pet types), or null.
+const STRU_PET_TYPE_INFO* FindPetTypeOfPets(uint32_t petTypeId);
 // A record's item object (stable while the record lives).
 IItem* ItemOf(const SimBagItem* record);
 // The demo pets of the scenario verb "pets" (assets/host/pets.txt) and the gallery.

@@ -204,7 +204,24 @@ struct STRU_HELPER_RECORD {
 };
 
 class IBattleSkill;
+class ISkillData;
 struct STRU_CHAT_CONTENT;
+
+// A pet skill: its id, icon (file and source rectangle) and the data its tooltip reads. A pet's
+// learnt skills (IPet::GetSkill) and the skill table's entries (IGameDataMgr::FindPetSkill).
+class IPetSkill {
+ public:
+  virtual uint16_t GetId() const = 0;
+  virtual const wchar_t* GetIconFile() const = 0;
+  virtual void GetIconRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
+  virtual ISkillData* GetSkillData() const = 0;
+  // The battle skill picker lists only enabled skills of kind 1 (active).
+  virtual uint8_t GetKind() const { return 1; }
+  virtual bool IsEnabled() const { return true; }
+
+ protected:
+  virtual ~IPetSkill() = default;
+};
 
 class IPet {
  public:
@@ -240,6 +257,8 @@ class IPet {
   virtual bool IsSummonBarred() const { return false; }
   // The look id of the pet's record (IGameDataMgr::GetLookRecord); 0: none.
   virtual uint32_t GetLookId() const { return 0; }
+  // The learnt skill at an index 0..7, null when none.
+  virtual IPetSkill* GetSkill(uint8_t /*index*/) { return nullptr; }
 
  protected:
   virtual ~IPet() = default;
