@@ -1,8 +1,9 @@
 // The gallery's data for the NPC service windows, each opened the way the player meets it: the game
-// logic's message where one opens the window, else by name as the NPC dialogue does.
+// logic's message where one opens the window, else through the NPC dialogue's services.
 #include <string>
 
 #include "FrameGallery.h"
+#include "frames/npc/NpcTalkServices.h"
 #include "quenby/Dialogs.h"
 #include "quenby/NpcServices.h"
 #include "quenby/Sim.h"
@@ -24,12 +25,15 @@ bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name) {
         return false;
     Scenario(L"npcstock");
     if (name == L"CarryFrame") {
-        // The NPC dialogue makes the window and asks for the run; the market record opens it.
-        wnd.GetDlg(L"CarryFrame", true);
-        Scenario(L"npcmerchant");
+        // The dialogue's service asks for the run at the stocked merchant; the market record opens it.
+        StartMerchantService(3001);
     } else if (name == L"NpcAwardFrame") {
-        wnd.ShowFrame(L"NpcAwardFrame", true, true);
+        OpenNpcAwardService();
         Scenario(L"npcawards");
+    } else if (name == L"HonorShopFrame") {
+        OpenHonorShopService();
+    } else if (name == L"DyeFrame") {
+        OpenDyeService();
     } else if (name == L"AnswerFrame") {
         wnd.GetDlg(L"NpcTalkFrame", true);
         Scenario(L"npcquiz");

@@ -15,17 +15,6 @@
 namespace quenby {
 namespace {
 
-SimBagItem MakeItem(int32_t kind, uint32_t typeId, uint16_t count, uint16_t maxStack) {
-  SimBagItem item;
-  item.icon = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 13, 0, 49, 36};
-  item.kind = kind;
-  item.typeId = typeId;
-  item.count = count;
-  item.maxStack = maxStack;
-  item.equipment = kind == 1;
-  return item;
-}
-
 uint8_t g_notice[12];
 
 }  // namespace
@@ -44,28 +33,28 @@ bool RunBagScenario(const std::wstring& verb, const std::vector<std::wstring>& a
     };
     for (const Piece& p : {Piece{0, 58, 3, 9, true}, Piece{1, 60, 2, 12, true}, Piece{2, 57, 0, 0, false},
                            Piece{7, 55, 1, 5, true}}) {
-      SimBagItem piece = MakeItem(1, 201000 + p.slot, 1, 1);
+      SimBagItem piece = MakeBagItem(1, 201000 + p.slot, 1, 1);
       piece.equipmentKind = p.equipKind;
       piece.qualityKey = p.quality;
       piece.enhanceLevel = p.level;
       piece.canEquip = p.wearable;
       items.items[{2, p.slot}] = piece;
     }
-    items.items[{2, 3}] = MakeItem(5, 300101, 18, 20);   // potions
-    items.items[{2, 4}] = MakeItem(5, 300101, 20, 20);
-    items.items[{2, 5}] = MakeItem(20, 310001, 7, 99);   // gilding stones
-    items.items[{2, 6}] = MakeItem(49, 320001, 3, 10);   // fireworks
-    items.items[{2, 8}] = MakeItem(31, 330001, 1, 1);
-    items.items[{2, 9}] = MakeItem(22, 340001, 2, 20);   // gems
-    SimBagItem bound = MakeItem(5, 300101, 5, 20);
+    items.items[{2, 3}] = MakeBagItem(5, 300101, 18, 20);   // potions
+    items.items[{2, 4}] = MakeBagItem(5, 300101, 20, 20);
+    items.items[{2, 5}] = MakeBagItem(20, 310001, 7, 99);   // gilding stones
+    items.items[{2, 6}] = MakeBagItem(49, 320001, 3, 10);   // fireworks
+    items.items[{2, 8}] = MakeBagItem(31, 330001, 1, 1);
+    items.items[{2, 9}] = MakeBagItem(22, 340001, 2, 20);   // gems
+    SimBagItem bound = MakeBagItem(5, 300101, 5, 20);
     bound.bound = true;
     items.items[{2, 10}] = bound;
     items.pending.insert({2, 7});                        // waiting for the server
-    for (int32_t s = 60; s < 64; ++s) items.items[{2, s}] = MakeItem(5, 300102, 10, 20);
-    items.items[{2, 71}] = MakeItem(19, 350001, 2, 10);
-    items.items[{2, 22}] = MakeItem(15, 106027001, 1, 1);
-    items.items[{3, 0}] = MakeItem(5, 300101, 20, 20);
-    items.items[{3, 1}] = MakeItem(1, 202001, 1, 1);
+    for (int32_t s = 60; s < 64; ++s) items.items[{2, s}] = MakeBagItem(5, 300102, 10, 20);
+    items.items[{2, 71}] = MakeBagItem(19, 350001, 2, 10);
+    items.items[{2, 22}] = MakeBagItem(15, 106027001, 1, 1);
+    items.items[{3, 0}] = MakeBagItem(5, 300101, 20, 20);
+    items.items[{3, 1}] = MakeBagItem(1, 202001, 1, 1);
     items.slotEffects[0x10903] = {{L"Alpha", L"0.95"}};
     items.slotEffects[0x10C02] = {{L"Alpha", L"0.9"}};
     MgrWorld().bagItems[{2, 3}] = STRU_MGR_ITEM{300101, 300101, 5, true, L"回春散"};

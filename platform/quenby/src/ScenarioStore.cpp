@@ -19,17 +19,6 @@
 namespace quenby {
 namespace {
 
-SimBagItem StoreItem(int32_t kind, uint32_t typeId, uint16_t count, uint16_t maxStack) {
-  SimBagItem item;
-  item.icon = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 13, 0, 49, 36};
-  item.kind = kind;
-  item.typeId = typeId;
-  item.count = count;
-  item.maxStack = maxStack;
-  item.equipment = kind == 1;
-  return item;
-}
-
 void SetNote(STRU_FLY_FLAG& flag, const wchar_t* note) { std::wcsncpy(flag.note, note, 12); }
 
 }  // namespace
@@ -45,20 +34,20 @@ bool RunStoreScenario(const std::wstring& verb, const std::vector<std::wstring>&
     SimBagItems& items = BagItems();
     items.bagSizes[2] = 90;
     items.bagSizes[3] = 40;
-    items.items[{3, 0}] = StoreItem(5, 300101, 12, 20);
-    items.items[{3, 1}] = StoreItem(19, 350001, 3, 10);
-    SimBagItem sword = StoreItem(1, 202001, 1, 1);
+    items.items[{3, 0}] = MakeBagItem(5, 300101, 12, 20);
+    items.items[{3, 1}] = MakeBagItem(19, 350001, 3, 10);
+    SimBagItem sword = MakeBagItem(1, 202001, 1, 1);
     sword.equipmentKind = 58;
     sword.qualityKey = 3;
     sword.enhanceLevel = 9;
     items.items[{3, 2}] = sword;
-    SimBagItem robe = StoreItem(1, 202002, 1, 1);
+    SimBagItem robe = MakeBagItem(1, 202002, 1, 1);
     robe.canEquip = false;
     items.items[{3, 5}] = robe;
-    items.items[{3, 21}] = StoreItem(20, 310001, 30, 99);
+    items.items[{3, 21}] = MakeBagItem(20, 310001, 30, 99);
     items.slotEffects[0x10903] = {{L"Alpha", L"0.95"}};
-    items.items[{2, 6}] = StoreItem(49, 320001, 3, 10);  // fireworks
-    SimBagItem flagItem = StoreItem(9, 106017101, 1, 1);
+    items.items[{2, 6}] = MakeBagItem(49, 320001, 3, 10);  // fireworks
+    SimBagItem flagItem = MakeBagItem(9, 106017101, 1, 1);
     flagItem.charges = 3;
     flagItem.chargeLimit = 10;
     items.items[{2, 12}] = flagItem;

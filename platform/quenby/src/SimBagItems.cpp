@@ -100,6 +100,17 @@ SimBagItem RecordItem(const SimItemRecord& record) {
   return item;
 }
 
+SimBagItem MakeBagItem(int32_t kind, uint32_t typeId, uint16_t count, uint16_t maxStack) {
+  SimBagItem item;
+  item.icon = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 13, 0, 49, 36};
+  item.kind = kind;
+  item.typeId = typeId;
+  item.count = count;
+  item.maxStack = maxStack;
+  item.equipment = kind == 1;
+  return item;
+}
+
 void ResetBagItems() {
   g_items = SimBagItems();
   Objects().clear();

@@ -678,30 +678,43 @@ bool CCarryFrame::OnCountKeyUp(const CEGUI::EventArgs&) {
     return true;
 }
 
-bool CCarryFrame::OnBuy(const CEGUI::EventArgs& args) {
-    if (MouseButton(args) != 0)
-        return false;
+bool CCarryFrame::OnBuy(const CEGUI::EventArgs& args) { return MouseButton(args) == 0 && Trade(0); }
+
+bool CCarryFrame::OnSell(const CEGUI::EventArgs& args) { return MouseButton(args) == 0 && Trade(1); }
+
+bool CCarryFrame::Trade(uint8_t direction) {
     const uint32_t count = std::min(ReadCountEdit(), m_dwMaximum);
     if (count < 1) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(9004);
         return true;
     }
-    IItemDataMgr* items = m_pGameCore ? m_pGameCore->GetItemDataMgr() : nullptr;
-    IItemData* data = items ? items->GetItemData(static_cast<int32_t>(m_dwGoodsId)) : nullptr;
     IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
-    if (!data || !sender)
-        return true;
-    const auto& attribs = data->GetExtData();
-    const auto chunkIt = attribs.find(5);
-    const uint32_t chunk = chunkIt == attribs.end() ? 0 : static_cast<uint32_t>(chunkIt->second);
-    if (chunk == 0)
+    if (!sender)
         return true;
     STRU_MERCHANT_TRADE trade;
-    trade.byDirection = 0;
+    trade.byDirection = direction;
     trade.dwGoodsId = m_dwGoodsId;
     trade.byBagId = kMainBag;
     trade.byRunItemPos = m_byRunItemPos;
+    if (direction == 1) {
+        if (!m_pSelectedSlot)
+            return true;
+        trade.wCount = static_cast<uint16_t>(std::min<uint32_t>(count, 0xFFFF));
+        sender->MerchantSell(trade, kMainBag, static_cast<uint8_t>(m_pSelectedSlot->getID()));
+        return true;
+    }
+    IItemDataMgr* items = m_pGameCore->GetItemDataMgr();
+    IItemData* data = items ? items->GetItemData(static_cast<int32_t>(m_dwGoodsId)) : nullptr;
+    if (!data)
+        return true;
+    const auto& attribs = data->GetExtData();
+    const auto chunkIt = attribs.find(5);
+    // A request's count field is 16 bits wide.
+    const uint32_t chunk =
+        chunkIt == attribs.end() || chunkIt->second <= 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(chunkIt->second), 0xFFFF);
+    if (chunk == 0)
+        return true;
     // One request may carry at most the goods' chunk size.
     for (uint32_t sent = 0; sent + chunk <= count; sent += chunk) {
         trade.wCount = static_cast<uint16_t>(chunk);
@@ -711,28 +724,6 @@ bool CCarryFrame::OnBuy(const CEGUI::EventArgs& args) {
         trade.wCount = static_cast<uint16_t>(count % chunk);
         sender->MerchantBuy(trade);
     }
-    return true;
-}
-
-bool CCarryFrame::OnSell(const CEGUI::EventArgs& args) {
-    if (MouseButton(args) != 0)
-        return false;
-    const uint32_t count = std::min(ReadCountEdit(), m_dwMaximum);
-    if (count < 1) {
-        if (m_pHintMgr)
-            m_pHintMgr->ShowHintNoArgs(9004);
-        return true;
-    }
-    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
-    if (!sender || !m_pSelectedSlot)
-        return true;
-    STRU_MERCHANT_TRADE trade;
-    trade.byDirection = 1;
-    trade.dwGoodsId = m_dwGoodsId;
-    trade.wCount = static_cast<uint16_t>(std::min<uint32_t>(count, 0xFFFF));
-    trade.byBagId = kMainBag;
-    trade.byRunItemPos = m_byRunItemPos;
-    sender->MerchantSell(trade, kMainBag, static_cast<uint8_t>(m_pSelectedSlot->getID()));
     return true;
 }
 

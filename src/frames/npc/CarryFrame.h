@@ -83,6 +83,8 @@ private:
     bool OnCountKeyUp(const CEGUI::EventArgs& args);
     bool OnBuy(const CEGUI::EventArgs& args);
     bool OnSell(const CEGUI::EventArgs& args);
+    // Buying (0) in chunks of the goods' request size, or selling (1) from the chosen carried slot.
+    bool Trade(uint8_t direction);
     bool OnCloseClick(const CEGUI::EventArgs& args);
     void HideTooltip();
 

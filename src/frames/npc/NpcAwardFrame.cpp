@@ -26,12 +26,12 @@ constexpr uint32_t kSuccess = 0x80000000u;
 // A list entry owning its award record; the list deletes it with the entry.
 class CAwardItem : public CEGUI::ListboxTextItem {
 public:
-    CAwardItem(const std::wstring& name, const STRU_NPC_AWARD_PERSONAL* personal, const STRU_NPC_AWARD_FAMILY* family)
-        : CEGUI::ListboxTextItem(ToGuiString(name)) {
-        if (personal)
-            m_personal = std::make_unique<STRU_NPC_AWARD_PERSONAL>(*personal);
-        if (family)
-            m_family = std::make_unique<STRU_NPC_AWARD_FAMILY>(*family);
+    CAwardItem(const std::wstring& name, const STRU_NPC_AWARD_PERSONAL& personal)
+        : CEGUI::ListboxTextItem(ToGuiString(name)), m_personal(std::make_unique<STRU_NPC_AWARD_PERSONAL>(personal)) {
+        SetRowBrush(this);
+    }
+    CAwardItem(const std::wstring& name, const STRU_NPC_AWARD_FAMILY& family)
+        : CEGUI::ListboxTextItem(ToGuiString(name)), m_family(std::make_unique<STRU_NPC_AWARD_FAMILY>(family)) {
         SetRowBrush(this);
     }
     const STRU_NPC_AWARD_PERSONAL* Personal() const { return m_personal.get(); }
@@ -44,6 +44,13 @@ private:
     std::unique_ptr<STRU_NPC_AWARD_PERSONAL> m_personal;
     std::unique_ptr<STRU_NPC_AWARD_FAMILY> m_family;
 };
+
+// The record has room for six items; a larger count keeps the first six.
+STRU_NPC_AWARD_PERSONAL& Bounded(STRU_NPC_AWARD_PERSONAL& record) {
+    record.byItemCount = std::min<uint8_t>(record.byItemCount, STRU_NPC_AWARD_PERSONAL::kMaxItems);
+    return record;
+}
+STRU_NPC_AWARD_FAMILY& Bounded(STRU_NPC_AWARD_FAMILY& record) { return record; }
 
 std::wstring AwardName(const STRU_NPC_AWARD_BASE& base) {
     std::wstring name;
@@ -139,35 +146,19 @@ void CNpcAwardFrame::ClearAwards() {
         m_pAwards->resetList();
 }
 
-void CNpcAwardFrame::FillPersonal(const uint8_t* payload) {
+template <class Record>
+void CNpcAwardFrame::FillAwards(uint8_t kind, const uint8_t* payload) {
     STRU_NPC_AWARD_LIST_HEAD head;
     std::memcpy(&head, payload, sizeof head);
-    m_byKind = 1;
+    m_byKind = kind;
     ShowPage(1);
     ClearAwards();
     const uint32_t count = std::min(head.dwCount, kMaxAwardRecords);
     for (uint32_t i = 0; i < count; ++i) {
-        STRU_NPC_AWARD_PERSONAL record;
-        std::memcpy(&record, payload + sizeof head + i * sizeof record, sizeof record);
-        // The record has room for six items; a larger count keeps the first six.
-        record.byItemCount = std::min<uint8_t>(record.byItemCount, STRU_NPC_AWARD_PERSONAL::kMaxItems);
-        if (m_pAwards)
-            m_pAwards->addItem(new CAwardItem(AwardName(record.base), &record, nullptr));
-    }
-}
-
-void CNpcAwardFrame::FillFamily(const uint8_t* payload) {
-    STRU_NPC_AWARD_LIST_HEAD head;
-    std::memcpy(&head, payload, sizeof head);
-    m_byKind = 2;
-    ShowPage(1);
-    ClearAwards();
-    const uint32_t count = std::min(head.dwCount, kMaxAwardRecords);
-    for (uint32_t i = 0; i < count; ++i) {
-        STRU_NPC_AWARD_FAMILY record;
+        Record record;
         std::memcpy(&record, payload + sizeof head + i * sizeof record, sizeof record);
         if (m_pAwards)
-            m_pAwards->addItem(new CAwardItem(AwardName(record.base), nullptr, &record));
+            m_pAwards->addItem(new CAwardItem(AwardName(record.base), Bounded(record)));
     }
 }
 
@@ -199,9 +190,9 @@ void CNpcAwardFrame::OnMessage(uint32_t id, MsgValue, MsgValue lParam) {
         return;
     }
     if (id == kMsgPersonalList)
-        FillPersonal(payload);
+        FillAwards<STRU_NPC_AWARD_PERSONAL>(1, payload);
     else if (id == kMsgFamilyList)
-        FillFamily(payload);
+        FillAwards<STRU_NPC_AWARD_FAMILY>(2, payload);
     else
         RemoveSelected();
 }

@@ -37,8 +37,9 @@ public:
 
 private:
     void Refresh();
-    void FillPersonal(const uint8_t* payload);
-    void FillFamily(const uint8_t* payload);
+    // Replaces the list with the payload's records of one kind (1 personal, 2 family).
+    template <class Record>
+    void FillAwards(uint8_t kind, const uint8_t* payload);
     void ClearAwards();
     void RemoveSelected();
     void AddLine(const std::wstring& text);

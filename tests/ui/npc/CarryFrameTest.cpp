@@ -10,6 +10,7 @@
 
 #include "Testbed.h"
 #include "frames/npc/CarryFrame.h"
+#include "frames/npc/NpcTalkServices.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimNpc.h"
@@ -251,6 +252,26 @@ TEST_F(CarryFrameTest, AdviceTextsNameTheMapTheMarketAndTheOffer) {
     tb.Sim().SetHintText(9100, L"货物不足");
     tb.Publish(0x20046E, 9100, 0);
     EXPECT_EQ(LastHint(tb), L"货物不足");
+}
+
+TEST_F(CarryFrameTest, TheNpcServiceGivesTheWindowItsMerchantAndAsksForTheRun) {
+    PutRunItem(10, 0, 3000);
+    quenby::NpcServices().npcs[3002] = STRU_NPC_RECORD{true, L"赵六", 0, 0};
+    KZ::StartMerchantService(3002);
+    EXPECT_EQ(Requests("StartMerchantRun"), std::vector<std::string>{"StartMerchantRun()"});
+    ASSERT_TRUE(tb.Shown(L"CarryFrame")) << "the game logic's market record shows the window";
+    auto* frame = dynamic_cast<KZ::CCarryFrame*>(tb.Wnd().GetDlg(L"CarryFrame", false));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetNpcId(), 3002u);
+    tb.Click("CarryFrame/TargetSlot0");
+    auto* offer = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("CarryFrame/TDesc2"));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->StreamOut().substr(0, 3), L"赵六：");
+    // Another merchant while the window is open: it waits hidden for that merchant's record.
+    quenby::NpcServices().answerMerchantRun = false;
+    KZ::StartMerchantService(3001);
+    EXPECT_FALSE(tb.Shown(L"CarryFrame"));
+    EXPECT_EQ(frame->GetNpcId(), 3001u);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include "Testbed.h"
 #include "frames/npc/ExchangeItemFrame.h"
 #include "frames/npc/NpcAwardFrame.h"
+#include "frames/npc/NpcTalkServices.h"
+#include "public/Trevalle/Basefun.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimNpc.h"
@@ -250,6 +252,25 @@ TEST_F(NpcAwardTest, JustLookingClosesTheWindow) {
     Select("NpcAwardFrame/Options", 2);
     EXPECT_FALSE(tb.Shown(L"NpcAwardFrame"));
     EXPECT_TRUE(Asked("ITaskDataMgr::Reset()"));
+}
+
+TEST(NpcServices, EachServiceShowsItsWindow) {
+    CTestbed tb;
+    tb.Sim().State().state = 0;
+    const struct {
+        void (*open)();
+        const wchar_t* frame;
+    } cases[] = {
+        {&KZ::OpenHonorShopService, L"HonorShopFrame"},
+        {&KZ::OpenNpcAwardService, L"NpcAwardFrame"},
+        {&KZ::OpenDyeService, L"DyeFrame"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8String(c.frame));
+        EXPECT_FALSE(tb.Shown(c.frame));
+        c.open();
+        EXPECT_TRUE(tb.Shown(c.frame));
+    }
 }
 
 }  // namespace

@@ -101,6 +101,9 @@ struct SimBagItems {
 
 SimBagItems& BagItems();
 void ResetBagItems();
+// A plain item for the demo scenarios: the shared icon, kind, type, count and stack size; kind 1 is
+// equipment.
+SimBagItem MakeBagItem(int32_t kind, uint32_t typeId, uint16_t count, uint16_t maxStack);
 // The item object of a record (stable while the record exists), or null.
 IItem* ItemAt(int32_t bagId, int32_t index);
 int32_t BagCount(int32_t bagId);
