@@ -543,8 +543,9 @@ TEST(StateFrameDraw, SceneDrawsOnlyOnceTheModeChangeHasSettled) {
                 ops.push_back(call.op + " " + call.args);
         EXPECT_EQ(ops, c.ops) << c.what;
         EXPECT_EQ(quenby::SceneDrawCount() - before, c.scenes) << c.what;
-        if (c.scenes)
+        if (c.scenes) {
             EXPECT_EQ(quenby::LastSceneDrawView(), -1) << c.what;
+        }
         // A second later the scene is back.
         tb.Tick(1001);
         EXPECT_GT(quenby::SceneDrawCount(), before) << c.what;
@@ -566,7 +567,12 @@ TEST(BattleTurnInputPetBar, TakesTheCommandedUnit) {
         {"first extra unit", -1, true, 0x77, 1},
     };
     for (const Case& c : cases) {
-        CTestbed tb;
+        // The real pet bar, whatever the stubs of other tests registered under its name.
+        CTestbed::Options options;
+        options.prepare = [](const std::string&) {
+            CFrameRegistry::Instance().Register(L"PetBattleBarFrame", &MakeFrame<KZ::CPetBattleBarFrame>);
+        };
+        CTestbed tb(options);
         quenby::SimBattle& b = quenby::Battle();
         b.units[0] = {kHero, 100, 300, 160, 380, false, 0};
         b.units[0x83] = {kFoe, 600, 100, 660, 180, false, 0};
