@@ -147,6 +147,7 @@ bool CTalkFrame::Create() {
         m_pWndMgr->GetSheetWindow()->addChild(root);
     Subscribe(nullptr, CEGUI::Window::EventMouseMove, &CTalkFrame::OnRootMouseMoved);
     Subscribe(nullptr, CEGUI::Window::EventActivated, &CTalkFrame::OnRootActivated);
+    Subscribe(nullptr, CEGUI::Window::EventHidden, &CTalkFrame::OnHidden);
     Subscribe("SendButton", CEGUI::Window::EventMouseClick, &CTalkFrame::OnSendClicked);
     Subscribe("FaceButton", CEGUI::Window::EventMouseClick, &CTalkFrame::OnFaceClicked);
     Subscribe("MinButton", CEGUI::Window::EventMouseClick, &CTalkFrame::OnMinClicked);

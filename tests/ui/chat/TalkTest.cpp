@@ -143,6 +143,20 @@ TEST_F(TalkTest, OpenAndMinimisedTalksTakeTheirPartnersMessages) {
               tb.Window("501BlebFrame")->getPosition().d_y.d_offset);
 }
 
+TEST_F(TalkTest, HidingClosesTheFacePickerAndTheBubbleTakesTheLeftButtonOnly) {
+    mgr->OpenTalk(kAmin, true);
+    tb.Window("501TalkFrame/Input")->activate();
+    ASSERT_TRUE(tb.Click("501TalkFrame/FaceButton"));
+    ASSERT_TRUE(tb.Shown(L"ChatFaceFrame"));
+    // Minimised by the manager, not by the window's own button: the picker goes all the same.
+    mgr->SetTalkState(kAmin, 1);
+    EXPECT_FALSE(tb.Shown(L"ChatFaceFrame"));
+    ASSERT_TRUE(tb.RightClick("501BlebFrame/text"));
+    EXPECT_FALSE(tb.Window("501TalkFrame")->isVisible());
+    ASSERT_TRUE(tb.Click("501BlebFrame/text"));
+    EXPECT_TRUE(tb.Window("501TalkFrame")->isVisible());
+}
+
 TEST_F(TalkTest, SendingCutsLongTextsAndRefusesBlankOnes) {
     mgr->OpenTalk(kAmin, true);
     struct Case {
