@@ -13,6 +13,8 @@
 #include "brunnet/Brunnet.h"
 #include "frames/bars/FuncBarFrames.h"
 #include "moltra/Engine.h"
+#include "moltra/RendererDevice.h"
+#include "quenby/SceneDraw.h"
 #include "quenby/GameCore.h"
 #include "behaviour/StateHelpers.h"
 #include "public/Trevalle/FormatText.h"
@@ -59,12 +61,14 @@ int32_t& HeroCommandFlag() {
 
 int CGuiBattleStateBehavior::Render(CGuiMgr* mgr) {
     IRenderer* renderer = GetRenderer();
-    if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
-        chat->Render();
-    if (renderer) {
-        renderer->Clear(0xFF000000);
-        renderer->BeginScene();
+    // During the screen-mode change pause the battle frame stays empty, statistics line included.
+    if (BeginStateFrame(mgr)) {
+        if (renderer)
+            renderer->EndScene(1);
+        return 0;
     }
+    if (IGameCoreDraw* scene = GetGameCoreDraw(GetGlobalGameCore()))
+        scene->Render(-1);
     // The interface is always drawn in battle: the switch that hides it elsewhere is not asked.
     RenderGui();
     if (CGuiHintMsgMgr* hints = mgr->GetHintMgr()) {
@@ -285,6 +289,13 @@ void CGuiBattleEndBehavior::WarnWornItems() {
 // ---- the battle state ----
 
 CGuiBattleBehavior::CGuiBattleBehavior() : CGuiStateBehavior(1), m_pPhase(CGuiBattleBeginBehavior::GetInstance()) {}
+
+void CGuiBattleBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
+    // The engine checks its device on every battle frame before the phase moves on.
+    if (IRendererDevice* device = GetRendererDevice(GetRenderer()))
+        device->CheckDevice();
+    m_pPhase->Update(mgr, elapsedMs);
+}
 
 void CGuiBattleBehavior::SetBattlePhase(int32_t phase) {
     CGuiBattleTurnPlayingBehavior::HideSkillName();

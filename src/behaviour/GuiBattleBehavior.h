@@ -133,7 +133,7 @@ class CGuiBattleBehavior : public CGuiStateBehavior, public CSingletonObj<CGuiBa
 public:
     CGuiBattleBehavior();
     int Render(CGuiMgr* mgr) override { return m_pPhase->Render(mgr); }
-    void Update(CGuiMgr* mgr, uint32_t elapsedMs) override { m_pPhase->Update(mgr, elapsedMs); }
+    void Update(CGuiMgr* mgr, uint32_t elapsedMs) override;
     void OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     void OnEnter(CGuiMgr* mgr) override;
     void OnLeave(CGuiMgr* mgr) override;

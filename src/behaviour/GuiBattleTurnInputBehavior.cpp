@@ -7,6 +7,7 @@
 #include "behaviour/GuiBattleBehavior.h"
 #include "frames/battle/PetBattleBarFrame.h"
 #include "quenby/GameCore.h"
+#include "quenby/WorldLogic.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
 
@@ -430,8 +431,11 @@ void CGuiBattleTurnInputBehavior::UpdateTargetHover(CGuiMgr* mgr, int32_t x, int
 void CGuiBattleTurnInputBehavior::RunCommandStep(IBattleMgr* battle) {
     if (Hero()->IsStepSkipped(battle->GetCommandStep() - 1))
         battle->NextCommandStep();
-    if (KZ::CPetBattleBarFrame* bar = PetBar())
+    if (KZ::CPetBattleBarFrame* bar = PetBar()) {
+        // The bar shows the unit whose command it now takes.
+        bar->SetPictureId(battle->GetStepUnitId(battle->GetCommandStep()));
         bar->SetCommandState(static_cast<uint8_t>(battle->GetCommandStep() + 1));
+    }
     battle->NextCommandStep();
 }
 
@@ -441,8 +445,13 @@ void CGuiBattleTurnInputBehavior::PassToNextUnit(IBattleMgr* battle, bool milita
     if (PetCommandOpen(battle)) {
         HeroCommandFlag() = 0;
         ShowModeless(L"BattleBarFrame", false);
-        if (KZ::CPetBattleBarFrame* bar = PetBar())
+        if (KZ::CPetBattleBarFrame* bar = PetBar()) {
+            IHero* hero = Hero();
+            IPet* pet = hero ? hero->FindPetById(hero->GetBattlePetId()) : nullptr;
+            if (pet)
+                bar->SetPictureId(pet->GetTemplateId());
             bar->SetCommandState(static_cast<uint8_t>(0));
+        }
         ShowModeless(L"PetBattleBarFrame", true);
     } else if (HasExtraUnits()) {
         if (militaryPath)

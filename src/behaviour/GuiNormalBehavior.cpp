@@ -11,6 +11,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MsgIds.h"
+#include "frames/chat/ChatFrame.h"
 #include "frames/common/HomeEleMenuFrame.h"
 #include "frames/common/HomeMenus.h"
 #include "frames/common/MenuTargetFrames.h"
@@ -139,7 +140,9 @@ void CGuiNormalBehavior::OnEnter(CGuiMgr* mgr) {
     if (CBaseDlg* friends = wnd->GetDlg(L"FriendFrame", true))
         if (friends->IsShown())
             show(L"FriendFrame");
-    if (wnd->GetDlg(L"ChatFrame", true))
+    // A chat popped out into its own window stays there.
+    auto* chat = dynamic_cast<KZ::CChatFrame*>(wnd->GetDlg(L"ChatFrame", true));
+    if (chat && !chat->IsPoppedOut())
         show(L"ChatFrame");
     for (const wchar_t* name : {L"ChatInputFrame", L"RollMsgFrame", L"RollHelpMsgFrame"})
         show(name);

@@ -15,6 +15,8 @@
 #include "Mgr/MsgIds.h"
 #include "Mgr/StateManager.h"
 #include "moltra/Engine.h"
+#include "moltra/RendererDevice.h"
+#include "quenby/SceneDraw.h"
 #include "wendrel/PickupCtrl.h"
 #include "behaviour/StateHelpers.h"
 #include "public/Trevalle/FormatText.h"
@@ -47,15 +49,15 @@ CGuiStateBehavior::~CGuiStateBehavior() = default;
 
 int CGuiStateBehavior::Render(CGuiMgr* mgr) {
     IRenderer* renderer = GetRenderer();
-    if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
-        chat->Render();
-    if (renderer) {
-        renderer->Clear(0xFF000000);
-        renderer->BeginScene();
+    // Right after a screen-mode change the scene and the interface wait a second for the device.
+    const bool paused = BeginStateFrame(mgr);
+    if (!paused) {
+        if (IGameCoreDraw* scene = GetGameCoreDraw(GetGlobalGameCore()))
+            scene->Render(-1);
+        RenderScene(mgr);
     }
-    RenderScene(mgr);
     // F11 hides the interface: the toolkit, the hint lines and the heads go with it.
-    if (mgr->IsInterfaceVisible()) {
+    if (!paused && mgr->IsInterfaceVisible()) {
         mgr->DrawScreenTexture();
         RenderGui();
         if (CGuiHintMsgMgr* hints = mgr->GetHintMgr()) {

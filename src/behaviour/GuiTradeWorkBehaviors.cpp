@@ -6,6 +6,7 @@
 #include "behaviour/StateHelpers.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/chat/ChatFrame.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
@@ -68,8 +69,9 @@ void CGuiPageantBehavior::OnEnter(CGuiMgr* mgr) {
     if (CBaseDlg* friends = wnd->GetDlg(L"FriendFrame", true))
         if (friends->GetRootWindow() && friends->GetRootWindow()->isVisible())
             ShowModeless(mgr, L"FriendFrame");
-    // The chat window is not built yet, so it is never popped out into a window of its own.
-    if (wnd->GetDlg(L"ChatFrame", true))
+    // A chat popped out into its own window stays there.
+    auto* chat = dynamic_cast<KZ::CChatFrame*>(wnd->GetDlg(L"ChatFrame", true));
+    if (chat && !chat->IsPoppedOut())
         ShowModeless(mgr, L"ChatFrame");
     for (const wchar_t* name : {L"ChatInputFrame", L"RollMsgFrame", L"RollHelpMsgFrame"})
         ShowModeless(mgr, name);

@@ -8,11 +8,14 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/chat/ChatFrame.h"
+#include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
 #include "moltra/Engine.h"
+#include "moltra/RendererDevice.h"
+#include "quenby/SceneDraw.h"
 #include "quenby/MgrLogic.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
@@ -21,6 +24,21 @@
 #include "wnd/BaseDlg.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
+
+bool BeginStateFrame(CGuiMgr* mgr) {
+    IRenderer* renderer = GetRenderer();
+    if (mgr->IsModeChangeGuarded())
+        if (IRendererDevice* device = GetRendererDevice(renderer))
+            device->CheckDevice();
+    if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
+        chat->Render();
+    if (renderer) {
+        renderer->SetWindowTarget(0);
+        renderer->Clear(0xFF000000);
+        renderer->BeginScene();
+    }
+    return mgr->IsModeChangeGuarded();
+}
 
 void ShowFrameModeless(const wchar_t* name) {
     if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())

@@ -10,6 +10,10 @@
 class CGuiMgr;
 
 void ShowFrameModeless(const wchar_t* name);
+// The start of every frame's draw: while the screen-mode change pause runs the renderer is asked to
+// check its device; then the pop-out chat draws into its own window, the game window becomes the
+// target again, and the scene begins. True when the pause still runs and the frame draws nothing.
+bool BeginStateFrame(CGuiMgr* mgr);
 // When the hero fights automatically: tell the game and switch it off.
 void EndAutoBattle();
 // The held item goes back where it came from and the pick-up control is emptied.

@@ -1,4 +1,5 @@
 #include "moltra/Engine.h"
+#include "moltra/RendererDevice.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -43,7 +44,7 @@ struct HandleInfo {
   ITexture* bound = nullptr;
 };
 
-class CHeadlessRenderer final : public IRenderer {
+class CHeadlessRenderer final : public IRenderer, public IRendererDevice {
  public:
   explicit CHeadlessRenderer(const STRU_RENDER_PARAM& param) : m_param(param) {
     m_width = param.nWidth;
@@ -77,6 +78,7 @@ class CHeadlessRenderer final : public IRenderer {
     Rec("Step", "");
   }
   void Refresh() override { Rec("Refresh", ""); }
+  void CheckDevice() override { Rec("CheckDevice", ""); }
   void GetStatistics(STRU_RENDER_STATISTICS* stats) const override {
     if (!stats) return;
     *stats = m_stats;

@@ -29,8 +29,17 @@
 #include "SimSkillBases.h"
 #include "quenby/SimMaking.h"
 #include "SimWorldBases.h"
+#include "quenby/SceneDraw.h"
 
 namespace quenby {
+
+namespace {
+uint32_t g_sceneDraws = 0;
+int32_t g_lastSceneView = 0;
+}  // namespace
+
+uint32_t SceneDrawCount() { return g_sceneDraws; }
+int32_t LastSceneDrawView() { return g_lastSceneView; }
 
 // The interface objects over the simulation's state. One object serves every
 // root interface, as the game core does.
@@ -43,7 +52,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimRequestExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
-                           public ITaskMgr {
+                           public ITaskMgr,
+                           public IGameCoreDraw {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -98,6 +108,11 @@ class CSimGameCore final : public CSimCoreExt,
   void Update(uint32_t elapsedMs) override {
     ++m_sim.m_core.updates;
     m_sim.m_core.updatedMs += elapsedMs;
+  }
+  // IGameCoreDraw: every frame as well, counted.
+  void Render(int32_t view) override {
+    ++g_sceneDraws;
+    g_lastSceneView = view;
   }
   IOptionStore* GetOptionStore() override { return m_sim.m_options.present ? &m_options : nullptr; }
   IGameStateMgr* GetStateMgr() override { return this; }

@@ -73,7 +73,10 @@ void CBlebFrame::Hide() {
         m_pRootWnd->setVisible(false);
 }
 
-bool CBlebFrame::OnTextClicked(const CEGUI::EventArgs&) {
+bool CBlebFrame::OnTextClicked(const CEGUI::EventArgs& args) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (mouse && mouse->button != CEGUI::LeftButton)
+        return false;
     if (CTalkWndMgr* mgr = GetTalkWndMgr())
         mgr->SetTalkState(static_cast<uint32_t>(m_nPartnerId), 0);
     SetFlashing(false);

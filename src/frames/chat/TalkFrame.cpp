@@ -30,6 +30,7 @@
 #include "quenby/WorldLogic.h"
 #include "wendrel/RichEdit.h"
 #include "wendrel/WindowMgr.h"
+#include "wendrel/WindowRegistry.h"
 #include "wnd/GuiText.h"
 
 namespace KZ {
@@ -146,6 +147,7 @@ bool CTalkFrame::Create() {
         m_pWndMgr->GetSheetWindow()->addChild(root);
     Subscribe(nullptr, CEGUI::Window::EventMouseMove, &CTalkFrame::OnRootMouseMoved);
     Subscribe(nullptr, CEGUI::Window::EventActivated, &CTalkFrame::OnRootActivated);
+    Subscribe(nullptr, CEGUI::Window::EventHidden, &CTalkFrame::OnHidden);
     Subscribe("SendButton", CEGUI::Window::EventMouseClick, &CTalkFrame::OnSendClicked);
     Subscribe("FaceButton", CEGUI::Window::EventMouseClick, &CTalkFrame::OnFaceClicked);
     Subscribe("MinButton", CEGUI::Window::EventMouseClick, &CTalkFrame::OnMinClicked);
@@ -160,6 +162,11 @@ bool CTalkFrame::Create() {
     Subscribe("Input", CEGUI::Window::EventKeyDown, &CTalkFrame::OnInputKeyDown);
     Subscribe("Input", CEGUI::Window::EventTextChanged, &CTalkFrame::OnInputTextChanged);
     Subscribe("TalkList", CEGUI::CRichEdit::EventRichLink, &CTalkFrame::OnTalkLinkClicked);
+    // The record view's parts are known by their own names under the window too.
+    for (const char* part : {"RecordList", "RecordPage", "LeftButton", "RightButton", "TopButton", "BottomButton",
+                             "DleButton"})
+        if (CEGUI::Window* window = Child((std::string("RecordTextBG/") + part).c_str()))
+            wendrel::CWindowRegistry::Instance().Register(Name(part), window);
     if (CEGUI::Window* flower = Child("FlowerButton"))
         flower->setVisible(false);
     if (CEGUI::Window* records = Child("RecordTextBG"))
@@ -349,10 +356,11 @@ void CTalkFrame::ShowPendingMessages() {
         ClearPointerVector(runs);
         friends->RemovePendingMessage(copy);
         it = pending->erase(it);
+        // The last waiting message has been seen: the friend button stops flashing.
+        if (pending->empty())
+            if (CTalkWndMgr* mgr = GetTalkWndMgr())
+                mgr->ClearFriendAlarm();
     }
-    if (pending->empty())
-        if (CTalkWndMgr* mgr = GetTalkWndMgr())
-            mgr->ClearFriendAlarm();
 }
 
 void CTalkFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {

@@ -9,6 +9,9 @@
 #include "Recorder.h"
 #include "StubFrames.h"
 #include "behaviour/GuiBattleBehavior.h"
+#include "frames/battle/PetBattleBarFrame.h"
+#include "moltra/Engine.h"
+#include "quenby/SceneDraw.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/SimBattle.h"
@@ -503,3 +506,93 @@ TEST_F(BattleBehaviorTest, ScriptedBattleFromBeginToEnd) {
     EXPECT_EQ(tb.Mgr().GetStateType(), 0u);
 }
 }  // namespace
+
+// Every frame of the normal and battle states: the device check, the game window as target again
+// after the pop-out chat, the scene, and the empty frames while a screen-mode change settles.
+TEST(StateFrameDraw, SceneDrawsOnlyOnceTheModeChangeHasSettled) {
+    struct Case {
+        const char* what;
+        uint32_t state;
+        bool paused;
+        std::vector<std::string> ops;
+        uint32_t scenes;
+    };
+    const std::vector<Case> cases = {
+        {"walking", 0, false, {"SetWindowTarget 0", "Clear ff000000", "BeginScene ", "EndScene 1"}, 1},
+        {"walking, mode changed", 0, true,
+         {"CheckDevice ", "SetWindowTarget 0", "Clear ff000000", "BeginScene ", "EndScene 1"}, 0},
+        {"battle", 1, false,
+         {"CheckDevice ", "SetWindowTarget 0", "Clear ff000000", "BeginScene ", "EndScene 1"}, 1},
+        {"battle, mode changed", 1, true,
+         {"CheckDevice ", "CheckDevice ", "SetWindowTarget 0", "Clear ff000000", "BeginScene ", "EndScene 1"}, 0},
+    };
+    for (const Case& c : cases) {
+        CTestbed tb;
+        quenby::Sim().State().state = static_cast<int32_t>(c.state);
+        tb.Publish(MSG_CHANGE_GUI_STATE, 0, c.state);
+        tb.Tick();
+        if (c.paused)
+            tb.Mgr().StartModeChangeGuard();
+        moltra::ClearRenderCalls();
+        const uint32_t before = quenby::SceneDrawCount();
+        tb.Tick();
+        std::vector<std::string> ops;
+        for (const moltra::RenderCall& call : moltra::RenderCalls())
+            if (call.op == "CheckDevice" || call.op == "SetWindowTarget" || call.op == "Clear" ||
+                call.op == "BeginScene" || call.op == "EndScene")
+                ops.push_back(call.op + " " + call.args);
+        EXPECT_EQ(ops, c.ops) << c.what;
+        EXPECT_EQ(quenby::SceneDrawCount() - before, c.scenes) << c.what;
+        if (c.scenes) {
+            EXPECT_EQ(quenby::LastSceneDrawView(), -1) << c.what;
+        }
+        // A second later the scene is back.
+        tb.Tick(1001);
+        EXPECT_GT(quenby::SceneDrawCount(), before) << c.what;
+    }
+}
+
+// The pet bar learns which unit it commands once the hero's command is given: the fighting pet's
+// record, or the unit of the next command step.
+TEST(BattleTurnInputPetBar, TakesTheCommandedUnit) {
+    struct Case {
+        const char* what;
+        int32_t pet;
+        bool extra;
+        uint32_t picture;
+        uint8_t step;
+    };
+    const std::vector<Case> cases = {
+        {"pet", static_cast<int32_t>(kPet), false, 0, 0},
+        {"first extra unit", -1, true, 0x77, 1},
+    };
+    for (const Case& c : cases) {
+        // The real pet bar, whatever the stubs of other tests registered under its name.
+        CTestbed::Options options;
+        options.prepare = [](const std::string&) {
+            CFrameRegistry::Instance().Register(L"PetBattleBarFrame", &MakeFrame<KZ::CPetBattleBarFrame>);
+        };
+        CTestbed tb(options);
+        quenby::SimBattle& b = quenby::Battle();
+        b.units[0] = {kHero, 100, 300, 160, 380, false, 0};
+        b.units[0x83] = {kFoe, 600, 100, 660, 180, false, 0};
+        b.petId = c.pet;
+        b.heroBattlePetId = c.pet;
+        b.extraUnits = c.extra;
+        b.stepUnits[0] = 0x77;
+        quenby::Sim().State().state = 1;
+        tb.Publish(MSG_CHANGE_GUI_STATE, 0, 1);
+        auto* bar = dynamic_cast<KZ::CPetBattleBarFrame*>(tb.Wnd().GetDlg(L"PetBattleBarFrame", true));
+        ASSERT_NE(bar, nullptr);
+        bar->SetPictureId(5);  // the unit of an earlier turn
+        tb.Publish(MSG_2007FB, 0, 6);
+        tb.Publish(MSG_2007F6, 0, 0);
+        tb.MoveMouse(620, 120);
+        const LPARAM at = static_cast<LPARAM>(120 << 16 | 620);
+        tb.Mgr().WndProc(nullptr, WM_LBUTTONDOWN, 0, at);
+        tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, at);
+        EXPECT_TRUE(tb.Shown(L"PetBattleBarFrame")) << c.what;
+        EXPECT_EQ(bar->GetPictureId(), c.picture) << c.what;
+        EXPECT_EQ(bar->GetCommandStep(), c.step) << c.what;
+    }
+}

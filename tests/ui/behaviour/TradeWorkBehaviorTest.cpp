@@ -4,6 +4,7 @@
 
 #include "Mgr/MsgIds.h"
 #include "Recorder.h"
+#include "frames/chat/ChatFrame.h"
 #include "StubFrames.h"
 #include "quenby/SimWorld.h"
 #include "win32/Win32.h"
@@ -86,6 +87,28 @@ TEST_F(TradeWorkBehaviorTest, LeavingTheTradeAlarmsTheTeamButtonForWaitingInvita
         EXPECT_EQ(CEGUI::CWindowExt::IsAlarmOn(button), c.alarm);
         quenby::Sim().State().subState = 0;
     }
+}
+
+TEST_F(TradeWorkBehaviorTest, ChatPoppedOutStaysInItsOwnWindowOnEntering) {
+    const int32_t screenWidth = GetSystemMetrics(SM_CXSCREEN);
+    win32::SetSystemMetric(SM_CXSCREEN, 1920);  // room beside the game window
+    auto* chat = dynamic_cast<KZ::CChatFrame*>(tb.Wnd().GetDlg(L"ChatFrame", true));
+    ASSERT_NE(chat, nullptr);
+    for (int32_t state : {11, 0}) {
+        Enter(6);
+        tb.Wnd().ShowFrame(L"ChatFrame", true, true);
+        ASSERT_TRUE(tb.Click("ChatFrame/OutButton"));
+        ASSERT_TRUE(chat->IsPoppedOut());
+        Enter(state);
+        EXPECT_FALSE(tb.Shown(L"ChatFrame")) << state;
+        // Back in the game window, the chat shows again on the next entering.
+        chat->SetPoppedOut(false);
+        tb.Wnd().HideFrameByName(L"ChatFrame");
+        Enter(6);
+        Enter(state);
+        EXPECT_TRUE(tb.Shown(L"ChatFrame")) << state;
+    }
+    win32::SetSystemMetric(SM_CXSCREEN, screenWidth);
 }
 
 TEST_F(TradeWorkBehaviorTest, PageantShowsTheBarsAndIgnoresClicks) {

@@ -94,6 +94,24 @@ TEST_F(TalkTest, MessageWithoutTalkFlashesTheButtonAndTheButtonOpensIt) {
     EXPECT_TRUE(Requested("IFriendMgr::RemovePendingMessage(501,在吗\n晚上见)"));
 }
 
+TEST_F(TalkTest, FriendButtonStopsOnlyWhenTheLastWaitingMessageIsShown) {
+    // A stranger's message waits; opening a friend's talk shows nothing and the button goes on.
+    quenby::DeliverPrivateMessage(999, L"路人", L"你好");
+    ASSERT_TRUE(ButtonFlashes());
+    mgr->OpenTalk(kAmin, true);
+    EXPECT_TRUE(ButtonFlashes());
+    // The game dropped the stranger's message itself: a talk that shows none leaves the button alone.
+    quenby::ChatWorld().pending.clear();
+    mgr->OpenTalk(kBo, true);
+    EXPECT_TRUE(ButtonFlashes());
+    // The friend's own message, once shown in his minimised talk, was the last one waiting.
+    ASSERT_TRUE(tb.Click("501TalkFrame/MinButton"));
+    quenby::DeliverPrivateMessage(kAmin, L"阿明", L"在吗");
+    EXPECT_TRUE(ButtonFlashes());
+    ASSERT_TRUE(tb.Click("501BlebFrame/text"));
+    EXPECT_FALSE(ButtonFlashes());
+}
+
 TEST_F(TalkTest, OpenAndMinimisedTalksTakeTheirPartnersMessages) {
     mgr->OpenTalk(kAmin, true);
     mgr->OpenTalk(kAmin, true);  // the same talk comes back
@@ -123,6 +141,20 @@ TEST_F(TalkTest, OpenAndMinimisedTalksTakeTheirPartnersMessages) {
     // The second talk's bubble stands one step above the first's place.
     EXPECT_EQ(tb.Window("502BlebFrame")->getPosition().d_y.d_offset + 27.f,
               tb.Window("501BlebFrame")->getPosition().d_y.d_offset);
+}
+
+TEST_F(TalkTest, HidingClosesTheFacePickerAndTheBubbleTakesTheLeftButtonOnly) {
+    mgr->OpenTalk(kAmin, true);
+    tb.Window("501TalkFrame/Input")->activate();
+    ASSERT_TRUE(tb.Click("501TalkFrame/FaceButton"));
+    ASSERT_TRUE(tb.Shown(L"ChatFaceFrame"));
+    // Minimised by the manager, not by the window's own button: the picker goes all the same.
+    mgr->SetTalkState(kAmin, 1);
+    EXPECT_FALSE(tb.Shown(L"ChatFaceFrame"));
+    ASSERT_TRUE(tb.RightClick("501BlebFrame/text"));
+    EXPECT_FALSE(tb.Window("501TalkFrame")->isVisible());
+    ASSERT_TRUE(tb.Click("501BlebFrame/text"));
+    EXPECT_TRUE(tb.Window("501TalkFrame")->isVisible());
 }
 
 TEST_F(TalkTest, SendingCutsLongTextsAndRefusesBlankOnes) {
@@ -209,6 +241,12 @@ TEST_F(TalkTest, RecordViewPagesNewestFirstAndErasesOnlyWhenConfirmed) {
     EXPECT_NE(first().find(L"\nr4"), std::wstring::npos);
     ASSERT_TRUE(tb.Click("501TalkFrame/RecordTextBG/LeftButton"));
     EXPECT_EQ(page(), L"2/3");
+    // The view's parts answer to their own names under the window as well.
+    ASSERT_TRUE(tb.Click("501TalkFrame/RightButton"));
+    EXPECT_EQ(page(), L"3/3");
+    ASSERT_TRUE(tb.Click("501TalkFrame/TopButton"));
+    EXPECT_EQ(Text("501TalkFrame/RecordPage"), L"1/3");
+    EXPECT_EQ(tb.Window("501TalkFrame/RecordList"), list);
 
     // Erasing asks first: a cancel keeps every record.
     ASSERT_TRUE(tb.Click("501TalkFrame/RecordTextBG/DleButton"));
