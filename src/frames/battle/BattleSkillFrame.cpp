@@ -48,7 +48,7 @@ public:
 // The view is used at once by the caller and not kept.
 ISkillEntry* PetSkill(IPet* pet, uint8_t index) {
     static CPetSkillEntry view;
-    view.skill = GetPetSkill(pet, index);
+    view.skill = pet ? pet->GetSkill(index) : nullptr;
     return view.skill ? &view : nullptr;
 }
 

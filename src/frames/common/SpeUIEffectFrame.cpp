@@ -548,7 +548,7 @@ void CSpeUIEffectFrame::OnPetSkill(uint32_t skillId, int32_t petId) {
         return;
     IPetSkill* skill = nullptr;
     for (uint8_t i = 0; i < pet->GetSkillCount() && !skill; ++i)
-        if (IPetSkill* s = GetPetSkill(pet, i); s && s->GetId() == skillId)
+        if (IPetSkill* s = pet->GetSkill(i); s && s->GetId() == skillId)
             skill = s;
     if (!skill)
         return;
