@@ -188,8 +188,12 @@ void ShowGiftNotice(MsgValue wParam, MsgValue lParam) {
         text = GiftPlaced() ? L"恭喜，您获得了第" + std::to_wstring(n) + L"份礼物" + item + L"！" + next
                             : L"背包已满，无法获得第" + std::to_wstring(n) + L"份礼物" + item + L"！" + next;
         if (GiftPlaced() && (wParam & 0xFF) == 0)
-            if (IMessagePublisher* publisher = GetGlobalGameCore()->GetMsgPublisher())
-                publisher->Send(MSG_20114A, 0, static_cast<uintptr_t>(LastGiftItem()), 0, 0);
+            if (IMessagePublisher* publisher = GetGlobalGameCore()->GetMsgPublisher()) {
+                // The effect window reads the gift's item template, not its type id.
+                IItemDataMgr* items = GetGlobalGameCore()->GetItemDataMgr();
+                IItemData* gift = items ? items->GetItemData(LastGiftItem()) : nullptr;
+                publisher->Send(MSG_20114A, 0, reinterpret_cast<uintptr_t>(gift), 0, 0);
+            }
     }
     text = text.substr(0, 499);
     CFormatText rich;

@@ -123,7 +123,7 @@ bool RunNoticesScenario(const std::wstring& verb, const std::vector<std::wstring
     }
     if (args[0] == L"helper") {
       World().helpers[1] = STRU_HELPER_RECORD{1};
-      World().imageNames[1] = L"set:GameLook image:ItemSlotFrame";
+      World().imageNames[1] = L"set:GameMessage image:FX_Normal";
       return Sim().Publish(0x20114D, 0, 1);
     }
     if (args[0] == L"function" || args[0] == L"skill") {

@@ -13,6 +13,7 @@
 #include "frames/bars/CollectionFrame.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/MgrLogic.h"
+#include "quenby/SimItems.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
@@ -346,6 +347,17 @@ TEST_F(StateTest, ItemGainRecordsAndTheGiftNotice) {
         EXPECT_EQ(GiftText(), c.text);
         EXPECT_EQ(recorder.Count(MSG_20114A), c.sent);
     }
+    // The effect of the first gift carries the gift's item template (it used to carry its type id).
+    quenby::Items().templates[6001].iconFile = L"datafiles/imagesets/GameLook.png";
+    recorder.got.clear();
+    const STRU_GIFT_NOTICE first{1, 90};
+    tb.Publish(MSG_GIFT_NOTICE, 0, reinterpret_cast<uintptr_t>(&first));
+    ASSERT_EQ(recorder.Count(MSG_20114A), 1u);
+    for (const CRecorder::Msg& m : recorder.got)
+        if (m.id == MSG_20114A) {
+            const auto* sent = reinterpret_cast<const IItemData*>(m.l);
+            EXPECT_EQ(sent, GetGlobalGameCore()->GetItemDataMgr()->GetItemData(6001));
+        }
     // A gift that did not fit.
     const STRU_ITEM_GAIN_ENTRY lost{6001, 0xFF, 1, 0x80000000u, 0};
     const STRU_ITEM_GAIN_RECORD full{10, 1, &lost};

@@ -255,7 +255,7 @@ TEST_F(SpeUIEffectTest, GainsFlyToTheirPlaces) {
     look.nPictureBottom = 40;
     quenby::LoginSim().looks[9] = look;
     quenby::World().helpers[3] = STRU_HELPER_RECORD{12};
-    quenby::World().imageNames[12] = L"set:GameLook image:ItemSlotFrame";
+    quenby::World().imageNames[12] = L"set:GameMessage image:FX_Normal";
 
     auto corner = [&](const char* path) { return tb.Window(path)->getUnclippedOuterRect().get(); };
     struct Case {
