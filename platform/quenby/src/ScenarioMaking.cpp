@@ -49,11 +49,6 @@ void FillDemoMaking() {
   add(301, 3, L"精铁剑", 6001, {{7001, 2}, {7002, 1}}, 5);
   add(302, 2, L"青铜刀", 6002, {{7001, 1}}, 3);
   add(303, 1, L"皮甲", 6003, {{7003, 3}}, 4);
-  SimProfession& smith = m.professions[2];
-  smith.level = 3;
-  smith.proficiency = 40;
-  smith.proficiencyNeeded = 120;
-  smith.groups = {{1, {301, 302}}, {2, {303}}};
   m.effectItems[301] = {7101, 7102};
   Template(6001, L"精铁剑");
   Template(6002, L"青铜刀");
@@ -71,7 +66,18 @@ void FillDemoMaking() {
   Put(3, 7101, 1);
   BagItems().managerPlace = 10;
   Sheet().values.nValues[3] = 100;  // energy
-  if (SimLifePro* pro = FindLifePro(2)) pro->level = 3;
+  SimLifePro* smith = FindLifePro(2);
+  if (!smith) {
+    SkillBook().lifePros.emplace_back();
+    smith = &SkillBook().lifePros.back();
+    smith->number = 2;
+    smith->name = L"锻造";
+    smith->production = 1;
+  }
+  smith->level = 3;
+  smith->proficiency = 40;
+  smith->proficiencyMax = 120;
+  smith->groups = {{1, {301, 302}}, {2, {303}}};
 }
 
 // "making" fills the demo; "makeresult CODE" answers the product request the way the game does.

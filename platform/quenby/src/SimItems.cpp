@@ -35,15 +35,6 @@ class CItemTemplateView final : public IItemData {
   bool IsOutOfStock() const override { return t->outOfStock; }
 };
 
-class CFormulaView final : public IFormulation {
- public:
-  const SimFormula* f = nullptr;
-  const wchar_t* GetName() const override { return f->name.c_str(); }
-  const wchar_t* GetDesc() const override { return f->desc.c_str(); }
-  const wchar_t* GetTipDesc() const override { return f->tipDesc ? f->tipDesc->c_str() : nullptr; }
-  size_t GetProductAttribCount() const override { return f->productAttribs; }
-};
-
 class CRecordItem final : public IItem {
  public:
   const SimItemRecord* r = nullptr;
@@ -142,11 +133,8 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
     if (materials) *materials = it->second;
     return true;
   }
-  IFormulation* GetFormulation(uint32_t formulaId) override {
-    auto it = g_items.formulas.find(formulaId);
-    if (it == g_items.formulas.end()) return nullptr;
-    m_formula.f = &it->second;
-    return &m_formula;
+  const std::vector<uint32_t>* GetEffectItems(int32_t formulationId) const override {
+    return SimEffectItems(formulationId);
   }
   IPet* Pet(int32_t id) {
     if (g_items.pets.find(id) == g_items.pets.end()) return nullptr;
@@ -158,7 +146,6 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
  private:
   CCastStates m_castStates;
   CItemTemplateView m_template;
-  CFormulaView m_formula;
   CPetEquipView m_pet;
 };
 

@@ -4,7 +4,6 @@
 #include <memory>
 
 #include "SimSkillBases.h"
-#include "quenby/Making.h"
 #include "quenby/Sim.h"
 
 namespace quenby {
@@ -13,12 +12,15 @@ namespace {
 
 SimMaking g_making;
 
-class CFormulationView final : public IMakeFormulation {
+class CFormulationView final : public IFormulation {
  public:
   const SimMakeFormulation* f = nullptr;
+  const wchar_t* GetName() const override { return f->name.empty() ? nullptr : f->name.c_str(); }
+  const wchar_t* GetDesc() const override { return f->desc.c_str(); }
+  const wchar_t* GetTipDesc() const override { return f->tipDesc ? f->tipDesc->c_str() : nullptr; }
+  size_t GetProductAttribCount() const override { return f->productAttribs; }
   int32_t GetId() const override { return f->id; }
   uint8_t GetLevel() const override { return f->level; }
-  const wchar_t* GetName() const override { return f->name.empty() ? nullptr : f->name.c_str(); }
   uint32_t GetProductId() const override { return f->productId; }
   const std::map<uint32_t, uint16_t>& GetMaterials() const override { return f->materials; }
   uint32_t GetMakeSeconds() const override { return f->seconds; }
@@ -26,7 +28,7 @@ class CFormulationView final : public IMakeFormulation {
 };
 
 // One view per formulation, kept while the simulation lives (the profession lists hand out pointers).
-IMakeFormulation* View(int32_t id) {
+IFormulation* View(int32_t id) {
   static std::map<int32_t, std::unique_ptr<CFormulationView>> views;
   auto it = g_making.formulations.find(id);
   if (it == g_making.formulations.end()) return nullptr;
@@ -36,34 +38,9 @@ IMakeFormulation* View(int32_t id) {
   return view.get();
 }
 
-class CProfessionView final : public ILifeProfession {
- public:
-  const SimProfession* p = nullptr;
-  uint8_t GetLevel() const override { return p->level; }
-  uint16_t GetProficiency() const override { return p->proficiency; }
-  uint16_t GetProficiencyNeeded() const override { return p->proficiencyNeeded; }
-  const std::map<uint8_t, std::vector<IMakeFormulation*>>& GetFormulationGroups() const override {
-    m_groups.clear();
-    for (const auto& [key, ids] : p->groups) {
-      auto& list = m_groups[key];
-      for (int32_t id : ids)
-        if (IMakeFormulation* f = View(id)) list.push_back(f);
-    }
-    return m_groups;
-  }
-  uint16_t GetFormulationCount() const override {
-    size_t n = 0;
-    for (const auto& group : p->groups) n += group.second.size();
-    return static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
-  }
-
- private:
-  mutable std::map<uint8_t, std::vector<IMakeFormulation*>> m_groups;
-};
-
 class CHelper final : public IFormulationHelper {
  public:
-  void CalculateProductInfo(IMakeFormulation* formulation, IBag* bag) override {
+  void CalculateProductInfo(IFormulation* formulation, IBag* bag) override {
     g_making.calculated = formulation ? formulation->GetId() : -1;
     g_making.maxCount = 0;
     if (!formulation || !bag) return;
@@ -112,23 +89,19 @@ class CHelper final : public IFormulationHelper {
 SimMaking& Making() { return g_making; }
 void ResetMaking() { g_making = SimMaking(); }
 
-ILifeProfession* CSimLifeProPart::GetLifeProfession(uint8_t kind) {
-  static CProfessionView view;
-  auto it = g_making.professions.find(kind);
-  if (it == g_making.professions.end()) return nullptr;
-  view.p = &it->second;
-  return &view;
-}
 const wchar_t* CSimLifeProPart::GetGroupName(uint8_t groupKey) const {
   auto it = g_making.groupNames.find(groupKey);
   return it == g_making.groupNames.end() ? L"" : it->second.c_str();
 }
-IMakeFormulation* CSimLifeProPart::GetMakeFormulation(int32_t formulationId) { return View(formulationId); }
+IFormulation* CSimLifeProPart::GetFormulation(uint32_t formulaId) {
+  return formulaId > 0x7FFFFFFFu ? nullptr : View(static_cast<int32_t>(formulaId));
+}
+IFormulation* SimFormulation(int32_t formulationId) { return View(formulationId); }
 IFormulationHelper* CSimLifeProPart::GetHelper() {
   static CHelper helper;
   return &helper;
 }
-const std::vector<uint32_t>* CSimLifeProPart::GetEffectItems(int32_t formulationId) const {
+const std::vector<uint32_t>* SimEffectItems(int32_t formulationId) {
   auto it = g_making.effectItems.find(formulationId);
   return it == g_making.effectItems.end() ? nullptr : &it->second;
 }

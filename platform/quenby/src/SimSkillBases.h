@@ -3,7 +3,6 @@
 // the simulation's manager objects derive from these in place of the bare interfaces.
 
 #include "quenby/GameCore.h"
-#include "quenby/Making.h"
 #include "quenby/SimSkills.h"
 
 namespace quenby {
@@ -44,14 +43,12 @@ class CSimSkillBookPart : public ISkillMgr {
   const uint8_t* GetNewSkills(int32_t which) const override;
 };
 
-class CSimLifeProPart : public IMakingMgr {
+class CSimLifeProPart : public IFormulationMgr {
  public:
-  // The making part (SimMaking.cpp).
-  ILifeProfession* GetLifeProfession(uint8_t kind) override;
+  // The formulations and the making helper (SimMaking.cpp).
   const wchar_t* GetGroupName(uint8_t groupKey) const override;
-  IMakeFormulation* GetMakeFormulation(int32_t formulationId) override;
   IFormulationHelper* GetHelper() override;
-  const std::vector<uint32_t>* GetEffectItems(int32_t formulationId) const override;
+  IFormulation* GetFormulation(uint32_t formulaId) override;
 
   uint8_t GetLifeProCount() const override;
   ILifePro* GetLifeProAt(uint32_t index) override;
@@ -59,6 +56,11 @@ class CSimLifeProPart : public IMakingMgr {
   uint8_t GetLearnedCount() const override;
   ILifePro* GetLearnedAt(uint32_t index) override;
 };
+
+// The formulation with the id, null when there is none (SimMaking.cpp).
+IFormulation* SimFormulation(int32_t formulationId);
+// IGameDataMgr's effect-item candidates of a formulation (SimMaking.cpp).
+const std::vector<uint32_t>* SimEffectItems(int32_t formulationId);
 
 // The ITaskDataMgr model templates of the skill book's units.
 const STRU_MODEL_TEMPLATE* SimModelTemplate(uint16_t templateId);

@@ -65,6 +65,32 @@ class CLifeProView final : public ILifePro {
   uint32_t GetExpCost() const override { return p->expCost; }
   uint16_t GetProduction() const override { return p->production; }
   bool CanForget() const override { return p->forgettable; }
+  const std::map<uint8_t, std::vector<IFormulation*>>& GetFormulationGroups() const override {
+    m_groups.clear();
+    for (const auto& [key, ids] : p->groups) {
+      auto& list = m_groups[key];
+      for (int32_t id : ids)
+        if (IFormulation* f = SimFormulation(id)) list.push_back(f);
+    }
+    return m_groups;
+  }
+  uint16_t GetFormulationCount() const override {
+    size_t n = 0;
+    for (const auto& group : p->groups) n += group.second.size();
+    return static_cast<uint16_t>(std::min<size_t>(n, 0xFFFF));
+  }
+  // A profession is no recipe: nothing to make from it directly.
+  int32_t GetId() const override { return p->number; }
+  uint32_t GetProductId() const override { return 0; }
+  const std::map<uint32_t, uint16_t>& GetMaterials() const override {
+    static const std::map<uint32_t, uint16_t> none;
+    return none;
+  }
+  uint32_t GetMakeSeconds() const override { return 0; }
+  uint32_t GetEnergyCost() const override { return 0; }
+
+ private:
+  mutable std::map<uint8_t, std::vector<IFormulation*>> m_groups;
 };
 
 class CLevelTable final : public ISkillLevelTable {

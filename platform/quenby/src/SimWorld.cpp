@@ -166,20 +166,6 @@ class CBagView final : public IBag {
     }
     return -1;
   }
-  int32_t CollectItems(STRU_BAG_GROUP_ENTRY* entries, int32_t* count, uint32_t typeId, int32_t needed) override {
-    const int32_t capacity = count ? *count : 0;
-    int32_t found = 0, total = 0, gathered = 0;
-    for (const auto& [key, record] : BagItems().items) {
-      if (key.first != id || record.typeId != typeId) continue;
-      total += record.count;
-      if (gathered < needed && found < capacity) {
-        entries[found++] = STRU_BAG_GROUP_ENTRY{static_cast<uint8_t>(key.second), record.count, record.typeId};
-        gathered += record.count;
-      }
-    }
-    if (count) *count = found;
-    return total;
-  }
   // The bag's items with their type ids are the manager-side records of the same bag.
   int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t) override {
     int32_t found = 0;

@@ -1204,18 +1204,18 @@ bool CPlayerItemFrame::UseRecipe(IItem* item) {
         return true;
     std::vector<STRU_MATERIAL_SLOT> list;
     for (const auto& [typeId, needed] : materials) {
-        STRU_BAG_GROUP_ENTRY found[kMaxFoundStacks];
+        STRU_FOUND_ITEM found[kMaxFoundStacks];
         int32_t count = kMaxFoundStacks;
-        const int32_t total = bag->CollectItems(found, &count, typeId, needed);
+        const int32_t total = bag->FindStacks(found, &count, typeId, needed);
         if (total < needed) {
             ShowText(7100);
             return false;
         }
         for (int32_t i = 0; i < std::clamp(count, 0, kMaxFoundStacks); ++i) {
             STRU_MATERIAL_SLOT m;
-            m.count = found[i].count;
-            m.slot = found[i].slot;
-            m.value = found[i].value;
+            m.count = found[i].wValue;
+            m.slot = found[i].byValue;
+            m.value = found[i].dwValue;
             m.bagId = static_cast<uint8_t>(kMainBag);
             list.push_back(m);
         }

@@ -14,7 +14,7 @@
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
-#include "quenby/Making.h"
+#include "quenby/SkillBook.h"
 #include "wnd/GuideStep.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
@@ -110,16 +110,16 @@ bool CMakeFrame::OnSlotLeave(const CEGUI::EventArgs&) {
 
 CMakeFrame::~CMakeFrame() { DeleteTreeTextItems(m_treeItems); }
 
-IMakingMgr* CMakeFrame::Making() const { return MakingOf(Hero() ? Hero()->GetFormulationMgr() : nullptr); }
+IFormulationMgr* CMakeFrame::Making() const { return Hero() ? Hero()->GetFormulationMgr() : nullptr; }
 
 IFormulationHelper* CMakeFrame::Helper() const {
-    IMakingMgr* making = Making();
+    IFormulationMgr* making = Making();
     return making ? making->GetHelper() : nullptr;
 }
 
-IMakeFormulation* CMakeFrame::Selected() const {
-    IMakingMgr* making = Making();
-    return making && m_nSelected != -1 ? making->GetMakeFormulation(m_nSelected) : nullptr;
+IFormulation* CMakeFrame::Selected() const {
+    IFormulationMgr* making = Making();
+    return making && m_nSelected != -1 ? making->GetFormulation(static_cast<uint32_t>(m_nSelected)) : nullptr;
 }
 
 bool CMakeFrame::Create(const wchar_t* layoutName) {
@@ -226,12 +226,12 @@ void CMakeFrame::FillFormulationTree(uint8_t kind) {
         group->getItemList().clear();
     m_groupItems.clear();
     m_pTree->resetList();
-    IMakingMgr* making = Making();
-    ILifeProfession* pro = making ? making->GetLifeProfession(kind) : nullptr;
+    IFormulationMgr* making = Making();
+    ILifePro* pro = making ? making->GetLifePro(kind) : nullptr;
     if (!pro)
         return;
     if (m_pTrained)
-        m_pTrained->setText(ToGuiString(pro->GetLevel() < 10 ? Ratio(pro->GetProficiency(), pro->GetProficiencyNeeded())
+        m_pTrained->setText(ToGuiString(pro->GetLevel() < 10 ? Ratio(pro->GetProficiency(), pro->GetProficiencyMax())
                                                              : std::to_wstring(pro->GetProficiency()) + L"/--"));
     const auto& groups = pro->GetFormulationGroups();
     GrowTreeItemPool(groups.size() + pro->GetFormulationCount(), m_treeItems);
@@ -248,7 +248,7 @@ void CMakeFrame::FillFormulationTree(uint8_t kind) {
         group->setID(kNone);
         m_pTree->addItem(group);
         m_groupItems.push_back(group);
-        for (IMakeFormulation* f : list) {
+        for (IFormulation* f : list) {
             if (!f || next >= m_treeItems.size())
                 continue;
             CTreeTextItem_ManualDelete* item = m_treeItems[next++];
@@ -274,7 +274,7 @@ void CMakeFrame::FillFormulationTree(uint8_t kind) {
     }
 }
 
-void CMakeFrame::ShowFormulation(IMakeFormulation* formulation) {
+void CMakeFrame::ShowFormulation(IFormulation* formulation) {
     IFormulationHelper* helper = Helper();
     if (!formulation) {
         SetId(m_pProduct, kNone);
@@ -304,7 +304,7 @@ void CMakeFrame::ShowFormulation(IMakeFormulation* formulation) {
     }
 }
 
-void CMakeFrame::ShowMaterials(IMakeFormulation* formulation) {
+void CMakeFrame::ShowMaterials(IFormulation* formulation) {
     IFormulationHelper* helper = Helper();
     int slot = 0;
     if (formulation)
@@ -387,7 +387,7 @@ bool CMakeFrame::OnFormulationSelected(const CEGUI::EventArgs&) {
     CEGUI::TreeItem* item = m_pTree ? m_pTree->getFirstSelectedItem() : nullptr;
     const bool formulation =
         item && std::find(m_groupItems.begin(), m_groupItems.end(), item) == m_groupItems.end();
-    IMakeFormulation* chosen = nullptr;
+    IFormulation* chosen = nullptr;
     if (formulation) {
         m_nSelected = static_cast<int32_t>(item->getID());
         chosen = Selected();
@@ -409,7 +409,7 @@ bool CMakeFrame::OnMaterialSlotDown(const CEGUI::EventArgs& args) { return Mouse
 bool CMakeFrame::OnCloseClick(const CEGUI::EventArgs& args) { return OnClose(args); }
 
 void CMakeFrame::UpdateCostText() {
-    IMakeFormulation* f = Selected();
+    IFormulation* f = Selected();
     if (!f)
         return;
     SetText(m_pEnergy, Ratio(static_cast<uint32_t>(ReadCount()) * f->GetEnergyCost(), HeroEnergy()));
@@ -479,7 +479,7 @@ bool CMakeFrame::OnMakeClick(const CEGUI::EventArgs& args) {
 
 bool CMakeFrame::StartMake(uint16_t count, CEGUI::Window* clicked) {
     IFormulationHelper* helper = Helper();
-    IMakeFormulation* f = Selected();
+    IFormulation* f = Selected();
     if (!helper || helper->GetMaxProductCnt() == 0 || !f)
         return false;
     if (f->GetEnergyCost() > HeroEnergy())

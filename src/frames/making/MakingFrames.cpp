@@ -11,7 +11,6 @@
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
-#include "quenby/Making.h"
 #include "wendrel/RichEdit.h"
 #include "wendrel/WindowMgr.h"
 #include "wnd/GuiText.h"
@@ -34,7 +33,7 @@ constexpr uint32_t kNone = 0xFFFFFFFFu;
 IGameCore* Core() { return GetGlobalGameCore(); }
 IHero* Hero() { return Core() ? Core()->GetHero() : nullptr; }
 IFormulationHelper* Helper() {
-    IMakingMgr* making = MakingOf(Hero() ? Hero()->GetFormulationMgr() : nullptr);
+    IFormulationMgr* making = Hero() ? Hero()->GetFormulationMgr() : nullptr;
     return making ? making->GetHelper() : nullptr;
 }
 IItemData* Template(int32_t typeId) {
@@ -267,11 +266,12 @@ void CChooseMaterialFrame::ShowRow(int32_t typeId, SRow& row, int32_t needed, in
 }
 
 void CChooseMaterialFrame::Refresh() {
-    IMakingMgr* making = MakingOf(Hero() ? Hero()->GetFormulationMgr() : nullptr);
-    IMakeFormulation* formulation = making ? making->GetMakeFormulation(m_nFormulation) : nullptr;
+    IFormulationMgr* making = Hero() ? Hero()->GetFormulationMgr() : nullptr;
+    IFormulation* formulation = making && m_nFormulation != -1 ? making->GetFormulation(static_cast<uint32_t>(m_nFormulation)) : nullptr;
+    IItemGameData* gameData = Core() ? Core()->GetItemGameData() : nullptr;
     IBagMgr* bags = Hero() ? Hero()->GetBagMgr() : nullptr;
     IBag* bag = bags ? bags->GetBag(2) : nullptr;
-    const std::vector<uint32_t>* candidates = formulation ? making->GetEffectItems(formulation->GetId()) : nullptr;
+    const std::vector<uint32_t>* candidates = formulation && gameData ? gameData->GetEffectItems(formulation->GetId()) : nullptr;
     if (!formulation || !bag || !candidates)
         return;
     size_t k = 0;

@@ -16,8 +16,8 @@ class TreeItem;
 
 class CFormatText;
 class CTreeTextItem_ManualDelete;
-class IMakingMgr;
-class IMakeFormulation;
+class IFormulationMgr;
+class IFormulation;
 class IFormulationHelper;
 
 namespace KZ {
@@ -52,11 +52,11 @@ public:
     uint16_t ReadCount() const;
 
 private:
-    IMakingMgr* Making() const;
+    IFormulationMgr* Making() const;
     IFormulationHelper* Helper() const;
-    IMakeFormulation* Selected() const;
-    void ShowFormulation(IMakeFormulation* formulation);
-    void ShowMaterials(IMakeFormulation* formulation);
+    IFormulation* Selected() const;
+    void ShowFormulation(IFormulation* formulation);
+    void ShowMaterials(IFormulation* formulation);
     void ShowMaterialSlot(int32_t typeId, int slot, uint16_t needed, uint16_t held);
     void ShowEffectItem(uint32_t id);
     void ClearEffectItem();

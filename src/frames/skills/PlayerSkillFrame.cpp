@@ -948,8 +948,7 @@ bool CPlayerSkillFrame::OnLifeSkillClicked(const CEGUI::EventArgs& args) {
     if (!pro)
         return true;
     CFormatText desc;
-    const wchar_t* text = pro->GetTipDesc() ? pro->GetTipDesc() : pro->GetDesc();
-    ParseRichMarkup(text ? text : L"", desc);
+    ActivityRich(pro->GetTipDesc() ? pro->GetTipDesc() : pro->GetDesc(), desc);
     std::wstring line = L"\n熟练度：" + std::to_wstring(pro->GetProficiency()) + L"/";
     line += pro->GetLevel() >= 10 ? std::wstring(L"--") : std::to_wstring(pro->GetProficiencyMax());
     if (m_pLifeHint)
@@ -967,7 +966,7 @@ bool CPlayerSkillFrame::OnLifeSkillClicked(const CEGUI::EventArgs& args) {
     AppendPlainRun(desc, line);
     ShowRich(m_pLifeDesc, desc);
     CFormatText rich;
-    ParseRichMarkup(hint, rich);
+    ActivityRich(hint.c_str(), rich);
     ShowRich(m_pLifeHint, rich);
     Enable(m_pProduceBtn, pro->GetProduction() != 0);
     Enable(m_pForgetBtn, pro->CanForget());

@@ -1,8 +1,11 @@
 #include "frames/skills/SkillUse.h"
 
+#include <string>
 #include <vector>
 
 #include "Mgr/GuiMgr.h"
+#include "frames/common/HelpDocFrame.h"
+#include "public/Trevalle/FormatText.h"
 #include "wnd/BaseDlg.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
@@ -144,6 +147,14 @@ int32_t CheckLifePro(const STRU_LIFE_PRO_CHECK& c) {
     if (c.experience < static_cast<int64_t>(c.experienceCost))
         return 25002;
     return kLifeProOk;
+}
+
+void ActivityRich(const wchar_t* text, CFormatText& out) {
+    IGameCore* core = GetGlobalGameCore();
+    IActivityMgr* activities = core ? core->GetActivityMgr() : nullptr;
+    std::wstring markup;
+    if (activities && activities->BuildDescText(text ? text : L"", -1, &markup))
+        ParseRichMarkup(markup, out);
 }
 
 }  // namespace KZ

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+class CFormatText;
 class IGameCore;
 class ISkillEntry;
 class ILifePro;
@@ -48,6 +49,10 @@ bool FunctionAllowed(IGameCore* core, uint32_t function, int32_t* textId);
 bool HeroBusyWithProgress(IGameCore* core);
 // "BazaarFrame" exists and is shown.
 bool StallShown();
+
+// A profession's or skill's description as rich text: the game core's activity manager expands the
+// game's own tokens and the markup it gives is parsed into out; without the manager out stays empty.
+void ActivityRich(const wchar_t* text, CFormatText& out);
 
 // One battle line's study conditions; the amounts paid from gold and from crystals come back.
 struct STRU_STUDY_CHECK {

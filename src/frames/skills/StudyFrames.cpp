@@ -482,7 +482,7 @@ void CSelLifeProFrame::UpdateLifeInfo() {
         set(m_pExpCost, std::to_wstring(pro->GetExpCost()));
         CFormatText rich;
         const wchar_t* desc = pro->GetTipDesc() ? pro->GetTipDesc() : pro->GetDesc();
-        ParseRichMarkup(desc ? desc : L"", rich);
+        ActivityRich(desc, rich);
         std::wstring line = L"\n熟练度：" + std::to_wstring(pro->GetProficiency()) + L"/";
         line += pro->GetLevel() < 10 ? std::to_wstring(pro->GetProficiencyMax()) : std::wstring(L"--");
         AppendPlainRun(rich, line);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "SkillTestSupport.h"
+#include "Mgr/GuiMgr.h"
 #include "behaviour/StateHelpers.h"
 #include "frames/making/MakingFrames.h"
 #include "public/Trevalle/FormatText.h"
@@ -105,7 +106,7 @@ TEST_F(MakingTest, TreeListsGroupsWithLevelColoursAndShowsTheFormulation) {
 
     // The top level shows no proficiency needed; a reshow reselects the formulation.
     Choose("精铁剑");
-    quenby::Making().professions[2].level = 10;
+    quenby::FindLifePro(2)->level = 10;
     tb.Wnd().HideFrameByName(L"MakeFrame");
     tb.Wnd().ShowFrame(L"MakeFrame", true, true);
     EXPECT_EQ(Text("MakeFrame/Trained"), "40/--");
@@ -305,4 +306,109 @@ TEST_F(MakingTest, GiftNoticeShowsTheGiftAndOpensTheBag) {
     Down("TyroGiftHintFrame/GiftIcon");
     EXPECT_FALSE(tb.Shown(L"TyroGiftHintFrame"));
     EXPECT_TRUE(tb.Shown(L"PlayerItemFrame"));
+}
+
+// The game's refresh messages reach the window only while it is shown.
+TEST_F(MakingTest, RefreshMessagesActOnlyWhileShown) {
+    Open();
+    Choose("精铁剑");
+    EXPECT_EQ(Text("MakeFrame/MK1Slot0Text2"), "9/2");
+    quenby::BagItems().items[{2, 0}].count = 1;
+    tb.Publish(0x20043B);
+    EXPECT_EQ(Text("MakeFrame/MK1Slot0Text2"), "1/2");
+    EXPECT_EQ(std::string(tb.Window("MakeFrame/MK1ItemSlot0")->getProperty("ImageColours").c_str()), kRed);
+
+    quenby::Making().formulations[304] = quenby::Making().formulations[303];
+    quenby::Making().formulations[304].id = 304;
+    quenby::Making().formulations[304].name = L"藤甲";
+    quenby::FindLifePro(2)->groups[2].push_back(304);
+    tb.Publish(0x20059E);
+    EXPECT_NE(Item("藤甲"), nullptr);
+
+    quenby::FindLifePro(2)->groups[2] = {303};
+    tb.Wnd().HideFrameByName(L"MakeFrame");
+    tb.Publish(0x20059E);
+    tb.Publish(0x20043B);
+    EXPECT_NE(Item("藤甲"), nullptr);  // hidden: the tree is left as it was
+}
+
+// Closing: the right button does nothing; the left one hides the window and the chooser and stops
+// the run. The stall window refuses every other make click.
+TEST_F(MakingTest, CloseAndStallRefusal) {
+    Open();
+    Choose("精铁剑");
+    tb.Click("MakeFrame/MK2ChangeBtn1");
+    ASSERT_TRUE(tb.Shown(L"ChooseMaterialFrame"));
+    EXPECT_FALSE(Fire("MakeFrame/CloseButton", CEGUI::Window::EventMouseClick, CEGUI::RightButton));
+    EXPECT_TRUE(tb.Shown(L"MakeFrame"));
+    tb.Sim().ClearRequests();
+    Fire("MakeFrame/CloseButton", CEGUI::Window::EventMouseClick);
+    EXPECT_FALSE(tb.Shown(L"MakeFrame"));
+    EXPECT_FALSE(tb.Shown(L"ChooseMaterialFrame"));
+    EXPECT_EQ(Requests("IFormulationHelper::StopMaking").size(), 1u);
+
+    Open();
+    Choose("精铁剑");
+    tb.Wnd().ShowFrame(L"BazaarFrame", true, true);
+    ASSERT_TRUE(tb.Shown(L"BazaarFrame"));
+    tb.Window("MakeFrame/MK1Edit01")->setText("1");
+    size_t shown = 0;
+    for (int i = 0; i < 3; ++i) {
+        const size_t before = tb.Hints().size();
+        Fire("MakeFrame/MK1Btn01", CEGUI::Window::EventMouseClick);
+        shown += tb.Hints().size() > before ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 2u);
+    EXPECT_TRUE(HintShown(L"摆摊时不能制作"));
+    EXPECT_TRUE(Requests("IFormulationHelper::StartMaking").empty());
+}
+
+// The run timed by the interface's own clock: the update list's once-a-second step sends the
+// request after the product's seconds, the frame tick fills the bar.
+TEST_F(MakingTest, RunFollowsTheFrameClock) {
+    Open();
+    Choose("精铁剑");
+    tb.Window("MakeFrame/MK1Edit01")->setText("1");
+    tb.Sim().ClearRequests();
+    tb.Click("MakeFrame/MK1Btn01");
+    ASSERT_TRUE(tb.Shown(L"MakingFrame"));
+    for (int i = 0; i < 40; ++i)
+        tb.Tick(100);  // four seconds
+    EXPECT_TRUE(Requests("IFormulationHelper::MakeRQ").empty());
+    auto* bar = dynamic_cast<CEGUI::ProgressBar*>(tb.Window("MakingFrame/Progress"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->getProgress(), 0.5f);
+    EXPECT_LE(bar->getProgress(), 0.8f + 0.05f);
+    for (int i = 0; i < 12; ++i)
+        tb.Tick(100);
+    EXPECT_EQ(Requests("IFormulationHelper::MakeRQ").size(), 1u);
+    tb.Publish(0x200594, 0x80000000u);
+    EXPECT_FALSE(tb.Shown(L"MakingFrame"));
+    EXPECT_TRUE(tb.Shown(L"MakeFrame"));
+}
+
+// A card run: a full bag and the stop button both bring the making window back.
+TEST_F(MakingTest, CardRunEndsOnAFullBagOrTheStopButton) {
+    for (bool fullBag : {true, false}) {
+        SCOPED_TRACE(fullBag ? "full bag" : "stop button");
+        quenby::BagItems().managerPlace = 10;
+        tb.Wnd().HideFrameByName(L"MakeFrame");
+        CMakingFrame* run = Progress();
+        run->SetRunCount(2);
+        run->Begin(2);
+        run->SetRequestFlags(false, true);
+        CGuiMgr::GetInstance()->AddUpdateDlg(run);
+        tb.Wnd().ShowFrame(L"MakingFrame", true, false);
+        EXPECT_EQ(Text("MakingFrame/ProductDesc"), "1/2");
+        if (fullBag) {
+            quenby::BagItems().managerPlace = -1;
+            Seconds(2);
+            EXPECT_TRUE(HintShown(L"背包已满"));
+        } else {
+            tb.Click("MakingFrame/StopButton");
+        }
+        EXPECT_FALSE(tb.Shown(L"MakingFrame"));
+        EXPECT_TRUE(tb.Shown(L"MakeFrame"));
+        EXPECT_FALSE(quenby::Making().making);
+    }
 }

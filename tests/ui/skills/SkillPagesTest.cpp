@@ -2,6 +2,8 @@
 // reached through showing, tab switches, clicks and the game's messages.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "SkillTestSupport.h"
 #include "Mgr/MsgIds.h"
 #include "frames/common/HelpDocFrame.h"
@@ -9,6 +11,7 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
+#include "quenby/SimItems.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/GuideStep.h"
@@ -166,6 +169,25 @@ TEST_F(SkillPagesTest, OtherSkillRowsComeFromTheRowTemplateInTwoColumns) {
     EXPECT_EQ(tb.Window("Other3PlayerSkillItemFrame")->getPosition().d_y.d_offset, 11.f + 40);
     EXPECT_EQ(Text(Row("Other", 3, "/Name")), "采集");
     EXPECT_EQ(Text(Row("Other", 0, "/Level")), "1级");
+}
+
+// The figure under the other skills is the hero record's 32-bit value at byte 464, read afresh on
+// every refresh of the page; its neighbours are other figures.
+TEST_F(SkillPagesTest, OtherPageShowsTheHeroFigureAtByte464) {
+    const struct {
+        int32_t value;
+        const char* shown;
+    } cases[] = {{17, "17"}, {0, "0"}, {-5, "-5"}, {2147483647, "2147483647"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        STRU_HERO_INFO& info = quenby::Items().heroInfo;
+        for (int i = 1; i < 4; ++i)
+            info.anContribution[i] = 900 + i;
+        std::memcpy(reinterpret_cast<unsigned char*>(&info) + 464, &c.value, sizeof c.value);
+        OpenBook(5);
+        EXPECT_EQ(Text("PlayerSkillFrame/OtherSkDesc"), c.shown);
+        tb.Wnd().HideFrameByName(L"PlayerSkillFrame");
+    }
 }
 
 TEST_F(SkillPagesTest, UnitPageShowsTheCatalogueAndPreviewsTheSelectedUnit) {

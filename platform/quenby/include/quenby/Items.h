@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The item's instance record, fields in the order and widths of the record carried in links and
 // trades (the library copies it field by field into its own record).
@@ -131,23 +132,59 @@ struct STRU_ITEM_PRODUCT {
   uint8_t quality = 0;
 };
 
+// A formulation (crafting recipe): its texts for tips, and what making it takes and gives.
 class IFormulation {
  public:
-  virtual const wchar_t* GetName() const = 0;
+  virtual const wchar_t* GetName() const = 0;  // null: unnamed
   virtual const wchar_t* GetDesc() const = 0;
   virtual const wchar_t* GetTipDesc() const = 0;  // null: none
   virtual size_t GetProductAttribCount() const = 0;
+  virtual int32_t GetId() const = 0;
+  virtual uint8_t GetLevel() const = 0;
+  virtual uint32_t GetProductId() const = 0;
+  // Material item type id to the count one product needs, ascending ids.
+  virtual const std::map<uint32_t, uint16_t>& GetMaterials() const = 0;
+  virtual uint32_t GetMakeSeconds() const = 0;
+  virtual uint32_t GetEnergyCost() const = 0;  // per product
 
  protected:
   virtual ~IFormulation() = default;
 };
 
+class IBag;
 class ILifePro;
 
-// The hero's known formulations (crafting recipes): by id, and by slot; and the life professions
-// offered to the hero and those he has learned (quenby/SkillBook.h).
+// The making helper of the formulation manager: what the main bag allows of a formulation, the
+// effect item, and the run (its count and done count, one request per product).
+class IFormulationHelper {
+ public:
+  // Works out from the bag what the formulation can make now.
+  virtual void CalculateProductInfo(IFormulation* formulation, IBag* bag) = 0;
+  virtual uint16_t GetMaxProductCnt() const = 0;
+  // The count of a material shown as held.
+  virtual uint16_t GetConsumeItemCnt(uint32_t itemTypeId) const = 0;
+  virtual void SetEffectItem(uint32_t itemTypeId, uint8_t index) = 0;
+  virtual bool StartMaking(uint16_t count) = 0;
+  virtual void StopMaking() = 0;
+  virtual uint16_t GetProductCnt() const = 0;
+  virtual uint16_t GetProductCntDone() const = 0;
+  virtual bool IsMaking() const = 0;
+  // The request for the next product (answered by MSG_200594).
+  virtual void MakeRQ() = 0;
+  // Counts a made product; true when the run is complete.
+  virtual bool IncreaseProductDoneCnt() = 0;
+
+ protected:
+  virtual ~IFormulationHelper() = default;
+};
+
+// The hero's known formulations (crafting recipes): by id, and by slot; the life professions
+// offered to the hero and those he has learned (quenby/SkillBook.h), with their formulation
+// groups; and the making helper.
 class IFormulationMgr {
  public:
+  virtual const wchar_t* GetGroupName(uint8_t groupKey) const = 0;
+  virtual IFormulationHelper* GetHelper() = 0;
   virtual uint8_t GetLifeProCount() const = 0;
   virtual ILifePro* GetLifeProAt(uint32_t index) = 0;
   virtual ILifePro* GetLifePro(uint8_t number) = 0;
@@ -175,6 +212,8 @@ class IItemGameData {
                                  uint8_t quality, int8_t star, uint32_t level) const = 0;
   virtual const STRU_ITEM_MAKE_INFO* GetItemMakeInfo(int32_t templateId) const = 0;
   virtual const STRU_ITEM_PRODUCT* GetItemProduct(int32_t templateId, uint8_t grade) const = 0;
+  // The effect items a formulation may take, in the game data's order; null: none.
+  virtual const std::vector<uint32_t>* GetEffectItems(int32_t formulationId) const = 0;
 
  protected:
   virtual ~IItemGameData() = default;

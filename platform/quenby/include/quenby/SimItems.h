@@ -39,13 +39,6 @@ struct SimItemTemplate {
   bool outOfStock = false;
 };
 
-struct SimFormula {
-  std::wstring name;
-  std::wstring desc;
-  std::optional<std::wstring> tipDesc;
-  size_t productAttribs = 0;
-};
-
 struct SimItems {
   // The pets' worn items (pet id, position); the bags' items are quenby::BagItems() (SimBagItems.h).
   std::map<std::pair<int32_t, int32_t>, SimItemRecord> petEquip;
@@ -61,7 +54,6 @@ struct SimItems {
   int32_t repairPrice = 0;
   std::map<int32_t, STRU_ITEM_MAKE_INFO> makeInfo;
   std::map<std::pair<int32_t, uint8_t>, STRU_ITEM_PRODUCT> products;
-  std::map<uint32_t, SimFormula> formulas;
   bool formulationMgrPresent = true;
   int64_t serverTimeOffset = 0;
   // Skill tips: the hero's current values, cast-state names and the pets' records.

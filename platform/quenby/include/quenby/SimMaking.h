@@ -1,10 +1,11 @@
 #pragma once
-// The making state of the simulation: the formulations of each life profession, the effect-item
-// candidates, and the run the helper keeps. What can be made is worked out from the main bag
+// The making state of the simulation: the formulations (the life professions' groups name them,
+// quenby/SimSkills.h), the group names, the effect-item candidates, and the run the helper keeps. What can be made is worked out from the main bag
 // (bag 2): the fewest products any material allows. Tests and scenarios fill it.
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,21 +15,17 @@ struct SimMakeFormulation {
   int32_t id = 0;
   uint8_t level = 1;
   std::wstring name;  // empty: unnamed
+  std::wstring desc;
+  std::optional<std::wstring> tipDesc;
+  size_t productAttribs = 0;
   uint32_t productId = 0;
   std::map<uint32_t, uint16_t> materials;
   uint32_t seconds = 5;
   uint32_t energy = 0;
 };
 
-struct SimProfession {
-  uint8_t level = 1;
-  uint16_t proficiency = 0, proficiencyNeeded = 100;
-  std::map<uint8_t, std::vector<int32_t>> groups;  // group key -> formulation ids
-};
-
 struct SimMaking {
   std::map<int32_t, SimMakeFormulation> formulations;
-  std::map<uint8_t, SimProfession> professions;  // by kind
   std::map<uint8_t, std::wstring> groupNames;
   std::map<int32_t, std::vector<uint32_t>> effectItems;
   // The run: what the last calculation allows, the run's count and done count, the making flag.
@@ -40,7 +37,7 @@ struct SimMaking {
 
 SimMaking& Making();
 void ResetMaking();
-// The demo: a smith (kind 2) with two groups of formulations and their materials in the bag.
+// The demo: a smith (life profession 2) with two groups of formulations and their materials in the bag.
 void FillDemoMaking();
 
 }  // namespace quenby

@@ -39,6 +39,7 @@ struct SimLifePro {
   uint32_t moneyCost = 0, expCost = 0;
   uint16_t production = 0;
   bool forgettable = false;
+  std::map<uint8_t, std::vector<int32_t>> groups;  // formulation group key -> formulation ids
 };
 
 struct SimSkillBook {

@@ -4,6 +4,7 @@
 // interface serves lines and skills; one profession interface serves the offered and learned ones.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,12 @@ class ILifePro : public IFormulation {
   virtual uint8_t GetNumber() const = 0;
   virtual const wchar_t* GetIconFile() const = 0;
   virtual int32_t* GetIconRect(int32_t* rect) const = 0;
-  virtual uint8_t GetLevel() const = 0;  // 0: not learned
+  // GetLevel: 0 not learned, 10 the top level.
   virtual uint16_t GetProficiency() const = 0;
   virtual uint16_t GetProficiencyMax() const = 0;
+  // Group key to the group's formulations, ascending keys; the count of all of them.
+  virtual const std::map<uint8_t, std::vector<IFormulation*>>& GetFormulationGroups() const = 0;
+  virtual uint16_t GetFormulationCount() const = 0;
   virtual uint32_t GetMoneyCost() const = 0;
   virtual uint32_t GetExpCost() const = 0;
   // Non-zero: the profession makes things (the making window and the shortcut bar open on it).

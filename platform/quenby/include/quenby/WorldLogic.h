@@ -159,8 +159,9 @@ class IBag {
   virtual void ResetMoveState(int32_t value) = 0;
   // How many items of a type the bag holds (stack counts summed).
   virtual int32_t CountItems(uint32_t /*typeId*/) const { return 0; }
-  // The stacks of a type that a request of `needed` items takes: at most *count records are written
-  // and *count comes back as the number written; returns how many the bag holds of the type.
+  // The stacks of a type that a request of `needed` items takes, in bag order: at most *count records
+  // are written and *count comes back as the number written; returns how many the bag holds of the
+  // type (recipes and card copies gather their materials with it).
   virtual int32_t FindStacks(STRU_FOUND_ITEM* /*out*/, int32_t* count, uint32_t /*typeId*/, uint32_t /*needed*/) {
     if (count) *count = 0;
     return 0;
@@ -175,13 +176,6 @@ class IBag {
   // The shop windows' selection of bag positions: forgotten, and whether a position is marked.
   virtual void ResetSelection() {}
   virtual bool IsMarked(int32_t /*index*/) const { return false; }
-  // The stacks of a type that together hold the needed count, at most *count of them (written in
-  // bag order, *count set to how many); returns the total the bag holds of the type.
-  virtual int32_t CollectItems(STRU_BAG_GROUP_ENTRY* /*entries*/, int32_t* count, uint32_t /*typeId*/,
-                               int32_t /*needed*/) {
-    if (count) *count = 0;
-    return 0;
-  }
 
  protected:
   virtual ~IBag() = default;
