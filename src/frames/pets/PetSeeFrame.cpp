@@ -274,7 +274,11 @@ void CPetSeeFrame::ShowEquipment(const STRU_CHAT_CONTENT& record) {
         std::swprintf(file, 260, L"%ls%02d.JNA", L"pic/item/", static_cast<int>(icon->byFile));
         int32_t l = 0, t = 0, r = 0, b = 0;
         IconCell(icon->wIndex, &l, &t, &r, &b);
-        SetImageFromFile(file, l, t, r, b, m_pEquip[item.byKind], true);
+        try {
+            SetImageFromFile(file, l, t, r, b, m_pEquip[item.byKind], true);
+        } catch (const CEGUI::Exception&) {
+            // An icon file the game data lacks leaves the slot empty.
+        }
     }
 }
 
