@@ -683,7 +683,9 @@ bool CCarryFrame::OnBuy(const CEGUI::EventArgs& args) { return MouseButton(args)
 bool CCarryFrame::OnSell(const CEGUI::EventArgs& args) { return MouseButton(args) == 0 && Trade(1); }
 
 bool CCarryFrame::Trade(uint8_t direction) {
-    const uint32_t count = std::min(ReadCountEdit(), m_dwMaximum);
+    // The count is compared as a signed number: a negative one trades nothing.
+    const int32_t typed = static_cast<int32_t>(ReadCountEdit());
+    const uint32_t count = typed < 0 ? 0 : std::min(static_cast<uint32_t>(typed), m_dwMaximum);
     if (count < 1) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(9004);

@@ -198,6 +198,11 @@ TEST_F(CarryFrameTest, BuyingSendsOneRequestPerChunkOfTheGoodsRequestSize) {
     tb.Click("CarryFrame/BuyButton");
     EXPECT_TRUE(Requests("MerchantBuy").empty());
     EXPECT_EQ(LastHint(tb), L"数量不能为零");
+    const size_t hints = tb.Hints().size();
+    tb.Window("CarryFrame/TotalCaptitalLab")->setText("-5");  // set without a key: the buy reads it as it stands
+    tb.Click("CarryFrame/BuyButton");
+    EXPECT_TRUE(Requests("MerchantBuy").empty()) << "a negative count buys nothing, not the maximum";
+    EXPECT_EQ(tb.Hints().size(), hints + 1);
 }
 
 TEST_F(CarryFrameTest, CountsStayWithinTheMaximumInEveryMode) {
