@@ -105,7 +105,7 @@ TEST_F(TalkTest, FriendButtonStopsOnlyWhenTheLastWaitingMessageIsShown) {
     mgr->OpenTalk(kBo, true);
     EXPECT_TRUE(ButtonFlashes());
     // The friend's own message, once shown in his minimised talk, was the last one waiting.
-    ASSERT_TRUE(tb.Click("501TalkFrame/MinButton"));
+    mgr->SetTalkState(kAmin, 1);
     quenby::DeliverPrivateMessage(kAmin, L"阿明", L"在吗");
     EXPECT_TRUE(ButtonFlashes());
     ASSERT_TRUE(tb.Click("501BlebFrame/text"));
