@@ -107,7 +107,8 @@ class CBagView final : public IBag {
     return BagItems().held.erase({id, index}) != 0;
   }
   int32_t GetId() const override { return id; }
-  int32_t FindSummonItem() const override { return id == 2 ? TeamWorld().summonItem : -1;  // the main bag }
+  // The main bag (2) holds the summon item.
+  int32_t FindSummonItem() const override { return id == 2 ? TeamWorld().summonItem : -1; }
   void SetPending(int32_t index) override { BagItems().pending.insert({id, index}); }
   void ClearPending(int32_t index) override { BagItems().pending.erase({id, index}); }
   bool IsPending(int32_t index) const override { return BagItems().pending.count({id, index}) != 0; }
