@@ -2,6 +2,7 @@
 // The world operations of the core's root interfaces over quenby::World(); CSimGameCore derives
 // from these in place of the bare interfaces.
 
+#include "quenby/HomeDesigns.h"
 #include "quenby/GameCore.h"
 #include "quenby/PetPoints.h"
 #include "quenby/SimWorld.h"
@@ -211,10 +212,12 @@ class CSimTaskDataExt : public ITaskDataMgr {
   void Reset() override;
 };
 
-class CSimRequestExt : public IRequestSender, public IPetPointRequests {
+class CSimRequestExt : public IRequestSender, public IPetPointRequests, public IDesignRequests {
  public:
   void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
   void RequestDoorway() override;  // SimBagItems.cpp
+  void RequestDesign(uint32_t id, uint32_t owner, uint8_t flag) override;       // SimHome.cpp
+  void RequestOtherDesign(uint32_t id, uint32_t owner, uint8_t flag) override;  // SimHome.cpp
   void MakeRecipe(uint32_t recipeId, const std::vector<STRU_MATERIAL_SLOT>& materials, int32_t a, int32_t b,
                   int32_t c) override;  // SimBagItems.cpp
   void RequestWeather() override;
@@ -289,7 +292,7 @@ class CSimRequestExt : public IRequestSender, public IPetPointRequests {
   void DyePet(int32_t petId, int32_t colourId) override;
 };
 
-class CSimHomeExt : public IHome {
+class CSimHomeExt : public IHome, public IHomeDesigns {
  public:
   void GoHome(uint32_t heroId) override;
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
@@ -301,9 +304,10 @@ class CSimHomeExt : public IHome {
   IHomePlantMgr* GetPlantMgr() override;
   uint32_t GetStoredMoney() const override;
   IPetStore* GetStoredPets() override;
+  IHomeDesignMgr* GetDesignMgr() override;
 };
 
-class CSimCoreExt : public IGameCore {
+class CSimCoreExt : public IGameCore, public IPickMode {
  public:
   IPlayerMgr* GetPlayerMgr() override;
   ITeamMgr* GetTeamMgr() override;
@@ -315,6 +319,7 @@ class CSimCoreExt : public IGameCore {
   IProfileService* GetProfileService() override;
   IFriendCenterMgr* GetFriendCenterMgr() override;  // SimLetters.cpp
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
+  void SetPickMode(int32_t mode, int32_t a, int32_t b, int32_t c) override;  // SimHome.cpp
   void PassPrivateText(const wchar_t* text, int32_t length) override;
   bool IsTextAllowed(const wchar_t* text, int32_t length) const override;
   uint32_t GetChatClock() const override;
