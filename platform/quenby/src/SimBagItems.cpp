@@ -24,7 +24,9 @@ class CItemObject final : public IItem {
   int32_t GetSoldPrice() const override { return record->soldPrice; }
   int32_t GetEquipPos() const override { return record->equipPos; }
   int32_t GetEquipKind() const override { return record->equipKind; }
-  const wchar_t* GetName() const override { return nullptr; }
+  const wchar_t* GetName() const override {
+    return record->hasRecords && record->data.name ? record->data.name->c_str() : nullptr;
+  }
   int32_t GetDurability() const override { return 100; }
   int32_t GetMaxDurability() const override { return 100; }
   int32_t GetKind() const override { return record->kind; }

@@ -240,6 +240,7 @@ bool RunBattleStep(const std::wstring& step) {
 
 bool RunMenusScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTipScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunDesignsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunBattleScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunFriendsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
@@ -285,6 +286,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunBattleScenario(verb, args)) return true;
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
+  if (RunDesignsScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
   if (RunHeadsScenario(verb, args)) return true;
   if (RunSeeInfoScenario(verb, args)) return true;

@@ -4,6 +4,7 @@
 #include "SimWorldBases.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
+#include "quenby/SimDesigns.h"
 
 namespace quenby {
 namespace {
@@ -178,5 +179,51 @@ IHomeEleMgr* CSimHomeExt::GetEleMgr() {
   return World().home.eleMgrPresent ? &mgr : nullptr;
 }
 int32_t CSimHomeExt::GetEditKey() const { return World().home.editKey; }
+
+namespace {
+
+class CHomeDesignMgr : public IHomeDesignMgr {
+ public:
+  const STRU_HOME_DESIGN* FindDesign(uint32_t id, uint32_t owner) override {
+    auto it = Designs().designs.find({id, owner});
+    if (it == Designs().designs.end()) return nullptr;
+    view.name = it->second.name;
+    view.designer = it->second.designer;
+    return &view;
+  }
+  bool GetDesignCost(uint32_t id, uint32_t owner, uint32_t* silver, uint32_t* gold, uint16_t* space) override {
+    auto it = Designs().designs.find({id, owner});
+    if (it == Designs().designs.end() || !it->second.hasCost) return false;
+    if (silver) *silver = it->second.silver;
+    if (gold) *gold = it->second.gold;
+    if (space) *space = it->second.space;
+    return true;
+  }
+  STRU_HOME_DESIGN view;
+};
+
+}  // namespace
+
+IHomeDesignMgr* CSimHomeExt::GetDesignMgr() {
+  static CHomeDesignMgr mgr;
+  return Designs().mgrPresent ? &mgr : nullptr;
+}
+
+SimDesigns& Designs() {
+  static SimDesigns designs;
+  return designs;
+}
+
+void CSimRequestExt::RequestDesign(uint32_t id, uint32_t owner, uint8_t flag) {
+  Rec("IRequestSender::RequestDesign", {Arg(id), Arg(owner), Arg(flag)});
+}
+
+void CSimRequestExt::RequestOtherDesign(uint32_t id, uint32_t owner, uint8_t flag) {
+  Rec("IRequestSender::RequestOtherDesign", {Arg(id), Arg(owner), Arg(flag)});
+}
+
+void CSimCoreExt::SetPickMode(int32_t mode, int32_t a, int32_t b, int32_t c) {
+  Rec("IGameCore::SetPickMode", {Arg(mode), Arg(a), Arg(b), Arg(c)});
+}
 
 }  // namespace quenby

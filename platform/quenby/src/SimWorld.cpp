@@ -2,6 +2,7 @@
 #include <map>
 
 #include "SimWorldBases.h"
+#include "quenby/SimDesigns.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBagItems.h"
@@ -509,7 +510,10 @@ CWorldObjects& Objects() {
 }  // namespace
 
 SimWorld& World() { return g_world; }
-void ResetWorld() { g_world = SimWorld(); }
+void ResetWorld() {
+  g_world = SimWorld();
+  Designs() = SimDesigns();
+}
 
 // State manager.
 uint8_t CSimStateExt::QueryPermission(int32_t action) const { return g_world.deniedActions.count(action) ? 255 : 0; }

@@ -2,6 +2,7 @@
 // The world operations of the core's root interfaces over quenby::World(); CSimGameCore derives
 // from these in place of the bare interfaces.
 
+#include "quenby/HomeDesigns.h"
 #include "quenby/GameCore.h"
 #include "quenby/SimWorld.h"
 
@@ -232,7 +233,7 @@ class CSimTaskDataExt : public ITaskDataMgr {
   void Reset() override;
 };
 
-class CSimRequestExt : public IRequestSender {
+class CSimRequestExt : public IRequestSender, public IDesignRequests {
  public:
   void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
   void RequestDoorway() override;  // SimBagItems.cpp
@@ -240,6 +241,8 @@ class CSimRequestExt : public IRequestSender {
   void RequestTeamMatePositions(uint32_t sequence) override;
   void ChangeTactic(uint8_t tacticId) override;
   void SendTeamNotice(uint8_t aim, uint32_t targetId, uint8_t lowest, uint8_t highest, uint8_t mask) override;
+  void RequestDesign(uint32_t id, uint32_t owner, uint8_t flag) override;       // SimHome.cpp
+  void RequestOtherDesign(uint32_t id, uint32_t owner, uint8_t flag) override;  // SimHome.cpp
   void MakeRecipe(uint32_t recipeId, const std::vector<STRU_MATERIAL_SLOT>& materials, int32_t a, int32_t b,
                   int32_t c) override;  // SimBagItems.cpp
   void RequestWeather() override;
@@ -316,7 +319,7 @@ class CSimRequestExt : public IRequestSender {
   void DyePet(int32_t petId, int32_t colourId) override;
 };
 
-class CSimHomeExt : public IHome {
+class CSimHomeExt : public IHome, public IHomeDesigns {
  public:
   void GoHome(uint32_t heroId) override;
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
@@ -328,9 +331,10 @@ class CSimHomeExt : public IHome {
   IHomePlantMgr* GetPlantMgr() override;
   uint32_t GetStoredMoney() const override;
   IPetStore* GetStoredPets() override;
+  IHomeDesignMgr* GetDesignMgr() override;
 };
 
-class CSimCoreExt : public IGameCore {
+class CSimCoreExt : public IGameCore, public IPickMode {
  public:
   IPlayerMgr* GetPlayerMgr() override;
   ITeamMgr* GetTeamMgr() override;
@@ -343,6 +347,7 @@ class CSimCoreExt : public IGameCore {
   IProfileService* GetProfileService() override;
   IFriendCenterMgr* GetFriendCenterMgr() override;  // SimLetters.cpp
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
+  void SetPickMode(int32_t mode, int32_t a, int32_t b, int32_t c) override;  // SimHome.cpp
   void PassPrivateText(const wchar_t* text, int32_t length) override;
   bool IsTextAllowed(const wchar_t* text, int32_t length) const override;
   uint32_t GetChatClock() const override;

@@ -101,7 +101,7 @@ void ClickItemLink(const STRU_FORMAT_ITEM_LINK& link, bool control, float x, flo
     if (!tip)
         return;
     wnd->ShowFrame(L"TooltipsFrame", true, true);
-    tip->ShowItemInfoTip(data->GetTipData(), data->GetIconInfo(), &g_linkItem, x, y, 0, false, false);
+    tip->ShowItemExtTip(x, y, &g_linkItem, data);
 }
 
 void ClickPetLink(const STRU_FORMAT_PET_LINK& link, bool control) {

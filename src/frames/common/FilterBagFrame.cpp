@@ -155,10 +155,15 @@ void CFilterBagFrame::FillSlot(CEGUI::Window* slot, IBag* bag, IItem* item, int3
         slot->setProperty("ImageColours", GetRedColourRect());
     else
         slot->setProperty("ImageColours", GetWhiteColourRect());
-    const STRU_ITEM_EXT_INFO* ext = item->GetItemExtInfo();
+    // The quality byte of the instance record, in the library's copy or the game logic's own.
+    uint8_t quality = 0;
+    if (const STRU_ITEM_EXT_INFO* ext = item->GetItemExtInfo())
+        quality = ext->f11;
+    else if (const STRU_GAME_ITEM_EXT* game = item->GetExtInfo())
+        quality = game->quality;
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
-    if (ext && ext->f11 != 0 && data) {
-        const auto effect = data->GetSlotEffect(SlotEffectKey(item->GetKind(), item->GetLevel(), ext->f11));
+    if (quality != 0 && data) {
+        const auto effect = data->GetSlotEffect(SlotEffectKey(item->GetKind(), item->GetLevel(), quality));
         if (!effect.empty()) {
             CEGUI::CWindowExt::SetEffectEnabled(slot, true);
             for (const auto& [name, value] : effect)
@@ -186,9 +191,11 @@ void CFilterBagFrame::Refresh() {
             FillSlot(m_pSlots[filled], bag, item, position, filled);
         ++filled;
     }
-    m_bySelected = kNone;
+    // A slot chosen before the refresh loses its frame when slot 0 takes the selection.
     if (filled > 0)
         SelectSlot(0);
+    else
+        m_bySelected = kNone;
     for (int i = filled; i < kSlots; ++i) {
         if (!m_pSlots[i])
             continue;

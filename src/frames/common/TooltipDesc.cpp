@@ -1,10 +1,13 @@
 #include "frames/common/TooltipDesc.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cwchar>
 
 #include "Mgr/GuiUtil.h"
 #include "data/CondAttribNames.h"
+#include "data/Condition.h"
+#include "data/GameEvent.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/GlobalTables.h"
 
@@ -436,6 +439,19 @@ void BuildFurniture(ItemTipOut& out, const ItemTipArgs& a, const ITipSource& sou
         if (int64_t v = Tip(tip, 36))
             Plus(info, L"价值：", v);
         RemainingTime(info, Ext(*a.ext), source, true);
+    }
+    // The life-profession level the furniture needs: only a single conditioned use event tells it.
+    const CGameEventSet& events = tip.tmpl.events;
+    const STRU_GLOBAL_EVENT_INFO* event = events.GetEventCount() == 1 ? events.GetEvent(0) : nullptr;
+    if (event && event->pCondition && event->pCondition->GetCount() > 0) {
+        if (ICondition* need = event->pCondition->FindByType(11, -1)) {
+            if (const auto profession = source.Profession(need->GetValues())) {
+                // Formatted into 40 characters: a longer line is cut.
+                std::wstring line = L"要求" + profession->name + L"等级：" + std::to_wstring(profession->level);
+                line.resize(std::min<size_t>(line.size(), 39));
+                info.push_back({line, source.ConditionMet(need) ? kTipWhite : kTipRed, false});
+            }
+        }
     }
     Finish(out, a, source);
 }

@@ -96,6 +96,13 @@ struct TipCardTemplate {
 };
 
 // What the builders ask of the game logic.
+struct TipProfession {
+    std::wstring name;
+    int32_t level = 0;
+};
+
+class ICondition;
+
 class ITipSource {
 public:
     virtual ~ITipSource() = default;
@@ -122,6 +129,10 @@ public:
     virtual std::optional<TipCardRecord> CardRecord(uint32_t cardItemId) const = 0;
     virtual std::optional<TipCardTemplate> CardTemplate(uint32_t templateId) const = 0;
     virtual bool CardCollected(uint8_t collectKey) const = 0;
+    // A furniture's profession need: whether the game core's conditions hold it, and the profession
+    // a condition's value names (its name and level).
+    virtual bool ConditionMet(ICondition* /*condition*/) const { return false; }
+    virtual std::optional<TipProfession> Profession(int64_t /*value*/) const { return std::nullopt; }
 };
 
 uint32_t TipQualityColour(int64_t quality);  // 0 outside 0..5

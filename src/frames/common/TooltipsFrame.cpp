@@ -1,7 +1,9 @@
 #include "frames/common/TooltipsFrame.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include <CEGUI/CEGUI.h>
@@ -15,6 +17,9 @@
 #include "public/Trevalle/FormatText.h"
 #include "quenby/Contacts.h"
 #include "quenby/GameCore.h"
+#include "quenby/HomeDesigns.h"
+#include "quenby/SkillBook.h"
+#include "data/Condition.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/OldNames.h"
 #include "wendrel/RichEdit.h"
@@ -138,6 +143,18 @@ public:
         return TipCardTemplate{item->GetName() ? item->GetName() : L"", item->GetGrade()};
     }
     bool CardCollected(uint8_t collectKey) const override { return m_hero && m_hero->HasCollectedCard(collectKey); }
+    bool ConditionMet(ICondition* condition) const override {
+        IConditionChecker* checker = m_core ? m_core->GetEventChecker(m_core->GetMsgPublisher()) : nullptr;
+        return condition && checker && condition->Check(checker, 0, 0, 0, 0, 0) == kCondPassed;
+    }
+    std::optional<TipProfession> Profession(int64_t value) const override {
+        IFormulationMgr* formulations = m_hero ? m_hero->GetFormulationMgr() : nullptr;
+        ILifePro* profession =
+            formulations && value >= 0 && value <= 0xFF ? formulations->GetLifePro(static_cast<uint8_t>(value)) : nullptr;
+        if (!profession)
+            return std::nullopt;
+        return TipProfession{profession->GetName() ? profession->GetName() : L"", profession->GetLevel()};
+    }
 
 private:
     IGameDataMgr* Data() const { return m_core ? m_core->GetGameDataMgr() : nullptr; }
@@ -314,6 +331,104 @@ void CTooltipsFrame::ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* 
     m_pCurrentItem = item;
     ShowItemInfoTip(item ? item->GetExtData() : nullptr, item ? item->GetIconInfo() : nullptr, ext, x, y, 0, false,
                     false);
+}
+
+void CTooltipsFrame::ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* ext, IItemData* data) {
+    m_pCurrentItem = nullptr;
+    ShowItemInfoTip(data ? data->GetTipData() : nullptr, data ? data->GetIconInfo() : nullptr, ext, x, y, 0, false,
+                    false);
+}
+
+namespace {
+
+// A design drawing's key: the first two 32-bit values of its instance buffer.
+bool DesignKey(IItem* item, uint32_t key[2]) {
+    STRU_ITEM_EXT_INFO copy;
+    const STRU_ITEM_EXT_INFO* ext = item->GetItemExtInfo();
+    if (!ext) {
+        const STRU_GAME_ITEM_EXT* game = item->GetExtInfo();
+        if (!game)
+            return false;
+        CopyItemExt(copy, *game);
+        ext = &copy;
+    }
+    std::memcpy(&key[0], ext->extraData, 4);
+    std::memcpy(&key[1], ext->extraData + 4, 4);
+    return true;
+}
+
+std::wstring ItemDescription(IItem* item) {
+    if (const STRU_GAME_ITEM_DATA* data = item->GetExtData(); data && data->description)
+        return *data->description;
+    if (const STRU_ITEM_TEMPLATE_INFO* tmpl = item->GetItemData(); tmpl && tmpl->description)
+        return *tmpl->description;
+    return L"";
+}
+
+}  // namespace
+
+void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
+    if (!item)
+        return;
+    if (!m_pText)
+        m_pText = new CFormatText();
+    SetVisible(m_pNamePane, true);
+    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
+    HideItemParts();
+    SetVisible(m_pInfoPane, true);
+    if (m_pInfoPane) {
+        m_pInfoPane->setPosition(m_starPos);
+        m_pInfoPane->setHeight(CEGUI::UDim(0, 157.f - m_nameSize.d_y.d_offset));
+    }
+    SetSize(m_pRootWnd, 185.f, 157.f);
+    m_pText->Clear();
+    const std::vector<TipRun> title = {FurnitureTitle(item->GetName() ? item->GetName() : L"")};
+    Stream(m_pNamePane, title);
+    Stream(m_pInfoPane, {});
+    uint32_t key[2] = {0, 0};
+    DesignKey(item, key);
+    IHome* home = m_pGameCore ? m_pGameCore->GetHome() : nullptr;
+    IHomeDesigns* estate = DesignsOf(home);
+    IHomeDesignMgr* designs = estate ? estate->GetDesignMgr() : nullptr;
+    const STRU_HOME_DESIGN* design = designs ? designs->FindDesign(key[0], key[1]) : nullptr;
+    std::vector<TipRun> lines;
+    if (design) {
+        std::wstring name = L"  ---" + design->name;
+        name.resize(std::min<size_t>(name.size(), 39));
+        lines.push_back({name + L"\n", kTipOrange, false});
+    } else if (key[0] != m_lastKey[0] || key[1] != m_lastKey[1]) {
+        // Asked once per drawing until the tip hides; a later hover finds the arrived record.
+        if (m_pGameCore) {
+            if (IPickMode* pick = PickModeOf(m_pGameCore))
+                pick->SetPickMode(0, 0, 0, 0);
+            if (IDesignRequests* requests = DesignRequestsOf(m_pGameCore->GetRequestSender())) {
+                const uint16_t n = static_cast<uint16_t>(key[0] & 0xFFFF);
+                if (n < 500 || (n >= 1000 && n < 5500) || (n >= 10000 && n < 35000))
+                    requests->RequestDesign(key[0], key[1], 0);
+                else
+                    requests->RequestOtherDesign(key[0], key[1], 0);
+            }
+        }
+        m_lastKey[0] = key[0];
+        m_lastKey[1] = key[1];
+        return;
+    }
+    lines.push_back({L"售价：不可出售\n", kTipPaleYellow, false});
+    lines.push_back({L"描述: " + ItemDescription(item) + L"\n", kTipPaleYellow, false});
+    if (design) {
+        uint32_t silver = 0, gold = 0;
+        uint16_t space = 0;
+        if (designs->GetDesignCost(key[0], key[1], &silver, &gold, &space)) {
+            lines.push_back({L"\n使用设计图需要花费:\n ", kTipPaleYellow, false});
+            wchar_t buffer[129];
+            std::swprintf(buffer, 129, L"    银两 %d   金元宝 %d \n", static_cast<int>(silver), static_cast<int>(gold));
+            lines.push_back({buffer, kTipPaleYellow, false});
+            std::swprintf(buffer, 129, L"    占用装饰空间 %d\n", static_cast<int>(space));
+            lines.push_back({buffer, kTipPaleYellow, false});
+        }
+        lines.push_back({L"            设计者" + design->designer + L"\n", kTipOrange, false});
+    }
+    ShowTitledPane(title, lines, x, y);
 }
 
 void CTooltipsFrame::BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP_INFO* tipInfo,

@@ -16,6 +16,7 @@
 class CFormatText;
 class IGameDataMgr;
 class IItem;
+class IItemData;
 class ITeamMember;
 class ISkillData;
 class IPet;
@@ -67,6 +68,11 @@ public:
                          bool noCompare);
     // The item of a chat link: its own record with the item's data and icon.
     void ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* ext, IItem* item);
+    // A chat link's item: the template's records with the link's own instance record. No game-core
+    // item stands behind it, so nothing earlier hovered is compared with it.
+    void ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* ext, IItemData* data);
+    // A design drawing: its design's name, cost and designer; asks once for a design not yet known.
+    void ShowItemDescTip(IItem* item, float x, float y);
     void ShowFormatText(const CFormatText& text, float x, float y);
     void SetTipVisible(bool outside, float x, float y);
     void ShowEquipCompare(bool repositionOnly);

@@ -369,8 +369,10 @@ void CHeadFrame::Refresh() {
         SetBar(m_pPetHp, f[kPetHp], f[kPetMaxHp], 100205, {f[kPetHp], f[kPetMaxHp]});
         SetBar(m_pPetMp, f[kPetMp], f[kPetMaxMp], 100206, {f[kPetMp], f[kPetMaxMp]});
         SetBar(m_pPetLoyal, pet.byPopularity, pet.byPopularityMax, 100207, {pet.byPopularity, pet.byPopularityMax});
-        SetBar(m_pPetExp, static_cast<double>(exp), petNeed, 100208,
-               {static_cast<uint64_t>(exp), static_cast<uint32_t>(petNeed)});
+        // Past the last level the table gives -1: like the hero's, the bar and its tip stay as they are.
+        if (petNeed > 0)
+            SetBar(m_pPetExp, static_cast<double>(exp), petNeed, 100208,
+                   {static_cast<uint64_t>(exp), static_cast<uint32_t>(petNeed)});
         SetModelPicture(m_pGameData, pet.wPetDataId, m_pPetIcon);
     } else {
         for (CEGUI::Window* window : {static_cast<CEGUI::Window*>(m_pPetHp), static_cast<CEGUI::Window*>(m_pPetMp),

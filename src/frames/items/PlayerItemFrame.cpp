@@ -497,8 +497,12 @@ bool CPlayerItemFrame::OnSlotMouseMove(const CEGUI::EventArgs& args) {
             m_nTooltipSlot = slot;
         }
         const CEGUI::Vector2f at = MousePosition();
-        // The tip of an equipment piece brings the worn pieces of its place beside it.
-        m_pTooltip->ShowObjectTip(item, at.d_x, at.d_y, 0, same, false);
+        // A design drawing tells its design; the tip of an equipment piece brings the worn pieces of
+        // its place beside it.
+        if (item->GetTypeId() == kDesignPlanA || item->GetTypeId() == kDesignPlanB)
+            m_pTooltip->ShowItemDescTip(item, at.d_x, at.d_y);
+        else
+            m_pTooltip->ShowObjectTip(item, at.d_x, at.d_y, 0, same, false);
     } else if (m_pWndMgr && m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false)) {
         HideTooltip();
     }

@@ -126,6 +126,12 @@ TEST_F(FilterBagTest, SlotLooksBlockedRefusedAndQuality) {
     EXPECT_EQ(Prop(3, "ImageColours"), GetWhiteColourRect().c_str());
     EXPECT_EQ(Prop(2, "EffectEnabled"), "true");
     EXPECT_FLOAT_EQ(tb.Window(Slot(2))->getAlpha(), 0.5f);
+    // Quality from the game logic's own instance record when the library's copy is missing.
+    quenby::BagItems().items[{2, 3}].hasRecords = true;
+    quenby::BagItems().items[{2, 3}].ext.quality = 3;
+    quenby::BagItems().items[{2, 3}].level = 20;
+    tb.Publish(0x20043B);
+    EXPECT_EQ(Prop(3, "EffectEnabled"), "true");
     // A blocked item can still be chosen.
     ASSERT_TRUE(tb.Click(Slot(1)));
     ASSERT_TRUE(tb.Click(Slot(0)));
@@ -134,6 +140,24 @@ TEST_F(FilterBagTest, SlotLooksBlockedRefusedAndQuality) {
     EXPECT_EQ(Prop(1, "FrameEnabled"), "false");
     ASSERT_TRUE(tb.Click(Slot(7)));  // empty: ignored
     EXPECT_EQ(Picker()->GetSelectedSlot(), 0);
+}
+
+TEST_F(FilterBagTest, ARefreshMovesTheSelectionFrameBackToTheFirstSlot) {
+    for (int32_t pos = 0; pos < 4; ++pos)
+        Put(pos, 15);
+    Open(15);
+    for (uint32_t message : {0x200424u, 0x200422u, 0x20043Bu}) {
+        SCOPED_TRACE(message);
+        // Presses on two windows in turn: a second press on the same one is a double click.
+        ASSERT_TRUE(tb.Click(Slot(1)));
+        ASSERT_TRUE(tb.Click(Slot(2)));
+        ASSERT_EQ(Prop(2, "FrameEnabled"), "true");
+        ASSERT_EQ(Prop(1, "FrameEnabled"), "false");
+        tb.Publish(message);
+        EXPECT_EQ(Prop(0, "FrameEnabled"), "true");
+        EXPECT_EQ(Prop(2, "FrameEnabled"), "false") << "one framed slot only";
+        EXPECT_EQ(Picker()->GetSelectedSlot(), 0);
+    }
 }
 
 TEST(FilterBagKey, QualityKeyByKindAndLevel) {

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "data/Condition.h"
+#include "data/GameEvent.h"
 #include "frames/common/TooltipDesc.h"
 
 using namespace KZ;
@@ -769,4 +771,78 @@ TEST(TooltipTips, GatheringPointLines) {
     list.buildingLevel = 255;
     runs = GatherRuns(list);
     EXPECT_EQ(runs.size(), 2u);
+}
+
+namespace {
+
+// A furniture whose single use event needs a life-profession level.
+class ProfessionSource : public FakeSource {
+public:
+    bool met = true;
+    std::map<int64_t, TipProfession> professions;
+    mutable int64_t asked = -1;
+    bool ConditionMet(ICondition*) const override { return met; }
+    std::optional<TipProfession> Profession(int64_t value) const override {
+        asked = value;
+        return Find(professions, value);
+    }
+};
+
+void AddUseEvent(STRU_ITEM_TIP_INFO& tip, std::vector<std::pair<uint16_t, int64_t>> conditions, bool nested) {
+    auto* event = new STRU_GLOBAL_EVENT_INFO();
+    event->pCondition = static_cast<CComplexCondition*>(CreateCondition(1));
+    ICondition* holder = event->pCondition;
+    if (nested) {
+        ICondition* inner = CreateCondition(1);
+        holder->Add(inner);
+        holder = inner;
+    }
+    for (const auto& [type, value] : conditions) {
+        ICondition* c = CreateCondition(0);
+        c->SetCode(MakeCondCode(type, 1));
+        c->SetValues(value);
+        holder->Add(c);
+    }
+    tip.tmpl.events.AddEvent(event);
+}
+
+}  // namespace
+
+TEST(TooltipDesc, FurnitureNamesTheProfessionLevelItNeeds) {
+    struct Case {
+        const char* name;
+        int events;  // use events, each with the conditions below
+        std::vector<std::pair<uint16_t, int64_t>> conditions;
+        bool nested;
+        bool met;
+        std::wstring line;  // empty: no profession line
+        uint32_t colour;
+    } cases[] = {
+        {"met", 1, {{11, 4}}, false, true, L"要求木工等级：3", kTipWhite},
+        {"not met", 1, {{11, 4}}, false, false, L"要求木工等级：3", kTipRed},
+        {"found among others", 1, {{2, 1}, {11, 4}}, false, true, L"要求木工等级：3", kTipWhite},
+        {"found in a nested list", 1, {{11, 4}}, true, true, L"要求木工等级：3", kTipWhite},
+        {"no profession condition", 1, {{2, 1}}, false, true, L"", 0},
+        {"two events", 2, {{11, 4}}, false, true, L"", 0},
+        {"no event", 0, {}, false, true, L"", 0},
+        {"empty condition list", 1, {}, false, true, L"", 0},
+        {"unknown profession", 1, {{11, 9}}, false, true, L"", 0},
+        {"cut to the line's room", 1, {{11, 5}}, false, true, L"要求" + std::wstring(37, L'长'), kTipWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Item item(Attribs{{131, 15}});
+        for (int i = 0; i < c.events; ++i)
+            AddUseEvent(item.tip, c.conditions, c.nested);
+        ProfessionSource source;
+        source.met = c.met;
+        source.professions[4] = TipProfession{L"木工", 3};
+        source.professions[5] = TipProfession{std::wstring(40, L'长'), 12};
+        const ItemTipOut out = item.Build(source);
+        EXPECT_EQ(Count(out.info, L"要求"), c.line.empty() ? 0 : 1);
+        if (!c.line.empty()) {
+            EXPECT_TRUE(Has(out.info, c.line.substr(0, 39), c.colour));
+            EXPECT_EQ(Count(out.info, L"\n要求"), 0) << "no line feed of its own";
+        }
+    }
 }

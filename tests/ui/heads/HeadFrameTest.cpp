@@ -124,6 +124,33 @@ TEST_F(HeadFrameTest, BarsAndTooltipsFollowTheHeroAndThePet) {
     EXPECT_FLOAT_EQ(Bar("HeadFrame/PetHP"), 0.0f);
 }
 
+TEST_F(HeadFrameTest, PetExperienceShareStopsPastTheLastLevel) {
+    tb.Sim().SetText(100208, L"宠物经验:%u/%u");
+    struct Case {
+        uint8_t level;
+        uint64_t exp;
+        float share;  // the bar afterwards
+        const wchar_t* tip;
+    } cases[] = {
+        {12, 300, 300.0f / 1300.0f, L"宠物经验:300/1300"},
+        {99, 5000, 0.5f, L"宠物经验:5000/10000"},
+        // The table gives -1 past level 100: the bar and its tip keep what they showed.
+        {100, 7000, 0.5f, L"宠物经验:5000/10000"},
+        {12, 650, 0.5f, L"宠物经验:650/1300"},
+    };
+    for (const Case& c : cases) {
+        auto it = std::find_if(quenby::Pets().carried.begin(), quenby::Pets().carried.end(),
+                               [](const quenby::SimPet& p) { return p.show.dwFirstId == 71; });
+        ASSERT_NE(it, quenby::Pets().carried.end());
+        it->show.byLevel = c.level;
+        it->show.qwPoints = c.exp;
+        tb.Publish(0x200FC9);
+        EXPECT_FLOAT_EQ(Bar("HeadFrame/PetExp"), c.share) << int(c.level);
+        EXPECT_EQ(Tip("HeadFrame/PetExp"), c.tip) << int(c.level);
+        EXPECT_GE(Bar("HeadFrame/PetExp"), 0.0f);
+    }
+}
+
 TEST_F(HeadFrameTest, LevelUpButtonAndNoticeFollowTheExperienceNeed) {
     struct Case {
         int level;
