@@ -2,7 +2,6 @@
 // The world operations of the core's root interfaces over quenby::World(); CSimGameCore derives
 // from these in place of the bare interfaces.
 
-#include "quenby/HomeDesigns.h"
 #include "quenby/GameCore.h"
 #include "quenby/SimWorld.h"
 
@@ -233,7 +232,7 @@ class CSimTaskDataExt : public ITaskDataMgr {
   void Reset() override;
 };
 
-class CSimRequestExt : public IRequestSender, public IDesignRequests {
+class CSimRequestExt : public IRequestSender {
  public:
   void MakeMagicCard(uint32_t cardId, const std::vector<STRU_CARD_MATERIAL>& materials) override;
   void RequestDoorway() override;  // SimBagItems.cpp
@@ -319,7 +318,7 @@ class CSimRequestExt : public IRequestSender, public IDesignRequests {
   void DyePet(int32_t petId, int32_t colourId) override;
 };
 
-class CSimHomeExt : public IHome, public IHomeDesigns {
+class CSimHomeExt : public IHome {
  public:
   void GoHome(uint32_t heroId) override;
   uint32_t GetGatherKey(int32_t elementId, uint8_t slot, int32_t collectionId) const override;
@@ -334,7 +333,7 @@ class CSimHomeExt : public IHome, public IHomeDesigns {
   IHomeDesignMgr* GetDesignMgr() override;
 };
 
-class CSimCoreExt : public IGameCore, public IPickMode {
+class CSimCoreExt : public IGameCore {
  public:
   IPlayerMgr* GetPlayerMgr() override;
   ITeamMgr* GetTeamMgr() override;

@@ -17,7 +17,6 @@
 #include "public/Trevalle/FormatText.h"
 #include "quenby/Contacts.h"
 #include "quenby/GameCore.h"
-#include "quenby/HomeDesigns.h"
 #include "quenby/SkillBook.h"
 #include "data/Condition.h"
 #include "tolvane/MapMgr.h"
@@ -388,8 +387,7 @@ void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
     uint32_t key[2] = {0, 0};
     DesignKey(item, key);
     IHome* home = m_pGameCore ? m_pGameCore->GetHome() : nullptr;
-    IHomeDesigns* estate = DesignsOf(home);
-    IHomeDesignMgr* designs = estate ? estate->GetDesignMgr() : nullptr;
+    IHomeDesignMgr* designs = home ? home->GetDesignMgr() : nullptr;
     const STRU_HOME_DESIGN* design = designs ? designs->FindDesign(key[0], key[1]) : nullptr;
     std::vector<TipRun> lines;
     if (design) {
@@ -399,9 +397,8 @@ void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
     } else if (key[0] != m_lastKey[0] || key[1] != m_lastKey[1]) {
         // Asked once per drawing until the tip hides; a later hover finds the arrived record.
         if (m_pGameCore) {
-            if (IPickMode* pick = PickModeOf(m_pGameCore))
-                pick->SetPickMode(0, 0, 0, 0);
-            if (IDesignRequests* requests = DesignRequestsOf(m_pGameCore->GetRequestSender())) {
+            m_pGameCore->SetPickMode(0, 0, 0, 0);
+            if (IRequestSender* requests = m_pGameCore->GetRequestSender()) {
                 const uint16_t n = static_cast<uint16_t>(key[0] & 0xFFFF);
                 if (n < 500 || (n >= 1000 && n < 5500) || (n >= 10000 && n < 35000))
                     requests->RequestDesign(key[0], key[1], 0);

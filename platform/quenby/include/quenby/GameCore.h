@@ -21,6 +21,7 @@
 #include "quenby/SkillBook.h"
 #include "quenby/Social.h"
 #include "quenby/Login.h"
+#include "quenby/HomeDesigns.h"
 #include "quenby/HomeLogic.h"
 #include "quenby/HeroSheet.h"
 #include "quenby/Letters.h"
@@ -83,6 +84,8 @@ class IOptionStore {
   virtual void GetSoundSetting1(uint8_t* on, float* volume) const = 0;
   virtual void GetSoundSetting2(uint8_t* on, float* volume) const = 0;
   virtual void SetScreenSize(int32_t width, int32_t height) = 0;
+  // The scene's pick mode (all zeros: plain picking).
+  virtual void SetPickMode(int32_t mode, int32_t a, int32_t b, int32_t c) = 0;
 
  protected:
   virtual ~IOptionStore() = default;
@@ -445,6 +448,9 @@ struct STRU_MATERIAL_SLOT {
 class IRequestSender {
  public:
   virtual void RequestPlayerInfo(uint32_t playerId) = 0;
+  // A design record not yet known: the hero's own id ranges and the others'.
+  virtual void RequestDesign(uint32_t id, uint32_t owner, uint8_t flag) = 0;
+  virtual void RequestOtherDesign(uint32_t id, uint32_t owner, uint8_t flag) = 0;
   // Teams: a team-mate's data (head picture), the team-mates' places (numbered), the hero's
   // formation changed, a recruitment notice.
   virtual void RequestPlayerData(uint32_t playerId) = 0;
@@ -593,6 +599,8 @@ class IHome {
   virtual int32_t GetEditKey() const = 0;
   // Null when the estate has no plant manager.
   virtual IHomePlantMgr* GetPlantMgr() = 0;
+  // The estate's designs (null: none).
+  virtual IHomeDesignMgr* GetDesignMgr() = 0;
   // The scene the estate is shown in.
   virtual uint32_t GetEditScene() const = 0;
   // A picked object moves to a cell of the estate.
