@@ -13,8 +13,6 @@
 #include "brunnet/Brunnet.h"
 #include "frames/bars/FuncBarFrames.h"
 #include "moltra/Engine.h"
-#include "moltra/RendererDevice.h"
-#include "quenby/SceneDraw.h"
 #include "quenby/GameCore.h"
 #include "behaviour/StateHelpers.h"
 #include "public/Trevalle/FormatText.h"
@@ -67,8 +65,8 @@ int CGuiBattleStateBehavior::Render(CGuiMgr* mgr) {
             renderer->EndScene(1);
         return 0;
     }
-    if (IGameCoreDraw* scene = GetGameCoreDraw(GetGlobalGameCore()))
-        scene->Render(-1);
+    if (IGameCore* core = GetGlobalGameCore())
+        core->Render(-1);
     // The interface is always drawn in battle: the switch that hides it elsewhere is not asked.
     RenderGui();
     if (CGuiHintMsgMgr* hints = mgr->GetHintMgr()) {
@@ -292,8 +290,8 @@ CGuiBattleBehavior::CGuiBattleBehavior() : CGuiStateBehavior(1), m_pPhase(CGuiBa
 
 void CGuiBattleBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
     // The engine checks its device on every battle frame before the phase moves on.
-    if (IRendererDevice* device = GetRendererDevice(GetRenderer()))
-        device->CheckDevice();
+    if (IRenderer* renderer = GetRenderer())
+        renderer->CheckDevice();
     m_pPhase->Update(mgr, elapsedMs);
 }
 

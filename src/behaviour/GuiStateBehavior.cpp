@@ -15,8 +15,6 @@
 #include "Mgr/MsgIds.h"
 #include "Mgr/StateManager.h"
 #include "moltra/Engine.h"
-#include "moltra/RendererDevice.h"
-#include "quenby/SceneDraw.h"
 #include "wendrel/PickupCtrl.h"
 #include "behaviour/StateHelpers.h"
 #include "public/Trevalle/FormatText.h"
@@ -52,8 +50,8 @@ int CGuiStateBehavior::Render(CGuiMgr* mgr) {
     // Right after a screen-mode change the scene and the interface wait a second for the device.
     const bool paused = BeginStateFrame(mgr);
     if (!paused) {
-        if (IGameCoreDraw* scene = GetGameCoreDraw(GetGlobalGameCore()))
-            scene->Render(-1);
+        if (IGameCore* core = GetGlobalGameCore())
+            core->Render(-1);
         RenderScene(mgr);
     }
     // F11 hides the interface: the toolkit, the hint lines and the heads go with it.

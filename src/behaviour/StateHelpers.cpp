@@ -14,8 +14,6 @@
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
 #include "moltra/Engine.h"
-#include "moltra/RendererDevice.h"
-#include "quenby/SceneDraw.h"
 #include "quenby/MgrLogic.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
@@ -28,8 +26,8 @@
 bool BeginStateFrame(CGuiMgr* mgr) {
     IRenderer* renderer = GetRenderer();
     if (mgr->IsModeChangeGuarded())
-        if (IRendererDevice* device = GetRendererDevice(renderer))
-            device->CheckDevice();
+        if (renderer)
+            renderer->CheckDevice();
     if (CChatMsgDlg* chat = mgr->GetChatMsgDlg())
         chat->Render();
     if (renderer) {

@@ -1,5 +1,4 @@
 #include "moltra/Engine.h"
-#include "moltra/RendererDevice.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -44,7 +43,7 @@ struct HandleInfo {
   ITexture* bound = nullptr;
 };
 
-class CHeadlessRenderer final : public IRenderer, public IRendererDevice {
+class CHeadlessRenderer final : public IRenderer {
  public:
   explicit CHeadlessRenderer(const STRU_RENDER_PARAM& param) : m_param(param) {
     m_width = param.nWidth;

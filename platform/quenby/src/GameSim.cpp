@@ -52,8 +52,7 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimRequestExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
-                           public ITaskMgr,
-                           public IGameCoreDraw {
+                           public ITaskMgr {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -109,7 +108,7 @@ class CSimGameCore final : public CSimCoreExt,
     ++m_sim.m_core.updates;
     m_sim.m_core.updatedMs += elapsedMs;
   }
-  // IGameCoreDraw: every frame as well, counted.
+  // Every frame as well, counted.
   void Render(int32_t view) override {
     ++g_sceneDraws;
     g_lastSceneView = view;

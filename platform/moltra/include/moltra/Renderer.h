@@ -114,6 +114,8 @@ class IRenderer {
   virtual RENDER_HANDLE CreateWindowTarget(HWND window, int width, int height) = 0;
   virtual void ReleaseWindowTarget(RENDER_HANDLE target) = 0;
   virtual void SetWindowTarget(RENDER_HANDLE target) = 0;
+  // Restores a lost device; asked every frame while a new screen mode settles, and every battle frame.
+  virtual void CheckDevice() = 0;
   // A disabled target presents nothing (its window is hidden).
   virtual void EnableWindowTarget(RENDER_HANDLE target, bool enabled) = 0;
 
