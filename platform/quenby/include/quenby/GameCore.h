@@ -84,11 +84,6 @@ class IOptionStore {
   virtual void GetSoundSetting1(uint8_t* on, float* volume) const = 0;
   virtual void GetSoundSetting2(uint8_t* on, float* volume) const = 0;
   virtual void SetScreenSize(int32_t width, int32_t height) = 0;
-  // Draws the game's scene, once per frame from the interface's frame draw; view -1 is the
-  // current map's own view.
-  virtual void Render(int32_t view) = 0;
-  // The scene's pick mode (all zeros: plain picking).
-  virtual void SetPickMode(int32_t mode, int32_t a, int32_t b, int32_t c) = 0;
 
  protected:
   virtual ~IOptionStore() = default;
@@ -692,6 +687,11 @@ class IGameCore {
   // Lifecycle. Init returns non-null on success.
   virtual IGameCore* Init(int32_t width, int32_t height) = 0;
   virtual void SetScreenSize(int32_t width, int32_t height) = 0;
+  // Draws the game's scene, once per frame from the interface's frame draw; view -1 is the
+  // current map's own view.
+  virtual void Render(int32_t view) = 0;
+  // The scene's pick mode (all zeros: plain picking).
+  virtual void SetPickMode(int32_t mode, int32_t a, int32_t b, int32_t c) = 0;
   virtual void ReleaseObjects() = 0;
   virtual void SetPublisher(IMessagePublisher* publisher) = 0;
   virtual IMessagePublisher* GetMsgPublisher() = 0;
