@@ -55,7 +55,7 @@ def page(d, suffix, first_marker, second_marker, change):
 w(0, '<?xml version="1.0" encoding="UTF-8"?>')
 w(0, '<GUILayout version="4">')
 w(1, '<Window type="GameLook/FrameWindow" name="PetNaturalUpFrame">')
-w(2, '<Property name="Area" value="{{0.5,-215},{0.5,-220},{0.5,215},{0.5,220}}"/>')
+w(2, '<Property name="Area" value="{{0,185},{0,80},{0,615},{0,520}}"/>')
 w(2, '<Property name="Visible" value="false"/>')
 w(2, '<Property name="Text" value="资质提升"/>')
 text(2, "TitText", (12, 30, 300, 50))

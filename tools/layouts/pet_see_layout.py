@@ -15,7 +15,7 @@ def image(name, a, hidden=False): win("GameLook/StaticImage", name, a, [("Visibl
 w(0, '<?xml version="1.0" encoding="UTF-8"?>')
 w(0, '<GUILayout version="4">')
 w(1, '<Window type="GameLook/FrameWindow" name="PetSeeFrame">')
-w(2, '<Property name="Area" value="{{0.5,-245},{0.5,-245},{0.5,245},{0.5,245}}"/>')
+w(2, '<Property name="Area" value="{{0,155},{0,55},{0,645},{0,545}}"/>')
 w(2, '<Property name="Visible" value="false"/>')
 w(2, '<Property name="Text" value="宠物查看"/>')
 win("GameLook/Button", "CloseButton", (450, 4, 474, 28), [("Text", "X")])

@@ -522,9 +522,8 @@ bool CPetNaturalUpFrame::OnDropMaterialClick(const CEGUI::EventArgs&) {
     return true;
 }
 
-bool CPetNaturalUpFrame::OnRaiseClick(const CEGUI::EventArgs& args) {
-    if (AlreadyHandled(args))
-        return false;
+bool CPetNaturalUpFrame::OnRaiseClick(const CEGUI::EventArgs&) {
+    // A click arrives after its button-up, which the toolkit has already counted as handled.
     if (m_byPage == kChangePage)
         return true;
     IPet* main = FindPet(m_nMainPetId);

@@ -83,7 +83,7 @@ TEST_F(PetRaiseTest, RaiseAsksBeforeTheMaterialPetIsGivenUp) {
     EXPECT_EQ(Info("Slot2Desc"), L"物攻资质:1300(86%)");
     EXPECT_FALSE(R("ComposeButton")->isDisabled());
 
-    tb.Click("NaturalUpFrame/ComposeButton");
+    Press("NaturalUpFrame/ComposeButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_EQ(Count("IRequestSender::RaisePetAptitude"), 0u);
     ASSERT_TRUE(tb.Shown(L"MessageFrame"));
     EXPECT_NE(BoxText().find(L"玄甲龟"), std::wstring::npos) << "the box names the pet given up";
@@ -91,7 +91,7 @@ TEST_F(PetRaiseTest, RaiseAsksBeforeTheMaterialPetIsGivenUp) {
     EXPECT_EQ(Count("IRequestSender::RaisePetAptitude"), 0u);
     EXPECT_TRUE(tb.Shown(L"PetNaturalUpFrame"));
 
-    tb.Click("NaturalUpFrame/ComposeButton");
+    Press("NaturalUpFrame/ComposeButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     Answer(KZ::CPetNaturalUpFrame::kConfirmTag, 2);
     EXPECT_TRUE(Requested("IRequestSender::RaisePetAptitude(5002,5003,0)"));
     EXPECT_FALSE(tb.Shown(L"PetNaturalUpFrame")) << "the result closes the window";
@@ -101,14 +101,14 @@ TEST_F(PetRaiseTest, RaiseAsksBeforeTheMaterialPetIsGivenUp) {
 
 TEST_F(PetRaiseTest, AnswerForPetsChangedWhileAskingSendsNothing) {
     OpenWithPets();
-    tb.Click("NaturalUpFrame/ComposeButton");
+    Press("NaturalUpFrame/ComposeButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     ASSERT_TRUE(Raise()->IsConfirmPending());
-    tb.Click("NaturalUpFrame/CancelButton2");
+    Press("NaturalUpFrame/CancelButton2", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     Answer(KZ::CPetNaturalUpFrame::kConfirmTag, 2);
     EXPECT_EQ(Count("IRequestSender::RaisePetAptitude"), 0u);
     // An answer of another box's tag is not this window's.
     Pick("Text0_1", 5003);
-    tb.Click("NaturalUpFrame/ComposeButton");
+    Press("NaturalUpFrame/ComposeButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     Answer(77, 2);
     EXPECT_EQ(Count("IRequestSender::RaisePetAptitude"), 0u);
 }
@@ -118,7 +118,7 @@ TEST_F(PetRaiseTest, SamePetTwiceShowsItsTextAndSendsNothing) {
     Raise()->SetChosenPet(0, 5002);
     Raise()->SetChosenPet(1, 5002);
     Raise()->Refresh();
-    tb.Click("NaturalUpFrame/ComposeButton");
+    Press("NaturalUpFrame/ComposeButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_EQ(LastHint(), L"same pet");
     EXPECT_FALSE(tb.Shown(L"MessageFrame"));
     EXPECT_EQ(Count("IRequestSender::RaisePetAptitude"), 0u);
@@ -143,7 +143,7 @@ TEST_F(PetRaiseTest, MarkersFollowKindLoyaltyAndPage) {
     EXPECT_TRUE(R("TitleBGImage3BTn1")->isVisible());
     EXPECT_FALSE(R("TitleBGImage3BTn2")->isVisible());
     EXPECT_TRUE(R("ComposeButton")->isDisabled());
-    tb.Click("NaturalUpFrame/ComposeButton");
+    Press("NaturalUpFrame/ComposeButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_EQ(Count("IRequestSender::RaisePetAptitude"), 0u);
 }
 

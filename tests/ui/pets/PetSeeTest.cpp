@@ -137,6 +137,7 @@ TEST_F(PetSeeTest, ByIdFollowsTheLivePet) {
 TEST_F(PetSeeTest, PointerMovesByRace) {
     for (uint8_t race = 1; race <= 5; ++race)
         quenby::Pets().aptitudeWeights[race] = quenby::Pets().aptitudeWeights[1];
+    Known().type->byRace = 5;  // race 5 leaves the pointer where the layout puts it
     ASSERT_TRUE(See()->SetPetData(Record()));
     const float saved = S("Img0")->getYPosition().d_offset;
     struct Case {
