@@ -366,14 +366,16 @@ std::wstring ItemDescription(IItem* item) {
 
 }  // namespace
 
-void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
-    if (!item)
-        return;
+void CTooltipsFrame::BeginNarrowTip() {
     if (!m_pText)
         m_pText = new CFormatText();
     SetVisible(m_pNamePane, true);
     SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
     HideItemParts();
+}
+
+void CTooltipsFrame::BeginFurnitureTip() {
+    BeginNarrowTip();
     SetVisible(m_pInfoPane, true);
     if (m_pInfoPane) {
         m_pInfoPane->setPosition(m_starPos);
@@ -381,6 +383,12 @@ void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
     }
     SetSize(m_pRootWnd, 185.f, 157.f);
     m_pText->Clear();
+}
+
+void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
+    if (!item)
+        return;
+    BeginFurnitureTip();
     const std::vector<TipRun> title = {FurnitureTitle(item->GetName() ? item->GetName() : L"")};
     Stream(m_pNamePane, title);
     Stream(m_pInfoPane, {});
@@ -702,11 +710,7 @@ void CTooltipsFrame::BuildSkillDesc(ISkillData* skill, float x, float y, int32_t
     ICastStateTable* states = hero ? hero->GetCastStateTable() : nullptr;
     if (!hero || !hero->GetSkillMgr() || !info || !states)
         return;
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, true);
-    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
-    HideItemParts();
+    BeginNarrowTip();
     Stream(m_pNamePane, {{SkillTitle(info->name, hotKey, TitleWidths(info->name)), kSkillTitle, false}});
 
     SkillTipState state;
@@ -741,11 +745,7 @@ void CTooltipsFrame::BuildSkillDesc(ISkillData* skill, float x, float y, int32_t
 void CTooltipsFrame::ShowFastkeyTip(IFormulation* formula, float x, float y, int32_t hotKey) {
     if (!formula)
         return;
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, true);
-    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
-    HideItemParts();
+    BeginNarrowTip();
     const std::wstring name = formula->GetName() ? formula->GetName() : L"";
     Stream(m_pNamePane, FastkeyTitle(name, hotKey, TitleWidths(name)));
     m_pText->Clear();
@@ -807,11 +807,7 @@ void CTooltipsFrame::ShowPlacementHint(float x, float y) {
 
 void CTooltipsFrame::ShowPeopleTip(const std::wstring& title, const std::vector<TipRun>& lines, bool outside,
                                    float x, float y) {
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, true);
-    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
-    HideItemParts();
+    BeginNarrowTip();
     Stream(m_pNamePane, {{title, kTipPeopleTitle, false}});
     SetVisible(m_pInfoPane, true);
     m_pText->Clear();
@@ -879,11 +875,7 @@ void CTooltipsFrame::ShowFriendTip(const STRU_FRIEND_ENTRY* entry, float x, floa
 void CTooltipsFrame::ShowPlayerBriefTip(int32_t playerId, float x, float y) {
     if (playerId == -1)
         return;
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, true);
-    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
-    HideItemParts();
+    BeginNarrowTip();
     // Without the profile the panes are set up but keep their texts and the tip stays put.
     IProfileService* profiles = m_pGameCore ? m_pGameCore->GetProfileService() : nullptr;
     const STRU_PLAYER_BRIEF* profile = profiles ? profiles->GetProfile(playerId) : nullptr;
@@ -959,18 +951,7 @@ void CTooltipsFrame::ShowTitledPane(const std::vector<TipRun>& title, const std:
 }
 
 void CTooltipsFrame::ShowFurnitureTip(uint32_t elementId, float x, float y) {
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, true);
-    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
-    HideItemParts();
-    SetVisible(m_pInfoPane, true);
-    if (m_pInfoPane) {
-        m_pInfoPane->setPosition(m_starPos);
-        m_pInfoPane->setHeight(CEGUI::UDim(0, 157.f - m_nameSize.d_y.d_offset));
-    }
-    SetSize(m_pRootWnd, 185.f, 157.f);
-    m_pText->Clear();
+    BeginFurnitureTip();
     IHome* estate = CurrentEstate();
     IHomeEleMgr* elements = estate ? estate->GetEleMgr() : nullptr;
     IHomeElement* element = elements ? elements->GetElement(elementId) : nullptr;
@@ -984,11 +965,7 @@ void CTooltipsFrame::ShowFurnitureTip(uint32_t elementId, float x, float y) {
 void CTooltipsFrame::ShowStuntTip(ISkill* skill, float x, float y) {
     if (!skill)
         return;
-    if (!m_pText)
-        m_pText = new CFormatText();
-    SetVisible(m_pNamePane, true);
-    SetSize(m_pNamePane, 185.f, m_nameSize.d_y.d_offset);
-    HideItemParts();
+    BeginNarrowTip();
     const std::wstring name = skill->GetName() ? skill->GetName() : L"";
     const TipTitleWidths w = TitleWidths(name + L"特技：");
     Stream(m_pNamePane, {{StuntTitle(name, w.name, w.pane, w.space), kTipWhite, false}});

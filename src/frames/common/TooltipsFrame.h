@@ -119,6 +119,10 @@ private:
     static float TextHeight(CEGUI::CRichEdit* pane);
     TipTitleWidths TitleWidths(const std::wstring& name) const;
     void HideItemParts();
+    // The narrow (185-pixel) tips: the name pane shown, the item parts hidden; the furniture-sized
+    // ones also set the info pane and the tip's size and clear the text.
+    void BeginNarrowTip();
+    void BeginFurnitureTip();
     // A tip of the info pane alone, width x height, placed beside the cursor.
     void ShowInfoOnly(float width, float height, float x, float y);
     IHome* CurrentEstate() const;

@@ -8,6 +8,9 @@
 #include "quenby/GameCore.h"
 #include "quenby/GameCore.h"
 #include "wnd/GuiText.h"
+#include "wnd/WndMgr.h"
+#include "frames/common/TooltipsFrame.h"
+#include "public/Trevalle/EventArgs.h"
 #include "wnd/WndImages.h"
 
 namespace KZ {
@@ -172,6 +175,28 @@ bool BuildPetAssessment(IGameDataMgr* data, uint8_t race, const STRU_PET_APTITUD
     if (result)
         *result = out;
     return true;
+}
+
+}  // namespace KZ
+
+namespace KZ {
+
+void ShowPetSkillTip(CWndMgr* wndMgr, IPet* pet, const CEGUI::EventArgs& args, IPet* owner) {
+    CEGUI::Window* slot = EventWindow(args);
+    if (!pet || !slot || !wndMgr)
+        return;
+    IPetSkill* skill = pet->GetSkill(static_cast<uint8_t>(slot->getID()));
+    if (!skill) {
+        wndMgr->HideFrameByName(L"TooltipsFrame");
+        return;
+    }
+    auto* tips = dynamic_cast<CTooltipsFrame*>(wndMgr->GetDlg(L"TooltipsFrame", true));
+    wndMgr->ShowFrame(L"TooltipsFrame", true, true);
+    if (tips && skill->GetSkillData()) {
+        const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+        tips->BuildSkillDesc(skill->GetSkillData(), mouse ? mouse->position.d_x : 0.f,
+                             mouse ? mouse->position.d_y : 0.f, -1, owner);
+    }
 }
 
 }  // namespace KZ

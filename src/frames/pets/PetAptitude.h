@@ -9,8 +9,11 @@
 
 class CFormatText;
 class IGameDataMgr;
+class IPet;
+class CWndMgr;
 
 namespace CEGUI {
+class EventArgs;
 class Window;
 }
 
@@ -58,5 +61,9 @@ struct STRU_PET_ASSESSMENT {
 // Builds the assessment text of a race from the graded state; false when the race has no weights.
 bool BuildPetAssessment(IGameDataMgr* data, uint8_t race, const STRU_PET_APTITUDE_STATE& state, CFormatText& text,
                         STRU_PET_ASSESSMENT* result);
+
+// Hovering a skill slot (its window ID is the skill's index): the skill's tip, or no tip over an
+// empty slot. The owner, when given, is the pet whose figures the tip reads.
+void ShowPetSkillTip(CWndMgr* wndMgr, IPet* pet, const CEGUI::EventArgs& args, IPet* owner);
 
 }  // namespace KZ

@@ -232,21 +232,7 @@ void CPetExtFrame::Assess(uint8_t race) {
 
 bool CPetExtFrame::OnSlotHover(const CEGUI::EventArgs& args) {
     IPet* pet = ShownPet();
-    CEGUI::Window* slot = EventWindow(args);
-    if (!pet || !slot || !m_pWndMgr)
-        return true;
-    IPetSkill* skill = pet->GetSkill(static_cast<uint8_t>(slot->getID()));
-    if (!skill) {
-        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
-        return true;
-    }
-    auto* tips = dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true));
-    m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
-    if (tips && skill->GetSkillData()) {
-        const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-        tips->BuildSkillDesc(skill->GetSkillData(), mouse ? mouse->position.d_x : 0.f,
-                             mouse ? mouse->position.d_y : 0.f, -1, pet);
-    }
+    ShowPetSkillTip(m_pWndMgr, pet, args, pet);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "frames/chat/TalkRuns.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/pets/PetAptitude.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -490,35 +491,31 @@ bool CPetNaturalUpFrame::OnChooseChangeMaterialClick(const CEGUI::EventArgs& arg
     return true;
 }
 
-bool CPetNaturalUpFrame::OnDropMainClick(const CEGUI::EventArgs&) {
-    if (m_nMainPetId == -1)
-        return true;
+void CPetNaturalUpFrame::DropPet(int which) {
+    int32_t& petId = which == 0 ? m_nMainPetId : m_nMaterialPetId;
+    if (petId == -1)
+        return;
+    petId = -1;
+    // The chooser offers the dropped pet again; the other slot's pet stays excluded.
     if (auto* chooser = m_pWndMgr ? dynamic_cast<CPetChooseFrame*>(m_pWndMgr->GetDlg(L"PetChooseFrame", true)) : nullptr)
-        chooser->SetExcludedPets(-1, m_nMaterialPetId);
-    if (IModelView* view = m_mainPicture.GetView())
+        chooser->SetExcludedPets(m_nMainPetId, m_nMaterialPetId);
+    if (IModelView* view = (which == 0 ? m_mainPicture : m_materialPicture).GetView())
         view->SetPosition(-10, -10);
-    m_nMainPetId = -1;
     m_bConfirmPending = false;
-    for (const char* bg : {"Slot0BG", "Slot0_1BG"})
+    const char* const backgrounds[2][2] = {{"Slot0BG", "Slot0_1BG"}, {"Slot1BG", "Slot1_1BG"}};
+    for (const char* bg : backgrounds[which])
         if (CEGUI::Window* window = W(bg))
             window->setProperty("ImageColours", kWhite);
     Refresh();
+}
+
+bool CPetNaturalUpFrame::OnDropMainClick(const CEGUI::EventArgs&) {
+    DropPet(0);
     return true;
 }
 
 bool CPetNaturalUpFrame::OnDropMaterialClick(const CEGUI::EventArgs&) {
-    if (m_nMaterialPetId == -1)
-        return true;
-    if (auto* chooser = m_pWndMgr ? dynamic_cast<CPetChooseFrame*>(m_pWndMgr->GetDlg(L"PetChooseFrame", true)) : nullptr)
-        chooser->SetExcludedPets(m_nMainPetId, -1);
-    if (IModelView* view = m_materialPicture.GetView())
-        view->SetPosition(-10, -10);
-    m_nMaterialPetId = -1;
-    m_bConfirmPending = false;
-    for (const char* bg : {"Slot1BG", "Slot1_1BG"})
-        if (CEGUI::Window* window = W(bg))
-            window->setProperty("ImageColours", kWhite);
-    Refresh();
+    DropPet(1);
     return true;
 }
 
@@ -663,22 +660,7 @@ bool CPetNaturalUpFrame::OnClose(const CEGUI::EventArgs& args) {
 }
 
 bool CPetNaturalUpFrame::OnSkillHover(const CEGUI::EventArgs& args, int32_t petId) {
-    IPet* pet = FindPet(petId);
-    CEGUI::Window* slot = EventWindow(args);
-    if (!pet || !slot || !m_pWndMgr)
-        return true;
-    IPetSkill* skill = pet->GetSkill(static_cast<uint8_t>(slot->getID()));
-    if (!skill) {
-        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
-        return true;
-    }
-    auto* tips = dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true));
-    m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
-    if (tips && skill->GetSkillData()) {
-        const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
-        tips->BuildSkillDesc(skill->GetSkillData(), mouse ? mouse->position.d_x : 0.f,
-                             mouse ? mouse->position.d_y : 0.f, -1, nullptr);
-    }
+    ShowPetSkillTip(m_pWndMgr, FindPet(petId), args, nullptr);
     return true;
 }
 

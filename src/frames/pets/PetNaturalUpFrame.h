@@ -77,6 +77,8 @@ private:
     bool OnChooseChangeMaterialClick(const CEGUI::EventArgs& args);
     bool OnDropMainClick(const CEGUI::EventArgs& args);
     bool OnDropMaterialClick(const CEGUI::EventArgs& args);
+    // Empties the main (0) or the material (1) slot.
+    void DropPet(int which);
     bool OnMainSkillHover(const CEGUI::EventArgs& args);
     bool OnMaterialSkillHover(const CEGUI::EventArgs& args);
     bool OnSkillHover(const CEGUI::EventArgs& args, int32_t petId);
