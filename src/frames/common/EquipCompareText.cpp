@@ -81,6 +81,8 @@ void Sockets(EquipCompareText& out, const EquipExtView& ext, const IEquipCompare
             s.bottom = gem->bottom;
         } else if (!gem) {
             s.image.clear();
+        } else {
+            s.setImage = false;
         }
     }
 }
@@ -288,7 +290,7 @@ void GemLines2(std::vector<EquipTextRun>& lines, const EquipExtView& ext, int ge
         DecodeItemAttribMap(gemTip, gem->attribs);
         // Each non-zero attribute of the gem gets its own line.
         for (const Label& l : kLabels)
-            if (int64_t v = gemTip.GetSlot(l.type); v > 0)
+            if (int64_t v = gemTip.GetSlot(l.type); v != 0)
                 lines.push_back({std::wstring(L"【镶嵌宝石】：") + l.text + Fmt(L"+%d", v) + L"\n", kEquipPurple});
     }
 }
@@ -479,6 +481,15 @@ EquipCompareText BuildEquipCompare2Text(const STRU_ITEM_TIP_INFO& tip, const STR
         out.info.push_back({L"【价格】：" + Fmt(L"%d", price) + L"\n", kEquipWhite});
     Desc2(out, &ext, out.socketCount, tip, data);
     return out;
+}
+
+void AppendEquipNameRun(CFormatText& out, const EquipTextRun& name) {
+    STRU_FORMAT_TEXT format;
+    format.colour = name.colour;
+    format.size = 12;
+    format.effect = 1;
+    format.effectColour = 0xFF1C1C1C;
+    out.AppendString(format, name.text);
 }
 
 void AppendEquipRuns(CFormatText& out, const std::vector<EquipTextRun>& runs) {

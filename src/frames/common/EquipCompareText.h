@@ -92,6 +92,7 @@ struct EquipTextRun {
 struct EquipSocketView {
     bool visible = false;
     std::wstring image;                      // "set:... image:..." or an icon file
+    bool setImage = true;                    // false: a gem without an icon keeps the socket's picture
     bool iconFromFile = false;
     int32_t left = 0, top = 0, right = 0, bottom = 0;  // the icon's part of its file
     std::optional<uint32_t> imageColours;
@@ -125,7 +126,9 @@ EquipCompareText BuildEquipCompare2Text(const STRU_ITEM_TIP_INFO& tip, const STR
 // The attribute values by type - 55 from the record's pairs; pairs outside the table are skipped.
 std::array<int32_t, kItemAttribPairs> BuildEquipBase(const STRU_ITEM_EXT_INFO& ext);
 
-// Runs into rich text: each run white unless coloured, the name run with its outline.
+// Runs into rich text, each in its colour.
 void AppendEquipRuns(CFormatText& out, const std::vector<EquipTextRun>& runs);
+// The name run: larger, with a dark outline.
+void AppendEquipNameRun(CFormatText& out, const EquipTextRun& name);
 
 }  // namespace KZ

@@ -258,7 +258,7 @@ void CEquipsCompareFrame::FillItem(const STRU_ITEM_TIP_INFO* tip, const STRU_ITE
         }
         const EquipCompareText text = IsFirst() ? BuildEquipCompare1Text(*tip, *ext, hero, data)
                                                 : BuildEquipCompare2Text(*tip, *ext, hero, data);
-        AppendEquipRuns(*m_pText, {text.name});
+        AppendEquipNameRun(*m_pText, text.name);
         StreamFormatText(m_pNameDesc, *m_pText);
         m_pText->Clear();
         AppendEquipRuns(*m_pText, text.info);
@@ -282,7 +282,7 @@ void CEquipsCompareFrame::FillItem(const STRU_ITEM_TIP_INFO* tip, const STRU_ITE
             const float scale = IsFirst() ? 0.6f : 1.0f;
             if (s.iconFromFile)
                 SetImageFromFile(s.image, s.left, s.top, s.right, s.bottom, socket, true, scale, scale);
-            else
+            else if (s.setImage)
                 SetStaticImage(s.image, socket);
             if (s.imageColours)
                 SetImageColors(*s.imageColours, socket);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "frames/common/EquipCompareText.h"
+#include "public/Trevalle/FormatText.h"
 
 using namespace KZ;
 
@@ -273,4 +274,40 @@ TEST(EquipCompareText, SecondWindowShortForm) {
     EXPECT_EQ(Count(t.info, L" : "), 0);
     EXPECT_EQ(t.desc, (std::vector<EquipTextRun>{{L"【镶嵌宝石】：物理攻击+15\n", kEquipPurple},
                                                   {L"【镶嵌宝石】：力量+3\n", kEquipPurple}}));
+}
+
+TEST(EquipCompareText, NameOutlineGemWithoutIconAndNegativeGemValues) {
+    // The name run is drawn larger with a dark outline; the other runs keep the plain format.
+    CFormatText text;
+    AppendEquipNameRun(text, {L"青锋", 0xFFE083FFu});
+    AppendEquipRuns(text, {{L"\n", kEquipWhite}});
+    ASSERT_GE(text.GetItems().size(), 2u);
+    const STRU_FORMAT_TEXT* name = text.GetItems().front();
+    EXPECT_EQ(name->colour, 0xFFE083FFu);
+    EXPECT_EQ(name->size, 12);
+    EXPECT_EQ(name->effect, 1);
+    EXPECT_EQ(name->effectColour, 0xFF1C1C1Cu);
+    const STRU_FORMAT_TEXT* plain = text.GetItems().back();
+    EXPECT_EQ(plain->size, 9);
+    EXPECT_EQ(plain->effect, 0);
+
+    // A gem template without an icon leaves the socket's picture; an unknown gem clears it.
+    FakeData data;
+    EquipGemTemplate bare;
+    bare.attribs = {{58, static_cast<uint32_t>(-15)}, {50, 3}};
+    data.gems[700] = bare;
+    Item item(Attribs{{4, 1}, {16, 3}});
+    item.ext.f25 = 700;
+    item.ext.f26 = 701;
+    item.ext.f16 = 2;
+    const EquipCompareText second = BuildEquipCompare2Text(item.tip, item.ext, EquipHeroInfo{}, data);
+    EXPECT_TRUE(second.sockets[0].visible);
+    EXPECT_FALSE(second.sockets[0].setImage);
+    EXPECT_FALSE(second.sockets[0].iconFromFile);
+    EXPECT_TRUE(second.sockets[1].visible);
+    EXPECT_TRUE(second.sockets[1].setImage);
+    EXPECT_TRUE(second.sockets[1].image.empty());
+    // Every non-zero gem value gets its line, a negative one too.
+    EXPECT_TRUE(Has(second.desc, L"【镶嵌宝石】：物理攻击+-15\n", kEquipPurple));
+    EXPECT_TRUE(Has(second.desc, L"【镶嵌宝石】：力量+3\n", kEquipPurple));
 }
