@@ -590,7 +590,7 @@ bool CPlayerItemFrame::OnSlotLeftDown(const CEGUI::EventArgs& args) {
             return true;
         if (SysKeys(args) & CEGUI::Control) {
             if (m_pPublisher)
-                m_pPublisher->Send(MSG_200B15, item->GetTypeId(), 0, 0, 0);
+                m_pPublisher->Send(MSG_200B15, item->GetTypeId(), reinterpret_cast<uintptr_t>(item->GetItemExtInfo()), 0, 0);
             return false;
         }
         if (battle) {

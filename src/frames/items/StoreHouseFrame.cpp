@@ -397,7 +397,7 @@ bool CStoreHouseFrame::OnSlotLeftDown(const CEGUI::EventArgs& args) {
     }
     if (kind == 0 && (SysKeys(args) & CEGUI::Control)) {
         if (m_pPublisher)
-            m_pPublisher->Send(MSG_200B15, item->GetTypeId(), 0, 0, 0);
+            m_pPublisher->Send(MSG_200B15, item->GetTypeId(), reinterpret_cast<uintptr_t>(item->GetItemExtInfo()), 0, 0);
         return true;
     }
     if (kind == 5)

@@ -76,7 +76,8 @@ CEGUI::Texture* CPetModelPicture::Texture(CEGUI::Window* window) {
     if (m_pTexture || !window)
         return m_pTexture;
     const CEGUI::USize& size = window->getSize();
-    m_pTexture = ShowWindowTexture(window, window->getName(), window->getName(),
+    // Named by the window's full path: pictures of different windows share a short name ("Icon").
+    m_pTexture = ShowWindowTexture(window, window->getNamePath(), window->getNamePath(),
                                    CEGUI::Sizef(size.d_width.d_offset, size.d_height.d_offset), nullptr);
     return m_pTexture;
 }

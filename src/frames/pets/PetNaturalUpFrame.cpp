@@ -157,6 +157,7 @@ bool CPetNaturalUpFrame::Create(const wchar_t* layoutName) {
         bind(W(drop), CEGUI::Window::EventMouseClick, &CPetNaturalUpFrame::OnDropMainClick);
     for (const char* drop : {"CancelButton2", "CancelButton_2"})
         bind(W(drop), CEGUI::Window::EventMouseClick, &CPetNaturalUpFrame::OnDropMaterialClick);
+    ShowPageTexts(0xFFFFFFFF);
     CenterOnScreen();
     HideLocks();
     return true;
@@ -196,16 +197,20 @@ void CPetNaturalUpFrame::ResetContent() {
     m_bConfirmPending = false;
     if (m_pTab && m_pTab->getTabCount() > 0)
         m_pTab->setSelectedTabAtIndex(0);
-    IStringTable* table = m_pGameCore ? m_pGameCore->GetStringTable() : nullptr;
-    const wchar_t* title = table ? table->GetText(2050) : nullptr;
-    if (CEGUI::Window* tit = W("TitText"))
-        tit->setText(ToUIString(title ? title : L""));
-    const wchar_t* desc = table ? table->GetText(2042) : nullptr;
-    StreamRich(m_pMsgDesc, desc ? desc : L"", 0xFFFFFFFF);
+    ShowPageTexts(0xFFFFFFFF);
     if (auto* chooser = m_pWndMgr ? dynamic_cast<CPetChooseFrame*>(m_pWndMgr->GetDlg(L"PetChooseFrame", true)) : nullptr) {
         chooser->SetExcludedPets(-1, -1);
         HideLocks();
     }
+}
+
+void CPetNaturalUpFrame::ShowPageTexts(uint32_t descColour) {
+    IStringTable* table = m_pGameCore ? m_pGameCore->GetStringTable() : nullptr;
+    const wchar_t* title = table ? table->GetText(2050u + m_byPage) : nullptr;
+    if (CEGUI::Window* tit = W("TitText"))
+        tit->setText(ToUIString(title ? title : L""));
+    const wchar_t* desc = table ? table->GetText(2042u + m_byPage) : nullptr;
+    StreamRich(m_pMsgDesc, desc ? desc : L"", descColour);
 }
 
 void CPetNaturalUpFrame::SelectPage(uint8_t page) {
@@ -220,12 +225,7 @@ bool CPetNaturalUpFrame::OnTabChanged(const CEGUI::EventArgs&) {
     if (selected == m_byPage)
         return true;
     m_byPage = selected;
-    IStringTable* table = m_pGameCore ? m_pGameCore->GetStringTable() : nullptr;
-    const wchar_t* title = table ? table->GetText(2050u + m_byPage) : nullptr;
-    if (CEGUI::Window* tit = W("TitText"))
-        tit->setText(ToUIString(title ? title : L""));
-    const wchar_t* desc = table ? table->GetText(2042u + m_byPage) : nullptr;
-    StreamRich(m_pMsgDesc, desc ? desc : L"", 0xFFE8FF22);
+    ShowPageTexts(0xFFE8FF22);
     if (m_byPage == kChangePage)
         HideLocks();
     Refresh();
@@ -381,11 +381,8 @@ void CPetNaturalUpFrame::ShowPetInfo(IPet* pet, CEGUI::Window* infoBox, CPetMode
     if (!type)
         return;
     IModelView* view = picture.View(m_pGameCore);
-    CEGUI::Texture* texture = slot ? ShowWindowTexture(slot, slot->getName(), slot->getName(),
-                                                       CEGUI::Sizef(slot->getWidth().d_offset,
-                                                                    slot->getHeight().d_offset),
-                                                       nullptr)
-                                   : nullptr;
+    // The picture keeps the texture, so its paint below draws into it.
+    CEGUI::Texture* texture = picture.Texture(slot);
     const uint8_t kind = pet->GetKind();
     uint32_t colour = 0xFFFFFFFF, part = 0;
     if (kind <= 2) {
@@ -568,9 +565,13 @@ void CPetNaturalUpFrame::AskRaise() {
     m_nAskedMain = m_nMainPetId;
     m_nAskedMaterial = m_nMaterialPetId;
     m_byAskedCode = PetRaiseCode(m_byPage);
+    m_byAskedPage = m_byPage;
     std::wstring text = L"宠物“" + std::wstring(mat->GetName() ? mat->GetName() : L"") + L"”将会消失，确定继续吗？";
     if (text.size() > kBoxTextLimit)
         text.resize(kBoxTextLimit);
+    // Another window's box up: the question waits behind it.
+    if (QueueMsgBox(kConfirmTag, text, 3))
+        return;
     box->ShowMessage(0, 3, box, text, nullptr);
     m_pWndMgr->ShowFrame(L"MessageFrame", true, false);
     AskMsgBoxAnswer(kConfirmTag);
@@ -589,7 +590,7 @@ void CPetNaturalUpFrame::SendRaise() {
 void CPetNaturalUpFrame::ReportChange(int16_t change, int16_t value) {
     if (!m_pHintMgr || !m_pWndMgr)
         return;
-    const std::wstring name = m_byPage < kChangePage ? kPages[m_byPage].kind : L"";
+    const std::wstring name = m_byAskedPage < kChangePage ? kPages[m_byAskedPage].kind : L"";
     const std::wstring verb = change < 0 ? L"退化了" : L"成长了";
     // The template is game data: its placeholders are filled, it is never a format.
     std::wstring tmpl;
@@ -600,6 +601,8 @@ void CPetNaturalUpFrame::ReportChange(int16_t change, int16_t value) {
         text.resize(kBoxTextLimit);
     auto* box = dynamic_cast<CMessageFrame*>(m_pWndMgr->GetDlg(L"MessageFrame", true));
     if (!box)
+        return;
+    if (QueueMsgBox(0, text, 2))
         return;
     box->ShowMessage(0, 2, box, text, nullptr);
     m_pWndMgr->ShowFrame(L"MessageFrame", true, false);

@@ -83,6 +83,8 @@ private:
     bool OnMaterialSkillHover(const CEGUI::EventArgs& args);
     bool OnSkillHover(const CEGUI::EventArgs& args, int32_t petId);
     bool OnCloseClick(const CEGUI::EventArgs& args);
+    // The page's title and description.
+    void ShowPageTexts(uint32_t descColour);
 
     uint8_t m_byPage = 0;
     int32_t m_nMainPetId = -1;
@@ -91,6 +93,9 @@ private:
     bool m_bConfirmPending = false;
     int32_t m_nAskedMain = -1, m_nAskedMaterial = -1;
     uint8_t m_byAskedCode = 0;
+    // The page the raise was asked on: the answer closes the window, which resets the page, before
+    // the change it reports arrives.
+    uint8_t m_byAskedPage = 0;
     CEGUI::TabControl* m_pTab = nullptr;
     CEGUI::CRichEdit* m_pMsgDesc = nullptr;
     CEGUI::CRichEdit* m_pInfo[2] = {};  // Slot2Desc, Slot3Desc

@@ -485,7 +485,7 @@ bool CPlayerInfoFrame::LinkOrPickUp(const CEGUI::EventArgs& args, IItem* here, i
     if (const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
         mouse && (mouse->sysKeys & CEGUI::Control)) {
         if (m_pPublisher)
-            m_pPublisher->Send(k200B15, here->GetTypeId(), reinterpret_cast<uintptr_t>(here->GetExtInfo()), 0, 0);
+            m_pPublisher->Send(k200B15, here->GetTypeId(), reinterpret_cast<uintptr_t>(here->GetItemExtInfo()), 0, 0);
         return false;
     }
     CPickupCtrlFrame::STRU_ITEM_REQUEST request;

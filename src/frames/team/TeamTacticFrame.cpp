@@ -11,6 +11,7 @@
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
+#include "wendrel/OldNames.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/RichEdit.h"
 #include "wnd/GuiText.h"
@@ -20,6 +21,16 @@
 namespace KZ {
 
 namespace {
+
+// The held head goes back to its slot. The pickup control draws its picture itself and has no
+// "Image" property to copy from.
+void PutHeldHeadBack(CEGUI::CPickupCtrl* pickup) {
+    CEGUI::STRU_PICKUP_INFO& info = pickup->GetPickupInfo();
+    info.kind = 0;
+    if (info.source && pickup->GetImage())
+        wendrel::SetProperty(info.source, "Image", pickup->GetImage()->getName());
+    pickup->setVisible(false);
+}
 constexpr uint32_t kLearned = 0xFF00D343, kNotLearned = 0xFFC8E3E9, kDescColour = 0xFFFAF7DD;
 constexpr uint8_t kNoTactic = 255;
 constexpr uint32_t kMsgHeroInfo = 0x10044C, kMsgTactics = 0x200558, kMsgLearned = 0x10044E;
@@ -347,12 +358,8 @@ bool CPopupCurTeamFrame::OnSlotMouseDown(const CEGUI::EventArgs& args) {
         return true;
     CEGUI::Window* slot = EventWindow(args);
     if (MouseButtonOf(args) != CEGUI::LeftButton) {
-        if (info.kind == kPickupKind) {
-            info.kind = 0;
-            if (info.source)
-                info.source->setProperty("Image", pickup->getProperty("Image"));
-            pickup->setVisible(false);
-        }
+        if (info.kind == kPickupKind)
+            PutHeldHeadBack(pickup);
         return true;
     }
     ITeam* team = TeamOf(m_pGameCore);
@@ -406,10 +413,7 @@ bool CPopupCurTeamFrame::OnSlotPickupRestore(const CEGUI::EventArgs&) {
     CEGUI::CPickupCtrl* pickup = m_pWndMgr ? m_pWndMgr->GetPickupCtrl() : nullptr;
     if (!pickup || pickup->GetPickupInfo().kind != kPickupKind)
         return true;
-    pickup->GetPickupInfo().kind = 0;
-    if (CEGUI::Window* source = pickup->GetPickupInfo().source)
-        source->setProperty("Image", pickup->getProperty("Image"));
-    pickup->setVisible(false);
+    PutHeldHeadBack(pickup);
     return true;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "BagFixture.h"
+#include "Recorder.h"
+#include "data/ItemData.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimStore.h"
 #include "quenby/SimWorld.h"
@@ -298,6 +300,24 @@ TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
 }  // namespace
 
 namespace {
+
+TEST_F(BagMoveTest, ControlPressLinksTheItemWithItsRecord) {
+    STRU_ITEM_EXT_INFO record{};
+    Put(2, 3, 5, 1, 4321).extInfo = &record;
+    Open();
+    CRecorder links;
+    tb.Mgr().GetPublisher()->Subscribe(MSG_200B15, &links);
+    CEGUI::GUIContext& gui = CEGUI::System::getSingleton().getDefaultGUIContext();
+    gui.injectKeyDown(CEGUI::Key::LeftControl);
+    Tap(Slot(3));
+    gui.injectKeyUp(CEGUI::Key::LeftControl);
+    tb.Mgr().GetPublisher()->Unsubscribe(MSG_200B15, &links);
+    // The chat input takes the link only with the item's own record.
+    ASSERT_EQ(links.Count(MSG_200B15), 1u);
+    EXPECT_EQ(links.got.back().w, 4321u);
+    EXPECT_EQ(links.got.back().l, reinterpret_cast<uintptr_t>(&record));
+    EXPECT_EQ(Pickup().kind, 0u);
+}
 
 TEST_F(BagMoveTest, PetEquipmentDropsTakeOrSwap) {
     quenby::World().petItems[0];

@@ -176,6 +176,20 @@ TEST_F(PetRaiseTest, ChangeReportFillsThePlaceholders) {
     EXPECT_EQ(BoxText(), L"物攻成长了5点，物攻资质为1302%n");
 }
 
+// The result closes the window before the change arrives: the report names the page asked on.
+TEST_F(PetRaiseTest, ChangeReportNamesThePageTheRaiseWasAskedOn) {
+    OpenWithPets();
+    quenby::Pets().raiseChange = 4;
+    Raise()->SelectPage(5);  // speed
+    Press("NaturalUpFrame/ComposeButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
+    ASSERT_TRUE(Raise()->IsConfirmPending());
+    Answer(KZ::CPetNaturalUpFrame::kConfirmTag, 2);
+    ASSERT_EQ(Count("IRequestSender::RaisePetAptitude"), 1u);
+    EXPECT_FALSE(tb.Shown(L"PetNaturalUpFrame"));
+    ASSERT_TRUE(tb.Shown(L"MessageFrame"));
+    EXPECT_EQ(BoxText().rfind(L"速度成长了4点，速度资质为", 0), 0u);
+}
+
 TEST_F(PetRaiseTest, ChangePageFromTheExtensionPanelAndResultClose) {
     tb.Wnd().ShowFrame(L"PetInfoFrame", true, true);
     tb.Click("PetInfoFrame/OpenNatural");

@@ -15,6 +15,7 @@
 #include "frames/team/TeamTacticFrame.h"
 #include "tolvane/MapMgr.h"
 #include "wnd/GuiText.h"
+#include "wendrel/PickupCtrl.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -239,6 +240,22 @@ TEST_F(TeamListTest, TheLeaderSwapsMembersByDraggingTheirHeadsOneAnswerAtATime) 
     tb.Sim().ClearRequests();
     tb.Click("PopupCurTeamFrame/Slot0");
     tb.Click("PopupCurTeamFrame/Slot1");
+    EXPECT_TRUE(tb.Requests().empty());
+}
+
+TEST_F(TeamListTest, AnotherButtonPutsTheHeldHeadBack) {
+    teamtest::MakeTeam(tb);
+    quenby::TeamWorld().tactic = 2;
+    tb.Wnd().ShowFrame(L"PopupCurTeamFrame", true, true);
+    tb.Sim().ClearRequests();
+    tb.Click("PopupCurTeamFrame/Slot1");
+    CEGUI::CPickupCtrl* pickup = tb.Wnd().GetPickupCtrl();
+    ASSERT_NE(pickup, nullptr);
+    ASSERT_NE(pickup->GetPickupInfo().kind, 0u);
+    // The pickup control has no "Image" property: putting the head back must not throw.
+    EXPECT_NO_THROW(tb.RightClick("PopupCurTeamFrame/Slot3"));
+    EXPECT_EQ(pickup->GetPickupInfo().kind, 0u);
+    EXPECT_FALSE(pickup->isVisible());
     EXPECT_TRUE(tb.Requests().empty());
 }
 
