@@ -38,6 +38,7 @@
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/ToolWindow.h"
 #include "wendrel/WindowExt.h"
+#include "wnd/GuideStep.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -534,6 +535,8 @@ bool CPlayerItemFrame::OnClose(const CEGUI::EventArgs& args) {
             m_pPublisher->Send(MSG_NPC_SUBWINDOW_CLOSED, 0, 0, 0, 0);
     }
     HideGuideEffects();
+    // A tutorial step waiting on the bag ends with it.
+    StopGuideStep(*this);
     return true;
 }
 
@@ -1418,7 +1421,8 @@ bool CPlayerItemFrame::OnInsetButton(const CEGUI::EventArgs& args) {
     if (m_pWndMgr->IsFrameVisible(L"ReformationFrame", false))
         m_pWndMgr->HideFrameByName(L"ReformationFrame");
     m_pWndMgr->ToggleFrame(L"InsetFrame");
-    SetBagMode(1);
+    // Mode 1 while the inset window shows; closing it here hands the bag its plain mode back.
+    RefreshBagMode();
     OnGuideTargetClicked(EventWindow(args));
     return true;
 }

@@ -431,6 +431,8 @@ void CDyeFrame::SelectTab(uint8_t tab) {
     if (tab == m_byMode)
         return;
     m_byMode = tab;
+    // A natural colour belongs to the pet it was chosen for; the pet tab starts again at pet 0.
+    m_nNaturalColour = -1;
     if (m_pMainTab)
         m_pMainTab->setSelectedTabAtIndex(tab);
     if (m_pPreview)
@@ -599,6 +601,7 @@ bool CDyeFrame::OnHidden(const CEGUI::EventArgs& args) {
 void CDyeFrame::ResetContent() {
     m_dwCurrentFirst = m_dwCurrentSecond = m_dwCurrentPet = 0;
     m_byMode = 0;
+    m_nNaturalColour = -1;
 }
 
 void CDyeFrame::Reset() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BagFixture.h"
+#include "wnd/GuideStep.h"
 #include "Recorder.h"
 #include "data/ItemData.h"
 #include "quenby/SimPets.h"
@@ -137,6 +138,21 @@ TEST_F(BagDrawTest, EstateItemsAndCraftingModes) {
     EXPECT_TRUE(tb.Window(Slot(3))->isDisabled());
     Tap("PlayerItemFrame/DecomBtn");
     EXPECT_EQ(tb.Window("PlayerItemFrame/DecomBtn")->getText(), ToGuiString(L"装备分解"));
+    // The inset button: only equipment and kind 22 while the inset window shows, all again once
+    // the same button closes it.
+    Tap("PlayerItemFrame/InsetBtn");
+    EXPECT_TRUE(tb.Shown(L"InsetFrame"));
+    EXPECT_TRUE(tb.Window(Slot(3))->isDisabled());
+    Tap("PlayerItemFrame/InsetBtn");
+    EXPECT_FALSE(tb.Shown(L"InsetFrame"));
+    EXPECT_FALSE(tb.Window(Slot(3))->isDisabled());
+    // Closing the bag ends a tutorial step that waits on it.
+    auto* step = new STRU_GUIDE_STEP;
+    step->frameName = L"PlayerItemFrame";
+    Bag()->StartGuide(step);
+    ASSERT_NE(Bag()->GetGuideStep(), nullptr);
+    tb.Click("PlayerItemFrame/CloseButton");
+    EXPECT_EQ(Bag()->GetGuideStep(), nullptr);
 }
 
 TEST_F(BagDrawTest, MessagesActOnlyWhileShownAndMovesSwitchThePage) {

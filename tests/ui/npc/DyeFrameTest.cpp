@@ -139,6 +139,16 @@ TEST_F(DyeFrameTest, APickedColourClearsThePetsNaturalColour) {
     EXPECT_FALSE(dye->HasNaturalColour());
     EXPECT_EQ(dye->GetChosenPet(), 301);
     EXPECT_EQ(dye->GetCost(), 5u);
+    // Neither the switch of tabs nor closing the window carries a natural colour over.
+    tb.Click("DyeFrame/DelCorBtn");
+    ASSERT_TRUE(dye->HasNaturalColour());
+    dye->SelectTab(0);
+    dye->SelectTab(1);
+    EXPECT_FALSE(dye->HasNaturalColour());
+    tb.Click("DyeFrame/DelCorBtn");
+    ASSERT_TRUE(dye->HasNaturalColour());
+    dye->ResetContent();
+    EXPECT_FALSE(dye->HasNaturalColour());
 }
 
 }  // namespace
