@@ -58,6 +58,7 @@
 #include "frames/items/CraftingSeams.h"
 #include "frames/skills/SkillFrames.h"
 #include "frames/items/FlyEnsignFrame.h"
+#include "frames/items/StoneMenageFrame.h"
 #include "frames/items/GiftFlowerEditFrame.h"
 #include "frames/items/ShopSeams.h"
 #include "frames/items/PetSeams.h"
@@ -135,6 +136,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"SpeUIEffectFrame", &MakeFrame<KZ::CSpeUIEffectFrame>);
     registry.Register(L"PlayerItemFrame", &MakeFrame<KZ::CPlayerItemFrame>);
     registry.Register(L"ReformationFrame", &MakeFrame<KZ::CReformationFrame>);
+    registry.Register(L"StoneMenageFrame", &MakeFrame<KZ::CStoneMenageFrame>);
     registry.Register(L"DecomFrame", &MakeFrame<KZ::CDecomFrame>);
     registry.Register(L"TempPreviewFrame", &MakeFrame<KZ::CTemplateUsingHintFrame>);
     registry.Register(L"StorehouseFrame", &MakeFrame<KZ::CStoreHouseFrame>);

@@ -25,7 +25,8 @@ class CItemObject final : public IItem {
   int32_t GetEquipPos() const override { return record->equipPos; }
   int32_t GetEquipKind() const override { return record->equipKind; }
   const wchar_t* GetName() const override {
-    return record->hasRecords && record->data.name ? record->data.name->c_str() : nullptr;
+    if (record->hasRecords && record->data.name) return record->data.name->c_str();
+    return record->name.empty() ? nullptr : record->name.c_str();
   }
   int32_t GetDurability() const override { return 100; }
   int32_t GetMaxDurability() const override { return 100; }
@@ -36,7 +37,10 @@ class CItemObject final : public IItem {
   uint8_t GetGrade() const override { return record->grade; }
   int32_t GetLevel() const override { return record->level; }
   bool IsEquipment() const override { return record->equipment; }
-  const STRU_ITEM_ATTRIB_DATA* GetAttribData() const override { return record->attribData; }
+  const STRU_ITEM_ATTRIB_DATA* GetAttribData() const override {
+    if (record->attribData) return record->attribData;
+    return record->attribs.attribs.empty() ? nullptr : &record->attribs;
+  }
   const STRU_ITEM_TEMPLATE_INFO* GetItemData() const override { return record->itemData; }
   const STRU_ITEM_EXT_INFO* GetItemExtInfo() const override { return record->extInfo; }
   uint16_t GetMaxStack() const override { return record->maxStack; }
@@ -59,6 +63,12 @@ class CItemObject final : public IItem {
   const STRU_CARRY_ITEM_EXT* GetCarryExt() const override { return record->hasCarryExt ? &record->carryExt : nullptr; }
   uint32_t GetValue() const override { return record->value; }
   bool IsExchangeable() const override { return record->exchangeable; }
+  uint8_t GetStarLevel() const override { return record->starLevel; }
+  int8_t GetStarLimit() const override { return record->starLimit; }
+  uint8_t GetAttribKind1() const override { return record->attribKind1; }
+  uint8_t GetAttribKind2() const override { return record->attribKind2; }
+  bool HasStarFlag() const override { return record->starFlag; }
+  uint16_t GetPictureNumber() const override { return record->pictureNumber; }
 };
 
 // One object per record address, so two items of one bag can be held at once.

@@ -30,4 +30,22 @@ void CSimHeroExt::RequestItemOperation(uint8_t operation, const std::vector<STRU
   if (g_ops.answerCode) PublishItemOpResult(*g_ops.answerCode, static_cast<int8_t>(operation), g_ops.answerTextId);
 }
 
+int32_t CSimHeroExt::GetSuccessPoints() const { return g_ops.successPoints; }
+
+const STRU_STAR_SMASH_ROW* CSimGameDataExt::GetStarSmashRow(uint8_t part, uint8_t level, uint8_t attribKind,
+                                                            uint8_t star) const {
+  auto it = g_ops.smashRows.find({part, level, attribKind, star});
+  return it == g_ops.smashRows.end() ? nullptr : &it->second;
+}
+
+const STRU_SYNTHESIS_RECIPE* CSimGameDataExt::GetSynthesisRecipe(uint32_t typeId) const {
+  auto it = g_ops.recipes.find(typeId);
+  return it == g_ops.recipes.end() ? nullptr : &it->second;
+}
+
+uint8_t CSimGameDataExt::GetStarTransferRate(uint8_t star) const {
+  auto it = g_ops.transferRates.find(star);
+  return it == g_ops.transferRates.end() ? 0 : it->second;
+}
+
 }  // namespace quenby

@@ -107,6 +107,7 @@ class CBagView final : public IBag {
     Rec("IBag::ReleaseItem", {Arg(id), Arg(index)});
     return BagItems().held.erase({id, index}) != 0;
   }
+  bool IsItemHeld(int32_t index) const override { return BagItems().held.count({id, index}) != 0; }
   int32_t GetId() const override { return id; }
   // The main bag (2) holds the summon item.
   int32_t FindSummonItem() const override { return id == 2 ? TeamWorld().summonItem : -1; }

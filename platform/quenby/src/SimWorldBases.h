@@ -94,6 +94,7 @@ class CSimHeroExt : public IHero {
   void UseItem(int32_t bagId, int32_t slot, uint32_t targetId, const wchar_t* text) override;
   void RequestItemOperation(uint8_t operation, const std::vector<STRU_ITEM_SLOT_REF>& records, uint32_t extra,
                             uint8_t value) override;  // SimItemOps.cpp
+  int32_t GetSuccessPoints() const override;  // SimItemOps.cpp
   // Warehouse and teleport flags (SimStore.cpp).
   uint32_t GetMoneyLimit() const override;
   uint32_t GetStoreMoneyLimit() const override;
@@ -128,6 +129,11 @@ class CSimHeroExt : public IHero {
 
 class CSimGameDataExt : public IGameDataMgr {
  public:
+  // Equipment improvement tables (SimItemOps.cpp).
+  const STRU_STAR_SMASH_ROW* GetStarSmashRow(uint8_t part, uint8_t level, uint8_t attribKind,
+                                             uint8_t star) const override;
+  const STRU_SYNTHESIS_RECIPE* GetSynthesisRecipe(uint32_t typeId) const override;
+  uint8_t GetStarTransferRate(uint8_t star) const override;
   int32_t GetPetLevelExp(uint8_t level) const override;
   const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const override;
   const STRU_PET_APTITUDE_WEIGHTS* GetAptitudeWeights(uint8_t race) const override;

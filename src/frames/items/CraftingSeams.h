@@ -1,9 +1,10 @@
 #pragma once
 // The crafting windows docked to the bag are built elsewhere; until then their stand-ins keep what the
-// bag reads and writes of them: the reformation window's page and the item placed for decomposition.
-// The making windows are built (frames/making/MakingFrames.h).
+// bag reads and writes of them: the item placed for decomposition. The making windows
+// (frames/making/MakingFrames.h) and the reformation window (frames/items/ReformationFrame.h) are built.
 #include <cstdint>
 
+#include "frames/items/ReformationFrame.h"
 #include "frames/making/MakingFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
@@ -11,15 +12,6 @@ class IItem;
 
 namespace KZ {
 
-class CReformationFrame : public CPlaceholderFrame {
-public:
-    // 0, 1, 2 or 5.
-    uint8_t GetPage() const { return m_byPage; }
-    void SetPage(uint8_t page) { m_byPage = page; }
-
-private:
-    uint8_t m_byPage = 0;
-};
 
 class CDecomFrame : public CPlaceholderFrame {
 public:

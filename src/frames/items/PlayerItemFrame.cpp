@@ -1398,7 +1398,7 @@ bool CPlayerItemFrame::OnReformButton(const CEGUI::EventArgs& args) {
         inset->OnClose(args);
     if (m_pWndMgr->IsFrameVisible(L"ReformationFrame", false)) {
         const bool same = reform->GetPage() == page;
-        m_pWndMgr->HideFrameByName(L"ReformationFrame");
+        reform->OnClose(args);
         if (same) {
             RefreshBagMode();
             return true;
@@ -1416,10 +1416,11 @@ bool CPlayerItemFrame::OnInsetButton(const CEGUI::EventArgs& args) {
         return false;
     if (CGuiMgr::GetInstance()->GetStateType() == 1 || !m_pWndMgr)
         return true;
-    if (!m_pWndMgr->GetDlg(L"ReformationFrame", true))
+    CBaseDlg* reform = m_pWndMgr->GetDlg(L"ReformationFrame", true);
+    if (!reform)
         return false;
     if (m_pWndMgr->IsFrameVisible(L"ReformationFrame", false))
-        m_pWndMgr->HideFrameByName(L"ReformationFrame");
+        reform->OnClose(args);
     m_pWndMgr->ToggleFrame(L"InsetFrame");
     // Mode 1 while the inset window shows; closing it here hands the bag its plain mode back.
     RefreshBagMode();
@@ -1435,9 +1436,11 @@ bool CPlayerItemFrame::OnDecomButton(const CEGUI::EventArgs& args) {
         return true;
     if (!m_pWndMgr->GetDlg(L"ReformationFrame", true) || !m_pWndMgr->GetDlg(L"InsetFrame", true))
         return false;
+    // Each window closes itself, releasing the items it holds.
     for (const wchar_t* name : {L"ReformationFrame", L"InsetFrame"})
         if (m_pWndMgr->IsFrameVisible(name, false))
-            m_pWndMgr->HideFrameByName(name);
+            if (CBaseDlg* dlg = m_pWndMgr->GetDlg(name, false))
+                dlg->OnClose(args);
     if (CursorType() == kDecomCursor) {
         if (m_pDecom)
             m_pDecom->setText(ToGuiString(L"装备分解"));

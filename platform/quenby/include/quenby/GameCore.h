@@ -154,8 +154,30 @@ class IPetStore {
   virtual ~IPetStore() = default;
 };
 
+// A star-smashing row of the game data: base rate, the two attribute gains of the next star, cost.
+struct STRU_STAR_SMASH_ROW {
+  int8_t rate = 0;
+  int32_t gain1 = 0;
+  int32_t gain2 = 0;
+  uint32_t cost = 0;
+};
+// An essence synthesis recipe: Ganjiang and Moye essences one synthesis consumes.
+struct STRU_SYNTHESIS_RECIPE {
+  uint8_t ganjiang = 0;
+  uint8_t moye = 0;
+};
+
 class IGameDataMgr {
  public:
+  // Equipment improvement: the star-smashing row of (part index + 1, equipment level, first attribute
+  // kind, star level), null when the equipment cannot be smashed further; the synthesis recipe of a
+  // Ganjiang essence type (null: none); the star-transfer base rate (percent) of a star level.
+  virtual const STRU_STAR_SMASH_ROW* GetStarSmashRow(uint8_t /*part*/, uint8_t /*level*/, uint8_t /*attribKind*/,
+                                                     uint8_t /*star*/) const {
+    return nullptr;
+  }
+  virtual const STRU_SYNTHESIS_RECIPE* GetSynthesisRecipe(uint32_t /*typeId*/) const { return nullptr; }
+  virtual uint8_t GetStarTransferRate(uint8_t /*star*/) const { return 0; }
   // The amity degree of an amity value, and a head picture by id (null when the table has none).
   virtual uint8_t GetAmityDegree(uint32_t amity) const = 0;
   virtual const STRU_HEAD_PICTURE* GetHeadPicture(int32_t id) const = 0;
@@ -450,6 +472,9 @@ class IHero {
   // success points of star smashing. Answered by MSG_200785 with a STRU_ITEM_OP_RESULT.
   virtual void RequestItemOperation(uint8_t operation, const std::vector<STRU_ITEM_SLOT_REF>& records, uint32_t extra,
                                     uint8_t value) = 0;
+  // The success-point balance of the hero's attribute record (its 32-bit field at byte 476) that
+  // buys star-smashing success points.
+  virtual int32_t GetSuccessPoints() const { return 0; }
 
  protected:
   virtual ~IHero() = default;

@@ -62,6 +62,15 @@ struct SimBagItem {
   bool hasSoldPrice = false;
   int32_t soldPrice = 0;
   int32_t equipKind = 0;
+  // Equipment improvement (IItem::GetStarLevel and the rest), the attribute map it is read from
+  // when attribData is not set, and a plain name for items without the tooltip's records.
+  uint8_t starLevel = 0;
+  int8_t starLimit = 0;
+  uint8_t attribKind1 = 0, attribKind2 = 0;
+  bool starFlag = false;
+  uint16_t pictureNumber = 0;
+  STRU_ITEM_ATTRIB_DATA attribs = {};
+  std::wstring name = {};
 };
 
 // A bag item described by the tooltip's records: type id, equipment position and icon record from

@@ -4,7 +4,11 @@
 // after the request, otherwise tests and scenarios publish one with PublishItemOpResult.
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <tuple>
+
+#include "quenby/GameCore.h"
 
 namespace quenby {
 
@@ -13,6 +17,13 @@ struct SimItemOps {
   // (0x80000000: none); the operation is the one requested.
   std::optional<int32_t> answerCode;
   uint32_t answerTextId = 0x80000000u;
+  // The hero's success-point balance (IHero::GetSuccessPoints).
+  int32_t successPoints = 0;
+  // Star-smashing rows by (part index + 1, level, first attribute kind, star level), synthesis
+  // recipes by Ganjiang essence type, star-transfer base rates by star level.
+  std::map<std::tuple<uint8_t, uint8_t, uint8_t, uint8_t>, STRU_STAR_SMASH_ROW> smashRows;
+  std::map<uint32_t, STRU_SYNTHESIS_RECIPE> recipes;
+  std::map<uint8_t, uint8_t> transferRates;
 };
 
 SimItemOps& ItemOps();

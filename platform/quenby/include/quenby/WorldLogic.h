@@ -119,6 +119,15 @@ class IItem {
   // Whether the item has a use in battle (either test lets the battle item picker use it).
   virtual bool IsBattleUsable() const { return false; }
   virtual bool IsBattleUsableAlt() const { return false; }
+  // Equipment improvement: the star level and its limit (template byte 45), the two attribute kinds a
+  // star raises, the star flag a star transfer looks for, and the picture number of the display
+  // record (its large picture "pic/item/NNNh.png").
+  virtual uint8_t GetStarLevel() const { return 0; }
+  virtual int8_t GetStarLimit() const { return 0; }
+  virtual uint8_t GetAttribKind1() const { return 0; }
+  virtual uint8_t GetAttribKind2() const { return 0; }
+  virtual bool HasStarFlag() const { return false; }
+  virtual uint16_t GetPictureNumber() const { return 0; }
 
  protected:
   virtual ~IItem() = default;
@@ -143,6 +152,8 @@ class IBag {
   // A window holds an item while it shows it (it stays in the bag); false when there is none.
   virtual bool HoldItem(int32_t index) = 0;
   virtual bool ReleaseItem(int32_t index) = 0;
+  // Whether a window holds the item at index (HoldItem); a held item refuses further use.
+  virtual bool IsItemHeld(int32_t /*index*/) const { return false; }
   // The bag's own id, as item requests name it.
   virtual int32_t GetId() const = 0;
   // A position waiting for the server's answer to a request; the answer clears it.
