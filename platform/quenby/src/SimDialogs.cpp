@@ -256,6 +256,7 @@ bool RunSkillsScenario(const std::wstring& verb, const std::vector<std::wstring>
 bool RunMakingScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunPetsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunReformScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -279,6 +280,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunAchieveScenario(verb, args)) return true;
   if (RunSkillsScenario(verb, args)) return true;
   if (RunMakingScenario(verb, args)) return true;
+  if (RunReformScenario(verb, args)) return true;
   if (RunPetsScenario(verb, args)) return true;
   if (RunNpcScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());

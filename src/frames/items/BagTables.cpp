@@ -1,5 +1,7 @@
 #include "frames/items/BagTables.h"
 
+#include "frames/items/ItemOperation.h"
+
 namespace KZ {
 namespace {
 
@@ -33,10 +35,8 @@ bool IsSlotKindAccepted(int32_t position, int32_t kind) {
 int32_t BagPageStart(int32_t page) { return page > 2 ? 70 : 20 * page; }
 
 int32_t BagPageOfSlot(int32_t slot) {
-    if (slot >= 60 && slot < 70)
-        return 4;
-    if (slot >= 70 && slot < 90)
-        return 3;
+    if (slot >= 0 && slot <= 255)
+        return GetBagPageOfSlot(static_cast<uint8_t>(slot));
     return slot / 20;
 }
 

@@ -259,7 +259,10 @@ void CReformationFrame::SetPublisher(IMessagePublisher* publisher) {
         m_pPublisher->Subscribe(id, this);
 }
 
-bool CReformationFrame::OnHidden(const CEGUI::EventArgs&) { return true; }
+bool CReformationFrame::OnHidden(const CEGUI::EventArgs& args) {
+    CBaseDlg::OnHidden(args);
+    return true;
+}
 
 IBag* CReformationFrame::Bag(uint8_t bagId) const { return HeroBag(m_pGameCore, bagId); }
 
@@ -1170,10 +1173,13 @@ void CReformationFrame::PageTexts() {
 void CReformationFrame::ClampToScreen() {
     if (!m_bCreated)
         return;
+    // An emptied slot forgets its bag position too, so hovering it shows no stale tooltip.
     for (auto& group : m_pSlotWnd)
         for (CEGUI::Window* w : group)
-            if (w)
+            if (w) {
                 ClearSlotLook(w);
+                w->setID(static_cast<CEGUI::uint>(-1));
+            }
     PageTexts();
     if (m_byPage == 0 || m_byPage == 2 || m_byPage == 5) {
         const bool two = IsSlotFilled(m_slots[0]) && IsSlotFilled(m_slots[1]);
