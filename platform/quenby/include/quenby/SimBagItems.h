@@ -10,6 +10,7 @@
 #include <vector>
 #include <utility>
 
+#include "quenby/GameCore.h"
 #include "quenby/HomeLogic.h"
 #include "quenby/SimItems.h"
 #include "quenby/WorldLogic.h"
@@ -62,6 +63,10 @@ struct SimBagItem {
   bool hasSoldPrice = false;
   int32_t soldPrice = 0;
   int32_t equipKind = 0;
+  // Gem inlay (IItem::GetGemLevel, CanInlay, GetDescText).
+  int32_t gemLevel = 0;
+  bool canInlay = false;
+  std::wstring descText = {};
 };
 
 // A bag item described by the tooltip's records: type id, equipment position and icon record from
@@ -97,6 +102,8 @@ struct SimBagItems {
   std::map<uint32_t, STRU_RESOURCE_RECORD> resources;
   // Recipes: materials by recipe id (type id -> count).
   std::map<uint32_t, std::map<uint32_t, uint16_t>> recipes;
+  // The decomposition table (IGameDataMgr::FindDecomposeData), searched in order.
+  std::vector<STRU_DECOMPOSE_DATA> decomposeTable;
 };
 
 SimBagItems& BagItems();

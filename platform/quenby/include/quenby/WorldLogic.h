@@ -119,6 +119,15 @@ class IItem {
   // Whether the item has a use in battle (either test lets the battle item picker use it).
   virtual bool IsBattleUsable() const { return false; }
   virtual bool IsBattleUsableAlt() const { return false; }
+  // Gem inlay: the highest equipment level a gem serves, whether a piece of equipment takes gems
+  // (its sockets are GetExtInfo's), and the item's one-line description.
+  virtual int32_t GetGemLevel() const { return 0; }
+  virtual bool CanInlay() const { return false; }
+  virtual std::wstring GetDescText() const { return std::wstring(); }
+  // Whether another item may be added onto this one's stack: the same type, bound alike.
+  virtual bool CanStackWith(const IItem* other) const {
+    return other && other->GetTypeId() == GetTypeId() && other->IsBound() == IsBound();
+  }
 
  protected:
   virtual ~IItem() = default;
