@@ -28,6 +28,7 @@
 #include "quenby/SimTeam.h"
 #include "SimSkillBases.h"
 #include "quenby/SimMaking.h"
+#include "quenby/SimItemOps.h"
 #include "SimWorldBases.h"
 #include "quenby/SceneDraw.h"
 
@@ -315,6 +316,7 @@ void CGameSim::Reset() {
   ResetSkillBook();
   ResetNpcServices();
   ResetMaking();
+  ResetItemOps();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -92,6 +92,8 @@ class CSimHeroExt : public IHero {
   ICastStateTable* GetCastStateTable() override;
   bool IsActionAllowed(uint32_t action) const override;
   void UseItem(int32_t bagId, int32_t slot, uint32_t targetId, const wchar_t* text) override;
+  void RequestItemOperation(uint8_t operation, const std::vector<STRU_ITEM_SLOT_REF>& records, uint32_t extra,
+                            uint8_t value) override;  // SimItemOps.cpp
   // Warehouse and teleport flags (SimStore.cpp).
   uint32_t GetMoneyLimit() const override;
   uint32_t GetStoreMoneyLimit() const override;

@@ -294,6 +294,22 @@ class IGameDataMgr {
   virtual ~IGameDataMgr() = default;
 };
 
+// One bag item an item-operation window keeps in a slot: 12 bytes as the game logic receives it.
+// A new record is {0, 255, 0, 2}; the slot is filled while its position is not 255.
+struct STRU_ITEM_SLOT_REF {
+  uint16_t count = 0;
+  uint8_t position = 255;
+  int32_t typeId = 0;
+  uint8_t bagId = 2;
+};
+static_assert(sizeof(STRU_ITEM_SLOT_REF) == 12, "slot reference is 12 bytes");
+
+// The answer to an item operation (MSG_200785's second value points at it).
+struct STRU_ITEM_OP_RESULT {
+  int32_t code = 0;  // 0x80000000: success
+  int8_t operation = 0;
+};
+
 class IHero {
  public:
   virtual uint32_t GetId() const = 0;
@@ -443,6 +459,11 @@ class IHero {
   // estate item of the indoor class is barred outdoors for a reason of its own (text 7080).
   virtual uint8_t GetSpecialUseFlag() const { return 0; }
   virtual bool IsOutdoorPlacementBarred() const { return false; }
+  // Item operations of the item windows (1 gem inlay, 2 recast, 3 star transfer, 4 star smashing,
+  // 5 decomposition, 6 essence synthesis); extra is the inlay's socket map, value the bought
+  // success points of star smashing. Answered by MSG_200785 with a STRU_ITEM_OP_RESULT.
+  virtual void RequestItemOperation(uint8_t operation, const std::vector<STRU_ITEM_SLOT_REF>& records, uint32_t extra,
+                                    uint8_t value) = 0;
 
  protected:
   virtual ~IHero() = default;
