@@ -4,6 +4,7 @@
 // The making windows are built (frames/making/MakingFrames.h).
 #include <cstdint>
 
+#include "frames/items/DecomFrame.h"
 #include "frames/making/MakingFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
@@ -19,19 +20,6 @@ public:
 
 private:
     uint8_t m_byPage = 0;
-};
-
-class CDecomFrame : public CPlaceholderFrame {
-public:
-    void PutItem(IItem* item, int32_t bagSlot) {
-        m_pItem = item;
-        m_nSlot = bagSlot;
-    }
-    int32_t GetItemSlot() const { return m_nSlot; }
-
-private:
-    IItem* m_pItem = nullptr;
-    int32_t m_nSlot = -1;
 };
 
 // The template preview: the bag names the item (bag slot and the two map values of its record) and

@@ -583,7 +583,7 @@ bool CPlayerItemFrame::OnSlotLeftDown(const CEGUI::EventArgs& args) {
         }
         CGuiMgr::GetInstance()->SetCursorType(0);
         CGuiMgr::GetInstance()->ResetHover();
-        decom->PutItem(item, slot);
+        decom->SetItem(item, slot);
         m_pWndMgr->ShowFrame(L"DecomFrame", true, true);
         return true;
     }

@@ -302,13 +302,9 @@ TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
     // A later answer without a split in progress changes nothing.
     tb.Publish(MSG_20043A, 0x80000000u, 6);
     EXPECT_EQ(Pickup().kind, 4u);
-    // The part dropped on page 1's tab goes to its first empty slot.
+    // The part dropped on page 1's tab button goes to its first empty slot.
     tb.Sim().ClearRequests();
-    CEGUI::Window* page = tb.Window("PlayerItemFrame/Page1");
-    ASSERT_NE(page, nullptr);
-    CEGUI::MouseEventArgs args(page);
-    args.button = CEGUI::LeftButton;
-    page->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
+    PressTab("PlayerItemFrame/TabCtrl", "PlayerItemFrame/Page1");
     EXPECT_TRUE(Requested("IRequestSender::MoveItemCount(2,1,2,20,4,0)"));
     EXPECT_TRUE(Pending(2, 20));
 }

@@ -68,8 +68,12 @@ TEST_F(StoreHouseTest, OpensBesideTheBagWithItsPages) {
     EXPECT_FLOAT_EQ(bag.top(), store.top());
     EXPECT_EQ(FromGuiString(tb.Window("StorehouseFrame/Page1")->getText()), L"二");
     EXPECT_EQ(FromGuiString(tb.Window("StorehouseFrame/Page2")->getText()), L"宠物");
-    for (int t = 0; t < 6; ++t)
-        EXPECT_EQ(tb.Window("StorehouseFrame/Page" + std::to_string(t))->isVisible(), t <= 2) << t;
+    // The spare tabs hide their buttons.
+    for (int t = 0; t < 6; ++t) {
+        CEGUI::Window* button = TabButtonOf("StorehouseFrame/TabCtrl", "StorehouseFrame/Page" + std::to_string(t));
+        ASSERT_NE(button, nullptr) << t;
+        EXPECT_EQ(button->isVisible(), t <= 2) << t;
+    }
     // Closing hides both and tells the NPC dialogue.
     tb.Sim().ClearRequests();
     tb.Click("StorehouseFrame/CloseButton");
