@@ -277,6 +277,28 @@ TEST_F(StoreHouseTest, ItemsMoveBetweenWarehouseAndBag) {
     EXPECT_EQ(Store()->GetCurrentPage(), 0);
 }
 
+TEST_F(StoreHouseTest, RefusedTabSwitchesKeepTabAndPageTogether) {
+    Put(3, 20, 5, 4).bound = true;
+    Put(2, 4, 5, 6);
+    OpenStore();
+    auto* tabs = dynamic_cast<CEGUI::TabControl*>(tb.Window("StorehouseFrame/TabCtrl"));
+    // An unbound stack dropped on page 2's tab is not added onto the bound stack there.
+    Tap(Slot(4));
+    tb.Sim().ClearRequests();
+    tabs->setSelectedTabAtIndex(1);
+    EXPECT_TRUE(Requested("IRequestSender::MoveItem(2,4,3,21,0)"));
+    EXPECT_EQ(Store()->GetCurrentPage(), 0);
+    EXPECT_EQ(tabs->getSelectedTabIndex(), 0u);
+    // On the pet page with something carried, another tab is refused: the pet tab stays selected.
+    tb.Wnd().GetPickupCtrl()->GetPickupInfo() = CEGUI::STRU_PICKUP_INFO{};
+    tabs->setSelectedTabAtIndex(2);
+    ASSERT_EQ(Store()->GetCurrentPage(), 2);
+    Pickup().kind = 1, Pickup().container = 2, Pickup().index = 4, Pickup().count = 6;
+    tabs->setSelectedTabAtIndex(0);
+    EXPECT_EQ(Store()->GetCurrentPage(), 2);
+    EXPECT_EQ(tabs->getSelectedTabIndex(), 2u);
+}
+
 TEST_F(StoreHouseTest, RightClickTakesOnlyClass19ItemsOut) {
     Put(3, 0, 19, 2, 7000);
     Put(3, 1, 5, 2);
