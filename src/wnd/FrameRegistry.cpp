@@ -56,6 +56,7 @@
 #include "frames/common/ValidateFrame.h"
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/items/CraftingSeams.h"
+#include "frames/items/InsetFrame.h"
 #include "frames/skills/SkillFrames.h"
 #include "frames/items/FlyEnsignFrame.h"
 #include "frames/items/StoneMenageFrame.h"
@@ -138,6 +139,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"ReformationFrame", &MakeFrame<KZ::CReformationFrame>);
     registry.Register(L"StoneMenageFrame", &MakeFrame<KZ::CStoneMenageFrame>);
     registry.Register(L"DecomFrame", &MakeFrame<KZ::CDecomFrame>);
+    registry.Register(L"InsetFrame", &MakeFrame<KZ::CInsetFrame>);
     registry.Register(L"TempPreviewFrame", &MakeFrame<KZ::CTemplateUsingHintFrame>);
     registry.Register(L"StorehouseFrame", &MakeFrame<KZ::CStoreHouseFrame>);
     registry.Register(L"StorePetFrame", &MakeFrame<KZ::CStorePetFrame>);

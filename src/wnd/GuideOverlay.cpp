@@ -7,6 +7,7 @@
 #include "moltra/Engine.h"
 #include "wendrel/WindowExt.h"
 #include "frames/common/TipsBlebFrame.h"
+#include "frames/items/PlayerItemFrame.h"
 #include "quenby/WorldLogic.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/GuideBag.h"
@@ -87,7 +88,12 @@ void CBaseDlg::StartGuide(STRU_GUIDE_STEP* step) {
         int32_t positions[90];
         const int32_t found = bag ? bag->FindItemPositions(positions, 90, step->itemTypeId, 1) : 0;
         if (found > 0) {
-            AdjustGuideRectForBag(rect, positions[0], m_strFrameName == L"PlayerItemFrame", rect.frameName);
+            int32_t page = -1;
+            auto* bagFrame = dynamic_cast<KZ::CPlayerItemFrame*>(this);
+            AdjustGuideRectForBag(rect, positions[0], bagFrame != nullptr, rect.frameName, &page);
+            // The bag shows the page that holds the item before the bubble points at its slot.
+            if (bagFrame && page >= 0)
+                bagFrame->SelectPage(static_cast<uint8_t>(page));
             IItem* item = bag->GetItem(positions[0], 0);
             icon = item ? item->GetIcon() : nullptr;
         }

@@ -151,6 +151,9 @@ class CModelView final : public IModelView {
   void AttachRecordEx(const STRU_MODEL_RECORD* record, uint8_t value, int32_t a, int32_t b) override {
     Sim().Record("IModelView::AttachRecordEx", {Arg(record ? record->dwId : 0), Arg(value), Arg(a), Arg(b)});
   }
+  void SetParticleScript(const wchar_t* script, int32_t a, int32_t b, int32_t c) override {
+    Sim().Record("IModelView::SetParticleScript", {Arg(script ? script : L""), Arg(a), Arg(b), Arg(c)});
+  }
   uint8_t GetFacing() const override { return g_account.previewFacing; }
 };
 

@@ -48,6 +48,9 @@ class CItemObject final : public IItem {
   bool IsBattleUsable() const override { return BattleCommands().battleUsable.count(record->typeId) != 0; }
   bool IsBattleUsableAlt() const override { return BattleCommands().battleUsableAlt.count(record->typeId) != 0; }
   uint8_t GetQualityKey() const override { return record->qualityKey; }
+  int32_t GetGemLevel() const override { return record->gemLevel; }
+  bool CanInlay() const override { return record->canInlay; }
+  std::wstring GetDescText() const override { return record->descText; }
   uint8_t GetBindRule() const override { return record->bindRule; }
   uint8_t GetEnhanceLevel() const override { return record->enhanceLevel; }
   uint8_t GetEquipmentKind() const override { return record->equipmentKind; }
@@ -161,6 +164,12 @@ bool CSimHeroExt::CanUseItem(IItem* item, int32_t) const {
 std::vector<std::pair<std::wstring, std::wstring>> CSimGameDataExt::GetSlotEffect(uint32_t key) const {
   auto it = g_items.slotEffects.find(key);
   return it == g_items.slotEffects.end() ? std::vector<std::pair<std::wstring, std::wstring>>() : it->second;
+}
+
+const STRU_DECOMPOSE_DATA* CSimGameDataExt::FindDecomposeData(int32_t level, uint8_t quality) const {
+  for (const STRU_DECOMPOSE_DATA& row : g_items.decomposeTable)
+    if (row.quality == quality && level >= row.minLevel && level <= row.maxLevel) return &row;
+  return nullptr;
 }
 
 uint32_t SheetBarredActions();

@@ -257,6 +257,7 @@ bool RunMakingScenario(const std::wstring& verb, const std::vector<std::wstring>
 bool RunPetsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunReformScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunItemCraftScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -276,6 +277,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunLoginScenario(verb, args)) return true;
   if (RunItemsScenario(verb, args)) return true;
   if (RunBagScenario(verb, args)) return true;
+  if (RunItemCraftScenario(verb, args)) return true;
   if (RunStoreScenario(verb, args)) return true;
   if (RunAchieveScenario(verb, args)) return true;
   if (RunSkillsScenario(verb, args)) return true;

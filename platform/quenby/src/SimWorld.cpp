@@ -88,9 +88,10 @@ class CBagView final : public IBag {
     if (it != g_world.bags.end() && !it->second.empty()) count = std::max(count, it->second.rbegin()->first + 1);
     return count;
   }
+  // A position a window holds is locked as well.
   bool IsItemBlocked(int32_t index) const override {
     auto it = BagItems().items.find({id, index});
-    return it != BagItems().items.end() && it->second.blocked;
+    return BagItems().held.count({id, index}) != 0 || (it != BagItems().items.end() && it->second.blocked);
   }
   void ResetSelection() override { Rec("IBag::ResetSelection", {Arg(id)}); }
   bool IsMarked(int32_t index) const override {

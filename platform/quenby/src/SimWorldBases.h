@@ -161,6 +161,7 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_MODEL_LOOK* GetModelLook(uint32_t modelId, uint8_t look) const override;
   const STRU_MODEL_PART* GetModelPart(uint32_t partId) const override;
   std::vector<std::pair<std::wstring, std::wstring>> GetSlotEffect(uint32_t key) const override;
+  const STRU_DECOMPOSE_DATA* FindDecomposeData(int32_t level, uint8_t quality) const override;
   // SimStore.cpp.
   const STRU_PET_TEMPLATE* GetPetTemplate(uint32_t templateId) const override;
   std::vector<STRU_FLY_PRICE> GetFlyPrices() const override;

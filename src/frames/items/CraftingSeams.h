@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frames/items/ReformationFrame.h"
+#include "frames/items/DecomFrame.h"
 #include "frames/making/MakingFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
@@ -12,19 +13,6 @@ class IItem;
 
 namespace KZ {
 
-
-class CDecomFrame : public CPlaceholderFrame {
-public:
-    void PutItem(IItem* item, int32_t bagSlot) {
-        m_pItem = item;
-        m_nSlot = bagSlot;
-    }
-    int32_t GetItemSlot() const { return m_nSlot; }
-
-private:
-    IItem* m_pItem = nullptr;
-    int32_t m_nSlot = -1;
-};
 
 // The template preview: the bag names the item (bag slot and the two map values of its record) and
 // the mode (0 packing card, 1 container, 3 design plan) with the mouse point before showing it.

@@ -142,12 +142,13 @@ bool CPlayerItemFrame::Create(const wchar_t* layoutName) {
     }
     AddConnection(m_pRootWnd->subscribeEvent(CEGUI::Window::EventMouseLeavesArea,
                                              CEGUI::Event::Subscriber(&CPlayerItemFrame::OnMouseLeaves, this)));
+    // Drops land on the page tabs the player presses: the buttons the tab control made for the pages.
     for (int p = 0; p < 4; ++p) {
         std::snprintf(path, sizeof path, "PlayerItemFrame/Page%d", p);
-        if (CEGUI::Window* page = GetChildWindow(path)) {
-            page->setID(static_cast<CEGUI::uint>(p));
-            AddConnection(page->subscribeEvent(CEGUI::Window::EventMouseButtonDown,
-                                               CEGUI::Event::Subscriber(&CPlayerItemFrame::OnPageDrop, this)));
+        if (CEGUI::Window* tab = FindTabButton(m_pTabs, GetChildWindow(path))) {
+            tab->setID(static_cast<CEGUI::uint>(p));
+            AddConnection(tab->subscribeEvent(CEGUI::Window::EventMouseButtonDown,
+                                              CEGUI::Event::Subscriber(&CPlayerItemFrame::OnPageDrop, this)));
         }
     }
     using Handler = bool (CPlayerItemFrame::*)(const CEGUI::EventArgs&);
@@ -444,7 +445,8 @@ void CPlayerItemFrame::DrawSlotInMode(CEGUI::Window* window, IBag* bag, int32_t 
             window->setProperty("ImageColours", GetRedColourRect());
         } else if (bag->IsPending(slot)) {
             window->setProperty("ImageColours", GetGreenColourRect());
-        } else if (CursorType() == kDecomCursor && item->GetQualityKey() == 0) {
+        } else if (CursorType() == kDecomCursor && m_pGameData &&
+                   !m_pGameData->FindDecomposeData(item->GetLevel(), item->GetQualityKey())) {
             window->setEnabled(false);
             window->setProperty("ImageColours", GetDarkGreyColourRect());
         }
@@ -581,7 +583,7 @@ bool CPlayerItemFrame::OnSlotLeftDown(const CEGUI::EventArgs& args) {
         }
         CGuiMgr::GetInstance()->SetCursorType(0);
         CGuiMgr::GetInstance()->ResetHover();
-        decom->PutItem(item, slot);
+        decom->SetItem(item, slot);
         m_pWndMgr->ShowFrame(L"DecomFrame", true, true);
         return true;
     }
@@ -802,7 +804,7 @@ bool CPlayerItemFrame::OnPageDrop(const CEGUI::EventArgs& args) {
             empty = s;
             break;
         }
-        if (stack < 0 && item->GetTypeId() == carried->GetTypeId() && item->GetMaxStack() > 1 &&
+        if (stack < 0 && item->CanStackWith(carried) && item->GetMaxStack() > 1 &&
             item->GetCount() + info->count <= item->GetMaxStack())
             stack = s;
     }

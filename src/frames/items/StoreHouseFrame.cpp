@@ -223,11 +223,13 @@ void CStoreHouseFrame::RefreshPage(int32_t page, int32_t count) {
         CEGUI::Window* tab = GetChildWindow(name);
         if (!tab)
             continue;
+        // The pane's text labels its button; a spare page hides its button, not only its pane.
         if (t < count)
             tab->setText(ToGuiString(kPageLabels[t]));
         else if (t == count)
             tab->setText(ToGuiString(L"宠物"));
-        tab->setVisible(t <= count);
+        if (CEGUI::Window* button = FindTabButton(m_pTabs, tab))
+            button->setVisible(t <= count);
     }
     if (m_pTabs && m_cPage >= 0 && m_cPage <= count) {
         std::snprintf(name, sizeof name, "Page%d", static_cast<int>(m_cPage));
@@ -295,9 +297,14 @@ bool CStoreHouseFrame::OnTabChanged(const CEGUI::EventArgs&) {
     CEGUI::STRU_PICKUP_INFO* info = Carried();
     const uint32_t kind = info ? info->kind : 0;
     bool switched = false;
+    // A refused switch selects the shown page's tab again, so tab and page never disagree.
+    auto refuse = [&] {
+        RefreshPage(m_cPage, c);
+        return false;
+    };
     if (kind >= 1 && kind <= 4) {
         if (m_cPage >= c)
-            return false;
+            return refuse();
         if (t >= c) {
             RefreshPage(m_cPage, c);
             ShowText(1081);
@@ -308,7 +315,7 @@ bool CStoreHouseFrame::OnTabChanged(const CEGUI::EventArgs&) {
         IItem* carried = from ? from->GetItem(info->index, 0) : nullptr;
         IRequestSender* sender = m_pGameCore->GetRequestSender();
         if (!store || !carried || !sender)
-            return false;
+            return refuse();
         int32_t stack = -1, free = -1;
         for (int32_t j = 0; j < kSlots; ++j) {
             IItem* item = store->GetItem(t * kSlots + j, 0);
@@ -316,7 +323,7 @@ bool CStoreHouseFrame::OnTabChanged(const CEGUI::EventArgs&) {
                 free = j;
                 break;
             }
-            if (stack < 0 && item->GetTypeId() == carried->GetTypeId() && item->GetMaxStack() > 1 &&
+            if (stack < 0 && item->CanStackWith(carried) && item->GetMaxStack() > 1 &&
                 item->GetCount() + info->count <= item->GetMaxStack())
                 stack = j;
         }

@@ -93,7 +93,9 @@ int32_t FindFreePos(IBag* bag) { return bag ? bag->FindFreePos() : -1; }
 bool IsSlotKindAccepted(int32_t slot, IItem* item) {
     return item && KZ::IsSlotKindAccepted(slot, item->GetEquipmentKind());
 }
-uint8_t ItemClass(IItem* item) { return item && item->IsEquipment() ? 1 : static_cast<uint8_t>(item ? item->GetKind() : 0); }
+// The glow's class is the item's kind: only kind 1 takes the enhancement tiers, other equipment
+// kinds (33..36) glow as plain items.
+uint8_t ItemClass(IItem* item) { return static_cast<uint8_t>(item ? item->GetKind() : 0); }
 uint8_t EnhanceLevel(IItem* item) { return item ? item->GetEnhanceLevel() : 0; }
 }  // namespace bag_seam
 
@@ -493,6 +495,12 @@ bool CPlayerInfoFrame::LinkOrPickUp(const CEGUI::EventArgs& args, IItem* here, i
     request.index = slot;
     request.source = EventWindow(args);
     m_pPickup->PickupItem(request, bagId);
+    // The picked-up item leaves its slot, worn or carried alike.
+    if (CEGUI::Window* window = request.source) {
+        window->setText("");
+        SetStaticImage(L"", window);
+        CEGUI::CWindowExt::SetEffectEnabled(window, false);
+    }
     return true;
 }
 
@@ -519,13 +527,7 @@ bool CPlayerInfoFrame::OnEquipSlotLeftDown(const CEGUI::EventArgs& args) {
     case 0:
         if (!here)
             break;
-        if (LinkOrPickUp(args, here, kPickupWorn, kEquipBag, s)) {
-            if (CEGUI::Window* slot = EventWindow(args)) {
-                slot->setText("");
-                SetStaticImage(L"", slot);
-                CEGUI::CWindowExt::SetEffectEnabled(slot, false);
-            }
-        }
+        LinkOrPickUp(args, here, kPickupWorn, kEquipBag, s);
         break;
     case kPickupBagItem: {
         IBag* from = bags->GetBag(info.container);
@@ -696,6 +698,8 @@ void CPlayerInfoFrame::RefreshPreview() {
     }
     const CEGUI::Sizef size = m_pPreview->getPixelSize();
     m_pModelView->SetRenderTarget(reinterpret_cast<uintptr_t>(m_pPreviewTexture));
+    static const std::wstring kPreviewParticle = L"data/particle/skills/akzt.pscript";
+    m_pModelView->SetParticleScript(kPreviewParticle.c_str(), 0, 0, 0);
     m_pModelView->SetPosition(static_cast<int32_t>(size.d_width * 0.5f), static_cast<int32_t>(size.d_height - 10));
     m_pModelView->SetRenderEnabled(1);
     m_pModelView->PlayAction(1);

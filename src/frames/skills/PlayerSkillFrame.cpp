@@ -154,17 +154,6 @@ void SetCursorImage(const char* imageset, const char* image) {
         return;
     CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().setImage(name);
 }
-CEGUI::TabButton* FindTabButton(CEGUI::Window* parent, CEGUI::Window* page) {
-    for (size_t i = 0; i < parent->getChildCount(); ++i) {
-        CEGUI::Window* w = parent->getChildAtIdx(i);
-        auto* button = dynamic_cast<CEGUI::TabButton*>(w);
-        if (button && button->getTargetWindow() == page)
-            return button;
-        if (CEGUI::TabButton* inner = FindTabButton(w, page))
-            return inner;
-    }
-    return nullptr;
-}
 void Hint(uint32_t textId) {
     if (CGuiMgr* mgr = CGuiMgr::GetInstance())
         mgr->ShowHint(textId);

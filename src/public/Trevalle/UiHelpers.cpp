@@ -2,6 +2,7 @@
 
 #include <CEGUI/ImageManager.h>
 #include <CEGUI/Window.h>
+#include <CEGUI/widgets/TabButton.h>
 
 #include <cstdio>
 #include <cstring>
@@ -190,4 +191,19 @@ void GrowTreeItemPool(size_t count, std::vector<CTreeTextItem_ManualDelete*>& po
 void DeleteTreeTextItems(std::vector<CTreeTextItem_ManualDelete*>& pool)
 {
     DeletePool(pool);
+}
+
+CEGUI::TabButton* FindTabButton(CEGUI::Window* parent, CEGUI::Window* page)
+{
+    if (!parent || !page)
+        return nullptr;
+    for (size_t i = 0; i < parent->getChildCount(); ++i) {
+        CEGUI::Window* w = parent->getChildAtIdx(i);
+        auto* button = dynamic_cast<CEGUI::TabButton*>(w);
+        if (button && button->getTargetWindow() == page)
+            return button;
+        if (CEGUI::TabButton* inner = FindTabButton(w, page))
+            return inner;
+    }
+    return nullptr;
 }

@@ -14,6 +14,7 @@
 
 namespace CEGUI {
 class Window;
+class TabButton;
 }
 
 // Static result, overwritten by the next call.
@@ -33,6 +34,9 @@ CEGUI::String MakeColourRect(uint32_t argb);
 enum : uint32_t { NORMAL_TEXT_COLOUR = 0xFFEDE8B4, DIM_TEXT_COLOUR = 0xFFA89E8C };
 void SetNormalTextColour(CEGUI::Window* window);
 void SetDimTextColour(CEGUI::Window* window);
+
+// The tab button a tab control made for one of its pages (searched below parent), or null.
+CEGUI::TabButton* FindTabButton(CEGUI::Window* parent, CEGUI::Window* page);
 
 inline bool IsRoomIdInFirstBand(uint32_t id)
 {

@@ -11,7 +11,9 @@
 #include "frames/items/PlayerItemFrame.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
+#include "public/Trevalle/UiHelpers.h"
 #include "wendrel/PickupCtrl.h"
+#include "wendrel/WindowRegistry.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -69,6 +71,17 @@ protected:
         tb.RightClick(path);
     }
     CEGUI::STRU_PICKUP_INFO& Pickup() { return tb.Wnd().GetPickupCtrl()->GetPickupInfo(); }
+    // The button a tab control made for one of its panes ("PlayerItemFrame/Page1").
+    CEGUI::Window* TabButtonOf(const std::string& tabControl, const std::string& pane) {
+        return FindTabButton(tb.Window(tabControl), tb.Window(pane));
+    }
+    // A press on a pane's tab button where the player clicks it.
+    void PressTab(const std::string& tabControl, const std::string& pane) {
+        CEGUI::Window* button = TabButtonOf(tabControl, pane);
+        ASSERT_NE(button, nullptr) << pane;
+        wendrel::CWindowRegistry::Instance().Register("Test/TabButton", button);
+        tb.Click("Test/TabButton");
+    }
 
     CTestbed tb;
 };

@@ -6,6 +6,7 @@
 #include "wnd/GuideStep.h"
 #include "Recorder.h"
 #include "data/ItemData.h"
+#include "quenby/MgrLogic.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimStore.h"
 #include "quenby/SimWorld.h"
@@ -155,6 +156,43 @@ TEST_F(BagDrawTest, EstateItemsAndCraftingModes) {
     EXPECT_EQ(Bag()->GetGuideStep(), nullptr);
 }
 
+TEST_F(BagDrawTest, TheDecompositionCursorGreysEquipmentWithoutDecompositionData) {
+    quenby::BagItems().decomposeTable = {STRU_DECOMPOSE_DATA{1, 40, 2, {410001, 0, 0}, {2, 0, 0}}};
+    struct Case {
+        int32_t level;
+        uint8_t quality;
+        bool greyed;
+    };
+    // The quality byte alone does not decide: level and quality must have a row of the table.
+    const Case cases[] = {{30, 2, false}, {40, 2, false}, {41, 2, true}, {30, 3, true}, {30, 0, true}};
+    for (int i = 0; i < 5; ++i) {
+        quenby::SimBagItem& piece = Put(2, i, 1);
+        piece.level = cases[i].level;
+        piece.qualityKey = cases[i].quality;
+    }
+    Open();
+    Tap("PlayerItemFrame/DecomBtn");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(tb.Window(Slot(i))->isDisabled(), cases[i].greyed) << i;
+        EXPECT_EQ(Prop(i, "ImageColours") == GetDarkGreyColourRect().c_str(), cases[i].greyed) << i;
+    }
+}
+
+TEST_F(BagDrawTest, AGuideStepOnABagItemShowsTheItemsPage) {
+    Put(2, 45, 5, 1, 300777);
+    quenby::MgrWorld().bagItems[{2, 45}] = STRU_MGR_ITEM{300777, 300777, 5, true, L"回春散"};
+    Open();
+    ASSERT_EQ(Bag()->GetCurrentPage(), 0);
+    auto* step = new STRU_GUIDE_STEP;
+    step->frameName = L"PlayerItemFrame";
+    step->kind = 3;
+    step->itemTypeId = 300777;
+    Bag()->StartGuide(step);
+    EXPECT_EQ(Bag()->GetCurrentPage(), 2);
+    EXPECT_EQ(dynamic_cast<CEGUI::TabControl*>(tb.Window("PlayerItemFrame/TabCtrl"))->getSelectedTabIndex(), 2u);
+    Bag()->EndGuide();
+}
+
 TEST_F(BagDrawTest, MessagesActOnlyWhileShownAndMovesSwitchThePage) {
     Hint(7001);
     Put(2, 1, 5);
@@ -302,13 +340,9 @@ TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
     // A later answer without a split in progress changes nothing.
     tb.Publish(MSG_20043A, 0x80000000u, 6);
     EXPECT_EQ(Pickup().kind, 4u);
-    // The part dropped on page 1's tab goes to its first empty slot.
+    // The part dropped on page 1's tab button goes to its first empty slot.
     tb.Sim().ClearRequests();
-    CEGUI::Window* page = tb.Window("PlayerItemFrame/Page1");
-    ASSERT_NE(page, nullptr);
-    CEGUI::MouseEventArgs args(page);
-    args.button = CEGUI::LeftButton;
-    page->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
+    PressTab("PlayerItemFrame/TabCtrl", "PlayerItemFrame/Page1");
     EXPECT_TRUE(Requested("IRequestSender::MoveItemCount(2,1,2,20,4,0)"));
     EXPECT_TRUE(Pending(2, 20));
 }
@@ -316,6 +350,41 @@ TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
 }  // namespace
 
 namespace {
+
+TEST_F(BagMoveTest, PageTabDropsStackOnlyWhatMayStackAndOnlyOnTheButtons) {
+    struct Case {
+        bool carriedBound, targetBound;
+        const char* request;
+    };
+    // A bound stack does not take an unbound one (nor the reverse): the item goes to the free slot.
+    const Case cases[] = {{false, false, "IRequestSender::MergeItem(2,1,2,20,3,0)"},
+                          {true, true, "IRequestSender::MergeItem(2,1,2,20,3,0)"},
+                          {false, true, "IRequestSender::MoveItem(2,1,2,21,0)"},
+                          {true, false, "IRequestSender::MoveItem(2,1,2,21,0)"}};
+    for (const Case& c : cases) {
+        quenby::BagItems().pending.clear();
+        Put(2, 1, 5, 3).bound = c.carriedBound;
+        Put(2, 20, 5, 4).bound = c.targetBound;
+        Open();
+        // Tips of items without records stand where the layout puts them: keep them off the tabs.
+        if (CBaseDlg* tip = tb.Wnd().GetDlg(L"TooltipsFrame", true))
+            tip->GetRootWindow()->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 2000), CEGUI::UDim(0, 2000)));
+        Tap(Slot(1));
+        ASSERT_EQ(Pickup().kind, 1u);
+        tb.Sim().ClearRequests();
+        // A press on the page itself is no drop.
+        CEGUI::Window* pane = tb.Window("PlayerItemFrame/Page1");
+        CEGUI::MouseEventArgs args(pane);
+        args.button = CEGUI::LeftButton;
+        pane->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
+        EXPECT_FALSE(Requested("IRequestSender::MoveItem(2,1,2,21,0)"));
+        EXPECT_FALSE(Requested("IRequestSender::MergeItem(2,1,2,20,3,0)"));
+        PressTab("PlayerItemFrame/TabCtrl", "PlayerItemFrame/Page1");
+        EXPECT_TRUE(Requested(c.request)) << c.carriedBound << c.targetBound;
+        tb.Wnd().GetPickupCtrl()->GetPickupInfo() = CEGUI::STRU_PICKUP_INFO{};
+        Bag()->SelectPage(0);
+    }
+}
 
 TEST_F(BagMoveTest, ControlPressLinksTheItemWithItsRecord) {
     STRU_ITEM_EXT_INFO record{};

@@ -68,8 +68,12 @@ TEST_F(StoreHouseTest, OpensBesideTheBagWithItsPages) {
     EXPECT_FLOAT_EQ(bag.top(), store.top());
     EXPECT_EQ(FromGuiString(tb.Window("StorehouseFrame/Page1")->getText()), L"二");
     EXPECT_EQ(FromGuiString(tb.Window("StorehouseFrame/Page2")->getText()), L"宠物");
-    for (int t = 0; t < 6; ++t)
-        EXPECT_EQ(tb.Window("StorehouseFrame/Page" + std::to_string(t))->isVisible(), t <= 2) << t;
+    // The spare tabs hide their buttons.
+    for (int t = 0; t < 6; ++t) {
+        CEGUI::Window* button = TabButtonOf("StorehouseFrame/TabCtrl", "StorehouseFrame/Page" + std::to_string(t));
+        ASSERT_NE(button, nullptr) << t;
+        EXPECT_EQ(button->isVisible(), t <= 2) << t;
+    }
     // Closing hides both and tells the NPC dialogue.
     tb.Sim().ClearRequests();
     tb.Click("StorehouseFrame/CloseButton");
@@ -271,6 +275,28 @@ TEST_F(StoreHouseTest, ItemsMoveBetweenWarehouseAndBag) {
     tabs->setSelectedTabAtIndex(2);
     EXPECT_EQ(LastHint(), L"1081");
     EXPECT_EQ(Store()->GetCurrentPage(), 0);
+}
+
+TEST_F(StoreHouseTest, RefusedTabSwitchesKeepTabAndPageTogether) {
+    Put(3, 20, 5, 4).bound = true;
+    Put(2, 4, 5, 6);
+    OpenStore();
+    auto* tabs = dynamic_cast<CEGUI::TabControl*>(tb.Window("StorehouseFrame/TabCtrl"));
+    // An unbound stack dropped on page 2's tab is not added onto the bound stack there.
+    Tap(Slot(4));
+    tb.Sim().ClearRequests();
+    tabs->setSelectedTabAtIndex(1);
+    EXPECT_TRUE(Requested("IRequestSender::MoveItem(2,4,3,21,0)"));
+    EXPECT_EQ(Store()->GetCurrentPage(), 0);
+    EXPECT_EQ(tabs->getSelectedTabIndex(), 0u);
+    // On the pet page with something carried, another tab is refused: the pet tab stays selected.
+    tb.Wnd().GetPickupCtrl()->GetPickupInfo() = CEGUI::STRU_PICKUP_INFO{};
+    tabs->setSelectedTabAtIndex(2);
+    ASSERT_EQ(Store()->GetCurrentPage(), 2);
+    Pickup().kind = 1, Pickup().container = 2, Pickup().index = 4, Pickup().count = 6;
+    tabs->setSelectedTabAtIndex(0);
+    EXPECT_EQ(Store()->GetCurrentPage(), 2);
+    EXPECT_EQ(tabs->getSelectedTabIndex(), 2u);
 }
 
 TEST_F(StoreHouseTest, RightClickTakesOnlyClass19ItemsOut) {

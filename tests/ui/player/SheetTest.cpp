@@ -15,6 +15,7 @@
 #include "quenby/SimItems.h"
 #include "quenby/SimSheet.h"
 #include "tolvane/MapMgr.h"
+#include "wendrel/PickupCtrl.h"
 #include "wendrel/ToolWindow.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -339,6 +340,37 @@ TEST_F(SheetTest, AnEquipmentChangeShowsTheDifferencesForTwoSeconds) {
         Sheet()->UpdateScenePosition(250);
     EXPECT_FALSE(Sheet()->IsChangeDisplayPending());
     EXPECT_EQ(Text("Img3HP"), L"820/1070");
+}
+
+TEST_F(SheetTest, BattlePageSlotsGlowByKindReleasePickedItemsAndThePreviewPlaysItsParticle) {
+    // Worn kind-1 equipment glows by its enhancement; other equipment kinds glow as plain items.
+    for (const auto& [position, kind] : {std::pair<int32_t, int32_t>{8, 1}, {9, 33}}) {
+        quenby::SimItemRecord record;
+        record.equipPos = position;
+        record.ext.quality = 3;
+        quenby::SimBagItem piece = quenby::RecordItem(record);
+        piece.kind = kind;
+        piece.enhanceLevel = 12;
+        quenby::BagItems().items[{0, position}] = piece;
+    }
+    quenby::BagItems().slotEffects[0x10C03] = {{L"Alpha", L"0.75"}};
+    quenby::BagItems().slotEffects[0x00603] = {{L"Alpha", L"0.5"}};
+    quenby::BagItems().items[{5, 0}] = quenby::MakeBagItem(30, 300500, 3, 10);
+    Open();
+    Sheet()->SelectTab(2);
+    EXPECT_EQ(std::string(W("SlotWeapon")->getProperty("Alpha").c_str()), "0.75");
+    EXPECT_EQ(std::string(W("SlotFinger2")->getProperty("Alpha").c_str()), "0.5");
+    const auto requests = tb.Requests();
+    EXPECT_NE(std::find_if(requests.begin(), requests.end(),
+                           [](const std::string& r) {
+                               return r.rfind("IModelView::SetParticleScript(data/particle/skills/akzt.pscript", 0) == 0;
+                           }),
+              requests.end());
+    // A carried consumable leaves its slot, as worn equipment does.
+    ASSERT_FALSE(W("Consume0")->getProperty("Image").empty());
+    tb.Click("PlayerInfoFrame/Consume0");
+    EXPECT_EQ(tb.Wnd().GetPickupCtrl()->GetPickupInfo().kind, 5u);
+    EXPECT_TRUE(W("Consume0")->getProperty("Image").empty());
 }
 
 TEST(SheetGlow, TheGlowKeyFollowsClassAndEnhancement) {

@@ -139,6 +139,8 @@ class IModelView {
   // A model record hung on the model (the pet picture's 21234), plainly or with its extra value.
   virtual void AttachRecord(const STRU_MODEL_RECORD* record) = 0;
   virtual void AttachRecordEx(const STRU_MODEL_RECORD* record, uint8_t value, int32_t a, int32_t b) = 0;
+  // A particle script played on the model (path, then three values of the game's, 0 here).
+  virtual void SetParticleScript(const wchar_t* /*script*/, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {}
 
  protected:
   virtual ~IModelView() = default;

@@ -166,6 +166,15 @@ struct STRU_SYNTHESIS_RECIPE {
   uint8_t ganjiang = 0;
   uint8_t moye = 0;
 };
+// A row of the decomposition table: items of a quality byte whose level lies in [minLevel, maxLevel]
+// break down into up to three materials (type id and count; type 0 ends the list).
+struct STRU_DECOMPOSE_DATA {
+  uint8_t minLevel = 0;
+  uint8_t maxLevel = 0;
+  uint8_t quality = 0;
+  uint32_t productIds[3] = {};
+  uint16_t productCounts[3] = {};
+};
 
 class IGameDataMgr {
  public:
@@ -297,6 +306,10 @@ class IGameDataMgr {
   virtual const STRU_PET_APTITUDE_COMMENT* GetAptitudeComment(uint8_t race, uint8_t second) const = 0;
   // A pet skill of the skill table by id (its icon and tooltip data), null when unknown.
   virtual const IPetSkill* FindPetSkill(uint16_t skillId) const = 0;
+  // The decomposition row of an item level and quality byte; null: such items do not break down.
+  virtual const STRU_DECOMPOSE_DATA* FindDecomposeData(int32_t /*level*/, uint8_t /*quality*/) const {
+    return nullptr;
+  }
 
  protected:
   virtual ~IGameDataMgr() = default;

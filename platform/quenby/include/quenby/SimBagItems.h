@@ -10,6 +10,7 @@
 #include <vector>
 #include <utility>
 
+#include "quenby/GameCore.h"
 #include "quenby/HomeLogic.h"
 #include "quenby/SimItems.h"
 #include "quenby/WorldLogic.h"
@@ -71,6 +72,10 @@ struct SimBagItem {
   uint16_t pictureNumber = 0;
   STRU_ITEM_ATTRIB_DATA attribs = {};
   std::wstring name = {};
+  // Gem inlay (IItem::GetGemLevel, CanInlay, GetDescText).
+  int32_t gemLevel = 0;
+  bool canInlay = false;
+  std::wstring descText = {};
 };
 
 // A bag item described by the tooltip's records: type id, equipment position and icon record from
@@ -106,6 +111,8 @@ struct SimBagItems {
   std::map<uint32_t, STRU_RESOURCE_RECORD> resources;
   // Recipes: materials by recipe id (type id -> count).
   std::map<uint32_t, std::map<uint32_t, uint16_t>> recipes;
+  // The decomposition table (IGameDataMgr::FindDecomposeData), searched in order.
+  std::vector<STRU_DECOMPOSE_DATA> decomposeTable;
 };
 
 SimBagItems& BagItems();

@@ -128,6 +128,15 @@ class IItem {
   virtual uint8_t GetAttribKind2() const { return 0; }
   virtual bool HasStarFlag() const { return false; }
   virtual uint16_t GetPictureNumber() const { return 0; }
+  // Gem inlay: the highest equipment level a gem serves, whether a piece of equipment takes gems
+  // (its sockets are GetExtInfo's), and the item's one-line description.
+  virtual int32_t GetGemLevel() const { return 0; }
+  virtual bool CanInlay() const { return false; }
+  virtual std::wstring GetDescText() const { return std::wstring(); }
+  // Whether another item may be added onto this one's stack: the same type, bound alike.
+  virtual bool CanStackWith(const IItem* other) const {
+    return other && other->GetTypeId() == GetTypeId() && other->IsBound() == IsBound();
+  }
 
  protected:
   virtual ~IItem() = default;
