@@ -33,5 +33,7 @@ bool StageLettersGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 bool StageBattleGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The NPC service windows (GalleryNpc.cpp); false for others.
 bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The pet and mount item windows, the pet storage and evolution windows (GalleryPets.cpp).
+bool StagePetItemsGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

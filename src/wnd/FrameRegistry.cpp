@@ -6,6 +6,9 @@
 #include "frames/pets/PetPointFrame.h"
 #include "frames/pets/PetNaturalUpFrame.h"
 #include "frames/pets/PetSeeFrame.h"
+#include "frames/pets/CarItemFrame.h"
+#include "frames/pets/PetEvolutionFrame.h"
+#include "frames/pets/PetStorageFrame.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
 #include "frames/chat/ChatSmallFrames.h"
@@ -189,6 +192,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PetPointFrame", &MakeFrame<KZ::CPetPointFrame>);
     registry.Register(L"PetSeeFrame", &MakeFrame<KZ::CPetSeeFrame>);
     registry.Register(L"PetNaturalUpFrame", &MakeFrame<KZ::CPetNaturalUpFrame>);
+    registry.Register(L"CarItemFrame", &MakeFrame<KZ::CCarItemFrame>);
+    registry.Register(L"PetEvolutionFrame", &MakeFrame<KZ::CPetEvolutionFrame>);
+    registry.Register(L"PetStorageFrame", &MakeFrame<KZ::CPetStorageFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
     RegisterHeadsFrames(registry);
     RegisterTeamFrames(registry);

@@ -61,7 +61,12 @@ class CItemObject final : public IItem {
   uint8_t GetUseKind() const override { return record->useKind; }
   uint32_t GetUseOrder() const override { return record->useOrder; }
   const wchar_t* GetStackText() const override { return record->stackText.c_str(); }
-  bool IsUsableOn(int32_t targetKind) const override { return targetKind == 1 && record->usableOnPet; }
+  bool IsUsableOn(int32_t targetKind) const override {
+    return targetKind == 1 ? record->usableOnPet
+           : targetKind == 0 ? record->usableOnPlayer
+           : targetKind == 3 && record->usableOnMount;
+  }
+  int32_t GetUseClass() const override { return record->useClass; }
   int32_t GetRemainCount() const override { return record->remainCount; }
   const STRU_CARRY_ITEM_EXT* GetCarryExt() const override { return record->hasCarryExt ? &record->carryExt : nullptr; }
   uint32_t GetValue() const override { return record->value; }
@@ -159,6 +164,11 @@ bool CSimHeroExt::CanEquip(IItem* item) const {
 bool CSimHeroExt::CanUseItem(IItem* item, int32_t) const {
   const SimBagItem* record = RecordOf(item);
   return !record || record->usable;
+}
+bool CSimHeroExt::CanUseItemOnPet(IItem* item, IPet* pet, int32_t flags) const {
+  Sim().Record("IHero::CanUseItemOnPet", {Arg(item ? item->GetTypeId() : 0u), Arg(pet ? pet->GetId() : -1), Arg(flags)});
+  const SimBagItem* record = RecordOf(item);
+  return pet && (!record || record->petAllowed);
 }
 
 std::vector<std::pair<std::wstring, std::wstring>> CSimGameDataExt::GetSlotEffect(uint32_t key) const {

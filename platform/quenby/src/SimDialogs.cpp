@@ -255,6 +255,7 @@ bool RunAchieveScenario(const std::wstring& verb, const std::vector<std::wstring
 bool RunSkillsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunMakingScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunPetsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunPetItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunReformScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemCraftScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
@@ -284,6 +285,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunMakingScenario(verb, args)) return true;
   if (RunReformScenario(verb, args)) return true;
   if (RunPetsScenario(verb, args)) return true;
+  if (RunPetItemsScenario(verb, args)) return true;
   if (RunNpcScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);

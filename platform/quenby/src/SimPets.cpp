@@ -25,8 +25,9 @@ class CCarriedPet final : public IPet {
  public:
   int32_t index = 0;
   bool known = false;
+  bool resting = false;  // in the estate's rest room
   SimPet* Pet() const {
-    std::vector<SimPet>& list = known ? g_pets.known : g_pets.carried;
+    std::vector<SimPet>& list = resting ? g_pets.resting : known ? g_pets.known : g_pets.carried;
     return index >= 0 && static_cast<size_t>(index) < list.size() ? &list[static_cast<size_t>(index)] : nullptr;
   }
   IItem* GetItem(int32_t position) override { return GetEquipItem(position); }
@@ -41,7 +42,7 @@ class CCarriedPet final : public IPet {
   int32_t GetId() const override { return Pet() ? static_cast<int32_t>(Pet()->show.dwFirstId) : -1; }
   const wchar_t* GetName() const override { return Pet() ? Pet()->show.szName : L""; }
   const STRU_PET_DYE_INFO* GetDyeInfo() const override { return GetSimPetDyeInfo(GetId()); }
-  int32_t GetIndex() const override { return known ? -1 : index; }
+  int32_t GetIndex() const override { return known || resting ? -1 : index; }
   uint8_t GetKind() const override { return Pet() ? Pet()->show.byKind : 0; }
   uint16_t GetLevel() const override { return Pet() ? Pet()->show.byLevel : 0; }
   bool GetFlag() const override { return Pet() && Pet()->type && Pet()->type->byFlag != 0; }
@@ -79,6 +80,23 @@ CCarriedPet& KnownPetObject(int32_t index) {
   pet.known = true;
   return pet;
 }
+
+CCarriedPet& RestingPetObject(int32_t index) {
+  static std::map<int32_t, CCarriedPet> objects;
+  CCarriedPet& pet = objects[index];
+  pet.index = index;
+  pet.resting = true;
+  return pet;
+}
+
+}  // namespace
+
+IPet* RestingPet(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= g_pets.resting.size()) return nullptr;
+  return &RestingPetObject(index);
+}
+
+namespace {
 
 class CItemTypes final : public IItemTypeTable {
  public:
@@ -180,6 +198,8 @@ IPet* CSimCoreExt::FindPet(int32_t petId) {
   if (index >= 0) return &PetObject(index);
   for (size_t i = 0; i < g_pets.known.size(); ++i)
     if (static_cast<int32_t>(g_pets.known[i].show.dwFirstId) == petId) return &KnownPetObject(static_cast<int32_t>(i));
+  for (size_t i = 0; i < g_pets.resting.size(); ++i)
+    if (static_cast<int32_t>(g_pets.resting[i].show.dwFirstId) == petId) return RestingPet(static_cast<int32_t>(i));
   return nullptr;
 }
 

@@ -159,6 +159,33 @@ class CBagView final : public IBag {
     }
     if (count) *count = found;
   }
+  // The pet and mount item windows' listings, in bag order: items usable on a target kind (0 a
+  // player, 1 a pet, 3 a mount), items of one kind, and how many items are usable on anything.
+  void ListUsableItems(STRU_USABLE_ITEM_ENTRY* entries, int32_t* count, int32_t targetKind) override {
+    ListWhere(entries, count, [targetKind](const SimBagItem& r) {
+      return targetKind == 1 ? r.usableOnPet : targetKind == 0 ? r.usableOnPlayer : targetKind == 3 && r.usableOnMount;
+    });
+  }
+  void ListItemsOfKind(STRU_USABLE_ITEM_ENTRY* entries, int32_t* count, int32_t kind) override {
+    ListWhere(entries, count, [kind](const SimBagItem& r) { return r.kind == kind; });
+  }
+  uint8_t CountUsableItems(int32_t) const override {
+    int32_t n = 0;
+    for (const auto& [key, r] : BagItems().items)
+      if (key.first == id && (r.usableOnPet || r.usableOnPlayer || r.usableOnMount)) ++n;
+    return static_cast<uint8_t>(std::min(n, 255));
+  }
+  template <typename Pred>
+  void ListWhere(STRU_USABLE_ITEM_ENTRY* entries, int32_t* count, Pred pred) {
+    const int32_t capacity = count ? *count : 0;
+    int32_t found = 0;
+    for (const auto& [key, r] : BagItems().items) {
+      if (found >= capacity || !entries) break;
+      if (key.first == id && pred(r))
+        entries[found++] = STRU_USABLE_ITEM_ENTRY{static_cast<uint8_t>(key.second), r.typeId, r.count};
+    }
+    if (count) *count = found;
+  }
   int32_t FindStackPos(IItem* item, int32_t count) override {
     if (!item) return -1;
     const int32_t size = GetCount();

@@ -112,6 +112,9 @@ class CSimHeroExt : public IHero {
   bool IsMarried() const override;
   const STRU_MOUNT_INFO* GetMount(int32_t mountId) const override;
   int32_t GetRiddenMountId() const override;
+  // Pet and mount items, the rest room (SimPetRoom.cpp).
+  const STRU_MOUNT_INFO* GetMountAt(int32_t index) const override;
+  bool CanUseItemOnPet(IItem* item, IPet* pet, int32_t flags) const override;
   int32_t GetModelValue() const override;
   void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) override;
   void ExchangeTitle(uint32_t titleId) override;
@@ -309,6 +312,8 @@ class CSimRequestExt : public IRequestSender {
   void SaveMoney(uint32_t amount) override;
   void WithdrawMoney(uint32_t amount) override;
   void StorePet(int32_t petId, int32_t takeOut, int32_t putIn, int32_t flags) override;
+  void MovePet(int32_t petId, int32_t direction, int32_t roomId, int32_t flags) override;
+  void UseItemOnMount(int32_t mountId, int32_t bagPos) override;
   void QueryFlyFlags(uint16_t itemPos) override;
   void FlyToFlag(uint16_t itemPos, int32_t flagIndex) override;
   void BuyFlyCharges(uint16_t itemPos, uint8_t priceId) override;
@@ -339,6 +344,8 @@ class CSimHomeExt : public IHome {
   IHomePlantMgr* GetPlantMgr() override;
   uint32_t GetStoredMoney() const override;
   IPetStore* GetStoredPets() override;
+  IHomePetRoom* GetPetRoom() override;
+  uint8_t GetPetRoomCapacity() const override;
   IHomeDesignMgr* GetDesignMgr() override;
 };
 

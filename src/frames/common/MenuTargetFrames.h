@@ -7,21 +7,13 @@
 
 #include "frames/heads/SeeInfoFrame.h"
 #include "frames/items/BloodBagFrame.h"
+#include "frames/pets/PetItemFrame.h"
 #include "frames/social/LetterFrames.h"
 #include "wnd/FrameRegistryTable.h"
 
 class CFrameRegistry;
 
 namespace KZ {
-
-// "PetItemFrame": the player an item is used on.
-class CPetItemFrame : public CPlaceholderFrame {
-public:
-    uint32_t m_dwPlayerId = 0;
-    uint8_t m_byMode = 255;
-    int32_t m_nTargetPet = -1;
-    void SetTargetPet(int32_t which) { m_nTargetPet = which; }
-};
 
 // The estate windows an element menu opens for an element.
 class CElementTargetFrame : public CPlaceholderFrame {

@@ -14,6 +14,8 @@ public:
         m_byTab = tab;
         m_bySubTab = subTab;
     }
+    // The main panel on tab 0 with the page state cleared.
+    void ResetView() { SelectTab(0, 0); }
     uint8_t GetTab() const { return m_byTab; }
     uint8_t GetSubTab() const { return m_bySubTab; }
 

@@ -16,6 +16,7 @@
 #include "frames/chat/ChatLink.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/pets/PetExtFrame.h"
+#include "frames/pets/PetItemFrame.h"
 #include "frames/pets/PetPanelSeams.h"
 #include "frames/pets/PetPointFrame.h"
 #include "moltra/Engine.h"
@@ -327,6 +328,9 @@ void CPetInfoFrame::SetPetIndexOf(const wchar_t* frame, int32_t index) {
     if (std::wcscmp(frame, L"PetExtFrame") == 0 && m_pWndMgr)
         if (auto* ext = dynamic_cast<CPetExtFrame*>(m_pWndMgr->GetDlg(L"PetExtFrame", true)))
             ext->SetPetIndex(index);
+    if (std::wcscmp(frame, L"PetItemFrame") == 0 && m_pWndMgr)
+        if (auto* items = dynamic_cast<CPetItemFrame*>(m_pWndMgr->GetDlg(L"PetItemFrame", true)))
+            items->SetPetIndex(index);
 }
 
 void CPetInfoFrame::SetExtGivenPet(bool use, IPet* pet) {
@@ -354,7 +358,10 @@ bool CPetInfoFrame::OnItemClick(const CEGUI::EventArgs& args) {
     if (m_pSelRow && m_pWndMgr) {
         CBaseDlg* items = m_pWndMgr->GetDlg(L"PetItemFrame", true);
         SetPetIndexOf(L"PetItemFrame", SelectedPetIndex());
-        pet_panels::SetItemMode(0, 1);
+        if (auto* target = dynamic_cast<CPetItemFrame*>(items)) {
+            target->m_byMode = CPetItemFrame::kUseMode;
+            target->SetTargetPet(1);
+        }
         DockPanel(items);
         m_pWndMgr->ToggleFrame(L"PetItemFrame");
         UpdatePanelCaptions();

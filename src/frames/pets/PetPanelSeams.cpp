@@ -24,8 +24,6 @@ int32_t GetPetIndex(const wchar_t* frame) {
     return it == Indexes().end() ? -1 : it->second;
 }
 
-void SetItemMode(int32_t, int32_t) {}
-
 namespace {
 int32_t g_shopTab = -1;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// What the pet windows hand windows that are still stand-ins (the pet item window "PetItemFrame", the
+// What the pet windows hand windows that are still stand-ins (the
 // point plan window "PetPointFrame", the aptitude raise window "PetNaturalUpFrame", the training
 // window "PetTrainFrame", the personal shop); until they are built their values wait here. The pet
 // indexes given to the built extension panel are kept here too.
@@ -12,8 +12,6 @@ namespace pet_panels {
 
 void SetPetIndex(const wchar_t* frame, int32_t index);
 int32_t GetPetIndex(const wchar_t* frame);  // -1 until set
-// The pet item window's mode and target (CPetItemFrame::SetTargetPet).
-void SetItemMode(int32_t mode, int32_t target);
 // The personal shop window (a stand-in still) opens on a tab: CPersonalShopFrame::SelectTab.
 void SelectShopTab(int32_t tab, int32_t page);
 int32_t GetShopTab();

@@ -459,6 +459,10 @@ class IHero {
   virtual bool IsMarried() const = 0;
   virtual const STRU_MOUNT_INFO* GetMount(int32_t mountId) const = 0;
   virtual int32_t GetRiddenMountId() const = 0;  // -1 none
+  // The hero's mount by its index among his mounts (null past the last).
+  virtual const STRU_MOUNT_INFO* GetMountAt(int32_t index) const = 0;
+  // Whether an item may be used on a pet now (flags as the pet windows pass them: 1).
+  virtual bool CanUseItemOnPet(IItem* item, IPet* pet, int32_t flags) const = 0;
   virtual int32_t GetModelValue() const = 0;
   virtual void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) = 0;
   virtual void ExchangeTitle(uint32_t titleId) = 0;
@@ -600,6 +604,11 @@ class IRequestSender {
   virtual void SaveMoney(uint32_t amount) = 0;
   virtual void WithdrawMoney(uint32_t amount) = 0;
   virtual void StorePet(int32_t petId, int32_t takeOut, int32_t putIn, int32_t flags) = 0;
+  // The estate's rest room: direction 0 puts a carried pet in (with the room's id), 1 takes a
+  // resting pet out (room 0); answered by MSG_200A62.
+  virtual void MovePet(int32_t petId, int32_t direction, int32_t roomId, int32_t flags) = 0;
+  // A bag item (main-bag position) used on one of the hero's mounts; answered by MSG_2011B1.
+  virtual void UseItemOnMount(int32_t mountId, int32_t bagPos) = 0;
   // Teleport flags of the flag item at a main-bag position; answered by MSG_200786 or MSG_A4C.
   virtual void QueryFlyFlags(uint16_t itemPos) = 0;
   virtual void FlyToFlag(uint16_t itemPos, int32_t flagIndex) = 0;
@@ -644,6 +653,17 @@ class IHomePlantMgr {
   virtual ~IHomePlantMgr() = default;
 };
 
+// The estate's pet rest room: the pets resting there, by index, and the room's id.
+class IHomePetRoom {
+ public:
+  virtual uint8_t GetCount() const = 0;
+  virtual IPet* GetPet(int32_t index) = 0;
+  virtual int32_t GetId() const = 0;
+
+ protected:
+  virtual ~IHomePetRoom() = default;
+};
+
 class IHome {
  public:
   virtual uint32_t GetOwnerId() const = 0;
@@ -667,6 +687,9 @@ class IHome {
   // The warehouse: money kept there and the pets stored (null: none).
   virtual uint32_t GetStoredMoney() const = 0;
   virtual IPetStore* GetStoredPets() = 0;
+  // The pet rest room (null: none) and how many pets it holds at most.
+  virtual IHomePetRoom* GetPetRoom() = 0;
+  virtual uint8_t GetPetRoomCapacity() const = 0;
 
  protected:
   virtual ~IHome() = default;

@@ -40,7 +40,8 @@ struct STRU_HERO_INFO {
   uint8_t reserved600[8] = {};
   uint8_t byMaxPets = 0;               // 608: pets the hero may carry
   uint8_t byBattlePetIndex = 0xFF;     // 609: the battle pet's index among the carried pets
-  uint8_t reserved610[656 - 610] = {};
+  uint8_t byReservedPetIndex = 0xFF;   // 610: a second pet kept out of the rest room
+  uint8_t reserved611[656 - 611] = {};
   uint8_t byHeadState = 0;             // 656
   uint8_t byHeadUpload = 0;            // 657
   uint8_t reserved658[8] = {};
@@ -64,6 +65,7 @@ static_assert(offsetof(STRU_HERO_INFO, dwMoneyFigure) == 564, "money figure");
 static_assert(offsetof(STRU_HERO_INFO, wLockFlags) == 598, "lock flags");
 static_assert(offsetof(STRU_HERO_INFO, byMaxPets) == 608, "carried-pet maximum");
 static_assert(offsetof(STRU_HERO_INFO, byBattlePetIndex) == 609, "battle pet index");
+static_assert(offsetof(STRU_HERO_INFO, byReservedPetIndex) == 610, "reserved pet index");
 static_assert(offsetof(STRU_HERO_INFO, byHeadState) == 656, "head states");
 static_assert(offsetof(STRU_HERO_INFO, byHasPicture) == 666, "picture flag");
 static_assert(offsetof(STRU_HERO_INFO, awPrimary) == 672, "primary attributes");

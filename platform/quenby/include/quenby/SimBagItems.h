@@ -47,6 +47,10 @@ struct SimBagItem {
   uint8_t useKind = 0;
   uint32_t useOrder = 0;
   bool usableOnPet = false;   // IItem::IsUsableOn(1)
+  bool usableOnPlayer = false;  // IItem::IsUsableOn(0)
+  bool usableOnMount = false;   // IItem::IsUsableOn(3)
+  bool petAllowed = true;       // IHero::CanUseItemOnPet
+  int32_t useClass = 0;         // IItem::GetUseClass
   int32_t remainCount = 0;    // IItem::GetRemainCount
   std::wstring stackText = {};
   // Merchant run values (IItem::GetCarryExt when set), value in unbound gold, exchange permission,

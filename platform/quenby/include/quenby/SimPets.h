@@ -70,16 +70,29 @@ struct SimPets {
   uint32_t raiseResult = 0x80000000u;
   int16_t raiseChange = 0;
   bool answer = true;
+  // The estate's pet rest room (IHome::GetPetRoom): its pets, id and capacity, and the answer to a
+  // move (0x80000000: done, the pet changes list; else the text id published).
+  std::vector<SimPet> resting;
+  bool hasRestRoom = true;
+  int32_t restRoomId = 1;
+  uint8_t restRoomCapacity = 6;
+  uint32_t moveResult = 0x80000000u;
 };
 
 SimPets& Pets();
 void ResetPets();
 SimPet* FindCarriedPet(int32_t petId);
+// The pet object of a rest-room index, or null.
+IPet* RestingPet(int32_t index);
 // The type record of a carried or known pet by its type id (the game data's pet types), or null.
 const STRU_PET_TYPE_INFO* FindPetTypeOfPets(uint32_t petTypeId);
 // A record's item object (stable while the record lives).
 IItem* ItemOf(const SimBagItem* record);
 // The demo pets of the scenario verb "pets" (assets/host/pets.txt) and the gallery.
 void FillDemoPets();
+// The demo rest room of the verb "petroom": demo pets carried and three resting.
+void FillDemoPetRoom();
+// The scenario verbs petitems, petroom and petmove (ScenarioPetItems.cpp).
+bool RunPetItemsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 }  // namespace quenby

@@ -111,6 +111,8 @@ class IItem {
   // Whether the item can be used on a target kind (1: a pet), and the uses it has left.
   virtual bool IsUsableOn(int32_t /*targetKind*/) const { return false; }
   virtual int32_t GetRemainCount() const { return 0; }
+  // The game data's use class (47 and 40 ask the pet item window's extra questions).
+  virtual int32_t GetUseClass() const { return 0; }
   // The merchant run's values (null: the item has none), the item's value in unbound gold and
   // whether it may be exchanged.
   virtual const STRU_CARRY_ITEM_EXT* GetCarryExt() const { return nullptr; }
@@ -150,9 +152,27 @@ struct STRU_BAG_GROUP_ENTRY {
   uint32_t value = 0;
 };
 
+// One bag item listed for an item window: its main-bag position, a key (0: an empty entry) and a
+// value of the game's.
+struct STRU_USABLE_ITEM_ENTRY {
+  uint8_t position = 0;
+  uint32_t key = 0;
+  uint32_t value = 0;
+};
+
 class IBag {
  public:
   virtual IItem* GetItem(int32_t index, int32_t flags) = 0;
+  // The items usable on a target kind (0 a player, 1 a pet, 3 a mount), and the items of one kind:
+  // *count goes in as the table's capacity and comes back as the entries written.
+  virtual void ListUsableItems(STRU_USABLE_ITEM_ENTRY* /*entries*/, int32_t* count, int32_t /*targetKind*/) {
+    if (count) *count = 0;
+  }
+  virtual void ListItemsOfKind(STRU_USABLE_ITEM_ENTRY* /*entries*/, int32_t* count, int32_t /*kind*/) {
+    if (count) *count = 0;
+  }
+  // How many usable items the bag holds (the item windows page forward up to it).
+  virtual uint8_t CountUsableItems(int32_t /*which*/) const { return 0; }
   // Positions holding items of a type, at most capacity of them; returns how many were written.
   virtual int32_t FindItemPositions(int32_t* positions, int32_t capacity, int32_t typeId, int32_t flags) = 0;
   // Positions 0 to count - 1.
