@@ -28,6 +28,7 @@
 #include "quenby/SimTeam.h"
 #include "SimSkillBases.h"
 #include "quenby/SimMaking.h"
+#include "quenby/SimMounts.h"
 #include "SimWorldBases.h"
 #include "quenby/SceneDraw.h"
 
@@ -304,6 +305,7 @@ void CGameSim::Reset() {
   ResetExitSummary();
   ResetBagItems();
   ResetPets();
+  ResetMounts();
   ResetStoreWorld();
   ResetChatWorld();
   ResetCards();

@@ -109,6 +109,10 @@ class CSimHeroExt : public IHero {
   bool IsMarried() const override;
   const STRU_MOUNT_INFO* GetMount(int32_t mountId) const override;
   int32_t GetRiddenMountId() const override;
+  // Mounts (SimMounts.cpp).
+  uint8_t GetMountCount() const override;
+  IMount* GetMountByIndex(uint8_t index) override;
+  IMount* FindMount(int32_t mountId) override;
   int32_t GetModelValue() const override;
   void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) override;
   void ExchangeTitle(uint32_t titleId) override;
@@ -127,6 +131,8 @@ class CSimHeroExt : public IHero {
 class CSimGameDataExt : public IGameDataMgr {
  public:
   int32_t GetPetLevelExp(uint8_t level) const override;
+  uint8_t GetPetLevelForExp(uint8_t level, int64_t& experience) const override;  // SimMounts.cpp
+  const STRU_MOUNT_LEVEL_INFO* GetMountLevelInfo(uint8_t level) const override;
   const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const override;
   const STRU_PET_APTITUDE_WEIGHTS* GetAptitudeWeights(uint8_t race) const override;
   uint8_t GetMainAptitude(uint8_t race) const override;
@@ -316,6 +322,15 @@ class CSimRequestExt : public IRequestSender {
   void AnswerQuestion(uint8_t key, uint16_t number, uint8_t answer) override;
   void DyeHero(int32_t firstColourId, int32_t secondColourId) override;
   void DyePet(int32_t petId, int32_t colourId) override;
+  // Mounts and pet training (SimMounts.cpp).
+  void AddMountPoints(int32_t mountId, uint16_t strength, uint16_t agility, uint16_t constitution, uint16_t intellect,
+                      uint16_t tenacity) override;
+  void ReleaseMount(int32_t mountId) override;
+  void BindMountSkill(int32_t mountId, uint8_t slot) override;
+  void UnbindMountSkill(int32_t mountId, uint8_t slot) override;
+  void TrainPet(uint8_t petIndex, uint32_t experience) override;
+  void BindPetSkill(int32_t petId, uint8_t slot) override;
+  void UnbindPetSkill(int32_t petId, uint8_t slot) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -331,6 +346,8 @@ class CSimHomeExt : public IHome {
   uint32_t GetStoredMoney() const override;
   IPetStore* GetStoredPets() override;
   IHomeDesignMgr* GetDesignMgr() override;
+  int32_t GetTrainExp() const override;  // SimMounts.cpp
+  int64_t GetTrainExpMax() const override;
 };
 
 class CSimCoreExt : public IGameCore {
@@ -381,6 +398,7 @@ class CSimCoreExt : public IGameCore {
   IModelView* CreateModelView() override;
   IItemTypeTable* GetItemTypeTable() override;
   IPet* FindPet(int32_t petId) override;  // SimPets.cpp
+  IMount* FindMount(int32_t mountId) override;  // SimMounts.cpp
   void ReleaseModelView(IModelView* view) override;
   void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
                          const int32_t* destination) override;

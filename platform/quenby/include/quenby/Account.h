@@ -139,6 +139,11 @@ class IModelView {
   // A model record hung on the model (the pet picture's 21234), plainly or with its extra value.
   virtual void AttachRecord(const STRU_MODEL_RECORD* record) = 0;
   virtual void AttachRecordEx(const STRU_MODEL_RECORD* record, uint8_t value, int32_t a, int32_t b) = 0;
+  // The hero riding: the mount's model under the rider's model, riding on, and the mount standing
+  // idle (not the one ridden).
+  virtual void SetMount(uint32_t riderModelId, uint32_t mountModel) = 0;
+  virtual void SetRiding(int32_t on) = 0;
+  virtual void SetIdle(int32_t on) = 0;
 
  protected:
   virtual ~IModelView() = default;
