@@ -33,5 +33,7 @@ bool StageLettersGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 bool StageBattleGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The NPC service windows (GalleryNpc.cpp); false for others.
 bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The mount window and the pet and mount training windows (GalleryMounts.cpp); false for others.
+bool StageMountsGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ
