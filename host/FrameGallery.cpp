@@ -845,6 +845,8 @@ bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {
             open.push_back(frameName);
     for (const std::wstring& frameName : open)
         wnd->HideFrameByName(frameName.c_str());
+    if (StageMountsGalleryFrame(*wnd, name))
+        return wnd->IsFrameVisible(name.c_str(), false);
 
     const auto& scenarios = Scenarios();
     const auto it = scenarios.find(name);

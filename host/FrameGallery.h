@@ -35,5 +35,7 @@ bool StageBattleGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The pet and mount item windows, the pet storage and evolution windows (GalleryPets.cpp).
 bool StagePetItemsGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The mount window and the pet and mount training windows (GalleryMounts.cpp); false for others.
+bool StageMountsGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

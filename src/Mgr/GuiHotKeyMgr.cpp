@@ -1,3 +1,4 @@
+#include "frames/pets/CarInfoFrame.h"
 #include "Mgr/GuiHotKeyMgr.h"
 
 #include <cstdio>
@@ -425,8 +426,11 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
     {48, DIK_B, 1,
      [](CGuiHotKeyMgr& m) {
          BattleOr(m, 48, [](CGuiHotKeyMgr& mm) {
-             if (!InEstateInstance() && Fetch(mm, L"CarInfoFrame"))
-                 GetMgrLogic()->Call("Hero.RideOrDismount");
+             // The mount window rides or dismounts its selected mount without being shown.
+             if (InEstateInstance())
+                 return;
+             if (auto* mounts = dynamic_cast<KZ::CCarInfoFrame*>(Fetch(mm, L"CarInfoFrame")))
+                 mounts->OnRideClick(CEGUI::MouseEventArgs(nullptr));
          });
      }},
     {49, DIK_S, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 49, nullptr); }},

@@ -9,6 +9,9 @@
 #include "frames/pets/CarItemFrame.h"
 #include "frames/pets/PetEvolutionFrame.h"
 #include "frames/pets/PetStorageFrame.h"
+#include "frames/pets/CarInfoFrame.h"
+#include "frames/pets/CarTrainFrame.h"
+#include "frames/pets/PetTrainFrame.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
 #include "frames/chat/ChatSmallFrames.h"
@@ -198,6 +201,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"PlayerInfoFrame", &MakeFrame<KZ::CPlayerInfoFrame>);
     RegisterHeadsFrames(registry);
     RegisterTeamFrames(registry);
+    registry.Register(L"CarInfoFrame", &MakeFrame<KZ::CCarInfoFrame>);
+    registry.Register(L"CarTrainFrame", &MakeFrame<KZ::CCarTrainFrame>);
+    registry.Register(L"PetTrainFrame", &MakeFrame<KZ::CPetTrainFrame>);
     registry.Register(L"PlayerPointFrame", &MakeFrame<KZ::CPlayerPointFrame>);
     registry.Register(L"PlayerTitleFrame", &MakeFrame<KZ::CPlayerTitleFrame>);
     registry.Register(L"ContributeFrame", &MakeFrame<KZ::CContributeFrame>);

@@ -29,6 +29,7 @@
 #include "SimSkillBases.h"
 #include "quenby/SimMaking.h"
 #include "quenby/SimItemOps.h"
+#include "quenby/SimMounts.h"
 #include "SimWorldBases.h"
 #include "quenby/SceneDraw.h"
 
@@ -305,6 +306,7 @@ void CGameSim::Reset() {
   ResetExitSummary();
   ResetBagItems();
   ResetPets();
+  ResetMounts();
   ResetStoreWorld();
   ResetChatWorld();
   ResetCards();

@@ -155,6 +155,9 @@ class CModelView final : public IModelView {
     Sim().Record("IModelView::SetParticleScript", {Arg(script ? script : L""), Arg(a), Arg(b), Arg(c)});
   }
   uint8_t GetFacing() const override { return g_account.previewFacing; }
+  void SetMount(uint32_t rider, uint32_t mount) override { Sim().Record("IModelView::SetMount", {Arg(rider), Arg(mount)}); }
+  void SetRiding(int32_t on) override { Sim().Record("IModelView::SetRiding", {Arg(on)}); }
+  void SetIdle(int32_t on) override { Sim().Record("IModelView::SetIdle", {Arg(on)}); }
 };
 
 CModelView& Preview() {

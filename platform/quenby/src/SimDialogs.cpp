@@ -17,6 +17,7 @@
 #include "SimWorldBases.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimSheet.h"
+#include "quenby/SimMounts.h"
 #include "quenby/Heads.h"
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
@@ -304,6 +305,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunChatViewScenario(verb, args)) return true;
   if (RunFriendsScenario(verb, args)) return true;
   if (RunLettersScenario(verb, args)) return true;
+  if (RunMountScenario(verb, args)) return true;
   if (verb == L"piccheck") {
     if (args.size() < 5) return false;
     std::ifstream in(Arg(args[0]), std::ios::binary);

@@ -6,6 +6,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimSheet.h"
+#include "quenby/SimMounts.h"
 #include "SimWorldBases.h"
 
 namespace quenby {
@@ -158,7 +159,10 @@ void CSimRequestExt::SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) 
   g_sheet.look.byPointPlan = plan;
   for (int i = 0; i < 5; ++i) g_sheet.look.abyOwnWeights[i] = static_cast<uint8_t>(p[i]);
 }
-void CSimRequestExt::RestMount(int32_t mountId) { Sim().Record("IRequestSender::RestMount", {Arg(mountId)}); }
+void CSimRequestExt::RestMount(int32_t mountId) {
+  Sim().Record("IRequestSender::RestMount", {Arg(mountId)});
+  AnswerRide(mountId);
+}
 
 // --- Core ---------------------------------------------------------------------------------------
 

@@ -115,6 +115,10 @@ class CSimHeroExt : public IHero {
   // Pet and mount items, the rest room (SimPetRoom.cpp).
   const STRU_MOUNT_INFO* GetMountAt(int32_t index) const override;
   bool CanUseItemOnPet(IItem* item, IPet* pet, int32_t flags) const override;
+  // Mounts (SimMounts.cpp).
+  uint8_t GetMountCount() const override;
+  IMount* GetMountByIndex(uint8_t index) override;
+  IMount* FindMount(int32_t mountId) override;
   int32_t GetModelValue() const override;
   void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) override;
   void ExchangeTitle(uint32_t titleId) override;
@@ -138,6 +142,8 @@ class CSimGameDataExt : public IGameDataMgr {
   const STRU_SYNTHESIS_RECIPE* GetSynthesisRecipe(uint32_t typeId) const override;
   uint8_t GetStarTransferRate(uint8_t star) const override;
   int32_t GetPetLevelExp(uint8_t level) const override;
+  uint8_t GetPetLevelForExp(uint8_t level, int64_t& experience) const override;  // SimMounts.cpp
+  const STRU_MOUNT_LEVEL_INFO* GetMountLevelInfo(uint8_t level) const override;
   const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const override;
   const STRU_PET_APTITUDE_WEIGHTS* GetAptitudeWeights(uint8_t race) const override;
   uint8_t GetMainAptitude(uint8_t race) const override;
@@ -330,6 +336,15 @@ class CSimRequestExt : public IRequestSender {
   void AnswerQuestion(uint8_t key, uint16_t number, uint8_t answer) override;
   void DyeHero(int32_t firstColourId, int32_t secondColourId) override;
   void DyePet(int32_t petId, int32_t colourId) override;
+  // Mounts and pet training (SimMounts.cpp).
+  void AddMountPoints(int32_t mountId, uint16_t strength, uint16_t agility, uint16_t constitution, uint16_t intellect,
+                      uint16_t tenacity) override;
+  void ReleaseMount(int32_t mountId) override;
+  void BindMountSkill(int32_t mountId, uint8_t slot) override;
+  void UnbindMountSkill(int32_t mountId, uint8_t slot) override;
+  void TrainPet(uint8_t petIndex, uint32_t experience) override;
+  void BindPetSkill(int32_t petId, uint8_t slot) override;
+  void UnbindPetSkill(int32_t petId, uint8_t slot) override;
 };
 
 class CSimHomeExt : public IHome {
@@ -347,6 +362,8 @@ class CSimHomeExt : public IHome {
   IHomePetRoom* GetPetRoom() override;
   uint8_t GetPetRoomCapacity() const override;
   IHomeDesignMgr* GetDesignMgr() override;
+  int32_t GetTrainExp() const override;  // SimMounts.cpp
+  int64_t GetTrainExpMax() const override;
 };
 
 class CSimCoreExt : public IGameCore {
@@ -397,6 +414,7 @@ class CSimCoreExt : public IGameCore {
   IModelView* CreateModelView() override;
   IItemTypeTable* GetItemTypeTable() override;
   IPet* FindPet(int32_t petId) override;  // SimPets.cpp
+  IMount* FindMount(int32_t mountId) override;  // SimMounts.cpp
   void ReleaseModelView(IModelView* view) override;
   void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
                          const int32_t* destination) override;

@@ -185,7 +185,12 @@ void ShowPetSkillTip(CWndMgr* wndMgr, IPet* pet, const CEGUI::EventArgs& args, I
     CEGUI::Window* slot = EventWindow(args);
     if (!pet || !slot || !wndMgr)
         return;
-    IPetSkill* skill = pet->GetSkill(static_cast<uint8_t>(slot->getID()));
+    ShowSkillTip(wndMgr, pet->GetSkill(static_cast<uint8_t>(slot->getID())), args, owner);
+}
+
+void ShowSkillTip(CWndMgr* wndMgr, IPetSkill* skill, const CEGUI::EventArgs& args, IPet* owner) {
+    if (!wndMgr)
+        return;
     if (!skill) {
         wndMgr->HideFrameByName(L"TooltipsFrame");
         return;

@@ -10,6 +10,7 @@
 class CFormatText;
 class IGameDataMgr;
 class IPet;
+class IPetSkill;
 class CWndMgr;
 
 namespace CEGUI {
@@ -65,5 +66,7 @@ bool BuildPetAssessment(IGameDataMgr* data, uint8_t race, const STRU_PET_APTITUD
 // Hovering a skill slot (its window ID is the skill's index): the skill's tip, or no tip over an
 // empty slot. The owner, when given, is the pet whose figures the tip reads.
 void ShowPetSkillTip(CWndMgr* wndMgr, IPet* pet, const CEGUI::EventArgs& args, IPet* owner);
+// The same for a skill already looked up (a mount's): null hides the tip.
+void ShowSkillTip(CWndMgr* wndMgr, IPetSkill* skill, const CEGUI::EventArgs& args, IPet* owner);
 
 }  // namespace KZ

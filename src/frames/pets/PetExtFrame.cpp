@@ -1,5 +1,6 @@
 // The pet extension panel: skills and locks, graded aptitudes, race, bar value and assessment.
 #include "frames/pets/PetExtFrame.h"
+#include "frames/pets/PetTrainFrame.h"
 
 #include <cstdio>
 
@@ -265,15 +266,17 @@ bool CPetExtFrame::OnBindClick(const CEGUI::EventArgs&) {
     if (!m_pWndMgr)
         return false;
     m_pWndMgr->ShowFrame(L"PetTrainFrame", true, true);
-    if (!m_pWndMgr->GetDlg(L"PetTrainFrame", true))
+    auto* train = dynamic_cast<CPetTrainFrame*>(m_pWndMgr->GetDlg(L"PetTrainFrame", true));
+    if (!train)
         return false;
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     int32_t petId = -1;
     if (hero && m_nPetIndex != -1 && m_nPetIndex < hero->GetPetCount())
         if (IPet* pet = hero->GetPet(m_nPetIndex))
             petId = pet->GetId();
-    pet_panels::SetTrainMode(1, petId);
-    pet_panels::RefreshIfShown(L"PetTrainFrame");
+    train->SetTrainMode(1);
+    train->SetRememberedId(petId);
+    train->ClampToScreen();
     return true;
 }
 

@@ -31,16 +31,10 @@ void SelectShopTab(int32_t tab, int32_t) { g_shopTab = tab; }
 int32_t GetShopTab() { return g_shopTab; }
 
 namespace {
-int32_t g_raiseTab = -1, g_trainMode = -1, g_trainPetId = -1;
+int32_t g_raiseTab = -1;
 }
 void SelectRaiseTab(int32_t tab) { g_raiseTab = tab; }
 int32_t GetRaiseTab() { return g_raiseTab; }
-void SetTrainMode(int32_t mode, int32_t petId) {
-    g_trainMode = mode;
-    g_trainPetId = petId;
-}
-int32_t GetTrainMode() { return g_trainMode; }
-int32_t GetTrainPetId() { return g_trainPetId; }
 
 
 void RefreshIfShown(const wchar_t* frame) {

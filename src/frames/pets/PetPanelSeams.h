@@ -18,9 +18,6 @@ int32_t GetShopTab();
 // The aptitude raise window's tab (its tab control's index) and the training window's mode and pet.
 void SelectRaiseTab(int32_t tab);
 int32_t GetRaiseTab();
-void SetTrainMode(int32_t mode, int32_t petId);
-int32_t GetTrainMode();
-int32_t GetTrainPetId();
 // Refreshes a panel when it is shown.
 void RefreshIfShown(const wchar_t* frame);
 

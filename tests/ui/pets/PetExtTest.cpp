@@ -7,6 +7,7 @@
 
 #include "frames/pets/PetAptitude.h"
 #include "frames/pets/PetExtFrame.h"
+#include "frames/pets/PetTrainFrame.h"
 #include "frames/pets/PetPanelSeams.h"
 #include "public/Trevalle/FormatText.h"
 
@@ -167,8 +168,10 @@ TEST_F(PetExtTest, CloseButtonAndButtons) {
     Choose(1);
     Press("PetNaturalFrame/BindBtn", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_TRUE(tb.Shown(L"PetTrainFrame"));
-    EXPECT_EQ(KZ::pet_panels::GetTrainMode(), 1);
-    EXPECT_EQ(KZ::pet_panels::GetTrainPetId(), 5002);
+    auto* train = dynamic_cast<KZ::CPetTrainFrame*>(tb.Wnd().GetDlg(L"PetTrainFrame", false));
+    ASSERT_NE(train, nullptr);
+    EXPECT_EQ(train->GetTrainMode(), 1);
+    EXPECT_EQ(train->GetRememberedId(), 5002);
     Press("PetNaturalFrame/CloseButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_FALSE(tb.Shown(L"PetExtFrame"));
     EXPECT_EQ(Text("OpenNatural"), L"打开资质");

@@ -141,6 +141,11 @@ class IModelView {
   virtual void AttachRecordEx(const STRU_MODEL_RECORD* record, uint8_t value, int32_t a, int32_t b) = 0;
   // A particle script played on the model (path, then three values of the game's, 0 here).
   virtual void SetParticleScript(const wchar_t* /*script*/, int32_t /*a*/, int32_t /*b*/, int32_t /*c*/) {}
+  // The hero riding: the mount's model under the rider's model, riding on, and the mount standing
+  // idle (not the one ridden).
+  virtual void SetMount(uint32_t riderModelId, uint32_t mountModel) = 0;
+  virtual void SetRiding(int32_t on) = 0;
+  virtual void SetIdle(int32_t on) = 0;
 
  protected:
   virtual ~IModelView() = default;

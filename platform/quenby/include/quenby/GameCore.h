@@ -271,6 +271,10 @@ class IGameDataMgr {
   virtual int32_t GetPetLevelExp(uint8_t level) const = 0;
   virtual const STRU_MODEL_RECORD* GetModelRecord(uint32_t id) const = 0;
   virtual const STRU_PET_COLOUR* GetPetColour(uint32_t colourId) const = 0;
+  // The level an experience reaches from a level on; the experience is rewritten to what the
+  // levels passed took. A mount level's record (null: none).
+  virtual uint8_t GetPetLevelForExp(uint8_t level, int64_t& experience) const = 0;
+  virtual const STRU_MOUNT_LEVEL_INFO* GetMountLevelInfo(uint8_t level) const = 0;
   // Warehouse, teleport flags and fireworks: a pet template (null: none), the charge offers in
   // table order and one by id (null: none), and the preset messages of a firework type.
   virtual const STRU_PET_TEMPLATE* GetPetTemplate(uint32_t templateId) const = 0;
@@ -463,6 +467,10 @@ class IHero {
   virtual const STRU_MOUNT_INFO* GetMountAt(int32_t index) const = 0;
   // Whether an item may be used on a pet now (flags as the pet windows pass them: 1).
   virtual bool CanUseItemOnPet(IItem* item, IPet* pet, int32_t flags) const = 0;
+  // The mounts as the mount windows read them: how many, one by index or by id (null: none).
+  virtual uint8_t GetMountCount() const = 0;
+  virtual IMount* GetMountByIndex(uint8_t index) = 0;
+  virtual IMount* FindMount(int32_t mountId) = 0;
   virtual int32_t GetModelValue() const = 0;
   virtual void SetShownTitle(uint8_t property, const STRU_HERO_VALUE& value) = 0;
   virtual void ExchangeTitle(uint32_t titleId) = 0;
@@ -567,7 +575,19 @@ class IRequestSender {
   virtual void AllocatePoints(const STRU_POINT_ALLOC* points) = 0;
   virtual void RequestLevelUp() = 0;
   virtual void SavePointPlan(uint8_t plan, const STRU_POINT_PLAN* points) = 0;
-  virtual void RestMount(int32_t mountId) = 0;
+  virtual void RestMount(int32_t mountId) = 0;  // a mount id rides that mount
+  // Mounts: potential points given out (strength, agility, constitution, intellect, tenacity), a
+  // mount released, a mount skill bound or unbound by skill slot; answered by 0x2011AC..0x2011B6.
+  virtual void AddMountPoints(int32_t mountId, uint16_t strength, uint16_t agility, uint16_t constitution,
+                              uint16_t intellect, uint16_t tenacity) = 0;
+  virtual void ReleaseMount(int32_t mountId) = 0;
+  virtual void BindMountSkill(int32_t mountId, uint8_t slot) = 0;
+  virtual void UnbindMountSkill(int32_t mountId, uint8_t slot) = 0;
+  // Pet training from the estate's pool (answered by MSG_200A63) and pet skill binding by skill
+  // slot (answered by MSG_200FD0 / MSG_200FD1).
+  virtual void TrainPet(uint8_t petIndex, uint32_t experience) = 0;
+  virtual void BindPetSkill(int32_t petId, uint8_t slot) = 0;
+  virtual void UnbindPetSkill(int32_t petId, uint8_t slot) = 0;
   // Skills: a shortcut slot kept on the server (0: empty), a function used, a life profession
   // learned, forgotten or raised (answered by MSG_200597, MSG_200592 and MSG_200599).
   virtual void SaveShortcut(uint8_t slot, uint32_t shortcutId) = 0;
@@ -690,6 +710,9 @@ class IHome {
   // The pet rest room (null: none) and how many pets it holds at most.
   virtual IHomePetRoom* GetPetRoom() = 0;
   virtual uint8_t GetPetRoomCapacity() const = 0;
+  // The pet training pool: experience in it and its capacity.
+  virtual int32_t GetTrainExp() const = 0;
+  virtual int64_t GetTrainExpMax() const = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -858,6 +881,8 @@ class IGameCore {
   // Any pet the game logic knows by id (the hero's, other players' shown, stall and trade pets);
   // null when unknown.
   virtual IPet* FindPet(int32_t petId) = 0;
+  // A mount of the hero's by id; null when unknown.
+  virtual IMount* FindMount(int32_t mountId) = 0;
   // A picture drawn over the scene behind the windows; a null file with null rectangles clears it.
   virtual void SetOverlayPicture(int32_t layer, const wchar_t* file, const int32_t* source,
                                  const int32_t* destination) = 0;

@@ -44,7 +44,9 @@ struct STRU_HERO_INFO {
   uint8_t reserved611[656 - 611] = {};
   uint8_t byHeadState = 0;             // 656
   uint8_t byHeadUpload = 0;            // 657
-  uint8_t reserved658[8] = {};
+  uint8_t byMaxMounts = 0;             // 658: mounts the hero may keep
+  uint8_t byRiddenMountIndex = 0xFF;   // 659: the ridden mount's index among his mounts
+  uint8_t reserved660[6] = {};
   uint8_t byHasPicture = 0;            // 666
   uint8_t reserved667[5] = {};
   uint16_t awPrimary[5] = {};          // 672
@@ -68,6 +70,7 @@ static_assert(offsetof(STRU_HERO_INFO, byBattlePetIndex) == 609, "battle pet ind
 static_assert(offsetof(STRU_HERO_INFO, byReservedPetIndex) == 610, "reserved pet index");
 static_assert(offsetof(STRU_HERO_INFO, byHeadState) == 656, "head states");
 static_assert(offsetof(STRU_HERO_INFO, byHasPicture) == 666, "picture flag");
+static_assert(offsetof(STRU_HERO_INFO, byRiddenMountIndex) == 659, "ridden mount index");
 static_assert(offsetof(STRU_HERO_INFO, awPrimary) == 672, "primary attributes");
 static_assert(offsetof(STRU_HERO_INFO, dwFreePoints) == 684, "free points");
 static_assert(offsetof(STRU_HERO_INFO, nExperience) == 688, "experience");

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "quenby/PetLogic.h"
+
 // The hero's look record (580 bytes as the game logic keeps it). Primary attributes are in the
 // order strength, agility, constitution, intellect, tenacity wherever five of them stand together.
 struct STRU_HERO_LOOK_INFO {
@@ -83,6 +85,53 @@ struct STRU_MOUNT_INFO {
   uint16_t wRest = 0;
   uint16_t awAttribTenths[5] = {};  // strength, agility, constitution, intellect, tenacity
   uint16_t wLoadBonus = 0;          // load a merchant run gains while riding it
+  // The rest of the state record, as the mount window and the mount training window read it.
+  uint8_t byLevel = 0;
+  uint16_t wPhysical = 0;
+  uint8_t byBoundSkillCount = 0;
+  uint16_t wBoundSkillId = 0;       // a mount has at most one bound skill
+  uint16_t wLifespan = 0;           // 0: the mount cannot be ridden
+  uint64_t qwExperience = 0;
+  uint16_t awAttributes[5] = {};    // constitution, strength, intellect, agility, tenacity
+  uint32_t dwPotential = 0;         // points not yet given out (the windows use the low 16 bits)
+  float fCleverness = 0.0f;         // in thousandths
+};
+
+// A mount's skill-list entry: the same three fields and serial form as a pet type's.
+using STRU_MOUNT_SKILL_INFO = STRU_PET_SKILL_INFO;
+
+// A mount type: its open skill slots, the level needed to ride it, two texts and its skill list.
+struct STRU_MOUNT_TYPE_INFO {
+  uint16_t wOpenSkillSlots = 0;
+  uint8_t byRideLevel = 0;
+  std::wstring strName;
+  std::wstring strDesc;
+  std::vector<STRU_MOUNT_SKILL_INFO> skills;
+};
+
+// A mount level of the game data: the level and the experience it takes.
+struct STRU_MOUNT_LEVEL_INFO {
+  uint32_t dwLevel = 0;
+  uint32_t dwExp = 0;
+};
+
+class IPetSkill;
+
+// One of the hero's mounts: id, name, index among his mounts, the state and type records (null:
+// none), its learnt skills (index 0..7, null when none) and the model the picture rides.
+class IMount {
+ public:
+  virtual int32_t GetId() const = 0;
+  virtual const wchar_t* GetName() const = 0;
+  virtual uint8_t GetIndex() const = 0;
+  virtual const STRU_MOUNT_INFO* GetBindInfo() const = 0;
+  virtual const STRU_MOUNT_TYPE_INFO* GetTypeInfo() const = 0;
+  virtual uint8_t GetSkillCount() const = 0;
+  virtual IPetSkill* GetSkill(uint8_t index) = 0;
+  virtual uint32_t GetModel() const = 0;
+
+ protected:
+  virtual ~IMount() = default;
 };
 
 // A title of the game data (type 1..6).

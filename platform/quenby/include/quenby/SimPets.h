@@ -34,6 +34,8 @@ struct SimPetSkill final : IPetSkill {
   ISkillData* GetSkillData() const override { return data; }
   uint8_t GetKind() const override { return kind; }
   bool IsEnabled() const override { return enabled; }
+  std::wstring name;
+  const wchar_t* GetName() const override { return name.c_str(); }
 };
 
 struct SimPet {

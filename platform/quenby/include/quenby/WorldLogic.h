@@ -252,6 +252,8 @@ class IPetSkill {
   // The battle skill picker lists only enabled skills of kind 1 (active).
   virtual uint8_t GetKind() const { return 1; }
   virtual bool IsEnabled() const { return true; }
+  // The skill's name (the binding windows' questions).
+  virtual const wchar_t* GetName() const { return L""; }
 
  protected:
   virtual ~IPetSkill() = default;
