@@ -293,6 +293,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetBattleCommands();
+  ResetArena();
   ResetDialogs();
   ResetLettersWorld();
   ResetSheet();

@@ -74,6 +74,8 @@ class CSimHeroExt : public IHero {
   uint32_t GetGeneralUnitId(uint8_t index) const override;
   uint8_t GetFormTemplateId() const override;
   const STRU_ARENA_OPPONENT* GetArenaOpponent() const override;
+  uint8_t GetOpponentGeneral(uint8_t index) const override;  // SimArena.cpp
+  void ClearArenaOpponent() override;
   void SetAutoBattleCheck(bool on) override;
   bool IsContinuousAuto() const override;
   int32_t GetContinuousRounds() const override;
@@ -316,6 +318,19 @@ class CSimRequestExt : public IRequestSender {
   void AnswerQuestion(uint8_t key, uint16_t number, uint8_t answer) override;
   void DyeHero(int32_t firstColourId, int32_t secondColourId) override;
   void DyePet(int32_t petId, int32_t colourId) override;
+  // The arena (SimArena.cpp).
+  void ArenaSignUp() override;
+  void CancelArenaSignUp() override;
+  void QueryArenaBattles() override;
+  void WatchArenaBattle(uint32_t keyLow, uint32_t keyHigh) override;
+  void WatchArenaPlayer(uint32_t playerId) override;
+  void AnswerArenaMatch(uint8_t answer) override;
+  void ChooseArenaGenerals(const uint8_t* generals) override;
+  void StartArenaPractice(uint8_t level, const uint8_t* faces, const uint8_t* generals) override;
+  void UnlockArenaGeneral(uint8_t generalId) override;
+  void AskArenaRematch(int32_t opponentId) override;
+  void AcceptArenaRematch(uint8_t accept, int32_t opponentId) override;
+  void LeaveArenaRematch(int32_t opponentId) override;
 };
 
 class CSimHomeExt : public IHome {
