@@ -26,6 +26,7 @@
 #include "quenby/SimSeeInfo.h"
 #include "frames/heads/SeeInfoFrame.h"
 #include "quenby/SimTeam.h"
+#include "quenby/SimArena.h"
 #include "frames/common/FilterBagFrame.h"
 #include "frames/items/BloodBagFrame.h"
 #include "frames/making/MakingFrames.h"
@@ -784,6 +785,36 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              AddGalleryChat(1, L"路人甲", 502, L"有人一起去青石镇吗？");
              AddGalleryChat(6, L"商人乙", 503, L"收购灵石，价格公道。");
              wnd.ShowFrame(L"ChatRecordFrame", true, true);
+         }},
+        // The arena: the demo's generals, record, hall battles, opponent and result.
+        {L"ArenaFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoArena();
+             wnd.ShowFrame(L"ArenaFrame", true, true);
+             if (CBaseDlg* hall = wnd.GetDlg(L"ArenaFrame", false))
+                 if (auto* tabs = dynamic_cast<CEGUI::TabControl*>(hall->GetChildWindow("ArenaFrame/TabCtrl")))
+                     tabs->setSelectedTabAtIndex(1);
+         }},
+        {L"ChooseArenaFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoArena();
+             wnd.ShowFrame(L"ChooseArenaFrame", true, true);
+         }},
+        {L"ArenaGenralFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoArena();
+             wnd.ShowFrame(L"ArenaGenralFrame", true, true);
+         }},
+        {L"ArenaResultFrame",
+         [](CWndMgr&) {
+             quenby::FillDemoArena();
+             Publish(0x2012E4, 0, reinterpret_cast<uintptr_t>(&quenby::Arena().result));
+         }},
+        {L"FindBattlePlayerFrame",
+         [](CWndMgr&) {
+             quenby::FillDemoArena();
+             Publish(0x2012DD, 0, 0);
+             Publish(0x2012DE, 0, 0);
          }},
     };
     return kScenarios;

@@ -16,6 +16,7 @@
 #include "frames/common/SmallFrames.h"
 #include "frames/common/VideoBoxFrame.h"
 #include "frames/npc/NewPrizeFrame.h"
+#include "frames/arena/ChooseArenaFrame.h"
 #include "frames/social/AchievementFrame.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/WorldLogic.h"
@@ -836,7 +837,9 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         IHero* hero = GetGlobalGameCore()->GetHero();
         if (hero && hero->GetArenaFlag()) {
             SendMsgPair(0x2012DD, wParam, lParam);
-        } else if (fetch(L"ChooseArenaFrame")) {
+        } else if (CBaseDlg* choose = fetch(L"ChooseArenaFrame")) {
+            if (auto* arena = dynamic_cast<KZ::CChooseArenaFrame*>(choose))
+                arena->SetMode(KZ::CChooseArenaFrame::kModeChoice);
             modal(L"ChooseArenaFrame");
         }
         return;

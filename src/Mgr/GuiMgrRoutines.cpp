@@ -8,6 +8,7 @@
 #include "Mgr/CursorMgr.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "frames/arena/ArenaQueueFrames.h"
 #include "Mgr/ManagerParts.h"
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MsgIds.h"
@@ -383,8 +384,12 @@ void CGuiMgr::RunStartScript(int32_t number) {
     module->CreateBindings();
     IHero* hero = GetGlobalGameCore()->GetHero();
     if (hero && hero->GetArenaFlag()) {
-        if (m_pWndMgr)
-            m_pWndMgr->GetDlg(L"SignArenaFrame", true);
+        if (auto* queue = m_pWndMgr ? dynamic_cast<KZ::CSignArenaFrame*>(m_pWndMgr->GetDlg(L"SignArenaFrame", true))
+                                    : nullptr) {
+            CEGUI::MouseEventArgs click(queue->GetRootWindow());
+            click.button = CEGUI::LeftButton;
+            queue->OnCancelClick(click);
+        }
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(12071);
     }

@@ -230,7 +230,18 @@ constexpr uint32_t MSG_2011B6 = 0x2011B6;
 constexpr uint32_t MSG_20121D = 0x20121D;
 constexpr uint32_t MSG_201281 = 0x201281;
 constexpr uint32_t MSG_201282 = 0x201282;
+constexpr uint32_t MSG_2012D8 = 0x2012D8;
+constexpr uint32_t MSG_2012D9 = 0x2012D9;
+constexpr uint32_t MSG_2012DA = 0x2012DA;
+constexpr uint32_t MSG_2012DC = 0x2012DC;
+constexpr uint32_t MSG_2012DD = 0x2012DD;
+constexpr uint32_t MSG_2012DE = 0x2012DE;
 constexpr uint32_t MSG_2012DF = 0x2012DF;
+constexpr uint32_t MSG_2012E0 = 0x2012E0;
+constexpr uint32_t MSG_2012E1 = 0x2012E1;
+constexpr uint32_t MSG_2012E2 = 0x2012E2;
+constexpr uint32_t MSG_2012E3 = 0x2012E3;
+constexpr uint32_t MSG_2012E6 = 0x2012E6;
 constexpr uint32_t MSG_2012E7 = 0x2012E7;
 
 // The result code that means success.

@@ -45,6 +45,7 @@
 #include "frames/heads/HeadsFrames.h"
 #include "frames/team/TeamFrames.h"
 #include "frames/common/LookFrame.h"
+#include "frames/arena/ArenaFrameRegistry.h"
 #include "frames/battle/BattleFrameRegistry.h"
 #include "frames/common/PlayDramaFrame.h"
 #include "frames/common/RecomFrame.h"
@@ -233,6 +234,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"AuthenticateFrame", &MakeFrame<KZ::CAuthenticateFrame>);
     RegisterSocialFrames(registry);
     RegisterBattleFrames(registry);
+    RegisterArenaFrames(registry);
     // Role creation, options and the property lock
     registry.Register(L"CreateRoleFrame", &MakeFrame<KZ::CCreateRoleFrame>);
     registry.Register(L"SettingFrame", &MakeFrame<KZ::CSettingFrame>);

@@ -295,6 +295,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetBattleCommands();
+  ResetArena();
   ResetDialogs();
   ResetLettersWorld();
   ResetSheet();

@@ -260,6 +260,7 @@ bool RunPetItemsScenario(const std::wstring& verb, const std::vector<std::wstrin
 bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunReformScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemCraftScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunArenaScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -291,6 +292,7 @@ bool RunScenario(const std::wstring& text) {
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunBattleScenario(verb, args)) return true;
+  if (RunArenaScenario(verb, args)) return true;
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
   if (RunDesignsScenario(verb, args)) return true;

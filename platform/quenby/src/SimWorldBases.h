@@ -74,6 +74,8 @@ class CSimHeroExt : public IHero {
   uint32_t GetGeneralUnitId(uint8_t index) const override;
   uint8_t GetFormTemplateId() const override;
   const STRU_ARENA_OPPONENT* GetArenaOpponent() const override;
+  uint8_t GetOpponentGeneral(uint8_t index) const override;  // SimArena.cpp
+  void ClearArenaOpponent() override;
   void SetAutoBattleCheck(bool on) override;
   bool IsContinuousAuto() const override;
   int32_t GetContinuousRounds() const override;
@@ -345,6 +347,19 @@ class CSimRequestExt : public IRequestSender {
   void TrainPet(uint8_t petIndex, uint32_t experience) override;
   void BindPetSkill(int32_t petId, uint8_t slot) override;
   void UnbindPetSkill(int32_t petId, uint8_t slot) override;
+  // The arena (SimArena.cpp).
+  void ArenaSignUp() override;
+  void CancelArenaSignUp() override;
+  void QueryArenaBattles() override;
+  void WatchArenaBattle(uint32_t keyLow, uint32_t keyHigh) override;
+  void WatchArenaPlayer(uint32_t playerId) override;
+  void AnswerArenaMatch(uint8_t answer) override;
+  void ChooseArenaGenerals(const uint8_t* generals) override;
+  void StartArenaPractice(uint8_t level, const uint8_t* faces, const uint8_t* generals) override;
+  void UnlockArenaGeneral(uint8_t generalId) override;
+  void AskArenaRematch(int32_t opponentId) override;
+  void AcceptArenaRematch(uint8_t accept, int32_t opponentId) override;
+  void LeaveArenaRematch(int32_t opponentId) override;
 };
 
 class CSimHomeExt : public IHome {

@@ -4,6 +4,7 @@
 //
 // Numbered operations of the game logic got names of ours; platform/quenby/README.md lists them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,11 +35,48 @@ struct STRU_SKILL_SHOW_INFO {
   uint8_t reserved3[6] = {};
 };
 
-// The current arena opponent as the battle windows read it.
+// The current arena opponent (40 bytes as the game logic keeps it).
 struct STRU_ARENA_OPPONENT {
-  uint32_t playerId = 0;
-  uint8_t level = 255;  // 255: not set
+  int32_t playerId = -1;     // 0: -1 no opponent
+  int32_t headPicId = 0;     // 4: the head-picture table's id
+  char16_t name[13] = {};    // 8: zero-terminated when shorter
+  uint8_t level = 255;       // 34: 255 not set
+  uint8_t profession = 255;  // 35
+  uint8_t generals[2] = {};  // 36: the first and second general's id
+  uint8_t reserved[2] = {};
 };
+static_assert(sizeof(STRU_ARENA_OPPONENT) == 40, "the arena opponent record is 40 bytes");
+
+// One side's part of an arena result (36 bytes).
+struct STRU_ARENA_RESULT_BLOCK {
+  uint8_t flag = 0;      // 0: the hero's block 1 won; the opponent's block 0 lost
+  uint8_t reserved1 = 0;
+  int16_t seconds = 0;   // 2: the battle's length (the hero's block)
+  int32_t points = 0;    // 4: the arena points' change
+  uint32_t timeExp = 0;  // 8
+  uint32_t winExp = 0;   // 12
+  uint32_t wh = 0;       // 16
+  uint32_t reserved20 = 0;
+  uint32_t coin = 0;     // 24
+  uint32_t reserved28 = 0;
+  uint32_t wx = 0;       // 32: shown for the hero only
+};
+static_assert(sizeof(STRU_ARENA_RESULT_BLOCK) == 36, "an arena result block is 36 bytes");
+
+// The outcome of an arena battle: the opponent, then the hero's and the opponent's block.
+struct STRU_ARENA_RESULT {
+  STRU_ARENA_OPPONENT opponent;   // 0
+  STRU_ARENA_RESULT_BLOCK hero;   // 40
+  STRU_ARENA_RESULT_BLOCK other;  // 76
+};
+static_assert(sizeof(STRU_ARENA_RESULT) == 112, "the arena result is 112 bytes");
+
+// The arena hall's battle list travels as a block of bytes laid out field by field: a 32-bit value,
+// the count byte, 3 reserved bytes, then 20 battles of 72 bytes (64-bit key; two sides of 32 bytes:
+// 32-bit player id, 13 UTF-16 name characters, level byte, profession byte).
+constexpr size_t kArenaBattleListBytes = 1448;
+constexpr size_t kArenaBattleBytes = 72;
+constexpr size_t kArenaBattleSlots = 20;
 
 // The current life, mana and rage of a battle unit by its id.
 class IBattleUnitTable {

@@ -422,6 +422,9 @@ class IHero {
   virtual uint32_t GetGeneralUnitId(uint8_t index) const = 0;
   virtual uint8_t GetFormTemplateId() const = 0;
   virtual const STRU_ARENA_OPPONENT* GetArenaOpponent() const = 0;
+  // The arena opponent's first or second general (0: none), and forgetting the opponent.
+  virtual uint8_t GetOpponentGeneral(uint8_t index) const = 0;
+  virtual void ClearArenaOpponent() = 0;
   virtual void SetAutoBattleCheck(bool on) = 0;
   virtual bool IsContinuousAuto() const = 0;
   virtual int32_t GetContinuousRounds() const = 0;
@@ -652,6 +655,23 @@ class IRequestSender {
   // Dyeing the hero's two parts (-1: unchanged) or a pet.
   virtual void DyeHero(int32_t firstColourId, int32_t secondColourId) = 0;
   virtual void DyePet(int32_t petId, int32_t colourId) = 0;
+  // The arena. Signing up (answered by MSG_2012D8) and leaving the queue (MSG_2012DA); the battles
+  // being fought (MSG_2012E2); watching a battle by its key's halves (MSG_2012E3), then its player;
+  // the hero's answer to a match (0 accept, 1 decline); the two generals chosen; a practice battle
+  // (level, three faces, two generals); unlocking a general (MSG_2012E1); a rematch asked for,
+  // accepted (1, opponent) or left.
+  virtual void ArenaSignUp() = 0;
+  virtual void CancelArenaSignUp() = 0;
+  virtual void QueryArenaBattles() = 0;
+  virtual void WatchArenaBattle(uint32_t keyLow, uint32_t keyHigh) = 0;
+  virtual void WatchArenaPlayer(uint32_t playerId) = 0;
+  virtual void AnswerArenaMatch(uint8_t answer) = 0;
+  virtual void ChooseArenaGenerals(const uint8_t* generals) = 0;
+  virtual void StartArenaPractice(uint8_t level, const uint8_t* faces, const uint8_t* generals) = 0;
+  virtual void UnlockArenaGeneral(uint8_t generalId) = 0;
+  virtual void AskArenaRematch(int32_t opponentId) = 0;
+  virtual void AcceptArenaRematch(uint8_t accept, int32_t opponentId) = 0;
+  virtual void LeaveArenaRematch(int32_t opponentId) = 0;
   // An estate element clicked by its doorway code (9008) while the hero is outdoors.
   virtual void RequestDoorway() {}
   // A recipe made from bag materials (the positions found, in order), answered by the bag's messages.

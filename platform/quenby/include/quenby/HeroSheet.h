@@ -29,7 +29,15 @@ struct STRU_HERO_LOOK_INFO {
   uint8_t byPointPlan = 0xFF;        // 159: 0xFF the free plan
   uint32_t dwActivityA = 0;          // 160
   uint32_t dwActivityB = 0;          // 164: also the points titles are exchanged for
-  uint8_t abyReserved168[52] = {};
+  uint8_t abyReserved168[12] = {};
+  int32_t nArenaPoints = 0;          // 180
+  uint8_t abyReserved184[4] = {};
+  int32_t anArenaCounts[2] = {};     // 188, 192: the arena record's two battle counters
+  uint8_t byArenaNumber = 0;         // 196
+  uint8_t abyReserved197[3] = {};
+  int32_t nGeneralPoints = 0;        // 200: points the arena generals are unlocked with
+  uint32_t dwUnlockedGenerals = 0;   // 204: bit i, the general at index i of the unit list
+  uint8_t abyReserved208[12] = {};
   uint32_t dwColour1 = 0;            // 220
   uint32_t dwColour2 = 0;            // 224
   uint8_t abyReserved228[4] = {};
@@ -52,6 +60,11 @@ static_assert(offsetof(STRU_HERO_LOOK_INFO, byPkFlag) == 100, "PK flag");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, abyOwnWeights) == 154, "own weights");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, byPointPlan) == 159, "point plan");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, dwActivityA) == 160, "activity");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, nArenaPoints) == 180, "arena points");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, anArenaCounts) == 188, "arena counters");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, byArenaNumber) == 196, "arena number");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, nGeneralPoints) == 200, "general points");
+static_assert(offsetof(STRU_HERO_LOOK_INFO, dwUnlockedGenerals) == 204, "unlocked generals");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, dwColour1) == 220, "colours");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, dwModelId) == 232, "model");
 static_assert(offsetof(STRU_HERO_LOOK_INFO, dwTransformId) == 240, "transformation");

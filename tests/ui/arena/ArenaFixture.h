@@ -1,0 +1,49 @@
+#pragma once
+// What the arena window tests share: a hero who may enter the arena, frames by name, texts and the
+// arena requests.
+#include <CEGUI/CEGUI.h>
+
+#include <string>
+#include <vector>
+
+#include "Testbed.h"
+#include "quenby/Sim.h"
+#include "quenby/SimArena.h"
+#include "quenby/SimSheet.h"
+#include "wnd/GuiText.h"
+#include "wnd/WndMgr.h"
+
+class ArenaFixture {
+public:
+    ArenaFixture() {
+        quenby::FillDemoArena();
+        tb.Sim().State().state = 2;
+        tb.Sim().ClearRequests();
+    }
+    template <typename T>
+    T* Frame(const wchar_t* name) {
+        return dynamic_cast<T*>(tb.Wnd().GetDlg(name, true));
+    }
+    std::wstring Text(const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        return w ? FromGuiString(w->getText()) : L"<missing>";
+    }
+    bool Enabled(const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        return w && !w->isDisabled();
+    }
+    bool Visible(const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        return w && w->isVisible();
+    }
+    // The arena requests, in order.
+    std::vector<std::string> Arena() {
+        std::vector<std::string> out;
+        for (const std::string& r : tb.Requests())
+            if (r.find("Arena") != std::string::npos)
+                out.push_back(r);
+        return out;
+    }
+
+    CTestbed tb;
+};
