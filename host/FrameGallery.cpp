@@ -29,6 +29,7 @@
 #include "quenby/SimArena.h"
 #include "frames/common/FilterBagFrame.h"
 #include "frames/items/BloodBagFrame.h"
+#include "frames/items/DecomFrame.h"
 #include "frames/making/MakingFrames.h"
 #include "public/Trevalle/FormatText.h"
 #include "frames/items/FlyEnsignFrame.h"
@@ -694,6 +695,42 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              CEGUI::MouseEventArgs click(slot);
              click.button = CEGUI::LeftButton;
              slot->fireEvent(CEGUI::Window::EventMouseButtonDown, click);
+         }},
+        {L"DecomFrame",
+         [](CWndMgr& wnd) {
+             // The bag's decomposition cursor pressed on a pair of boots hands them to the window.
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"craftstock"));
+             IHero* hero = GetGlobalGameCore()->GetHero();
+             IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+             IBag* bag = bags ? bags->GetBag(2) : nullptr;
+             if (auto* decom = dynamic_cast<CDecomFrame*>(wnd.GetDlg(L"DecomFrame", true)); decom && bag)
+                 decom->SetItem(bag->GetItem(2, 0), 2);
+             wnd.ShowFrame(L"DecomFrame", true, true);
+         }},
+        {L"InsetFrame",
+         [](CWndMgr& wnd) {
+             // A sword with a ruby inlaid, carried onto the equipment window, and a sapphire carried
+             // onto the second gem window.
+             Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"craftstock"));
+             wnd.GetDlg(L"PlayerItemFrame", true);
+             wnd.ShowFrame(L"InsetFrame", true, true);
+             auto* pickup = dynamic_cast<CPickupCtrlFrame*>(wnd.GetDlg(L"PickupCtrlFrame", true));
+             CBaseDlg* inset = wnd.GetDlg(L"InsetFrame", true);
+             if (!pickup || !inset)
+                 return;
+             for (const auto& [slot, window] : {std::pair<int32_t, const char*>{0, "InsetFrame/InsetItem1"},
+                                                {5, "InsetFrame/InsetItem3"}}) {
+                 CEGUI::Window* target = inset->GetChildWindow(window);
+                 if (!target)
+                     continue;
+                 CPickupCtrlFrame::STRU_ITEM_REQUEST request;
+                 request.kind = 1;
+                 request.index = slot;
+                 pickup->PickupItem(request, 2);
+                 CEGUI::MouseEventArgs click(target);
+                 click.button = CEGUI::LeftButton;
+                 target->fireEvent(CEGUI::Window::EventMouseButtonDown, click);
+             }
          }},
         {L"HelpDocFrame",
          [](CWndMgr& wnd) {

@@ -145,8 +145,11 @@ TEST_F(DecomTest, OkRefusals) {
     for (const Case& c : cases) {
         quenby::BagItems().refusedActions.clear();
         quenby::BagItems().bagSizes[2] = 90;
-        Equipment(2, 3, 201703, c.noData ? 50 : 30);
+        Equipment(2, 3, 201703);
         HandOver(3);
+        // Under the cursor the bag greys what has no data; the level changes after the handover.
+        if (c.noData)
+            quenby::BagItems().items[{2, 3}].level = 50;
         if (c.barred)
             quenby::BagItems().refusedActions.insert(64);
         if (c.full)
@@ -366,11 +369,13 @@ TEST_F(InsetTest, ReplacingAnInlaidGemAsksFirst) {
 TEST_F(InsetTest, PreSendChecksAndHiddenMessages) {
     Sword(false).canInlay = false;
     Gem(2, 4, 340101, 1);
-    // While hidden the window neither acts nor is made.
-    tb.Publish(MSG_200785, 7101, 0);
-    EXPECT_FALSE(tb.Wnd().GetDlg(L"InsetFrame", false) && tb.Wnd().GetDlg(L"InsetFrame", false)->IsCreated());
     OpenInset();
     Place(2, 0, 0);
+    // While hidden the window does not act on answers.
+    tb.Wnd().HideFrameByName(L"InsetFrame");
+    quenby::PublishItemOpResult(static_cast<int32_t>(0x80000000u), 1, 7101);
+    EXPECT_TRUE(Held(2, 0));
+    tb.Wnd().ShowFrame(L"InsetFrame", true, true);
     tb.Click("InsetFrame/OK");  // no gem
     EXPECT_EQ(LastHint(), L"7040");
     Place(2, 4, 1);
