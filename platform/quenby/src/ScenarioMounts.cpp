@@ -34,7 +34,7 @@ void DemoMount(int32_t id, const wchar_t* name, uint8_t level, uint16_t lifespan
   info.strName = name;
   info.byLevel = level;
   info.wPhysical = static_cast<uint16_t>(80 + level);
-  info.wLifespan = lifespan;
+  info.wRest = lifespan;
   info.qwExperience = 150u * level;
   const uint16_t attributes[5] = {36, 52, 28, 44, 30};  // constitution, strength, intellect, agility, tenacity
   for (int i = 0; i < 5; ++i) info.awAttributes[i] = static_cast<uint16_t>(attributes[i] + level);
@@ -114,7 +114,7 @@ bool RunMountScenario(const std::wstring& verb, const std::vector<std::wstring>&
   if (verb == L"mountlife" && args.size() == 2) {
     auto it = Sheet().mounts.find(static_cast<int32_t>(number(0)));
     if (it != Sheet().mounts.end()) {
-      it->second.wLifespan = static_cast<uint16_t>(number(1));
+      it->second.wRest = static_cast<uint16_t>(number(1));
       Sim().Publish(0x2011B6, 0, static_cast<uintptr_t>(it->first));
     }
     return true;

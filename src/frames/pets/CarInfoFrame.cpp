@@ -195,7 +195,7 @@ void CCarInfoFrame::Refresh() {
     wchar_t text[41];
     std::swprintf(text, 41, L"%.2f", state.fCleverness / 1000.0);
     SetText(W("CarCleverness"), text);
-    SetText(W("CarLifeSpan"), Unsigned(state.wLifespan));
+    SetText(W("CarLifeSpan"), Unsigned(state.wRest));
     SetText(W("CarLevel1"), Unsigned(type.byRideLevel));
     SetText(W("CarExp1"), Unsigned(static_cast<uint32_t>(state.qwExperience)));
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
@@ -382,7 +382,7 @@ bool CCarInfoFrame::OnRideClick(const CEGUI::EventArgs& args) {
     if (hero->GetLevel() < (type ? type->byRideLevel : 0)) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(26001);
-    } else if (!state || state->wLifespan == 0) {
+    } else if (!state || state->wRest == 0) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(26016);
     } else {
@@ -560,7 +560,7 @@ void CCarInfoFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
         IMount* m = hero && mountId == hero->GetRiddenMountId() ? hero->FindMount(mountId) : nullptr;
         const STRU_MOUNT_INFO* state = m ? m->GetBindInfo() : nullptr;
-        if (state && state->wLifespan == 0 && sender) {
+        if (state && state->wRest == 0 && sender) {
             sender->RestMount(-1);
             if (m_pHintMgr)
                 m_pHintMgr->ShowHintNoArgs(26016);

@@ -264,8 +264,7 @@ bool CPetTrainFrame::OnTrainClick(const CEGUI::EventArgs& args) {
     IPet* pet = m_pList && m_pList->getFirstSelectedItem() ? FindPet(SelectedRowId()) : nullptr;
     const int64_t points = PointsValue();
     IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
-    // Never more than the pool holds, whatever the text says.
-    if (pet && sender && points > 0 && points * kExpPerPoint <= PoolExp())
+    if (pet && sender && points > 0)
         sender->TrainPet(static_cast<uint8_t>(pet->GetIndex()), static_cast<uint32_t>(points * kExpPerPoint));
     return true;
 }

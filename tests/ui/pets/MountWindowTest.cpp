@@ -38,8 +38,11 @@ TEST_F(MountWindowTest, ShowsTheRiddenMountFirstWithItsFiguresAndSkills) {
     EXPECT_TRUE(Requested("IModelView::SetRiding(1)"));
     EXPECT_TRUE(Requested("IModelView::SetIdle(0)")) << "the ridden mount does not stand idle";
 
-    // A later refresh keeps the player's choice; the bound skill shows its lock.
+    // A later refresh keeps the player's choice; the bound skill shows its lock. The refresh's own
+    // selection does not refresh again.
+    tb.Sim().ClearRequests();
     ChooseMount(2);
+    EXPECT_EQ(Count("IModelView::SetRiding"), 1u);
     quenby::Sheet().mounts[13].byBoundSkillCount = 1;
     quenby::Sheet().mounts[13].wBoundSkillId = 731;
     tb.Publish(0x2011AD, 0, 0);
@@ -140,10 +143,10 @@ TEST_F(MountWindowTest, RidingChecksLevelAndLifespanAndTheHotKeyRidesToo) {
 
     // The ridden mount wears out: dismounted with a notice; another mount's wearing out is not.
     tb.Sim().ClearRequests();
-    quenby::Sheet().mounts[12].wLifespan = 0;
+    quenby::Sheet().mounts[12].wRest = 0;
     tb.Publish(0x2011B6, 0, 12);
     EXPECT_EQ(Count("IRequestSender::RestMount"), 0u);
-    quenby::Sheet().mounts[13].wLifespan = 0;
+    quenby::Sheet().mounts[13].wRest = 0;
     tb.Publish(0x2011B6, 0, 13);
     EXPECT_TRUE(Requested("IRequestSender::RestMount(-1)"));
 }
