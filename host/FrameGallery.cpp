@@ -885,9 +885,7 @@ void PrepareGallery(CGuiMgr&) {
     player.name = L"路人甲";
     player.level = 30;
     menus.players[kGalleryPlayer] = player;
-    menus.hasTeam = true;
-    menus.teamLeader = sim.Hero().id;
-    menus.teamMembers = {sim.Hero().id, static_cast<uint32_t>(kGalleryPlayer)};
+    quenby::SetTeamMembers({{sim.Hero().id, sim.Hero().name}, {static_cast<uint32_t>(kGalleryPlayer), L"路人甲"}});
     menus.guildId = 7;
     menus.guildMembers[sim.Hero().id] = STRU_MENU_GUILD_MEMBER{true, true, false, 6};
     menus.guildMembers[kGalleryPlayer] = STRU_MENU_GUILD_MEMBER{true, false, false, 1};

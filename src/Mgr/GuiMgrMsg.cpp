@@ -11,6 +11,7 @@
 #include "Mgr/MgrMsgTables.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "frames/chat/BlebMgrs.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/PlayDramaFrame.h"
 #include "frames/common/SmallFrames.h"
@@ -18,6 +19,7 @@
 #include "frames/npc/NewPrizeFrame.h"
 #include "frames/arena/ChooseArenaFrame.h"
 #include "frames/social/AchievementFrame.h"
+#include "public/Trevalle/FormatText.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/WorldLogic.h"
 #include "wendrel/PickupCtrl.h"
@@ -645,10 +647,25 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         hint.Show(9007, {}, {name, std::to_wstring(magnitude)});
         return;
     }
-    case 0x200AD6:
-        // The bubble belongs to the chat-bubble manager; no hint follows it, as wparam is a
+    case 0x200AD6: {
+        // wparam: the speaker's chat record (unit id in its value, plain line in its text); lparam:
+        // the line as rich text, whose runs the bubble draws. No hint follows: wparam is a
         // record's address and no text id.
+        const auto* record = reinterpret_cast<const STRU_HINT_MSG_ITEM*>(wParam);
+        const auto* rich = reinterpret_cast<const CFormatText*>(lParam);
+        if (!record || !rich || !m_pChatBlebMgr)
+            return;
+        const uint32_t unitId = static_cast<uint32_t>(record->nValue);
+        IGameCore* core = GetGlobalGameCore();
+        const IHero* hero = core ? core->GetHero() : nullptr;
+        IPlayerMgr* players = core ? core->GetPlayerMgr() : nullptr;
+        if ((hero && hero->GetId() == unitId) || (players && players->GetPlayer(unitId))) {
+            const size_t cap = sizeof record->szText / sizeof record->szText[0];
+            const std::wstring text(record->szText, wcsnlen(record->szText, cap));
+            m_pChatBlebMgr->AddBleb(unitId, rich->GetItems(), text);
+        }
         return;
+    }
 
     // Windows.
     case 0xA58:

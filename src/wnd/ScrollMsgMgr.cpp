@@ -9,6 +9,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/npc/ActivityFrame.h"
 #include "wendrel/WindowRegistry.h"
 #include "win32/Win32.h"
 #include "wnd/GuiText.h"
@@ -326,10 +327,16 @@ bool CGuiScrollMsgMgr::OnMessagePressed(const CEGUI::EventArgs& args) {
         window = window->getParent();
     if (!window || window == m_pCover || IsChatNotice(window->getID()))
         return true;
-    if (IActivityMgr* activities = GetGlobalGameCore()->GetActivityMgr())
+    // The pressed notice names its activity: the calendar opens on it.
+    const uint32_t activityId = window->getID();
+    IActivityMgr* activities = GetGlobalGameCore()->GetActivityMgr();
+    if (activities && !activities->GetActivity(activityId))
         activities->Refresh();
-    if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr())
+    if (CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr()) {
+        if (auto* calendar = dynamic_cast<KZ::CActivityFrame*>(wnd->GetDlg(L"ActivityFrame", true)))
+            calendar->SetSelectedActivity(activityId);
         wnd->ShowFrame(L"ActivityFrame", true, true);
+    }
     return true;
 }
 

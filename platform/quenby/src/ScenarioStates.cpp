@@ -6,6 +6,7 @@
 
 #include "quenby/MgrLogic.h"
 #include "quenby/Sim.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimWorld.h"
 
@@ -75,7 +76,15 @@ bool RunStatesScenario(const std::wstring& verb, const std::vector<std::wstring>
     World().itemInfo[0][0] = SimItemInfo{L"\u94c1\u5251", true, 0, 100, 0, 0};   // 铁剑
     World().itemInfo[0][1] = SimItemInfo{L"\u5e03\u7532", true, 6, 100, 0, 0};   // 布甲
     MgrWorld().itemTypes[700] = L"\u517d\u76ae";                                  // 兽皮
-    Battle().pendingGains = {{1, 3, 700, 2}};
+    // The hide went to the main bag at position 4: its icon flies into the bag button.
+    SimBagItem hide;
+    hide.icon = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 0, 0, 32, 32};
+    hide.typeId = 700;
+    hide.count = 2;
+    hide.iconInfo.icon = 1;
+    hide.iconInfo.right = hide.iconInfo.bottom = 32;
+    BagItems().items[{2, 4}] = hide;
+    Battle().pendingGains = {{1, 3, 700, 2, 4, 0x80000000u}};
     return true;
   }
   return false;

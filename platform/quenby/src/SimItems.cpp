@@ -33,6 +33,7 @@ class CItemTemplateView final : public IItemData {
   uint32_t GetModelId() const override { return t->modelId; }
   uint16_t GetStackSize() const override { return t->stackSize; }
   bool IsOutOfStock() const override { return t->outOfStock; }
+  uint8_t GetKind() const override { return t->kind; }
 };
 
 class CRecordItem final : public IItem {

@@ -2,6 +2,8 @@
 
 #include "quenby/Sim.h"
 #include "quenby/SimItems.h"
+#include "quenby/SimTeam.h"
+#include "quenby/SimWorld.h"
 
 namespace quenby {
 namespace {
@@ -12,6 +14,13 @@ template <typename T>
 const T* Find(const std::map<uint32_t, T>& table, uint32_t id) {
   auto it = table.find(id);
   return it == table.end() ? nullptr : &it->second;
+}
+
+const SimTeamMember* TeamMember(uint32_t id) {
+  if (!World().hasTeam) return nullptr;
+  for (const SimTeamMember& member : TeamWorld().members)
+    if (member.id == id) return &member;
+  return nullptr;
 }
 
 void Rec(const char* op, std::vector<std::string> args = {}) { Sim().Record(op, std::move(args)); }
@@ -48,23 +57,25 @@ class CSimMenuLogic final : public IMenuLogic {
   const STRU_MENU_PLAYER* GetPlayer(uint32_t id) const override { return Find(g_world.players, id); }
   bool IsMasterRelated(uint32_t id) const override { return g_world.masterRelated.count(id) != 0; }
 
+  // The one team of the simulation (SimTeam.h): the menus see what the team windows see.
   int32_t GetTeamMemberCount() const override {
-    return g_world.hasTeam ? static_cast<int32_t>(g_world.teamMembers.size()) : -1;
+    return World().hasTeam ? static_cast<int32_t>(TeamWorld().members.size()) : -1;
   }
-  bool TeamHasMember(uint32_t id) const override {
-    for (uint32_t member : g_world.teamMembers)
-      if (member == id) return true;
-    return false;
-  }
+  bool TeamHasMember(uint32_t id) const override { return TeamMember(id) != nullptr; }
   int32_t GetTeamMemberState(uint32_t id) const override {
-    auto it = g_world.teamMemberStates.find(id);
-    return it == g_world.teamMemberStates.end() ? 0 : it->second;
+    const SimTeamMember* member = TeamMember(id);
+    return member ? member->status : 0;
   }
-  uint32_t GetTeamLeader() const override { return g_world.teamLeader; }
-  std::vector<uint32_t> GetTeamMembers() const override { return g_world.teamMembers; }
+  uint32_t GetTeamLeader() const override { return World().hasTeam ? TeamWorld().leaderId : 0; }
+  std::vector<uint32_t> GetTeamMembers() const override {
+    std::vector<uint32_t> ids;
+    if (World().hasTeam)
+      for (const SimTeamMember& member : TeamWorld().members) ids.push_back(member.id);
+    return ids;
+  }
   void TeamInviteById(uint32_t id) override { Rec("IRequestSender::TeamInviteById", {U(id)}); }
   void KickMember(uint32_t id) override { Rec("ITeamMgr::KickMember", {U(id)}); }
-  void SetLeader(uint32_t id) override { Rec("ITeamMgr::SetLeader", {U(id)}); }
+  void SetLeader(uint32_t id) override { Rec("ITeamMgr::TransferLeader", {U(id)}); }
 
   const STRU_MENU_GUILD_MEMBER* FindGuildMember(uint32_t id) const override { return Find(g_world.guildMembers, id); }
   bool HasGuild() const override { return g_world.guildId != 0; }

@@ -13,8 +13,9 @@
 
 namespace bleb_detail {
 
-template <typename Frame>
-typename BlebStacks<Frame>::Entry& BlebStacks<Frame>::Find(uint32_t key) {
+template <typename Frame, CMemPool* BubblePool, CMemPool* EntryPool>
+typename BlebStacks<Frame, BubblePool, EntryPool>::Entry& BlebStacks<Frame, BubblePool, EntryPool>::Find(
+    uint32_t key) {
     for (Entry& entry : entries)
         if (entry.key == key)
             return entry;
@@ -47,50 +48,57 @@ void DeleteFrame(Frame* frame) {
     delete frame;
 }
 
-// Takes a bubble for the entry: a spare one, a new one, or the entry's oldest when it is full.
-template <typename Frame, typename Make>
-Frame* TakeBubble(typename bleb_detail::BlebStacks<Frame>::Entry& entry, bleb_detail::BlebStacks<Frame>& pool,
-                  Make make) {
-    Frame* bubble = nullptr;
-    if (entry.bubbles.size() < kMaxPerKey) {
+// Takes a bubble for the entry: a spare one, a new one, or the entry's oldest when it is full. The
+// bubble's node moves to the newest end; only a new window brings a new node. Null when a new
+// window could not be built.
+template <typename Stacks, typename Make>
+typename Stacks::Bubbles::value_type TakeBubble(typename Stacks::Entry& entry, Stacks& pool, Make make) {
+    auto& bubbles = entry.bubbles;
+    if (bubbles.size() < kMaxPerKey) {
         if (!pool.spare.empty()) {
-            bubble = pool.spare.front();
-            pool.spare.erase(pool.spare.begin());
+            bubbles.splice(bubbles.end(), pool.spare, pool.spare.begin());
         } else {
-            bubble = make(pool.nextNumber++);
-            if (!bubble)
+            auto* made = make(pool.nextNumber++);
+            if (!made)
                 return nullptr;
+            try {
+                bubbles.push_back(made);
+            } catch (const std::exception&) {
+                delete made;
+                return nullptr;
+            }
         }
         if (Gui())
-            Gui()->AddUpdateDlg(bubble);
+            Gui()->AddUpdateDlg(bubbles.back());
     } else {
-        bubble = entry.bubbles.front();
-        entry.bubbles.pop_front();
-        bubble->ResetContent();
+        bubbles.splice(bubbles.end(), bubbles, bubbles.begin());
+        bubbles.back()->ResetContent();
     }
-    entry.bubbles.push_back(bubble);
-    return bubble;
+    return bubbles.back();
 }
 
-void PlaceBubble(KZ::CChatBlebFrame* bubble, float left, float top, float w, float h) {
+void PlaceBubble(CBaseDlg* bubble, float left, float top, float w, float h) {
     if (CEGUI::Window* root = bubble->GetRootWindow())
         root->setArea(CEGUI::URect(CEGUI::UDim(0, left), CEGUI::UDim(0, top), CEGUI::UDim(0, left + w),
                                    CEGUI::UDim(0, top + h)));
 }
 
-// Lays out one entry at the anchor; clamp pulls partly visible bubbles inside the screen.
-template <typename Frame>
-void LayoutEntry(typename bleb_detail::BlebStacks<Frame>::Entry& entry, bleb_detail::BlebStacks<Frame>& pool,
-                 float ax, float ay, uint8_t lifetime, bool clamp, float screenW, float screenH) {
+// Lays out one entry at the anchor; clamp pulls partly visible bubbles inside the screen. Expired
+// bubbles go, node and all, to the spare list.
+template <typename Stacks>
+void LayoutEntry(typename Stacks::Entry& entry, Stacks& pool, float ax, float ay, uint8_t lifetime, bool clamp,
+                 float screenW, float screenH) {
     float running = 0;
     int i = 0;
-    for (auto it = entry.bubbles.end(); it != entry.bubbles.begin();) {
+    auto& bubbles = entry.bubbles;
+    for (auto it = bubbles.end(); it != bubbles.begin();) {
         --it;
-        Frame* bubble = *it;
+        auto* bubble = *it;
         if (bubble->IsExpired()) {
             Retire(bubble);
-            pool.spare.push_back(bubble);
-            it = entry.bubbles.erase(it);
+            auto next = std::next(it);
+            pool.spare.splice(pool.spare.end(), bubbles, it);
+            it = next;
             continue;
         }
         const CEGUI::Rectf& rect = bubble->GetBubbleRect();
@@ -116,22 +124,21 @@ void LayoutEntry(typename bleb_detail::BlebStacks<Frame>::Entry& entry, bleb_det
     }
 }
 
-template <typename Frame>
-void TrimSpare(bleb_detail::BlebStacks<Frame>& pool) {
+template <typename Stacks>
+void TrimSpare(Stacks& pool) {
     if (pool.spare.size() >= kSpareKept) {
-        Frame* first = pool.spare.front();
-        pool.spare.erase(pool.spare.begin());
-        DeleteFrame(first);
+        DeleteFrame(pool.spare.front());
+        pool.spare.pop_front();
     }
 }
 
-template <typename Frame>
-void ClearStacks(bleb_detail::BlebStacks<Frame>& stacks, bleb_detail::BlebStacks<Frame>& pool) {
-    for (auto& entry : stacks.entries)
-        for (Frame* bubble : entry.bubbles) {
+template <typename Stacks>
+void ClearStacks(Stacks& stacks, Stacks& pool) {
+    for (auto& entry : stacks.entries) {
+        for (auto* bubble : entry.bubbles)
             Retire(bubble);
-            pool.spare.push_back(bubble);
-        }
+        pool.spare.splice(pool.spare.end(), entry.bubbles);
+    }
     stacks.entries.clear();
 }
 
@@ -165,7 +172,7 @@ CBlebPlayerMgr::~CBlebPlayerMgr() {
 
 void CBlebPlayerMgr::AddBleb(uint32_t unitId, const FormatItemList& runs, const std::wstring& text) {
     auto& entry = m_stacks.Find(unitId);
-    KZ::CChatBlebFrame* bubble = TakeBubble<KZ::CChatBlebFrame>(entry, m_stacks, [](int32_t number) {
+    KZ::CChatBlebFrame* bubble = TakeBubble(entry, m_stacks, [](int32_t number) {
         auto* made = new KZ::CChatBlebFrame;
         try {
             made->Init(number);
@@ -216,7 +223,7 @@ void CBlebPlayerMgr::UpdateLayout() {
             y += 32;
         }
         if (found)
-            LayoutEntry<KZ::CChatBlebFrame>(*it, m_stacks, static_cast<float>(x), static_cast<float>(y),
+            LayoutEntry(*it, m_stacks, static_cast<float>(x), static_cast<float>(y),
                                             battleUnit ? 3 : 7, id < 0xF0000000u, screenW, screenH);
         if (it->bubbles.empty())
             it = m_stacks.entries.erase(it);
@@ -240,7 +247,7 @@ CBlebFriendMgr::~CBlebFriendMgr() {
 void CBlebFriendMgr::AddBleb(const STRU_BLEB_SENDER& sender) {
     auto& column = Column(sender.kind);
     auto& entry = column.Find(sender.key);
-    KZ::CFriendBlebFrame* bubble = TakeBubble<KZ::CFriendBlebFrame>(entry, m_spare, [](int32_t number) {
+    KZ::CFriendBlebFrame* bubble = TakeBubble(entry, m_spare, [](int32_t number) {
         auto* made = new KZ::CFriendBlebFrame;
         try {
             made->Create(number);
@@ -269,11 +276,11 @@ std::vector<KZ::CFriendBlebFrame*> CBlebFriendMgr::GetBlebs(uint32_t key, uint8_
 void CBlebFriendMgr::UpdateLayout() {
     float screenW = 0, screenH = 0;
     ScreenSize(screenW, screenH);
-    const std::pair<bleb_detail::BlebStacks<KZ::CFriendBlebFrame>*, float> columns[] = {{&m_others, 150.f},
+    const std::pair<bleb_detail::FriendStacks*, float> columns[] = {{&m_others, 150.f},
                                                                                         {&m_team, 190.f}};
     for (const auto& [column, fromRight] : columns)
         for (auto it = column->entries.begin(); it != column->entries.end();) {
-            LayoutEntry<KZ::CFriendBlebFrame>(*it, m_spare, screenW - fromRight, screenH - 50, 7, false, screenW,
+            LayoutEntry(*it, m_spare, screenW - fromRight, screenH - 50, 7, false, screenW,
                                               screenH);
             if (it->bubbles.empty())
                 it = column->entries.erase(it);

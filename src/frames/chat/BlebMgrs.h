@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "public/Trevalle/FormatItem.h"
+#include "public/Trevalle/MemPoolRegistry.h"
 
 namespace KZ {
 class CChatBlebFrame;
@@ -26,20 +28,47 @@ struct STRU_BLEB_SENDER {
 
 namespace bleb_detail {
 
+// List nodes taken from one of the managers' named block pools instead of the general heap.
+template <typename T, CMemPool* Pool>
+struct PoolAlloc {
+    using value_type = T;
+    template <typename U>
+    struct rebind {
+        using other = PoolAlloc<U, Pool>;
+    };
+    PoolAlloc() = default;
+    template <typename U>
+    PoolAlloc(const PoolAlloc<U, Pool>&) {}
+    T* allocate(size_t n) {
+        if (n != 1 || !Pool->FitBlockSize(sizeof(T)))
+            throw std::bad_alloc();
+        return static_cast<T*>(Pool->Alloc(sizeof(T)));
+    }
+    void deallocate(T* p, size_t) { Pool->Free(p); }
+    template <typename U>
+    bool operator==(const PoolAlloc<U, Pool>&) const { return true; }
+    template <typename U>
+    bool operator!=(const PoolAlloc<U, Pool>&) const { return false; }
+};
+
 // One keyed stack of at most three bubbles (oldest first) and the spare windows of a manager.
-template <typename Frame>
+// Bubble nodes move between a key's stack and the spare list without being freed.
+template <typename Frame, CMemPool* BubblePool, CMemPool* EntryPool>
 struct BlebStacks {
+    using Bubbles = std::list<Frame*, PoolAlloc<Frame*, BubblePool>>;
     struct Entry {
         uint32_t key = 0;
-        std::list<Frame*> bubbles;  // oldest first
+        Bubbles bubbles;  // oldest first
     };
-    std::list<Entry> entries;  // in order of creation
-    std::vector<Frame*> spare;
+    std::list<Entry, PoolAlloc<Entry, EntryPool>> entries;  // in order of creation
+    Bubbles spare;
     int32_t nextNumber = 1;
 
     Entry& Find(uint32_t key);
-    void Clear();
 };
+
+using PlayerStacks = BlebStacks<KZ::CChatBlebFrame, &g_Pool_CBlebPlayerMgr_bleb_t, &g_Pool_CBlebPlayerMgr_player_bleb_t>;
+using FriendStacks = BlebStacks<KZ::CFriendBlebFrame, &g_Pool_CBlebFriendMgr_bleb_t, &g_Pool_CBlebFriendMgr_friend_bleb_t>;
 
 }  // namespace bleb_detail
 
@@ -60,7 +89,7 @@ public:
     std::vector<KZ::CChatBlebFrame*> GetBlebs(uint32_t unitId) const;
 
 private:
-    bleb_detail::BlebStacks<KZ::CChatBlebFrame> m_stacks;
+    bleb_detail::PlayerStacks m_stacks;
 };
 
 class CBlebFriendMgr {
@@ -79,12 +108,12 @@ public:
     std::vector<KZ::CFriendBlebFrame*> GetBlebs(uint32_t key, uint8_t kind) const;
 
 private:
-    bleb_detail::BlebStacks<KZ::CFriendBlebFrame>& Column(uint8_t kind) { return kind == 1 ? m_team : m_others; }
+    bleb_detail::FriendStacks& Column(uint8_t kind) { return kind == 1 ? m_team : m_others; }
 
-    bleb_detail::BlebStacks<KZ::CFriendBlebFrame> m_others;
-    bleb_detail::BlebStacks<KZ::CFriendBlebFrame> m_team;
+    bleb_detail::FriendStacks m_others;
+    bleb_detail::FriendStacks m_team;
     // Spare windows and the running number are shared by both columns.
-    bleb_detail::BlebStacks<KZ::CFriendBlebFrame> m_spare;
+    bleb_detail::FriendStacks m_spare;
 };
 
 // The names the rest of the manager knows them by.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 
 #include <CEGUI/CEGUI.h>
 
@@ -12,6 +13,7 @@
 #include "frames/skills/SkillUse.h"
 #include "moltra/Engine.h"
 #include "public/Trevalle/Basefun.h"
+#include "quenby/BattleLogic.h"
 #include "quenby/GameCore.h"
 #include "quenby/Notices.h"
 #include "wendrel/EffectFrame.h"
@@ -25,6 +27,7 @@ namespace KZ {
 namespace {
 constexpr uint32_t kMsgEquipMoved = 0x200425;
 constexpr uint32_t kMsgQuestNews = 0x201148;
+constexpr uint32_t kMsgBattleLoot = 0x201149;
 constexpr uint32_t kMsgGiftItem = 0x20114A;
 constexpr uint32_t kMsgNewSkill = 0x20114B;
 constexpr uint32_t kMsgNewPet = 0x20114C;
@@ -39,9 +42,10 @@ constexpr uint32_t kMsgAcceptRequest = 0x201275;
 constexpr uint32_t kMsgAcceptRequest2 = 0x201276;
 constexpr uint32_t kMsgGiftLetter = 0x20127C;
 constexpr uint32_t kMsgFriendLetter = 0x20127D;
-constexpr const char* kParticle21276 = "data/particle/ui/ui_get02.pscript";
 constexpr uint16_t kParticle21275 = 21275;
+constexpr uint16_t kParticle21276 = 21276;
 constexpr size_t kMaxFileName = 260;
+constexpr uint32_t kLootStored = 0x80000000u;
 
 // Frame and widget names of the code are plain ASCII.
 std::wstring Utf8ToWideName(const char* text) {
@@ -166,7 +170,7 @@ void CSpeUIEffectFrame::SetPublisher(IMessagePublisher* publisher) {
     CBaseDlgEx::SetPublisher(publisher);
     if (!m_pPublisher)
         return;
-    for (uint32_t id : {kMsgEquipMoved, kMsgQuestNews, kMsgDanderItem, kMsgHomeItem, kMsgActivityPicture, kMsgInfoItem,
+    for (uint32_t id : {kMsgEquipMoved, kMsgQuestNews, kMsgBattleLoot, kMsgDanderItem, kMsgHomeItem, kMsgActivityPicture, kMsgInfoItem,
                         kMsgAcceptRequest, kMsgAcceptRequest2, kMsgGiftLetter, kMsgFriendLetter, kMsgPetSkill,
                         kMsgGiftItem, kMsgNewSkill, kMsgNewPet, kMsgHelper, kMsgFunction})
         m_pPublisher->Subscribe(id, this);
@@ -199,6 +203,7 @@ void CSpeUIEffectFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam)
     switch (id) {
     case kMsgEquipMoved: OnEquipMoved(lParam); break;
     case kMsgQuestNews: OnQuestNews(); break;
+    case kMsgBattleLoot: OnBattleLoot(lParam); break;
     case kMsgDanderItem:
         OnBagItemTo(lParam, "HeadFrame", "HeadFrame/DanderButton", &FlashDanderButton, false, false);
         break;
@@ -499,8 +504,42 @@ void CSpeUIEffectFrame::OnQuestNews() {
     request.end = PixelRect(rect);
     request.step = 15;
     request.holdMs = 1000;
-    request.particle = kParticle21276;
+    request.particle = ParticleScript(kParticle21276);
     request.onEnd = &FlashQuestButton;
+    AddEffect(request);
+}
+
+void CSpeUIEffectFrame::OnBattleLoot(MsgValue record) {
+    const auto* gain = reinterpret_cast<const STRU_BATTLE_ITEM_GAIN*>(record);
+    // Only an item that went to the main bag flies there; one left on the ground does not.
+    if (!gain || gain->bagResult != kLootStored)
+        return;
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+    IBag* bag = bags ? bags->GetBag(2) : nullptr;
+    IItem* item = bag ? bag->GetItem(gain->bagPos, 0) : nullptr;
+    const STRU_ITEM_ICON_INFO* icon = item ? item->GetIconInfo() : nullptr;
+    CEGUI::Window* button = FrameChild(m_pWndMgr, L"FuncBar2Frame", "FuncBar2Frame/BagButton");
+    if (!icon || !button)
+        return;
+    STRU_UI_EFFECT request;
+    wchar_t file[32];
+    std::swprintf(file, 32, L"%ls%03uh.png", L"pic/item/", static_cast<unsigned>(icon->icon));
+    request.imageFile = file;
+    request.region[0] = icon->left;
+    request.region[1] = icon->top;
+    request.region[2] = icon->right;
+    request.region[3] = icon->bottom;
+    const CEGUI::Rectf at = ScreenRect(button);
+    const float half = at.getWidth() / 2;
+    const float cx = at.left() + half, cy = at.top() + half;
+    request.start = PixelRect(cx - 44, cy - 124, cx + 4, cy - 76);
+    const float w = 0.4f * static_cast<float>(icon->right - icon->left);
+    const float h = 0.4f * static_cast<float>(icon->bottom - icon->top);
+    request.end = PixelRect(cx - w / 2, cy - h / 2, cx + w / 2, cy + h / 2);
+    request.step = 20;
+    request.holdMs = 1000;
+    request.particle = ParticleScript(kParticle21275);
     AddEffect(request);
 }
 
@@ -521,7 +560,7 @@ void CSpeUIEffectFrame::OnBagItemTo(MsgValue record, const char* frame, const ch
         request.start = PixelRect(Centred(34, 34));
         request.end = PixelRect(to.left(), to.top(), to.left() + 34, to.top() + 34);
         request.holdMs = 1000;
-        request.particle = kParticle21276;
+        request.particle = ParticleScript(kParticle21276);
     } else {
         char slotPath[40];
         std::snprintf(slotPath, sizeof(slotPath), "PlayerItemFrame/ItemSlot%02d", pos->byPos % 20);
@@ -560,7 +599,7 @@ void CSpeUIEffectFrame::OnPetSkill(uint32_t skillId, int32_t petId) {
     request.end = PixelRect(to.left() + 4, to.top() + 4, to.left() + 38, to.top() + 38);
     request.step = 15;
     request.holdMs = 1000;
-    request.particle = kParticle21276;
+    request.particle = ParticleScript(kParticle21276);
     AddEffect(request);
 }
 
@@ -607,9 +646,8 @@ void CSpeUIEffectFrame::OnCentreFlash(int32_t kind) {
 std::string CSpeUIEffectFrame::ParticleScript(uint32_t resourceId) const {
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
     const std::wstring* path = data ? data->GetResourcePath(resourceId) : nullptr;
-    if (path && !path->empty())
-        return WideToUtf8String(*path);
-    return resourceId == kParticle21275 ? std::string() : std::string(kParticle21276);
+    // The game data names the script; without it the effect flies without a particle.
+    return path ? WideToUtf8String(*path) : std::string();
 }
 
 void CSpeUIEffectFrame::OnGiftItem(MsgValue itemData) {
@@ -625,7 +663,7 @@ void CSpeUIEffectFrame::OnGiftItem(MsgValue itemData) {
     request.end = PixelRect(to.left(), to.top(), to.left() + w, to.top() + h);
     request.step = 15;
     request.holdMs = 1000;
-    request.particle = ParticleScript(21276);
+    request.particle = ParticleScript(kParticle21276);
     AddEffect(request);
 }
 
@@ -644,7 +682,7 @@ void CSpeUIEffectFrame::FlyToShortcut(ISkillEntry* skill, const CEGUI::Rectf& fr
     request.step = 15;
     request.holdMs = holdMs;
     if (particle)
-        request.particle = ParticleScript(21276);
+        request.particle = ParticleScript(kParticle21276);
     request.arg = slot;
     request.onStart = &HideShortcutSlot;
     request.onEnd = &RevealShortcutSlot;
@@ -737,7 +775,7 @@ void CSpeUIEffectFrame::OnHelper(uint16_t helperId) {
     request.end = PixelRect(to.left(), to.bottom(), to.left() + size.d_width, to.bottom() + size.d_height);
     request.step = 15;
     request.holdMs = 1000;
-    request.particle = ParticleScript(21276);
+    request.particle = ParticleScript(kParticle21276);
     request.onEnd = &FlashHelperButton;
     AddEffect(request);
 }

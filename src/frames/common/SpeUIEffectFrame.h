@@ -76,6 +76,7 @@ public:
 
     // State for tests and the gallery.
     size_t QueuedEffects() const { return m_requests.size(); }
+    const STRU_UI_EFFECT* FrontEffect() const { return m_requests.empty() ? nullptr : &m_requests.front(); }
     size_t StepsLeft() const { return m_steps.size(); }
     float GetScale() const { return m_scale; }
     CEGUI::Rectf GetCurrentRect() const;

@@ -388,20 +388,34 @@ void CTooltipsFrame::BeginFurnitureTip() {
 void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
     if (!item)
         return;
-    BeginFurnitureTip();
-    const std::vector<TipRun> title = {FurnitureTitle(item->GetName() ? item->GetName() : L"")};
-    Stream(m_pNamePane, title);
-    Stream(m_pInfoPane, {});
     uint32_t key[2] = {0, 0};
     DesignKey(item, key);
+    ShowDrawingTip(item->GetName() ? item->GetName() : L"", key, ItemDescription(item), x, y);
+}
+
+void CTooltipsFrame::ShowItemDescTip(IItemData* data, float x, float y) {
+    if (!data)
+        return;
+    // A template carries no instance record, so it names no design of its own.
+    const uint32_t key[2] = {0, 0};
+    ShowDrawingTip(data->GetName() ? data->GetName() : L"", key,
+                   data->GetDescription() ? data->GetDescription() : L"", x, y);
+}
+
+void CTooltipsFrame::ShowDrawingTip(const std::wstring& name, const uint32_t key[2], const std::wstring& description,
+                                    float x, float y) {
+    BeginFurnitureTip();
+    const std::vector<TipRun> title = {FurnitureTitle(name)};
+    Stream(m_pNamePane, title);
+    Stream(m_pInfoPane, {});
     IHome* home = m_pGameCore ? m_pGameCore->GetHome() : nullptr;
     IHomeDesignMgr* designs = home ? home->GetDesignMgr() : nullptr;
     const STRU_HOME_DESIGN* design = designs ? designs->FindDesign(key[0], key[1]) : nullptr;
     std::vector<TipRun> lines;
     if (design) {
-        std::wstring name = L"  ---" + design->name;
-        name.resize(std::min<size_t>(name.size(), 39));
-        lines.push_back({name + L"\n", kTipOrange, false});
+        std::wstring designName = L"  ---" + design->name;
+        designName.resize(std::min<size_t>(designName.size(), 39));
+        lines.push_back({designName + L"\n", kTipOrange, false});
     } else if (key[0] != m_lastKey[0] || key[1] != m_lastKey[1]) {
         // Asked once per drawing until the tip hides; a later hover finds the arrived record.
         if (m_pGameCore) {
@@ -419,7 +433,7 @@ void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
         return;
     }
     lines.push_back({L"售价：不可出售\n", kTipPaleYellow, false});
-    lines.push_back({L"描述: " + ItemDescription(item) + L"\n", kTipPaleYellow, false});
+    lines.push_back({L"描述: " + description + L"\n", kTipPaleYellow, false});
     if (design) {
         uint32_t silver = 0, gold = 0;
         uint16_t space = 0;

@@ -73,6 +73,8 @@ public:
     void ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* ext, IItemData* data);
     // A design drawing: its design's name, cost and designer; asks once for a design not yet known.
     void ShowItemDescTip(IItem* item, float x, float y);
+    // A drawing known only by its template (prizes).
+    void ShowItemDescTip(IItemData* data, float x, float y);
     void ShowFormatText(const CFormatText& text, float x, float y);
     void SetTipVisible(bool outside, float x, float y);
     void ShowEquipCompare(bool repositionOnly);
@@ -104,6 +106,8 @@ public:
     void ShowVideoUserTip(IVideoRoomMember* member, float x, float y);
     void ShowTextTip(const wchar_t* text1, const wchar_t* text2, const wchar_t* title, float x, float y);
 
+    void ShowDrawingTip(const std::wstring& name, const uint32_t key[2], const std::wstring& description, float x,
+                        float y);
     void BuildItemTip(const STRU_ITEM_ICON_INFO* icon, STRU_ITEM_TIP_INFO* tipInfo, const STRU_ITEM_EXT_INFO* ext,
                       float x, float y, int32_t context, bool repositionOnly, int32_t soldPrice);
     void LayoutTip(uint8_t socketRows, bool keepStarRow);

@@ -5,6 +5,8 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
+#include "Mgr/GuiUtil.h"
+#include "data/ItemData.h"
 #include "frames/common/HelpDocFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/npc/NpcFrameHelpers.h"
@@ -26,6 +28,7 @@ constexpr uint32_t kRed = 0xFFFF0103;
 constexpr uint32_t kPale = 0xFFC8E3E9;
 constexpr uint32_t kBlack = 0xFF000000;
 constexpr size_t kCellsPerRow = 4;
+constexpr uint8_t kDurabilityAttrib = 36;
 
 std::wstring EntryName(const STRU_ACTIVITY_ENTRY& entry) {
     std::wstring name;
@@ -321,8 +324,13 @@ bool CActivityFrame::OnLink(const CEGUI::EventArgs& args) {
     switch (item->type) {
     case FORMAT_NPC_LINK: {
         const auto* npc = static_cast<const STRU_FORMAT_NPC_LINK*>(item);
-        if (hero)
-            hero->MoveToNpc(static_cast<int32_t>(npc->npcId), static_cast<int32_t>(npc->mapId));
+        if (!hero)
+            return true;
+        // Where the NPC stands, when the map knows it, before the walk there.
+        const std::wstring place = NpcPlaceText(npc->mapId, npc->npcId);
+        if (!place.empty() && m_pDesc)
+            m_pDesc->setTooltipText(ToGuiString(place));
+        hero->MoveToNpc(static_cast<int32_t>(npc->npcId), static_cast<int32_t>(npc->mapId));
         return true;
     }
     case FORMAT_MAP_LINK: {
@@ -341,7 +349,11 @@ bool CActivityFrame::OnLink(const CEGUI::EventArgs& args) {
             return true;
         if (!m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false))
             m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
+        // A fresh record of the template, its durability taken from the template's attributes.
         STRU_ITEM_EXT_INFO ext;
+        ext.dwValue1 = 0xFFFFFFFFu;
+        ext.dwValue2 = itemLink->itemTypeId;
+        ext.f13 = static_cast<uint32_t>(LookupAttrib(kDurabilityAttrib, data->GetExtData()));
         const CEGUI::Vector2f at = MousePosition();
         tip->ShowItemInfoTip(data->GetTipData(), data->GetIconInfo(), &ext, at.d_x, at.d_y, 0, false, true);
         return true;

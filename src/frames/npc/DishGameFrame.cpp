@@ -24,6 +24,8 @@ constexpr const char* kNeedleFile = "datafiles/imagesets/homeframe7_1.png";
 constexpr LONG kNeedleLeft = 467, kNeedleTop = 86, kNeedleRight = 512, kNeedleBottom = 308;
 constexpr uint32_t kStepMs = 50;
 constexpr uint32_t kEndMs = 800;
+// Drawings among the prizes: their tip names the design, not the item's attributes.
+constexpr uint32_t kDrawingPrizes[2] = {106027002, 106027003};
 }  // namespace
 
 uint32_t CDishGameFrame::s_dwStepTimer = 0;
@@ -137,7 +139,7 @@ void CDishGameFrame::Refresh() {
             const auto& ext = data->GetExtData();
             const auto effect = ext.find(11);
             if (effect != ext.end())
-                ApplySlotQuality(gameData, slot, 0, data->GetGrade(), static_cast<uint8_t>(effect->second));
+                ApplySlotQuality(gameData, slot, data->GetKind(), data->GetGrade(), static_cast<uint8_t>(effect->second));
         }
         slot->setID(prize->dwItemTypeId);
     }
@@ -196,6 +198,10 @@ bool CDishGameFrame::OnSlotMove(const CEGUI::EventArgs& args) {
     if (!m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false))
         m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
     const CEGUI::Vector2f at = MousePosition();
+    if (slot->getID() == kDrawingPrizes[0] || slot->getID() == kDrawingPrizes[1]) {
+        tip->ShowItemDescTip(data, at.d_x, at.d_y);
+        return true;
+    }
     STRU_ITEM_EXT_INFO ext;
     tip->ShowItemInfoTip(data->GetTipData(), data->GetIconInfo(), &ext, at.d_x, at.d_y, 0, false, true);
     return true;

@@ -465,7 +465,9 @@ void CDyeFrame::SelectTab(uint8_t tab) {
                 m_pPetList->addItem(item);
             }
             if (total > 0) {
+                // Pet 0 again: its own colour is read anew, not the one of the pet shown last.
                 m_byPetIndex = 0;
+                m_dwCurrentPet = 0;
                 if (m_pPetList->getItemCount() > 0)
                     m_pPetList->setItemSelectState(static_cast<size_t>(0), true);
             }
@@ -541,8 +543,8 @@ void CDyeFrame::Dye() {
             values[0] = m_nChosenFirst;
         if (m_nChosenSecond != static_cast<int32_t>(m_dwCurrentSecond))
             values[1] = m_nChosenSecond;
-    } else if (m_nChosenPet != static_cast<int32_t>(m_dwCurrentPet) && m_nChosenPet != -1) {
-        // A natural colour has no colour id to send: only a listed colour is a change.
+    } else if (m_nChosenPet != static_cast<int32_t>(m_dwCurrentPet) && (m_nChosenPet != -1 || m_nNaturalColour != -1)) {
+        // The natural colour is sent as colour -1; a position beyond the list is no change.
         IPet* pet = CurrentPet();
         values[2] = pet ? pet->GetId() : -1;
         values[3] = m_nChosenPet;

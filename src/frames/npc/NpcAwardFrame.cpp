@@ -11,6 +11,7 @@
 #include "frames/npc/NpcFrameHelpers.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/EventArgs.h"
+#include "wendrel/WindowMgr.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -79,7 +80,7 @@ void CNpcAwardFrame::SetPublisher(IMessagePublisher* publisher) {
 bool CNpcAwardFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlg::Create(layoutName))
         return false;
-    m_pOptions = dynamic_cast<CEGUI::Listbox*>(GetChildWindow("NpcAwardFrame/Options"));
+    m_pOptions = dynamic_cast<CEGUI::ItemListbox*>(GetChildWindow("NpcAwardFrame/Options"));
     m_pAwards = dynamic_cast<CEGUI::Listbox*>(GetChildWindow("NpcAwardFrame/ListBox1"));
     m_pContents = dynamic_cast<CEGUI::Listbox*>(GetChildWindow("NpcAwardFrame/ListBox2"));
     m_pBack = GetChildWindow("NpcAwardFrame/BackBtn");
@@ -92,7 +93,7 @@ bool CNpcAwardFrame::Create(const wchar_t* layoutName) {
         if (window)
             AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
     };
-    bind(m_pOptions, CEGUI::Listbox::EventSelectionChanged, &CNpcAwardFrame::OnChoice);
+    bind(m_pOptions, CEGUI::ItemListbox::EventSelectionChanged, &CNpcAwardFrame::OnChoice);
     bind(m_pAwards, CEGUI::Window::EventMouseDoubleClick, &CNpcAwardFrame::OnView);
     bind(m_pBack, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnBack);
     bind(m_pView, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnView);
@@ -112,8 +113,27 @@ void CNpcAwardFrame::Refresh() {
     m_bFillingChoices = true;
     m_pOptions->resetList();
     const wchar_t* const kChoices[3] = {L"领取个人奖励", L"领取家族奖励", L"随便看看"};
-    for (uint32_t i = 0; i < 3; ++i)
-        m_pOptions->addItem(PlainItem(kChoices[i], i));
+    for (uint32_t i = 0; i < 3; ++i) {
+        // The entries outlive the list's emptying: made once by name, then reused.
+        const CEGUI::String name = ToGuiString(NpcFormat(L"awardtype-%u", i));
+        auto* entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::GetWindow(name));
+        if (!entry) {
+            try {
+                entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::CreateWnd("GameLook/ListViewItemEntry", name));
+            } catch (const CEGUI::Exception&) {
+                entry = nullptr;
+            }
+            if (!entry)
+                continue;
+            entry->setDestroyedByParent(false);
+            entry->setSelectable(true);
+        } else {
+            entry->setSelected(false);
+        }
+        entry->setText(ToGuiString(kChoices[i]));
+        entry->setID(i);
+        m_pOptions->addItem(entry);
+    }
     m_bFillingChoices = false;
 }
 
@@ -255,7 +275,7 @@ std::vector<std::wstring> CNpcAwardFrame::ContentLines() const {
 bool CNpcAwardFrame::OnChoice(const CEGUI::EventArgs&) {
     if (m_bFillingChoices || !m_pOptions)
         return true;
-    CEGUI::ListboxItem* selected = m_pOptions->getFirstSelectedItem();
+    CEGUI::ItemEntry* selected = m_pOptions->getFirstSelectedItem();
     if (!selected)
         return true;
     const size_t position = m_pOptions->getItemIndex(selected);

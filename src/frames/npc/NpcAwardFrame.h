@@ -12,6 +12,7 @@
 namespace CEGUI {
 class Window;
 class Listbox;
+class ItemListbox;
 }  // namespace CEGUI
 
 namespace KZ {
@@ -53,7 +54,7 @@ private:
     uint8_t m_byPage = 0;
     uint8_t m_byKind = 0;
     bool m_bFillingChoices = false;
-    CEGUI::Listbox* m_pOptions = nullptr;
+    CEGUI::ItemListbox* m_pOptions = nullptr;  // a list view of "awardtype-%d" entries
     CEGUI::Listbox* m_pAwards = nullptr;
     CEGUI::Listbox* m_pContents = nullptr;
     CEGUI::Window* m_pBack = nullptr;

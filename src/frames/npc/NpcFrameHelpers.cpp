@@ -6,6 +6,7 @@
 
 #include "frames/common/FilterBagFrame.h"
 #include "quenby/GameCore.h"
+#include "tolvane/MapMgr.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/GuiText.h"
 
@@ -39,6 +40,21 @@ bool ApplySlotQuality(IGameDataMgr* gameData, CEGUI::Window* slot, int32_t kind,
     for (const auto& [name, value] : properties)
         slot->setProperty(ToGuiString(name), ToGuiString(value));
     return true;
+}
+
+std::wstring NpcPlaceText(uint32_t mapId, uint32_t npcId) {
+    IMapMgr* maps = GetGlobalMapMgr();
+    int32_t x = 0, y = 0;
+    if (!maps || !maps->FindNpcPosition(mapId, npcId, &x, &y))
+        return std::wstring();
+    IMapIDMgr* ids = GetGlobalMapIDMgr();
+    const STRU_MAP_RECORD* record = ids ? ids->GetMapRecord(mapId) : nullptr;
+    const wchar_t* name = record && record->pszName ? record->pszName : L"";
+    // The name is data: it fills the format, never is one.
+    std::wstring text = NpcFormat(L"%ls(%d,%d)", name, x, y);
+    if (text.size() > 20)
+        text.resize(20);
+    return text;
 }
 
 void SetRowBrush(CEGUI::ListboxItem* item) {

@@ -29,6 +29,10 @@ uint32_t ParseUnsigned(const std::wstring& text);
 // then the window properties of the game data for that key. True when any were applied.
 bool ApplySlotQuality(IGameDataMgr* gameData, CEGUI::Window* slot, int32_t kind, int32_t level, uint8_t effect);
 
+// Where an NPC stands as "%s(%d,%d)" (map name, x, y; at most 20 characters), empty when the map
+// layer does not know the NPC.
+std::wstring NpcPlaceText(uint32_t mapId, uint32_t npcId);
+
 // The list's selection brush on a row, when the imageset defines it.
 void SetRowBrush(CEGUI::ListboxItem* item);
 

@@ -298,6 +298,7 @@ bool CTeamSetFrame::OnOkClick(const CEGUI::EventArgs& args) {
     if (!m_pTarget || m_pTarget->getText().empty())
         return true;
     CEGUI::ListboxItem* target = nullptr;
+    m_wKeptTarget = 0;  // a text no entry carries keeps no position
     for (size_t i = 0; i < m_pTarget->getItemCount(); ++i)
         if (m_pTarget->getListboxItemFromIndex(i)->getText() == m_pTarget->getText()) {
             target = m_pTarget->getListboxItemFromIndex(i);

@@ -152,6 +152,8 @@ void CTeamTacticFrame::ColourTacticList() {
         const uint8_t id = static_cast<uint8_t>(item->getID());
         item->setTextColours(CEGUI::Colour(id == kNoTactic || IsTacticLearned(mask, id) ? kLearned : kNotLearned));
     }
+    // Item colours are not watched by the list: it is drawn again so the new marks show.
+    m_pList->invalidate();
 }
 
 void CTeamTacticFrame::Refresh() {
@@ -231,9 +233,8 @@ void CTeamTacticFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) 
         return;
     if (id == kMsgHeroInfo || id == kMsgTactics) {
         Refresh();
-    } else if (id == kMsgLearned && m_pList) {
+    } else if (id == kMsgLearned) {
         ColourTacticList();
-        m_pList->invalidate();
     }
 }
 
@@ -376,6 +377,8 @@ bool CPopupCurTeamFrame::OnSlotMouseDown(const CEGUI::EventArgs& args) {
             SetImageFromFile(pic->file, 0, 0, 0, 0, pickup, false, 0.65f, 0.65f);
         const CEGUI::Sizef size = slot->getPixelSize();
         const CEGUI::Vector2f cursor = CEGUI::System::getSingleton().getDefaultGUIContext().getMouseCursor().getPosition();
+        // The held head's own area is the slot's size, so its centre, not its corner, follows the cursor.
+        pickup->SetImage(pickup->GetImage(), CEGUI::Rectf(0, 0, size.d_width, size.d_height));
         pickup->setSize(CEGUI::USize(CEGUI::UDim(0, size.d_width), CEGUI::UDim(0, size.d_height)));
         pickup->setPosition(CEGUI::UVector2(CEGUI::UDim(0, static_cast<float>(static_cast<int>(cursor.d_x - size.d_width / 2))),
                                             CEGUI::UDim(0, static_cast<float>(static_cast<int>(cursor.d_y - size.d_height / 2)))));
@@ -458,6 +461,12 @@ bool CPopupCurTeamFrame::OnClose(const CEGUI::EventArgs&) {
 
 void CPopupCurTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     CBaseDlg::OnMessage(id, wParam, lParam);
+    if (id == kMsgSwapAnswer && !Visible(this)) {
+        // The answer to a swap sent before the window closed: the window no longer waits for it.
+        DropHeld();
+        m_byReady = 1;
+        return;
+    }
     if (!Visible(this))
         return;
     switch (id) {

@@ -4,11 +4,16 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <cwchar>
+
+#include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Testbed.h"
 #include "frames/chat/BlebMgrs.h"
 #include "frames/chat/ChatBlebFrame.h"
 #include "frames/chat/FriendBlebFrame.h"
+#include "public/Trevalle/FormatText.h"
+#include "public/Trevalle/MemPoolRegistry.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/RichEdit.h"
 #include "wendrel/WindowMgr.h"
@@ -129,6 +134,70 @@ TEST_F(BlebTest, TypedTextRevealsOneCharacterATick) {
     bubble.OnUpdate();
     EXPECT_TRUE(bubble.IsExpired());  // the seventh tick
     EXPECT_NE(CEGUI::CWindowMgr::GetWindow("99ChatBlebFrame/Content"), nullptr);
+}
+
+// Entry and bubble nodes come from the managers' named pools: an emptied entry goes back to its pool,
+// a bubble keeps its node on the spare list and takes it along when it is used again.
+TEST_F(BlebTest, NodesComeFromTheNamedPools) {
+    CMemPool& bubbles = g_Pool_CBlebPlayerMgr_bleb_t;
+    CMemPool& entries = g_Pool_CBlebPlayerMgr_player_bleb_t;
+    const int32_t bubbles0 = bubbles.GetBlocksInUse(), entries0 = entries.GetBlocksInUse();
+    Chat().AddBleb(7, {}, L"一");
+    Chat().AddBleb(7, {}, L"二");
+    Chat().AddBleb(8, {}, L"三");
+    EXPECT_EQ(bubbles.GetBlocksInUse() - bubbles0, 3);
+    EXPECT_EQ(entries.GetBlocksInUse() - entries0, 2);
+    Chat().ClearAll();
+    EXPECT_EQ(entries.GetBlocksInUse(), entries0) << "the entries went back to their pool";
+    EXPECT_EQ(bubbles.GetBlocksInUse() - bubbles0, 3) << "the bubbles wait on the spare list";
+    Chat().AddBleb(9, {}, L"四");
+    EXPECT_EQ(bubbles.GetBlocksInUse() - bubbles0, 3) << "a spare bubble comes with its node";
+
+    CMemPool& notices = g_Pool_CBlebFriendMgr_bleb_t;
+    CMemPool& keys = g_Pool_CBlebFriendMgr_friend_bleb_t;
+    const int32_t notices0 = notices.GetBlocksInUse(), keys0 = keys.GetBlocksInUse();
+    Notice(L"上线了");
+    Notice(L"邀请你入队", 1);
+    EXPECT_EQ(notices.GetBlocksInUse() - notices0, 2);
+    EXPECT_EQ(keys.GetBlocksInUse() - keys0, 2) << "one entry per column";
+}
+
+// A published line of a unit: the record names the speaker (its value) and the plain line, the rich
+// text gives the runs. Only the hero and players the player manager knows get a bubble.
+TEST_F(BlebTest, APublishedUnitLineBubblesOverTheHeroOrAKnownPlayer) {
+    const uint32_t hero = tb.Sim().Hero().id;
+    constexpr uint32_t kPlayer = 3001, kStranger = 3002;
+    quenby::World().players[kPlayer] = quenby::SimPlayer{};
+    for (uint32_t id : {hero, kPlayer, kStranger})
+        quenby::World().unitScreenPos[id] = {400, 300};
+    CFormatText rich;
+    STRU_FORMAT_TEXT run;
+    run.colour = 0xFFFFF99D;
+    rich.AppendString(run, L"大家好");
+    struct Case {
+        const char* what;
+        uint32_t unit;
+        bool withRuns;
+        bool bubble;
+    };
+    const Case kCases[] = {
+        {"the hero", hero, true, true},
+        {"a known player", kPlayer, true, true},
+        {"a unit the player manager does not know", kStranger, true, false},
+        {"no rich text", kPlayer, false, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Chat().ClearAll();
+        STRU_HINT_MSG_ITEM record;
+        record.nValue = static_cast<int32_t>(c.unit);
+        std::wcsncpy(record.szText, L"大家好", 117);
+        tb.Publish(0x200AD6, reinterpret_cast<uintptr_t>(&record), c.withRuns ? reinterpret_cast<uintptr_t>(&rich) : 0);
+        const auto shown = Chat().GetBlebs(c.unit);
+        ASSERT_EQ(shown.size(), c.bubble ? 1u : 0u);
+        if (c.bubble)
+            EXPECT_EQ(shown[0]->GetContent()->StreamOut(), L"大家好");
+    }
 }
 
 }  // namespace

@@ -256,8 +256,10 @@ TEST_F(SocialMenusTest, PlayerMenuItemsByStateAndTeamStanding) {
         tb.Sim().State().state = c.state;
         tb.Sim().State().subState = c.subState;
         quenby::World().stateFlags = c.heroFlags;
-        menuWorld.hasTeam = c.team;
-        menuWorld.teamMembers.assign(static_cast<size_t>(c.members), 900);
+        std::vector<quenby::SimTeamMember> members;
+        for (int i = 0; c.team && i < c.members; ++i)
+            members.push_back({static_cast<uint32_t>(900 + i), L"队员"});
+        quenby::SetTeamMembers(members);
         menuWorld.players[kStranger].stateFlags = c.targetFlags;
         OpenPlayer(kStranger);
         EXPECT_EQ(Items("PlayerMenuFrame", 10), c.items);
@@ -421,8 +423,6 @@ TEST_F(SocialMenusTest, GuildMemberMenuItemsAndActions) {
 TEST_F(SocialMenusTest, TeamMemberMenuOpensForOthersAndAsksBeforeExpelling) {
     auto& menuWorld = quenby::MenuWorld();
     const uint32_t hero = tb.Sim().Hero().id;
-    menuWorld.hasTeam = true;
-    menuWorld.teamMembers = {hero, kFriend, kStranger};
     // The menu opens over the hero's team where the team windows read it.
     quenby::SetTeamMembers({{hero, L"Hero"}, {kFriend, L"好友"}, {kStranger, L"路人甲"}});
     menuWorld.players[kStranger] = Near(kStranger, L"路人甲", 30);
@@ -469,7 +469,7 @@ TEST_F(SocialMenusTest, TeamMemberMenuOpensForOthersAndAsksBeforeExpelling) {
     tb.Click("TeamMenuFrame/Menu7");
     EXPECT_EQ(LastHint(), L"box3044:路人甲");
     Answer(false);
-    EXPECT_FALSE(Requested("ITeamMgr::SetLeader(502)"));
+    EXPECT_FALSE(Requested("ITeamMgr::TransferLeader(502)"));
     // The visit hides the menu.
     tb.Click("TeamMenuFrame/Menu5");
     EXPECT_TRUE(Requested("IHome::VisitHome(502)"));

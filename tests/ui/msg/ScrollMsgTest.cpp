@@ -4,6 +4,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -11,7 +12,10 @@
 
 #include "Mgr/MsgIds.h"
 #include "MsgSupport.h"
+#include "frames/npc/ActivityFrame.h"
+#include "quenby/SimExit.h"
 #include "wnd/ScrollMsgMgr.h"
+#include "wnd/WndMgr.h"
 
 namespace {
 
@@ -177,6 +181,48 @@ TEST(ScrollMsg, ExpiredMessagesLeaveOnceOutOfSightAndDoNotRestart) {
     f.Change({Roll(21, 0, 5000, 0, L"", 1)});
     EXPECT_EQ(f.scroll->Running().size(), 1u);  // a running message keeps running
     EXPECT_TRUE(f.scroll->Waiting().empty());
+}
+
+// A press on a running notice opens the calendar on that notice's activity; the activity list is
+// asked for again only when the game logic does not know the activity.
+TEST(ScrollMsg, APressedNoticeOpensTheCalendarOnItsActivity) {
+    CScrollFixture f;
+    f.tb.Sim().State().state = 0;
+    quenby::ExitSummary().activities[8] = quenby::MakeSimActivity(8, L"钓鱼", 0, 3);
+    f.List({Roll(7, 0, 100000, 1, L"答题开始"), Roll(8, 0, 100000, 1, L"钓鱼开始")});
+    CEGUI::Window* cover = f.tb.Window("MsgCoverFrame");
+    ASSERT_NE(cover, nullptr);
+    cover->setID(40);
+    const CEGUI::Rectf strip = cover->getUnclippedOuterRect().get();
+    struct Case {
+        uint32_t id;
+        bool asksForTheList;
+    };
+    for (const Case& c : {Case{7, true}, Case{8, false}}) {
+        SCOPED_TRACE(c.id);
+        const std::string name = std::to_string(c.id) + "ScrollMsgFrame";
+        CEGUI::Window* notice = nullptr;
+        for (int i = 0; i < 300; ++i) {
+            f.tb.Tick(16);
+            notice = f.tb.Window(name);
+            if (notice && notice->isEffectiveVisible()) {
+                const CEGUI::Rectf at = notice->getUnclippedOuterRect().get();
+                if (at.left() > strip.left() && at.right() < strip.right())
+                    break;
+            }
+            notice = nullptr;
+        }
+        ASSERT_NE(notice, nullptr) << "the notice crosses the strip";
+        f.tb.Sim().ClearRequests();
+        f.tb.Wnd().ShowFrame(L"ActivityFrame", false, true);
+        ASSERT_TRUE(f.tb.Click(name));
+        ASSERT_TRUE(f.tb.Shown(L"ActivityFrame"));
+        auto* calendar = dynamic_cast<KZ::CActivityFrame*>(f.tb.Wnd().GetDlg(L"ActivityFrame", false));
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->GetSelectedActivity(), c.id);
+        const std::vector<std::string> asked = f.tb.Requests();
+        EXPECT_EQ(std::count(asked.begin(), asked.end(), std::string("IActivityMgr::Refresh()")), c.asksForTheList ? 1 : 0);
+    }
 }
 
 }  // namespace

@@ -7,12 +7,15 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/MsgIds.h"
 #include "Testbed.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/skills/FastkeyFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/Notices.h"
+#include "quenby/SimBagItems.h"
+#include "quenby/SimBattle.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimLogin.h"
 #include "quenby/SimPets.h"
@@ -304,6 +307,60 @@ TEST_F(SpeUIEffectTest, GainsFlyToTheirPlaces) {
     tb.Publish(0x201151, 5);
     EXPECT_EQ(fx->QueuedEffects(), 0u);
     tb.Sim().State().state = 7;
+}
+
+// Items won in a battle: the battle's gain notice sends each gain, and one that went to the main
+// bag flies from above the bag button into its centre, shrinking to 0.4 of its icon. A gain left
+// out of the bag, or a bag position without an item, plays nothing.
+TEST_F(SpeUIEffectTest, BattleLootFliesIntoTheBagButton) {
+    quenby::Sim().State().state = 1;
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 1);
+    tb.Wnd().GetDlg(L"FuncBar2Frame", true);
+    quenby::SimBagItem herb;
+    herb.icon = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 0, 0, 40, 40};
+    herb.iconInfo.icon = 7;
+    herb.iconInfo.left = 8;
+    herb.iconInfo.right = 48;
+    herb.iconInfo.bottom = 40;
+    quenby::BagItems().items[{2, 4}] = herb;
+    const CEGUI::Rectf bag = tb.Window("FuncBar2Frame/BagButton")->getUnclippedOuterRect().get();
+    const float cx = bag.left() + bag.getWidth() / 2, cy = bag.top() + bag.getWidth() / 2;
+    struct Case {
+        const char* what;
+        uint8_t pos;
+        uint32_t result;
+        bool flies;
+    };
+    const Case kCases[] = {
+        {"stored in the bag", 4, 0x80000000u, true},
+        {"left out of the bag", 4, 0x30000001u, false},
+        {"no item at the position", 5, 0x80000000u, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fx->ClearEffects();
+        quenby::Battle().pendingGains = {{1, 3, 700, 2, c.pos, c.result}};
+        tb.Publish(MSG_20043B, 0, 0);
+        if (!c.flies) {
+            EXPECT_EQ(fx->QueuedEffects(), 0u);
+            continue;
+        }
+        const STRU_UI_EFFECT* loot = fx->FrontEffect();
+        ASSERT_NE(loot, nullptr);
+        EXPECT_EQ(loot->imageFile, L"pic/item/007h.png");
+        EXPECT_EQ(std::vector<int32_t>(loot->region, loot->region + 4), (std::vector<int32_t>{8, 0, 48, 40}));
+        EXPECT_EQ(loot->step, 20);
+        EXPECT_EQ(loot->holdMs, 1000u);
+        EXPECT_FLOAT_EQ(loot->start.d_min.d_x.d_offset, cx - 44);
+        EXPECT_FLOAT_EQ(loot->start.d_min.d_y.d_offset, cy - 124);
+        EXPECT_FLOAT_EQ(loot->start.d_max.d_x.d_offset - loot->start.d_min.d_x.d_offset, 48.f);
+        Drain();
+        const CEGUI::Rectf end = fx->GetCurrentRect();
+        EXPECT_NEAR(end.getWidth(), 16.f, 0.01f) << "0.4 of the 40-pixel icon";
+        EXPECT_NEAR(end.left() + end.getWidth() / 2, cx, 0.01f);
+        EXPECT_NEAR(end.top() + end.getHeight() / 2, cy, 0.01f);
+    }
+    quenby::Sim().State().state = 7;
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "frames/npc/ActivityFrame.h"
 #include "quenby/SimExit.h"
 #include "quenby/SimItems.h"
+#include "tolvane/MapMgr.h"
+#include "win32/Win32.h"
 #include "wendrel/RichEdit.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -30,7 +32,7 @@ const char* const kSchedule = R"(<?xml version="1.0" encoding="UTF-8"?>
 <root>
   <activity descID="1" name="答题" date="" lv_b="10" lv_e="120" req="无" desc3="去找&lt;npc map=1001 id=20&gt;村长&lt;/npc&gt;答题"/>
   <activity descID="2" name="夜猎" date="3" lv_b="30" lv_e="120" req="组队" desc3="夜猎"/>
-  <activity descID="3" name="钓鱼" date="5" lv_b="1" lv_e="120" req="" desc3="钓鱼"/>
+  <activity descID="3" name="钓鱼" date="5" lv_b="1" lv_e="120" req="" desc3="钓到&lt;item id=8001&gt;回春丹&lt;/item&gt;"/>
   <activity descID="4" name="押镖" date="1,2,3,4,5,6,7,1,2" lv_b="1" lv_e="10" req="" desc3="押镖" begintxt="押镖开始"/>
 </root>
 )";
@@ -45,6 +47,13 @@ std::time_t Local(int hour, int minute) {
     tm.tm_min = minute;
     tm.tm_isdst = -1;
     return std::mktime(&tm);
+}
+
+void ClickAt(CTestbed& tb, int x, int y) {
+    const LPARAM at = static_cast<LPARAM>((y & 0xFFFF) << 16 | (x & 0xFFFF));
+    tb.MoveMouse(x, y);
+    tb.Mgr().WndProc(nullptr, WM_LBUTTONDOWN, 0, at);
+    tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, at);
 }
 
 class ActivityFrameTest : public ::testing::Test {
@@ -105,6 +114,27 @@ public:
             rows.push_back(row + hex);
         }
         return rows;
+    }
+    // Clicks the description's run that shows the given characters, where it is drawn.
+    bool ClickLink(const std::wstring& label) {
+        auto* edit = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("ActivityFrame/ActivityDesc"));
+        const std::wstring text = edit ? edit->StreamOut() : std::wstring();
+        const size_t at = text.find(label);
+        if (at == std::wstring::npos)
+            return false;
+        const CEGUI::Rectf area = edit->getUnclippedOuterRect().get();
+        for (float y = 1; y < area.getHeight(); y += 2)
+            for (float x = 1; x < area.getWidth(); x += 2) {
+                const int index = edit->GetItemAt(CEGUI::Vector2f(x, y));
+                if (index < 0)
+                    continue;
+                const CEGUI::STRU_RICH_ITEM& run = edit->GetItems()[static_cast<size_t>(index)];
+                if (run.start <= at && at < run.start + run.length) {
+                    ClickAt(tb, static_cast<int>(area.left() + x), static_cast<int>(area.top() + y));
+                    return true;
+                }
+            }
+        return false;
     }
     CTestbed tb;
 };
@@ -171,6 +201,47 @@ TEST_F(ActivityFrameTest, HiddenItIgnoresTheListMessageAndALinkSelectsAnActivity
     tb.Sim().SetHintText(7001, L"活动列表获取失败");
     tb.Publish(0x2004D7, 7001);
     EXPECT_EQ(LastHint(tb), L"活动列表获取失败");
+}
+
+// The description's links: an NPC's place shows where the map knows it, and the hero walks there
+// either way; an item's tip carries the durability its template names.
+TEST_F(ActivityFrameTest, DescriptionLinksShowWhereTheNpcStandsAndTheItemsDurability) {
+    tolvane::AddMap(1001, L"新手村");
+    KZ::CActivityFrame* calendar = Open();
+    ASSERT_NE(calendar, nullptr);
+    ASSERT_EQ(calendar->GetSelectedActivity(), 601u);
+    CEGUI::Window* desc = tb.Window("ActivityFrame/ActivityDesc");
+    struct Case {
+        const char* what;
+        bool placed;
+        const wchar_t* tooltip;
+    };
+    for (const Case& c : {Case{"an NPC the map does not know", false, L""}, Case{"a placed NPC", true, L"新手村(12,34)"}}) {
+        SCOPED_TRACE(c.what);
+        if (c.placed)
+            tolvane::PlaceNpc(1001, 20, 12, 34);
+        tb.Sim().ClearRequests();
+        ASSERT_TRUE(ClickLink(L"村长"));
+        EXPECT_EQ(FromGuiString(desc->getTooltipText()), c.tooltip);
+        EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IHero::MoveToNpc(20,1001)"});
+    }
+
+    quenby::SimItemTemplate herb;
+    herb.name = L"回春丹";
+    herb.attribs[36] = 50;
+    STRU_GAME_ITEM_DATA tip;
+    tip.attribs = {{131, 33}, {36, 50}};
+    tip.templateId = 8001;
+    tip.name = L"回春丹";
+    herb.tipData = tip;
+    quenby::Items().templates[8001] = herb;
+    tb.Wnd().ShowFrame(L"ActivityFrame", false, true);
+    calendar->SetSelectedActivity(603);
+    tb.Wnd().ShowFrame(L"ActivityFrame", true, true);
+    ASSERT_TRUE(ClickLink(L"回春丹"));
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    const std::wstring info = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TootlipsFrame/InfoPane"))->StreamOut();
+    EXPECT_NE(info.find(L"耐久：50/50"), std::wstring::npos) << "the template's durability, not 0/50";
 }
 
 }  // namespace

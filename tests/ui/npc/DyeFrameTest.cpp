@@ -15,6 +15,7 @@
 #include "quenby/SimNpc.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimSheet.h"
+#include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -58,6 +59,38 @@ public:
         return dynamic_cast<KZ::CDyeFrame*>(tb.Wnd().GetDlg(L"DyeFrame", false));
     }
     std::string Text(const std::string& path) { return tb.Window(path)->getText().c_str(); }
+    // A click on a row of the pet list, where the row is drawn.
+    void ClickPetRow(size_t row) {
+        auto* list = dynamic_cast<CEGUI::Listbox*>(tb.Window("DyeFrame/PetList"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_LT(row, list->getItemCount());
+        const CEGUI::Rectf area = list->getListRenderArea();
+        float y = area.top() + list->getListboxItemFromIndex(row)->getPixelSize().d_height / 2;
+        for (size_t i = 0; i < row; ++i)
+            y += list->getListboxItemFromIndex(i)->getPixelSize().d_height;
+        const CEGUI::Rectf outer = list->getUnclippedOuterRect().get();
+        const int x = static_cast<int>(outer.left() + area.left() + 8), at = static_cast<int>(outer.top() + y);
+        tb.MoveMouse(x, at);
+        const LPARAM point = static_cast<LPARAM>((at & 0xFFFF) << 16 | (x & 0xFFFF));
+        tb.Mgr().WndProc(nullptr, WM_LBUTTONDOWN, 0, point);
+        tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, point);
+    }
+    // Carried pets by id, each with its worn colour, all of model 60 with the colours 300 to 302.
+    void CarryPets(const std::vector<std::pair<uint32_t, uint32_t>>& pets) {
+        for (const auto& [id, colour] : pets) {
+            quenby::SimPet pet;
+            pet.show.dwFirstId = id;
+            quenby::Pets().carried.push_back(pet);
+            STRU_PET_DYE_INFO info;
+            info.dwModelId = 60;
+            info.adwNatural[0] = 0x05112233;
+            info.dwColourId = colour;
+            quenby::NpcServices().petDye[id] = info;
+        }
+        quenby::NpcServices().petDyeIds[60] = {300, 301, 302};
+        for (uint32_t id : {300u, 301u, 302u})
+            quenby::Pets().colours[id] = STRU_PET_COLOUR{1, 0x445566, L"色" + std::to_wstring(id), 5};
+    }
     std::vector<std::string> Dyes() {
         std::vector<std::string> out;
         for (const std::string& r : tb.Requests())
@@ -134,7 +167,7 @@ TEST_F(DyeFrameTest, APickedColourClearsThePetsNaturalColour) {
     EXPECT_TRUE(dye->HasNaturalColour());
     EXPECT_EQ(dye->GetCost(), 0u);
     dye->Dye();
-    EXPECT_TRUE(Dyes().empty()) << "a natural colour has no colour id to send";
+    EXPECT_TRUE(Dyes().empty()) << "no main bag to pay from";
     tb.Click("DyeFrame/PetRightArrow1");
     EXPECT_FALSE(dye->HasNaturalColour());
     EXPECT_EQ(dye->GetChosenPet(), 301);
@@ -149,6 +182,27 @@ TEST_F(DyeFrameTest, APickedColourClearsThePetsNaturalColour) {
     ASSERT_TRUE(dye->HasNaturalColour());
     dye->ResetContent();
     EXPECT_FALSE(dye->HasNaturalColour());
+}
+
+// Each pet is shown with the colour it wears, also after a return to the pet tab; its natural colour
+// is a dye of its own, sent as colour -1.
+TEST_F(DyeFrameTest, EachPetShowsItsOwnColourAndTheNaturalColourIsSent) {
+    PutItem(0, 0, 9, 1);  // a main bag to pay from
+    CarryPets({{77, 300}, {78, 302}});
+    KZ::CDyeFrame* dye = Open();
+    ASSERT_NE(dye, nullptr);
+    dye->SelectTab(1);
+    EXPECT_EQ(dye->GetChosenPet(), 300);
+    ClickPetRow(1);
+    EXPECT_EQ(dye->GetChosenPet(), 302) << "the second pet's own colour";
+    EXPECT_EQ(dye->GetCost(), 0u);
+    dye->SelectTab(0);
+    dye->SelectTab(1);
+    EXPECT_EQ(dye->GetChosenPet(), 300) << "the first pet again, with its own colour";
+    EXPECT_EQ(dye->GetCost(), 0u);
+    tb.Click("DyeFrame/DelCorBtn");
+    dye->Dye();
+    EXPECT_EQ(Dyes(), (std::vector<std::string>{"IGameCore::SetPendingDye(101,201)", "DyePet(77,-1)"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "frames/npc/NewPrizeFrame.h"
 #include "moltra/Engine.h"
 #include "quenby/SimExit.h"
+#include "quenby/SimBagItems.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimNpc.h"
 #include "wendrel/RichEdit.h"
@@ -199,6 +201,50 @@ TEST_F(DishGameTest, TheSpeedChangesOncePerFiftyMillisecondsWhileTheAngleMovesEv
     const std::vector<std::string> requests = tb.Requests();
     EXPECT_NE(std::find(requests.begin(), requests.end(), "IGameCore::OnDishGameEnd()"), requests.end());
     EXPECT_FALSE(dish->IsStopped());
+}
+
+// Prize slots take their quality look by the item's kind: kind 1 by its level band, others band 6.
+// A drawing among the prizes shows the drawing tip.
+TEST_F(DishGameTest, PrizeSlotsLookByKindAndLevelAndDrawingsGetTheirOwnTip) {
+    struct Case {
+        uint8_t slot;
+        uint8_t kind, level;
+        const char* alpha;  // the slot look applied
+    };
+    const Case kCases[] = {{0, 1, 7, "0.6"}, {1, 0, 12, "0.3"}, {2, 1, 12, "0.9"}, {4, 1, 3, "0.1"}};
+    quenby::BagItems().slotEffects[0x10003] = {{L"Alpha", L"0.1"}};
+    quenby::BagItems().slotEffects[0x10603] = {{L"Alpha", L"0.6"}};
+    quenby::BagItems().slotEffects[0x10C03] = {{L"Alpha", L"0.9"}};
+    quenby::BagItems().slotEffects[0x00603] = {{L"Alpha", L"0.3"}};
+    for (const Case& c : kCases) {
+        quenby::SimItemTemplate t;
+        t.name = L"奖品";
+        t.kind = c.kind;
+        t.grade = c.level;
+        t.attribs[11] = 3;  // the effect byte
+        const uint32_t id = 9000u + c.slot;
+        quenby::Items().templates[static_cast<int32_t>(id)] = t;
+        quenby::NpcServices().dishPrizes[c.slot] = STRU_DISH_PRIZE{0, {}, id};
+    }
+    quenby::SimItemTemplate drawing;
+    drawing.name = L"园林图纸";
+    drawing.description = L"一张图纸";
+    quenby::Items().templates[106027002] = drawing;
+    quenby::NpcServices().dishPrizes[5] = STRU_DISH_PRIZE{2, {}, 106027002};
+    Start(5);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.slot);
+        char path[40];
+        std::snprintf(path, sizeof path, "DishGameFrame/Slot%02u", static_cast<unsigned>(c.slot));
+        EXPECT_EQ(std::string(tb.Window(path)->getProperty("Alpha").c_str()), c.alpha);
+    }
+    ASSERT_TRUE(tb.Window("DishGameFrame/Slot05")->isVisible());
+    const CEGUI::Rectf at = tb.Window("DishGameFrame/Slot05")->getUnclippedOuterRect().get();
+    tb.MoveMouse(static_cast<int>(at.left() + at.getWidth() / 2), static_cast<int>(at.top() + at.getHeight() / 2));
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    auto pane = [&](const char* name) { return dynamic_cast<CEGUI::CRichEdit*>(tb.Window(name))->StreamOut(); };
+    EXPECT_EQ(pane("TooltipsFrame/NameDesc"), L"园林图纸");
+    EXPECT_EQ(pane("TootlipsFrame/InfoPane"), L"售价：不可出售\n描述: 一张图纸\n");
 }
 
 TEST_F(DishGameTest, TheNeedleIsDrawnRotatedAndNotAtAngleZero) {

@@ -198,6 +198,8 @@ public:
         ASSERT_NE(box, nullptr);
         box->setItemSelectState(row, true);
     }
+    // The choices are entries of a list view, chosen by a click.
+    void Choose(int row) { ASSERT_TRUE(tb.Click("awardtype-" + std::to_string(row))); }
     CTestbed tb;
     std::vector<uint8_t> payload;
 };
@@ -206,7 +208,7 @@ TEST_F(NpcAwardTest, TheChoiceAsksForTheListAndTheContentsShowSixItemsAtMost) {
     KZ::CNpcAwardFrame* awards = Open();
     ASSERT_NE(awards, nullptr);
     EXPECT_EQ(awards->GetPage(), 0);
-    Select("NpcAwardFrame/Options", 0);
+    Choose(0);
     EXPECT_TRUE(Asked("RequestPersonalAwards()"));
     STRU_NPC_AWARD_PERSONAL many = Award(71, L"新手礼包", 8);  // more items than the record holds
     many.base.dwExpiry = static_cast<uint32_t>(std::time(nullptr)) + 90061;
@@ -247,9 +249,26 @@ TEST_F(NpcAwardTest, AnExpiredAwardShowsNoTimeAndAListCountIsBounded) {
     EXPECT_EQ(std::string(tb.Window("NpcAwardFrame/StatuText")->getText().c_str()), "");
 }
 
+// The choice entries are made once and offered again, unselected, on every showing: the same
+// choice asks again.
+TEST_F(NpcAwardTest, EachShowingOffersTheChoicesAgain) {
+    Open();
+    Choose(1);
+    tb.Wnd().HideFrameByName(L"NpcAwardFrame");
+    Open();
+    CEGUI::Window* family = tb.Window("awardtype-1");
+    ASSERT_NE(family, nullptr);
+    EXPECT_EQ(std::string(family->getText().c_str()), "领取家族奖励");
+    EXPECT_EQ(family->getID(), 1u);
+    EXPECT_FALSE(dynamic_cast<CEGUI::ItemEntry*>(family)->isSelected());
+    Choose(1);
+    const std::vector<std::string> requests = tb.Requests();
+    EXPECT_EQ(std::count(requests.begin(), requests.end(), std::string("RequestFamilyAwards()")), 2);
+}
+
 TEST_F(NpcAwardTest, JustLookingClosesTheWindow) {
     Open();
-    Select("NpcAwardFrame/Options", 2);
+    Choose(2);
     EXPECT_FALSE(tb.Shown(L"NpcAwardFrame"));
     EXPECT_TRUE(Asked("ITaskDataMgr::Reset()"));
 }

@@ -19,6 +19,7 @@
 #include "quenby/Account.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimSocial.h"
+#include "quenby/SimTeam.h"
 #include "quenby/SimWorld.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -501,8 +502,7 @@ TEST_F(FriendFrameTest, MentorMessagesBecomeTheirNotices) {
 
 // The confirmation asked for a team member: its answer goes back to the master service once.
 TEST_F(FriendFrameTest, MentorConfirmationAnswersOnce) {
-    quenby::MenuWorld().hasTeam = true;
-    quenby::MenuWorld().teamMembers = {77};
+    quenby::SetTeamMembers({{77, L"队友"}});
     quenby::MenuWorld().players[77].name = L"队友";
     tb.Sim().SetHintText(3037, L"%s请求拜师");
     Frame();

@@ -259,6 +259,86 @@ TEST_F(TeamListTest, AnotherButtonPutsTheHeldHeadBack) {
     EXPECT_TRUE(tb.Requests().empty());
 }
 
+// A held head sits centred on the cursor; an answer that comes after the pop-up closed still ends
+// the wait, so the next drag is sent. The pop-up stands on the screen, beside the centre.
+TEST_F(TeamListTest, AHeldHeadFollowsTheCursorAndALateAnswerEndsTheWait) {
+    teamtest::MakeTeam(tb);
+    quenby::TeamWorld().tactic = 2;
+    tb.Wnd().ShowFrame(L"PopupCurTeamFrame", true, true);
+    auto* popup = dynamic_cast<KZ::CPopupCurTeamFrame*>(tb.Wnd().GetDlg(L"PopupCurTeamFrame", false));
+    ASSERT_NE(popup, nullptr);
+    uint32_t w = 0, h = 0;
+    tb.Mgr().GetScreenSize(&w, &h);
+    const CEGUI::Rectf at = popup->GetRootWindow()->getUnclippedOuterRect().get();
+    EXPECT_GT(at.left(), static_cast<float>(w) / 2) << "not at the corner of the screen";
+    EXPECT_LE(at.right(), static_cast<float>(w));
+    EXPECT_LE(at.bottom(), static_cast<float>(h));
+
+    tb.Click("PopupCurTeamFrame/Slot1");
+    CEGUI::CPickupCtrl* pickup = tb.Wnd().GetPickupCtrl();
+    ASSERT_NE(pickup, nullptr);
+    const CEGUI::Sizef slot = popup->GetSlot(1)->getPixelSize();
+    EXPECT_FLOAT_EQ(pickup->GetImageArea().getWidth(), slot.d_width);
+    EXPECT_FLOAT_EQ(pickup->GetImageArea().getHeight(), slot.d_height);
+    tb.MoveMouse(300, 200);
+    const CEGUI::Rectf held = pickup->getUnclippedOuterRect().get();
+    EXPECT_NEAR(held.left() + held.getWidth() / 2, 300.f, 1.f);
+    EXPECT_NEAR(held.top() + held.getHeight() / 2, 200.f, 1.f);
+
+    tb.Sim().ClearRequests();
+    tb.Click("PopupCurTeamFrame/Slot3");
+    ASSERT_EQ(tb.Requests().size(), 1u);
+    ASSERT_FALSE(popup->IsReady());
+    tb.Wnd().HideFrameByName(L"PopupCurTeamFrame");
+    tb.Publish(0x200555, kOk, 0);
+    EXPECT_TRUE(popup->IsReady());
+    EXPECT_EQ(pickup->GetPickupInfo().kind, 0u);
+    tb.Wnd().ShowFrame(L"PopupCurTeamFrame", true, true);
+    tb.Click("PopupCurTeamFrame/Slot1");
+    tb.Click("PopupCurTeamFrame/Slot0");
+    EXPECT_EQ(tb.Requests().size(), 2u) << "the next drag is sent";
+}
+
+// Learning a formation recolours the open list and draws it again; an OK whose target text no
+// entry carries keeps position 0.
+TEST_F(TeamListTest, ARefreshRedrawsTheMarksAndAnUnknownTargetKeepsPositionZero) {
+    tb.Wnd().ShowFrame(L"TeamTacticFrame", true, true);
+    auto* list = dynamic_cast<CEGUI::Listbox*>(tb.Window("TeamTacticFrame/TacticList"));
+    ASSERT_NE(list, nullptr);
+    int redraws = 0;
+    CEGUI::Event::Connection watch = list->subscribeEvent(
+        CEGUI::Window::EventInvalidated, CEGUI::Event::Subscriber([&redraws](const CEGUI::EventArgs&) {
+            ++redraws;
+            return true;
+        }));
+    auto colour = [&](size_t row) {
+        return dynamic_cast<CEGUI::ListboxTextItem*>(list->getListboxItemFromIndex(row))->getTextColours().d_top_left.getARGB();
+    };
+    ASSERT_EQ(colour(3), 0xFFC8E3E9u);
+    quenby::TeamWorld().learnedTactics |= 1ull << 2;  // formation 3
+    tb.Publish(0x10044C);
+    EXPECT_EQ(colour(3), 0xFF00D343u);
+    EXPECT_GT(redraws, 0);
+    watch->disconnect();
+
+    tb.Wnd().ShowFrame(L"TeamSetFrame", true, true);
+    auto* set = dynamic_cast<KZ::CTeamSetFrame*>(tb.Wnd().GetDlg(L"TeamSetFrame", false));
+    auto* targets = dynamic_cast<CEGUI::Combobox*>(tb.Window("TeamSetFrame/Desc1"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(targets, nullptr);
+    ASSERT_GE(targets->getItemCount(), 2u);
+    targets->setText(targets->getListboxItemFromIndex(1)->getText());
+    tb.Click("TeamSetFrame/OK");
+    ASSERT_EQ(set->GetKeptTarget(), 1u);
+    brunnet::AdvanceTime(20000);
+    tb.Wnd().ShowFrame(L"TeamSetFrame", true, true);
+    tb.Sim().ClearRequests();
+    targets->setText("no such map");
+    tb.Click("TeamSetFrame/OK");
+    EXPECT_EQ(set->GetKeptTarget(), 0u);
+    EXPECT_TRUE(tb.Requests().empty());
+}
+
 TEST_F(TeamListTest, DungeonsShowTheirStatesAndRecruitForTheChosenDungeon) {
     tb.Wnd().ShowFrame(L"FBManageFrame", true, true);
     auto* grid = dynamic_cast<CEGUI::MultiColumnList*>(tb.Window("FBManageFrame/Grid"));

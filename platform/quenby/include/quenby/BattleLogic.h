@@ -117,6 +117,8 @@ struct STRU_BATTLE_ITEM_GAIN {
   uint8_t kind = 0;  // 0x2F: shown on the late gain notice only
   uint32_t itemTypeId = 0;
   uint16_t count = 0;
+  uint8_t bagPos = 0;          // where the item landed in the main bag (bag 2)
+  uint32_t bagResult = 0;      // 0x80000000: it went to the bag; else it could not be stored
 };
 
 // A status a unit carries: from which round, for how many, and its name.

@@ -87,6 +87,8 @@ class IItemData {
   // The most one stack holds, and whether a shop has run out of it.
   virtual uint16_t GetStackSize() const { return 1; }
   virtual bool IsOutOfStock() const { return false; }
+  // The item kind that picks the quality look (1: graded by level, the grade being the level).
+  virtual uint8_t GetKind() const { return 0; }
 
  protected:
   virtual ~IItemData() = default;

@@ -184,10 +184,7 @@ struct SimMenuWorld {
   uint8_t secondPkFlag = 0;
   bool actionAllowed = true;
   std::map<uint32_t, STRU_MENU_PLAYER> players;
-  bool hasTeam = false;
-  uint32_t teamLeader = 0;
-  std::vector<uint32_t> teamMembers;
-  std::map<uint32_t, int32_t> teamMemberStates;
+  // The team the menus read is the one team (quenby/SimTeam.h).
   std::map<uint32_t, STRU_MENU_GUILD_MEMBER> guildMembers;
   int32_t guildId = 0;  // 0: no guild
   std::map<uint32_t, STRU_MENU_ELEMENT> ownElements, guildElements;

@@ -27,6 +27,7 @@ struct SimItemRecord {
 struct SimItemTemplate {
   std::wstring name;
   uint8_t grade = 0;
+  uint8_t kind = 0;       // IItemData::GetKind
   std::wstring iconFile;  // empty: no icon
   int32_t left = 0, top = 0, right = 0, bottom = 0;
   std::map<uint8_t, int32_t> attribs;
