@@ -23,7 +23,7 @@ SimBagItem Equipment(uint32_t typeId, uint8_t part, int32_t level, uint8_t quali
   item.starLimit = 12;
   item.attribKind1 = 58;  // the attack and defence names of the item attributes
   item.attribKind2 = 59;
-  item.pictureNumber = 12;
+  item.pictureNumber = part == 60 ? 13 : 12;  // assets/pic/item: a sword, a breastplate
   item.name = name;
   return item;
 }

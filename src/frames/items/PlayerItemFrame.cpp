@@ -433,8 +433,9 @@ void CPlayerItemFrame::DrawSlotInMode(CEGUI::Window* window, IBag* bag, int32_t 
     window->setEnabled(true);
     window->setProperty("ImageColours", GetWhiteColourRect());
     ClearSlotLook(window);
+    // In a crafting mode the marker also shows the items a window beside the bag holds.
     if (slot < 60)
-        SetLockImgVisible(bag->IsPending(slot), slot);
+        SetLockImgVisible(bag->IsPending(slot) || bag->IsItemHeld(slot), slot);
     IItem* item = bag->GetItem(slot, 0);
     if (!item)
         return;

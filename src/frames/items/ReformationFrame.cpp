@@ -1173,12 +1173,15 @@ void CReformationFrame::PageTexts() {
 void CReformationFrame::ClampToScreen() {
     if (!m_bCreated)
         return;
-    // An emptied slot forgets its bag position too, so hovering it shows no stale tooltip.
+    // An emptied slot forgets its bag position, so hovering it shows no stale tooltip, and takes
+    // clicks again even when the item it showed was greyed out for this page.
     for (auto& group : m_pSlotWnd)
         for (CEGUI::Window* w : group)
             if (w) {
                 ClearSlotLook(w);
                 w->setID(static_cast<CEGUI::uint>(-1));
+                w->setEnabled(true);
+                w->setProperty("ImageColours", GetWhiteColourRect());
             }
     PageTexts();
     if (m_byPage == 0 || m_byPage == 2 || m_byPage == 5) {
@@ -1191,7 +1194,12 @@ void CReformationFrame::ClampToScreen() {
             if (IItem* equipment = ItemOf(0)) {
                 wchar_t file[64];
                 std::swprintf(file, 64, L"%ls%03uh.png", L"pic/item/", static_cast<unsigned>(equipment->GetPictureNumber()));
-                SetImageFromFile(file, 0, 0, 0, 0, m_pPageSlot, false, 1.0f, 1.0f);
+                // An item without a large picture shows none; the window goes on.
+                try {
+                    SetImageFromFile(file, 0, 0, 0, 0, m_pPageSlot, false, 1.0f, 1.0f);
+                } catch (const CEGUI::Exception&) {
+                    SetStaticImage(L"", m_pPageSlot);
+                }
             } else {
                 SetStaticImage(L"", m_pPageSlot);
             }

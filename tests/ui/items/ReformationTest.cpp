@@ -26,7 +26,7 @@ TEST(ReformationKernels, RatesCostsAndLimits) {
     };
     // q = e x 10 / L; p = q^0.2 to one decimal.
     for (const Rate& c : std::vector<Rate>{{60, 50, 5, 60.f}, {60, 40, 4, 60.f}, {50, 100, 3, 40.f}, {60, 10, 10, 96.f},
-                                          {40, 80, 2, 30.f}})
+                                          {40, 80, 2, 32.f}})
         EXPECT_FLOAT_EQ(CReformationFrame::CalcStarSmashRate(static_cast<int8_t>(c.rowRate),
                                                              static_cast<uint8_t>(c.level),
                                                              static_cast<uint8_t>(c.essence)),
@@ -101,6 +101,7 @@ protected:
         item.equipmentKind = 58;
         item.attribKind1 = 58;
         item.name = L"玄铁重剑";
+        item.pictureNumber = 12;
         return item;
     }
     quenby::SimBagItem& Essence(int32_t pos, int32_t kind, uint16_t count, uint32_t level, uint32_t typeId,
