@@ -850,7 +850,7 @@ bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {
     const auto it = scenarios.find(name);
     if (StageSocialGalleryFrame(*wnd, name) || StageLettersGalleryFrame(*wnd, name) ||
         StageBattleGalleryFrame(*wnd, name) ||
-        StageNpcGalleryFrame(*wnd, name))
+        StageNpcGalleryFrame(*wnd, name) || StageMapGalleryFrame(*wnd, name))
         return wnd->IsFrameVisible(name.c_str(), false);
     if (it != scenarios.end())
         it->second(*wnd);

@@ -33,5 +33,8 @@ bool StageLettersGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 bool StageBattleGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The NPC service windows (GalleryNpc.cpp); false for others.
 bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The map windows with the demo's towns: the guide map, the NPC search, the direction pad, the
+// template preview.
+bool StageMapGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

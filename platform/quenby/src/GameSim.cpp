@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimMaps.h"
 #include "quenby/SimNpc.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimStore.h"
@@ -314,6 +315,7 @@ void CGameSim::Reset() {
   ResetSocialWorld();
   ResetSkillBook();
   ResetNpcServices();
+  ResetMapGuide();
   ResetMaking();
   m_hero = SimHero();
   m_state = SimGameState();
