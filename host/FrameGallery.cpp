@@ -918,7 +918,8 @@ bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {
     const auto it = scenarios.find(name);
     if (StageSocialGalleryFrame(*wnd, name) || StageLettersGalleryFrame(*wnd, name) ||
         StageBattleGalleryFrame(*wnd, name) ||
-        StageNpcGalleryFrame(*wnd, name) || StagePetItemsGalleryFrame(*wnd, name))
+        StageNpcGalleryFrame(*wnd, name) || StagePetItemsGalleryFrame(*wnd, name) ||
+        StageMapGalleryFrame(*wnd, name))
         return wnd->IsFrameVisible(name.c_str(), false);
     if (it != scenarios.end())
         it->second(*wnd);

@@ -37,5 +37,8 @@ bool StageNpcGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 bool StagePetItemsGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The mount window and the pet and mount training windows (GalleryMounts.cpp); false for others.
 bool StageMountsGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The map windows with the demo's towns: the guide map, the NPC search, the direction pad, the
+// template preview.
+bool StageMapGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ

@@ -1,4 +1,5 @@
 #include "frames/pets/CarInfoFrame.h"
+#include "frames/team/GuideMapFrame.h"
 #include "Mgr/GuiHotKeyMgr.h"
 
 #include <cstdio>
@@ -373,11 +374,10 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
      [](CGuiHotKeyMgr& m) {
          if (InEstateInstance())
              return;
-         Fetch(m, L"GuideMapFrame");
+         auto* map = dynamic_cast<KZ::CGuideMapFrame*>(Fetch(m, L"GuideMapFrame"));
          CEGUI::Window* find = LookupGuiWindow("GuildMapFrame/FindButton");
-         if (find && !find->isEffectiveDisabled())
-             if (CWndMgr* wnd = m.GetWndMgr())
-                 wnd->ShowFrame(L"NpcSearchFrame", true, true);
+         if (map && find && !find->isEffectiveDisabled())
+             map->OpenNpcSearch(CEGUI::EventArgs());
      }},
     {37, DIK_L, 1,
      [](CGuiHotKeyMgr& m) {
@@ -387,7 +387,11 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
              wnd->ShowFrame(L"TaskTraceFrame", !shown, true);
          logic->SetTaskTraceShown(!shown);
      }},
-    {38, DIK_LMENU, 1, [](CGuiHotKeyMgr& m) { Fetch(m, L"GuideMapFrame"); }},
+    {38, DIK_LMENU, 1,
+     [](CGuiHotKeyMgr& m) {
+         if (auto* map = dynamic_cast<KZ::CGuideMapFrame*>(Fetch(m, L"GuideMapFrame")))
+             map->ToggleNames();
+     }},
     {42, DIK_C, 1,
      [](CGuiHotKeyMgr& m) {
          BattleOr(m, 42, [](CGuiHotKeyMgr& mm) {

@@ -57,6 +57,9 @@
 #include "frames/common/RollMsgFrame.h"
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/common/SmallFrames.h"
+#include "frames/team/FurListFrame.h"
+#include "frames/team/MapMoveToolFrame.h"
+#include "frames/team/NpcSearchFrame.h"
 #include "frames/common/TeamMenuFrame.h"
 #include "frames/common/SysBlebFrame.h"
 #include "frames/common/TipsBlebFrame.h"
@@ -187,6 +190,9 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     RegisterMenuTargetFrames(registry);
     registry.Register(L"RemainlistFrame", &MakeFrame<KZ::CRemainListFrame>);
     registry.Register(L"GuideMapFrame", &MakeFrame<KZ::CGuideMapFrame>);
+    registry.Register(L"NpcSearchFrame", &MakeFrame<KZ::CNpcSearchFrame>);
+    registry.Register(L"DirectionFrame", &MakeFrame<CMapMoveToolFrame>);
+    registry.Register(L"FurlistFrame", &MakeFrame<KZ::CFurListFrame>);
     registry.Register(L"TaskLogFrame", &MakeFrame<KZ::CTaskLogFrame>);
     registry.Register(L"TaskInfoFrame", &MakeFrame<KZ::CTaskInfoFrame>);
     registry.Register(L"GuildInfoFrame", &MakeFrame<KZ::CGuildInfoFrame>);

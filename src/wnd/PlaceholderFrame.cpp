@@ -14,7 +14,7 @@ bool IsHeadsUpWindow(const std::wstring& name) {
     static const wchar_t* const kNames[] = {
         L"HeadFrame",     L"FastkeyFrame",     L"BlebFrame",       L"SysBlebFrame",  L"BuffFrame",
         L"RollMsgFrame",  L"RollHelpMsgFrame", L"AdvertiFrame",    L"ChatFrame",
-        L"TeamHeadFrame", L"DuelFrame",        L"ChatMinFrame",    L"DirectionFrame",
+        L"TeamHeadFrame", L"DuelFrame",        L"ChatMinFrame",
         L"CountDownWnd",  L"CenterWndFlashFrame"};
     for (const wchar_t* heads : kNames)
         if (name == heads)

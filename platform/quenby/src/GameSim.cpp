@@ -6,6 +6,7 @@
 #include "quenby/Buffs.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
+#include "quenby/SimMaps.h"
 #include "quenby/SimNpc.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimStore.h"
@@ -318,6 +319,7 @@ void CGameSim::Reset() {
   ResetSocialWorld();
   ResetSkillBook();
   ResetNpcServices();
+  ResetMapGuide();
   ResetMaking();
   ResetItemOps();
   m_hero = SimHero();

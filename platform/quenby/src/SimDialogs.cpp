@@ -249,6 +249,7 @@ bool RunItemsScenario(const std::wstring& verb, const std::vector<std::wstring>&
 bool RunBagScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunStoreScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTeamScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunMapScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunChatViewScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunTalkScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
@@ -301,6 +302,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunSeeInfoScenario(verb, args)) return true;
   if (RunCardsScenario(verb, args)) return true;
   if (RunTeamScenario(verb, args)) return true;
+  if (RunMapScenario(verb, args)) return true;
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;
   if (RunChatScenario(verb, args)) return true;

@@ -5,6 +5,7 @@
 #include "quenby/SimBagItems.h"
 #include "quenby/Sim.h"
 #include "quenby/SimDesigns.h"
+#include "quenby/SimMaps.h"
 
 namespace quenby {
 namespace {
@@ -67,6 +68,14 @@ class CHomeEleMgr final : public IHomeEleMgr {
     return BagItems().guildEstateTemplates.count(templateId) != 0;
   }
   bool IsSortBarred() const override { return BagItems().sortBarred; }
+  void SetMoveDirection(uint8_t direction) override {
+    MapGuide().directions.push_back(direction);
+    Rec("IHomeEleMgr::SetMoveDirection", {Arg(direction)});
+  }
+  bool GetEditFlag() const override { return MapGuide().editFlag; }
+  void ApplyElementList(const std::vector<STRU_HOME_ELEMENT_ENTRY>& entries) override {
+    Rec("IHomeEleMgr::ApplyElementList", {Arg(static_cast<int64_t>(entries.size()))});
+  }
   IHomeElement* GetElement(int32_t id) override {
     auto& elements = World().home.elements;
     auto it = elements.find(id);

@@ -3,6 +3,7 @@
 
 #include "SimWorldBases.h"
 #include "quenby/SimDesigns.h"
+#include "quenby/SimMaps.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBagItems.h"
@@ -349,6 +350,7 @@ class CWorldObjects final : public IPlayerMgr,
   void RefuseTrade(int32_t a, uint32_t code) override { Rec("ITradeMgr::RefuseTrade", {Arg(a), Arg(code)}); }
   int32_t GetPendingRequests() const override { return g_world.pendingTrades; }
   // IGuildMgr
+  int32_t GetWarTimeLeft() const override { return MapGuide().warTimeLeft; }
   IGuildMember* GetMember(uint32_t memberId) override {
     auto it = g_world.guildMembers.find(memberId);
     if (it == g_world.guildMembers.end()) return nullptr;

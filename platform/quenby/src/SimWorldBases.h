@@ -32,6 +32,9 @@ class CSimHeroExt : public IHero {
   uint32_t GetStateFlags() const override;
   bool IsInOwnHome() const override;
   bool IsInOtherHome() const override;
+  bool IsInHomeInstance() const override;
+  bool IsInGuildWar() const override;
+  void GetTilePos(int32_t* tileX, int32_t* tileY) const override;
   bool IsInGuildHome() const override;
   bool IsAtHome() const override;
   bool IsNearHome() const override;
@@ -155,6 +158,7 @@ class CSimGameDataExt : public IGameDataMgr {
   const std::vector<STRU_GUIDE_ENTRY>* GetGuideList(int32_t level) const override;
   const wchar_t* GetRollHelpText(uint8_t frameId, int32_t level) const override;
   const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const override;
+  const STRU_MAP_PICTURE_INFO* GetMapRecord(uint32_t mapId) const override;
   bool IsGuideMapAllowed(uint32_t mapId) const override;
   const std::vector<STRU_TACTIC_RECORD>* GetTacticTable() const override;  // SimTeam.cpp, to IsTeamSearchMap
   const STRU_TACTIC_RECORD* GetTactic(uint8_t id) const override;
@@ -249,6 +253,8 @@ class CSimTaskDataExt : public ITaskDataMgr {
   void ClearUnitHighlights() override;
   // NPC services (SimNpc.cpp).
   const STRU_NPC_RECORD* GetNpcRecord(uint32_t npcId) const override;
+  STRU_NPC_PLACE* const* GetMapNpcs(uint32_t mapId, int32_t* count) override;
+  bool UpdateNpcMarker(uint32_t npcId, uint8_t* marker) override;
   void Reset() override;
 };
 
@@ -265,6 +271,12 @@ class CSimRequestExt : public IRequestSender {
   void MakeRecipe(uint32_t recipeId, const std::vector<STRU_MATERIAL_SLOT>& materials, int32_t a, int32_t b,
                   int32_t c) override;  // SimBagItems.cpp
   void RequestWeather() override;
+  void PlaceOutdoor(int32_t targetA, int32_t targetB, int32_t value) override;
+  void PlaceIndoor(int32_t targetA, int32_t targetB, int32_t value) override;
+  void EndPlacement() override;
+  void BuySuit(int32_t targetA) override;
+  void NotifyPickMode() override;
+  void ApplyRoomCard(int32_t targetMapId, int32_t targetId) override;
   void RequestVideoChannel(int32_t mode) override;
   void RequestDiscard(uint8_t bag, uint8_t slot, uint32_t amount, uint32_t flags) override;
   void RequestHomeElementWork(int32_t operation, uint32_t key) override;
@@ -379,6 +391,9 @@ class CSimHomeExt : public IHome {
   IHomeDesignMgr* GetDesignMgr() override;
   int32_t GetTrainExp() const override;  // SimMounts.cpp
   int64_t GetTrainExpMax() const override;
+  IHomeSuitList* GetSuitList() override;
+  IHomePlanTable* GetPlanTable() override;
+  void FillElementList(std::vector<STRU_HOME_ELEMENT_ENTRY>* entries) override;
 };
 
 class CSimCoreExt : public IGameCore {

@@ -1,6 +1,7 @@
 #include "tolvane/MapMgr.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +27,9 @@ struct CellState {
   std::map<std::pair<int32_t, int32_t>, std::pair<uint32_t, int32_t>> flags;  // flags, access
   float bottomMargin = 0.f;
   std::map<uint32_t, uint8_t> weather;
+  std::map<uint32_t, std::vector<STRU_NPC_ALIAS>> aliases;
+  std::map<uint32_t, std::array<int32_t, 4>> sceneRects;
+  tolvane::STRU_OVERVIEW_STATE overview;
 };
 CellState& Cells() {
   static CellState cells;
@@ -74,16 +78,41 @@ class CMapView final : public IMapView {
     if (bottom) *bottom = m_y + m_h;
   }
   float GetBottomMargin() const override { return Cells().bottomMargin; }
+  void GetMapRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const override {
+    if (left) *left = 0;
+    if (top) *top = 0;
+    if (right) *right = m_mapW;
+    if (bottom) *bottom = m_mapH;
+  }
+  void PixelToTile(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) const override { WorldToCell(x, y, tileX, tileY); }
+  // A tile's centre.
+  void TileToPixel(int32_t tileX, int32_t tileY, int32_t* x, int32_t* y) const override {
+    if (x) *x = tileX * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+    if (y) *y = tileY * MAP_CELL_SIZE + MAP_CELL_SIZE / 2;
+  }
+  // The centre of the shown coordinate's first tile.
+  void DisplayToPixel(int32_t displayX, int32_t displayY, int32_t* x, int32_t* y) const override {
+    TileToPixel(displayX * MAP_DISPLAY_TILES, displayY * MAP_DISPLAY_TILES, x, y);
+  }
+  void TileToDisplay(int32_t tileX, int32_t tileY, int32_t* displayX, int32_t* displayY) const override {
+    if (displayX) *displayX = FloorDiv(tileX, MAP_DISPLAY_TILES);
+    if (displayY) *displayY = FloorDiv(tileY, MAP_DISPLAY_TILES);
+  }
+  void SetMapSize(int32_t width, int32_t height) {
+    m_mapW = width;
+    m_mapH = height;
+  }
 
  private:
   // Cells left of or above the origin stay negative.
   static int32_t FloorDiv(int32_t a, int32_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
   int32_t m_w = 0, m_h = 0, m_x = 0, m_y = 0;
+  int32_t m_mapW = 0, m_mapH = 0;
 };
 
 class CMap final : public IMap {
  public:
-  CMap(uint32_t id, const MapDef& def) : m_id(id), m_def(def) {}
+  CMap(uint32_t id, const MapDef& def) : m_id(id), m_def(def) { m_view.SetMapSize(def.width, def.height); }
   uint32_t GetMapId() const override { return m_id; }
   const wchar_t* GetMapName() const override { return m_def.name.c_str(); }
   uint8_t GetWeather() const override {
@@ -112,6 +141,24 @@ class CMap final : public IMap {
   int32_t GetCellAccess(int32_t cellX, int32_t cellY) const override {
     auto it = Cells().flags.find({cellX, cellY});
     return it == Cells().flags.end() ? 0 : it->second.second;
+  }
+  void ShowOverview(int32_t on, float, int32_t, int32_t fresh) override {
+    Cells().overview.shown = on;
+    if (fresh) ++Cells().overview.freshStarts;
+  }
+  void SetOverviewPos(int32_t x, int32_t y) override {
+    Cells().overview.x = x;
+    Cells().overview.y = y;
+  }
+  void SetOverviewZoom(float zoom) override { Cells().overview.zoom = zoom; }
+  void GetSceneRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const override {
+    auto it = Cells().sceneRects.find(m_id);
+    const std::array<int32_t, 4> rect =
+        it == Cells().sceneRects.end() ? std::array<int32_t, 4>{0, 0, m_def.width, m_def.height} : it->second;
+    if (left) *left = rect[0];
+    if (top) *top = rect[1];
+    if (right) *right = rect[2];
+    if (bottom) *bottom = rect[3];
   }
 
  private:
@@ -182,6 +229,28 @@ class CMapMgr final : public IMapMgr {
     *y = it->second.second;
     return true;
   }
+  INpcPosTable* GetNpcPosTable() override { return &m_positions; }
+  const std::vector<STRU_NPC_ALIAS>* GetNpcAliasTable(uint32_t npcId) const override {
+    auto it = Cells().aliases.find(npcId);
+    return it == Cells().aliases.end() ? nullptr : &it->second;
+  }
+
+ private:
+  // The placed NPCs' cells in shown coordinates.
+  class CNpcPosTable final : public INpcPosTable {
+   public:
+    const STRU_NPC_POS* FindNpcPos(uint32_t mapId, uint32_t npcId) const override {
+      auto it = M().npcs.find({mapId, npcId});
+      if (it == M().npcs.end() || it->second.first < 0 || it->second.second < 0) return nullptr;
+      m_last.x = static_cast<uint16_t>(it->second.first / MAP_DISPLAY_TILES);
+      m_last.y = static_cast<uint16_t>(it->second.second / MAP_DISPLAY_TILES);
+      return &m_last;
+    }
+
+   private:
+    mutable STRU_NPC_POS m_last;
+  };
+  CNpcPosTable m_positions;
 };
 
 class CMapIDMgr final : public IMapIDMgr {
@@ -241,6 +310,22 @@ void AddMap(uint32_t mapId, const std::wstring& name, int32_t width, int32_t hei
 }
 
 void SetMapWeather(uint32_t mapId, uint8_t weather) { Cells().weather[mapId] = weather; }
+
+bool PreloadMap(uint32_t mapId) {
+  auto def = M().known.find(mapId);
+  if (def == M().known.end()) return false;
+  auto& slot = M().loaded[mapId];
+  if (!slot) slot = std::make_unique<CMap>(mapId, def->second);
+  return true;
+}
+
+void SetNpcAliases(uint32_t npcId, const std::vector<STRU_NPC_ALIAS>& aliases) { Cells().aliases[npcId] = aliases; }
+
+void SetSceneRect(uint32_t mapId, int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  Cells().sceneRects[mapId] = {left, top, right, bottom};
+}
+
+const STRU_OVERVIEW_STATE& Overview() { return Cells().overview; }
 
 void RemoveMap(uint32_t mapId) {
   M().known.erase(mapId);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frames/common/FilterBagFrame.h"
+#include "frames/team/GuideMapFrame.h"
 #include "wnd/BaseDlg.h"
 
 class IPet;
@@ -23,36 +24,6 @@ public:
 
 private:
     std::map<int16_t, uint16_t> m_items;
-};
-
-// "GuideMapFrame" as the bars reach it: the weather of the world view, the NPC search beside the
-// map, and the flag that lets one Tab on the estate only close the map.
-class CGuideMapFrame : public CBaseDlg {
-public:
-    struct STRU_WEATHER_ENTRY {
-        uint8_t slot;
-        uint16_t weatherId;
-    };
-    // The list of message 0x201081: entry count at offset 4, 32-bit entries from offset 6.
-    void SetWeather(const uint8_t* list);
-    const std::vector<STRU_WEATHER_ENTRY>& Weather() const { return m_weather; }
-    bool IsWorldView() const { return m_bWorldView; }
-    bool OpenNpcSearch(const CEGUI::EventArgs& args);
-    bool TakeOneShot() {
-        const bool was = m_bOneShot;
-        m_bOneShot = false;
-        return was;
-    }
-    void SetOneShot(bool on) { m_bOneShot = on; }
-    // The map the guide map laid out last; 0 makes it lay the current map out again.
-    uint32_t GetMapId() const { return m_dwMapId; }
-    void SetMapId(uint32_t mapId) { m_dwMapId = mapId; }
-
-private:
-    std::vector<STRU_WEATHER_ENTRY> m_weather;
-    uint32_t m_dwMapId = 0;
-    bool m_bWorldView = false;
-    bool m_bOneShot = false;
 };
 
 // "TaskLogFrame": the quest the quest button selects.

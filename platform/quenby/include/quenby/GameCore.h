@@ -206,6 +206,8 @@ class IGameDataMgr {
   virtual const STRU_WEATHER_RECORD* GetWeatherRecord(uint8_t weatherId) const = 0;
   // Whether the guide map may open on a map.
   virtual bool IsGuideMapAllowed(uint32_t mapId) const = 0;
+  // A map's guide picture record (null: none).
+  virtual const STRU_MAP_PICTURE_INFO* GetMapRecord(uint32_t mapId) const = 0;
   // A military soul by id, null when unknown.
   virtual const STRU_MILITARY_SOUL* GetMilitarySoul(uint8_t soulId) const = 0;
   // The generals (units): one by id (null: none), all in id order (entry n is unit n + 1; null when
@@ -367,6 +369,11 @@ class IHero {
   virtual bool IsInOwnHome() const = 0;
   virtual bool IsInOtherHome() const = 0;
   virtual bool IsInGuildHome() const = 0;
+  // The fourth estate kind (the guild estate instance), and a guild war under way.
+  virtual bool IsInHomeInstance() const = 0;
+  virtual bool IsInGuildWar() const = 0;
+  // The hero's tile (GetPosition is his place in scene pixels).
+  virtual void GetTilePos(int32_t* tileX, int32_t* tileY) const = 0;
   virtual bool IsAtHome() const = 0;
   virtual bool IsNearHome() const = 0;
   virtual bool IsInGuild() const = 0;
@@ -677,6 +684,15 @@ class IRequestSender {
   // A recipe made from bag materials (the positions found, in order), answered by the bag's messages.
   virtual void MakeRecipe(uint32_t /*recipeId*/, const std::vector<STRU_MATERIAL_SLOT>& /*materials*/, int32_t /*a*/,
                           int32_t /*b*/, int32_t /*c*/) {}
+  // Estate placement: a design or suit laid out outdoors or indoors (target, plan index or placement
+  // value), the placement ended, a suit bought, the scene's pick mode announced, a pack card or a
+  // container applied to a target.
+  virtual void PlaceOutdoor(int32_t targetA, int32_t targetB, int32_t value) = 0;
+  virtual void PlaceIndoor(int32_t targetA, int32_t targetB, int32_t value) = 0;
+  virtual void EndPlacement() = 0;
+  virtual void BuySuit(int32_t targetA) = 0;
+  virtual void NotifyPickMode() = 0;
+  virtual void ApplyRoomCard(int32_t targetMapId, int32_t targetId) = 0;
 
  protected:
   virtual ~IRequestSender() = default;
@@ -733,6 +749,10 @@ class IHome {
   // The pet training pool: experience in it and its capacity.
   virtual int32_t GetTrainExp() const = 0;
   virtual int64_t GetTrainExpMax() const = 0;
+  // Placement: the suit list and the design plans (null: none), and the element list.
+  virtual IHomeSuitList* GetSuitList() = 0;
+  virtual IHomePlanTable* GetPlanTable() = 0;
+  virtual void FillElementList(std::vector<STRU_HOME_ELEMENT_ENTRY>* entries) = 0;
 
  protected:
   virtual ~IHome() = default;
@@ -770,6 +790,10 @@ class ITaskDataMgr {
   virtual void ClearUnitHighlights() = 0;
   // An NPC's record (null: unknown), and the end of an NPC service window.
   virtual const STRU_NPC_RECORD* GetNpcRecord(uint32_t npcId) const = 0;
+  // The NPC placements of a map (count set; null: none) and a placement's quest marker brought up
+  // to date (true: the marker is current and written).
+  virtual STRU_NPC_PLACE* const* GetMapNpcs(uint32_t mapId, int32_t* count) = 0;
+  virtual bool UpdateNpcMarker(uint32_t npcId, uint8_t* marker) = 0;
   virtual void Reset() = 0;
 
  protected:

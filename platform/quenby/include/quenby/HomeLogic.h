@@ -79,6 +79,38 @@ class IHomeElement {
   virtual ~IHomeElement() = default;
 };
 
+// One entry of the estate's element list handed to the furniture list (8 bytes).
+struct STRU_HOME_ELEMENT_ENTRY {
+  uint32_t dwKey = 0;
+  uint16_t wType = 0;
+  uint16_t wCount = 0;
+};
+static_assert(sizeof(STRU_HOME_ELEMENT_ENTRY) == 8, "element entry is 8 bytes");
+
+// A furniture suit of the estate's suit list: its price in money.
+struct STRU_HOME_SUIT {
+  uint32_t dwPrice = 0;
+};
+
+class IHomeSuitList {
+ public:
+  // The suit of a design or suit key (null: none), and the value its placement request carries.
+  virtual const STRU_HOME_SUIT* Find(int32_t targetA, int32_t targetB) const = 0;
+  virtual int32_t GetPlacementValue(int32_t targetA, int32_t targetB) const = 0;
+
+ protected:
+  virtual ~IHomeSuitList() = default;
+};
+
+class IHomePlanTable {
+ public:
+  // The plan index a design target is laid out with.
+  virtual uint16_t GetPlanIndex(int32_t targetMapId, int32_t targetId) const = 0;
+
+ protected:
+  virtual ~IHomePlanTable() = default;
+};
+
 class IHomeEleMgr {
  public:
   virtual IHomeElement* GetElement(int32_t id) = 0;
@@ -119,6 +151,11 @@ class IHomeEleMgr {
   virtual bool IsOwnEstateTemplate(uint16_t /*templateId*/) const { return false; }
   virtual bool IsGuildEstateTemplate(uint16_t /*templateId*/) const { return false; }
   virtual bool IsSortBarred() const { return false; }
+  // The direction pad: the object being placed moves (0 none, 1 left, 2 up, 3 right, 4 down); the
+  // edit flag hides the pad's use and cancel buttons; the element list a preview hands over.
+  virtual void SetMoveDirection(uint8_t /*direction*/) {}
+  virtual bool GetEditFlag() const { return false; }
+  virtual void ApplyElementList(const std::vector<STRU_HOME_ELEMENT_ENTRY>& /*entries*/) {}
 
  protected:
   virtual ~IHomeEleMgr() = default;

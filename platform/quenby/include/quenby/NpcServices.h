@@ -127,8 +127,30 @@ struct STRU_CARRY_ITEM_EXT {
 struct STRU_NPC_RECORD {
   bool bValid = true;
   std::wstring strName;
+  std::wstring strTitle;
+  bool bLoaded = true;  // the NPC's resource is loaded
   uint32_t dwModelId = 0;  // 0: the hero's own model
   uint8_t byPortrait = 0;
+};
+
+// Where an NPC stands on a map (coordinates shown to players), its sign kind (0 business,
+// 1 function, 2 quest, 3 other) and quest marker (1 plain, 2 animated). The guide map keeps
+// clones; each is released by whoever made it.
+struct STRU_NPC_PLACE {
+  uint16_t wNpcId = 0;
+  uint16_t x = 0, y = 0;
+  uint8_t byMarker = 1;
+  uint8_t byKind = 0;
+  virtual ~STRU_NPC_PLACE() = default;
+  virtual STRU_NPC_PLACE* Clone() const { return new STRU_NPC_PLACE(*this); }
+  virtual void Release() { delete this; }
+};
+
+// A map's guide picture: its size and the two files of its left and right part (under
+// "pic\gui\map\").
+struct STRU_MAP_PICTURE_INFO {
+  uint16_t wWidth = 0, wHeight = 0;
+  std::wstring strLeftFile, strRightFile;
 };
 
 // One goods entry of the honour shop (8 bytes).

@@ -583,6 +583,8 @@ class IGuildMgr {
   virtual void ApplyToGuild(uint32_t guildId, uint32_t heroId) = 0;
   // Brings the guild skills the skill book reads up to date.
   virtual void RefreshGuildSkills() = 0;
+  // Seconds left of the guild war under way (0: none).
+  virtual int32_t GetWarTimeLeft() const { return 0; }
 
  protected:
   virtual ~IGuildMgr() = default;

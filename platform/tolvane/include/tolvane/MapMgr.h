@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-// Scene geometry: a cell is a 32x32 block of map pixels.
+// Scene geometry: a cell (tile) is a 32x32 block of map pixels; a coordinate shown to players
+// spans two tiles.
 constexpr int32_t MAP_CELL_SIZE = 32;
+constexpr int32_t MAP_DISPLAY_TILES = 2;
 
 class IMapView {
  public:
@@ -26,6 +29,13 @@ class IMapView {
   virtual void GetViewRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
   // Above 0 when the view's lower edge bounds where the hero may be sent.
   virtual float GetBottomMargin() const = 0;
+  // The guide map's conversions. Scene pixels, tiles (MAP_CELL_SIZE pixels) and the coordinates
+  // shown to players (MAP_DISPLAY_TILES tiles each); the map's pixel rectangle.
+  virtual void GetMapRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
+  virtual void PixelToTile(int32_t x, int32_t y, int32_t* tileX, int32_t* tileY) const = 0;
+  virtual void TileToPixel(int32_t tileX, int32_t tileY, int32_t* x, int32_t* y) const = 0;
+  virtual void DisplayToPixel(int32_t displayX, int32_t displayY, int32_t* x, int32_t* y) const = 0;
+  virtual void TileToDisplay(int32_t tileX, int32_t tileY, int32_t* displayX, int32_t* displayY) const = 0;
 
  protected:
   virtual ~IMapView() = default;
@@ -66,9 +76,33 @@ class IMap {
   virtual int32_t GetCellAccess(int32_t cellX, int32_t cellY) const = 0;
   // The map's present weather (0: fair).
   virtual uint8_t GetWeather() const { return 0; }
+  // The live overview of the scene (estates): shown or not, at a zoom and a screen position; a
+  // fresh start rebuilds it. The scene rectangle in scene pixels.
+  virtual void ShowOverview(int32_t on, float scale, int32_t reserved, int32_t fresh) = 0;
+  virtual void SetOverviewPos(int32_t x, int32_t y) = 0;
+  virtual void SetOverviewZoom(float zoom) = 0;
+  virtual void GetSceneRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) const = 0;
 
  protected:
   virtual ~IMap() = default;
+};
+
+struct STRU_NPC_POS {
+  uint16_t x = 0, y = 0;
+};
+
+class INpcPosTable {
+ public:
+  virtual const STRU_NPC_POS* FindNpcPos(uint32_t mapId, uint32_t npcId) const = 0;
+
+ protected:
+  virtual ~INpcPosTable() = default;
+};
+
+// An NPC's name on one map (an empty name: the NPC's own).
+struct STRU_NPC_ALIAS {
+  uint32_t mapId = 0;
+  std::wstring name;
 };
 
 class IMapMgr {
@@ -85,6 +119,10 @@ class IMapMgr {
   virtual uint32_t GetCellFlags(int32_t cellX, int32_t cellY) const = 0;
   // Where an NPC of a map stands (cells); false when the map does not hold it.
   virtual bool FindNpcPosition(uint32_t mapId, uint32_t npcId, int32_t* x, int32_t* y) const = 0;
+  // The same place in the coordinates shown to players, or null.
+  virtual INpcPosTable* GetNpcPosTable() = 0;
+  // The names an NPC goes by on the maps it stands on (null: none listed).
+  virtual const std::vector<STRU_NPC_ALIAS>* GetNpcAliasTable(uint32_t npcId) const = 0;
 
  protected:
   virtual ~IMapMgr() = default;
@@ -127,6 +165,18 @@ namespace tolvane {
 void AddMap(uint32_t mapId, const std::wstring& name, int32_t width = 2048, int32_t height = 2048,
             int32_t startX = 0, int32_t startY = 0);
 void RemoveMap(uint32_t mapId);
+// Loads a known map without making it current (GetMap then finds it); false when unknown.
+bool PreloadMap(uint32_t mapId);
+// An NPC's names per map (GetNpcAliasTable); cleared by Reset.
+void SetNpcAliases(uint32_t npcId, const std::vector<STRU_NPC_ALIAS>& aliases);
+// The scene rectangle (GetSceneRect, default the map's size) and the overview calls of the maps
+// since Reset: shown flag, zoom, position and fresh starts.
+void SetSceneRect(uint32_t mapId, int32_t left, int32_t top, int32_t right, int32_t bottom);
+struct STRU_OVERVIEW_STATE {
+  int32_t shown = 0, x = 0, y = 0, freshStarts = 0;
+  float zoom = 0.f;
+};
+const STRU_OVERVIEW_STATE& Overview();
 // The weather a map reports (IMap::GetWeather).
 void SetMapWeather(uint32_t mapId, uint8_t weather);
 // Puts a scene object on every map at a screen rectangle (hit tests of IMap::GetObjectAt).
