@@ -33,6 +33,8 @@ bool StagePetItemsGalleryFrame(::CWndMgr& wnd, const std::wstring& name) {
         return true;
     }
     if (name == L"PetStorageFrame") {
+        // The behaviours make the window, then the rest room's message opens it.
+        wnd.GetDlg(L"PetStorageFrame", true);
         quenby::RunPetItemsScenario(L"petroom", {});
         return true;
     }

@@ -55,7 +55,7 @@ void CPetEvolutionFrame::ClampToScreen() {
     if (!m_bCreated)
         return;
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    IPet* pet = hero ? hero->GetPetById(m_nPetId) : nullptr;
+    IPet* pet = hero ? hero->FindPetById(m_nPetId) : nullptr;
     if (pet) {
         if (m_pName)
             m_pName->setText(ToUIString(pet->GetName() ? pet->GetName() : L""));

@@ -91,21 +91,26 @@ bool CPetStorageFrame::OnClose(const CEGUI::EventArgs& args) {
     return true;
 }
 
+// Both lists' selected indexes are taken before either refill: the first refill's selection clears
+// the other list's, which must not lose its index.
 void CPetStorageFrame::ClampToScreen() {
     if (!m_bCreated)
         return;
-    RefreshRestList();
-    RefreshCarriedList();
+    const int32_t rest = SelectedIndex(m_pInList), carried = SelectedIndex(m_pOutList);
+    RefreshRestList(rest);
+    RefreshCarriedList(carried);
+}
+
+int32_t CPetStorageFrame::SelectedIndex(CEGUI::Listbox* list) {
+    CEGUI::ListboxItem* row = list ? list->getFirstSelectedItem() : nullptr;
+    return row ? static_cast<int32_t>(list->getItemIndex(row)) : 0;
 }
 
 void CPetStorageFrame::FillList(CEGUI::Listbox* list, std::vector<CSelectListBoxItem_ManualDelete*>& pool,
-                                int32_t n, IPet* (*petAt)(CPetStorageFrame&, int32_t), uint8_t battleIndex,
-                                bool colourBattlePet) {
+                                int32_t n, int32_t selected, IPet* (*petAt)(CPetStorageFrame&, int32_t),
+                                uint8_t battleIndex, bool colourBattlePet) {
     if (!list)
         return;
-    int32_t selected = 0;
-    if (CEGUI::ListboxItem* row = list->getFirstSelectedItem())
-        selected = static_cast<int32_t>(list->getItemIndex(row));
     list->resetList();
     GrowListItemPool(static_cast<size_t>(n), pool);
     for (int32_t i = 0; i < n; ++i) {
@@ -125,11 +130,11 @@ void CPetStorageFrame::FillList(CEGUI::Listbox* list, std::vector<CSelectListBox
     }
 }
 
-void CPetStorageFrame::RefreshRestList() {
+void CPetStorageFrame::RefreshRestList(int32_t selected) {
     IHomePetRoom* room = RoomOf(m_pGameCore);
     IHome* home = m_pGameCore ? m_pGameCore->GetHome() : nullptr;
     const int32_t n = room ? room->GetCount() : 0;
-    FillList(m_pInList, m_restRows, n,
+    FillList(m_pInList, m_restRows, n, selected,
              [](CPetStorageFrame& self, int32_t i) -> IPet* {
                  IHomePetRoom* r = RoomOf(self.m_pGameCore);
                  return r ? r->GetPet(i) : nullptr;
@@ -139,11 +144,11 @@ void CPetStorageFrame::RefreshRestList() {
         m_pInNum->setText(ToUIString(CountText(L"宠物休息室：", n, home ? home->GetPetRoomCapacity() : 0)));
 }
 
-void CPetStorageFrame::RefreshCarriedList() {
+void CPetStorageFrame::RefreshCarriedList(int32_t selected) {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     const STRU_HERO_INFO* attribs = hero ? hero->GetHeroInfo() : nullptr;
     const int32_t n = hero ? hero->GetPetCount() : 0;
-    FillList(m_pOutList, m_carriedRows, n,
+    FillList(m_pOutList, m_carriedRows, n, selected,
              [](CPetStorageFrame& self, int32_t i) -> IPet* {
                  IHero* h = self.m_pGameCore ? self.m_pGameCore->GetHero() : nullptr;
                  return h ? h->GetPet(i) : nullptr;

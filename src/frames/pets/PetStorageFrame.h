@@ -26,8 +26,9 @@ public:
     bool OnClose(const CEGUI::EventArgs& args) override;
     void ClampToScreen() override;
 
-    void RefreshRestList();
-    void RefreshCarriedList();
+    // Each list refilled, its row `selected` chosen again (clamped to the new length).
+    void RefreshRestList(int32_t selected);
+    void RefreshCarriedList(int32_t selected);
     const CPetModelPicture& Picture() const { return m_picture; }
 
 private:
@@ -39,7 +40,9 @@ private:
     void ShowPetModel(IPet* pet);
     // Refills one list with its pets; the selection is restored by index, clamped.
     void FillList(CEGUI::Listbox* list, std::vector<CSelectListBoxItem_ManualDelete*>& pool, int32_t n,
-                  IPet* (*petAt)(CPetStorageFrame&, int32_t), uint8_t battleIndex, bool colourBattlePet);
+                  int32_t selected, IPet* (*petAt)(CPetStorageFrame&, int32_t), uint8_t battleIndex,
+                  bool colourBattlePet);
+    static int32_t SelectedIndex(CEGUI::Listbox* list);
 
     CPetModelPicture m_picture;
     std::vector<CSelectListBoxItem_ManualDelete*> m_restRows;

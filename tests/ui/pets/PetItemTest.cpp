@@ -177,6 +177,7 @@ TEST_F(PetItemTest, ConfirmationAnswersAreMatchedByTag) {
     Answer(1, 2);
     EXPECT_EQ(Count("IRequestSender::UseItemOnPet(5002,4)"), 1u) << "one request per question";
     // The item vanishes while the box is up: the refresh drops the selection and nothing is sent.
+    Press(Slot(0));
     tb.Click("PetItemFrame/UseBtn");
     quenby::BagItems().items.erase({2, 4});
     tb.Publish(0x200424);

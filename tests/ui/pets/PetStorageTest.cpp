@@ -18,6 +18,8 @@ protected:
         quenby::FillDemoPetRoom();  // carried 5001 (battle), 5002, 5003; resting 6001..6003; room 6
         for (uint32_t id : {1177u, 1178u, 1179u, 1190u})
             tb.Sim().SetHintText(id, L"hint " + std::to_wstring(id));
+        // The behaviours make the window before they send the rest room's message.
+        tb.Wnd().GetDlg(L"PetStorageFrame", true);
         tb.Publish(0x200A5D);
         tb.Sim().ClearRequests();
     }
@@ -118,8 +120,14 @@ TEST_F(PetFixture, EvolutionWindowTakesThePetFromTheChooser) {
     auto* chooser = dynamic_cast<KZ::CPetChooseFrame*>(tb.Wnd().GetDlg(L"PetChooseFrame", false));
     ASSERT_TRUE(chooser && tb.Shown(L"PetChooseFrame"));
     EXPECT_EQ(chooser->GetMode(), 5);
+    chooser->SetChosenPetId(5002);
+    tb.Click("PetChooseFrame/OkBtn");
+    EXPECT_FALSE(tb.Shown(L"PetChooseFrame"));
+    EXPECT_EQ(FromGuiString(tb.Window("PetEvolutionFrame/PetName")->getText()), L"青鳞蛟");
     tb.Click("PetEvolutionFrame/CloseButton");
     EXPECT_FALSE(tb.Shown(L"PetEvolutionFrame")) << "its own close button closes it";
+    chooser->SetMode(5);
+    tb.Wnd().ShowFrame(L"PetChooseFrame", true, true);
     chooser->SetChosenPetId(5003);
     tb.Click("PetChooseFrame/OkBtn");
     EXPECT_EQ(evolution->GetPetId(), 5003);
