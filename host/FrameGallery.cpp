@@ -848,8 +848,9 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              Publish(0x2012E4, 0, reinterpret_cast<uintptr_t>(&quenby::Arena().result));
          }},
         {L"FindBattlePlayerFrame",
-         [](CWndMgr&) {
+         [](CWndMgr& wnd) {
              quenby::FillDemoArena();
+             wnd.GetDlg(L"SignArenaFrame", true);  // the queue opens the match window
              Publish(0x2012DD, 0, 0);
              Publish(0x2012DE, 0, 0);
          }},

@@ -11,6 +11,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimArena.h"
 #include "quenby/SimBattleCommands.h"
+#include "quenby/ChatViewLogic.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimSheet.h"
 #include "quenby/SimSkills.h"
@@ -65,6 +66,7 @@ void FillDemoArena() {
   look.dwUnlockedGenerals = 0x1 | 0x2 | 0x8 | 0x40 | 0x200;  // 1, 2, 4, 7, 10
   Sim().Hero().level = 42;
   Sheet().school = 1;
+  ChatViewWorld().professions = {{1, L"战士"}, {2, L"法师"}, {3, L"牧师"}};
 
   SimArena& arena = Arena();
   arena.battles.clear();

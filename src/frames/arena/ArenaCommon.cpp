@@ -96,6 +96,11 @@ void SetVisible(CEGUI::Window* window, bool visible) {
         window->setVisible(visible);
 }
 
+void BindPress(CEGUI::Window* window) {
+    if (window)
+        window->setWantsMultiClickEvents(false);
+}
+
 void CloseFrame(const wchar_t* name) {
     if (CWndMgr* wnd = Wnd())
         wnd->HideFrameByName(name);

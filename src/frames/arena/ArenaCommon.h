@@ -49,6 +49,8 @@ void SetText(CEGUI::Window* window, const std::wstring& text);
 void SetEnabled(CEGUI::Window* window, bool enabled);
 void SetVisible(CEGUI::Window* window, bool visible);
 
+// A press handler: every press counts, however quick the one before.
+void BindPress(CEGUI::Window* window);
 // The close-by-name path of the window manager; shows modeless or modal.
 void CloseFrame(const wchar_t* name);
 void ShowModeless(const wchar_t* name);

@@ -46,6 +46,7 @@ bool CArenaGenralFrame::Create(const wchar_t* layoutName) {
             bind(hover, CEGUI::Window::EventMouseMove, &CArenaGenralFrame::OnGeneralHover);
             bind(hover, CEGUI::Window::EventMouseLeavesArea, &CArenaGenralFrame::OnGeneralLeave);
         }
+        BindPress(slot.unlock);
         bind(slot.unlock, CEGUI::Window::EventMouseButtonDown, &CArenaGenralFrame::OnUnlockClick);
     }
     bind(GetChildWindow("ArenaGenralFrame/CloseButton"), CEGUI::Window::EventMouseClick, &CArenaGenralFrame::OnClose);
@@ -65,11 +66,12 @@ void CArenaGenralFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam)
     CBaseDlg::OnMessage(id, wParam, lParam);
     if (!m_bCreated || !IsShown())
         return;
-    if (id == MSG_MSGBOX_ANSWER && wParam == kUnlockTag && lParam == MSGBOX_ANSWER_OK) {
-        // Only a box this window asked answers for an unlock.
-        if (!m_bAsked)
-            return;
+    if (id == MSG_MSGBOX_ANSWER && wParam == kUnlockTag) {
+        // Only the answer to this window's own question unlocks, and only once.
+        const bool confirmed = m_bAsked && lParam == MSGBOX_ANSWER_OK;
         m_bAsked = false;
+        if (!confirmed)
+            return;
         if (IRequestSender* sender = Sender())
             sender->UnlockArenaGeneral(static_cast<uint8_t>(m_dwSelected));
         if (m_pPublisher)

@@ -62,6 +62,7 @@ bool CArenaGenralInfoFrame::Create(const wchar_t* layoutName) {
         m_pFaces[f]->setID(static_cast<CEGUI::uint>(f));
         if (!SetImageFromFile(kFacePaths[f], 0, 0, 48, 48, m_pFaces[f], true, kFaceScale, kFaceScale))
             ClearPicture(m_pFaces[f]);
+        BindPress(m_pFaces[f]);
         bind(m_pFaces[f], CEGUI::Window::EventMouseButtonDown, &CArenaGenralInfoFrame::OnFaceClick);
         bind(m_pFaces[f], CEGUI::Window::EventMouseButtonDown, &CArenaGenralInfoFrame::OnFaceRightClick);
     }

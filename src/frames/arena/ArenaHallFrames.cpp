@@ -9,6 +9,7 @@
 #include "frames/arena/ArenaCommon.h"
 #include "frames/arena/ChooseArenaFrame.h"
 #include "frames/common/HelpDocFrame.h"
+#include "frames/social/NpcSocialServices.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
@@ -91,10 +92,7 @@ bool CArenaCenterFrame::OnGeneralsClick(const CEGUI::EventArgs& args) {
 
 // The hall.
 CArenaFrame::CArenaFrame() = default;
-CArenaFrame::~CArenaFrame() {
-    if (m_pList && m_bCreated)
-        m_pList->resetList();
-}
+CArenaFrame::~CArenaFrame() { DetachPooledItems(m_pList); }
 
 bool CArenaFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlg::Create(layoutName))
@@ -233,12 +231,12 @@ bool CArenaFrame::Watch(const CEGUI::EventArgs& args, bool sideA) {
     IRequestSender* sender = Sender();
     if (!sender)
         return true;
-    sender->WatchArenaBattle(static_cast<uint32_t>(m_selectedBattle.key),
-                             static_cast<uint32_t>(m_selectedBattle.key >> 32));
     // The side clicked last is the one watched when the answer comes.
     const uint32_t player = static_cast<uint32_t>(sideA ? m_selectedBattle.a.playerId : m_selectedBattle.b.playerId);
     m_dwPendingA = sideA ? player : 0;
     m_dwPendingB = sideA ? 0 : player;
+    sender->WatchArenaBattle(static_cast<uint32_t>(m_selectedBattle.key),
+                             static_cast<uint32_t>(m_selectedBattle.key >> 32));
     return true;
 }
 
@@ -327,7 +325,7 @@ void CArenaFrame::FillBattleList() {
             cells[c]->numeric = c == 1 || c == 4;
             cells[c]->setUserData(reinterpret_cast<void*>(static_cast<uintptr_t>(i)));
         }
-        row = m_pList->insertRow(cells[0], 0, static_cast<CEGUI::uint>(i), first ? 0 : row);
+        row = m_pList->insertRow(cells[0], 0, first ? 0 : row, static_cast<CEGUI::uint>(i));
         first = false;
         for (CEGUI::uint c = 1; c < 6; ++c)
             m_pList->setItem(cells[c], c, row);

@@ -16,6 +16,7 @@ bool CSignArenaFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlg::Create(layoutName))
         return false;
     m_pCancel = GetChildWindow("SignArenaFrame/CancelButton");
+    BindPress(m_pCancel);
     if (m_pCancel)
         AddConnection(m_pCancel->subscribeEvent(CEGUI::Window::EventMouseButtonDown,
                                                 CEGUI::Event::Subscriber(&CSignArenaFrame::OnCancelClick, this)));
@@ -89,6 +90,8 @@ bool CFindBattlePlayerFrame::Create(const wchar_t* layoutName) {
     m_pDecline = GetChildWindow("FindBattlePlayerFrame/CancelButton");
     m_pClose = GetChildWindow("FindBattlePlayerFrame/CloseButton");
     m_pState = GetChildWindow("FindBattlePlayerFrame/Text1");
+    BindPress(m_pAccept);
+    BindPress(m_pDecline);
     if (m_pProgress)
         m_pProgress->setProgress(0.f);
     SetText(m_pSeconds, L"0");

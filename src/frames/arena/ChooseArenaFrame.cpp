@@ -78,6 +78,7 @@ bool CChooseArenaFrame::Create(const wchar_t* layoutName) {
             AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
     };
     for (const Slot& slot : m_slots) {
+        BindPress(slot.portrait);
         bind(slot.portrait, CEGUI::Window::EventMouseButtonDown, &CChooseArenaFrame::OnGeneralClick);
         bind(slot.portrait, CEGUI::Window::EventMouseMove, &CChooseArenaFrame::OnGeneralHover);
         bind(slot.portrait, CEGUI::Window::EventMouseLeavesArea, &CChooseArenaFrame::OnGeneralLeave);

@@ -36,6 +36,15 @@ public:
         CEGUI::Window* w = tb.Window(path);
         return w && w->isVisible();
     }
+    // A click a moment after the last one, so that two on one window are not a double click.
+    bool Click(const std::string& path) {
+        tb.Tick(400);
+        return tb.Click(path);
+    }
+    bool RightClick(const std::string& path) {
+        tb.Tick(400);
+        return tb.RightClick(path);
+    }
     // The arena requests, in order.
     std::vector<std::string> Arena() {
         std::vector<std::string> out;

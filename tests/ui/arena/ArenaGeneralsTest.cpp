@@ -42,10 +42,14 @@ protected:
         }
         return -1;
     }
+    static void Accept(CEGUI::Combobox* combo) {
+        CEGUI::WindowEventArgs args(combo);
+        combo->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, args);
+    }
     void ClickGeneral(uint8_t id) {
         const int slot = ChoiceSlotOf(id);
         ASSERT_GT(slot, 0);
-        tb.Click("ChooseArenaFrame/BagImage" + std::to_string(slot));
+        Click("ChooseArenaFrame/BagImage" + std::to_string(slot));
     }
 };
 
@@ -89,17 +93,17 @@ TEST_F(ArenaGeneralsTest, GeneralsWindowOffersUnlocksAndAsksFirst) {
     // The text's placeholders take the name and the cost; a stray "%n" stays as it is.
     tb.Sim().SetHint(12073, quenby::SimHint{0, 0, 0, 2, 0, L"花费%d点解锁%s吗？%n"});
     quenby::Arena().answerUnlock = false;
-    tb.Click("ArenaGenralFrame/RelBtn1");
+    Click("ArenaGenralFrame/RelBtn1");
     EXPECT_TRUE(tb.Shown(L"MessageFrame"));
     EXPECT_EQ(Text("MessageFrame/Text"), L"花费100点解锁关羽吗？%n");
-    tb.Click("MessageFrame/CancelButton");
+    Click("MessageFrame/CancelButton");
     EXPECT_TRUE(Arena().empty());
     tb.Publish(MSG_MSGBOX_ANSWER, 1, 2);
     EXPECT_TRUE(Arena().empty()) << "an answer nobody asked this window for";
 
     quenby::Arena().answerUnlock = true;
-    tb.Click("ArenaGenralFrame/RelBtn1");
-    tb.Click("MessageFrame/OKButton");
+    Click("ArenaGenralFrame/RelBtn1");
+    Click("MessageFrame/OKButton");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::UnlockArenaGeneral(1)"}));
     // The answer refreshes: general 1 is unlocked, general 2 may follow, general 3 not yet.
     EXPECT_FALSE(Visible("ArenaGenralFrame/RelBtn1"));
@@ -138,7 +142,7 @@ TEST_F(ArenaGeneralsTest, ChoiceTakesTwoUnlockedGeneralsAndConfirms) {
     EXPECT_EQ(choose->GetChosen(0), 255) << "a second click takes it back";
     EXPECT_EQ(tb.Window("ChooseArenaFrame/BagImage_1")->getID(), 0u);
     EXPECT_EQ(CEGUI::CWindowExt::GetParticle(tb.Window("ChooseArenaFrame/BagImage1")), nullptr);
-    tb.Click("ChooseArenaFrame/CloseBtn");
+    Click("ChooseArenaFrame/CloseBtn");
     EXPECT_TRUE(Arena().empty()) << "fewer than two";
     ClickGeneral(4);
     ClickGeneral(2);
@@ -146,7 +150,7 @@ TEST_F(ArenaGeneralsTest, ChoiceTakesTwoUnlockedGeneralsAndConfirms) {
     EXPECT_EQ(choose->GetChosen(0), 4);
     EXPECT_EQ(choose->GetChosen(1), 2);
     EXPECT_NE(CEGUI::CWindowExt::GetParticle(tb.Window("ChooseArenaFrame/BagImage2")), nullptr);
-    tb.Click("ChooseArenaFrame/CloseBtn");
+    Click("ChooseArenaFrame/CloseBtn");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::ChooseArenaGenerals(4,2)"}));
     EXPECT_FALSE(Enabled("ChooseArenaFrame/CloseBtn"));
     EXPECT_FALSE(Enabled("ChooseArenaFrame/BagImage1"));
@@ -179,26 +183,26 @@ TEST_F(ArenaGeneralsTest, PracticeSetupPlacesAndTakesBackFaces) {
     EXPECT_EQ(levels->getItemCount(), 6u);
     auto* counts = dynamic_cast<CEGUI::Combobox*>(tb.Window("ArenaGenralInfoFrame/Ctrl1_0"));
     counts->setItemSelectState(counts->getListboxItemFromIndex(1), true);
-    counts->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, CEGUI::WindowEventArgs(counts));
+    Accept(counts);
     EXPECT_EQ(setup->GetOpponentCount(), 2);
     EXPECT_TRUE(Enabled("ArenaGenralInfoFrame/BagImage_2"));
     EXPECT_FALSE(Enabled("ArenaGenralInfoFrame/BagImage_3"));
     EXPECT_TRUE(Visible("ArenaGenralInfoFrame/GenralBla_3"));
 
     CEGUI::Window* face3 = tb.Window("ArenaGenralInfoFrame/BagImage_7");
-    tb.Click("ArenaGenralInfoFrame/BagImage_7");
-    tb.Click("ArenaGenralInfoFrame/BagImage_7");
-    tb.Click("ArenaGenralInfoFrame/BagImage_4");  // both boxes full
+    Click("ArenaGenralInfoFrame/BagImage_7");
+    Click("ArenaGenralInfoFrame/BagImage_7");
+    Click("ArenaGenralInfoFrame/BagImage_4");  // both boxes full
     EXPECT_EQ(setup->GetChosenFace(0), 3);
     EXPECT_EQ(setup->GetChosenFace(1), 3);
     EXPECT_EQ(CEGUI::CWindowExt::GetParticle(tb.Window("ArenaGenralInfoFrame/BagImage_4")), nullptr);
-    tb.RightClick("ArenaGenralInfoFrame/BagImage_7");
+    RightClick("ArenaGenralInfoFrame/BagImage_7");
     EXPECT_EQ(setup->GetChosenFace(1), 255);
     EXPECT_NE(CEGUI::CWindowExt::GetParticle(face3), nullptr);
     tb.Sim().SetHintText(12077, L"请选择对手形象");
-    tb.Click("ArenaGenralInfoFrame/DownBtn");
+    Click("ArenaGenralInfoFrame/DownBtn");
     EXPECT_EQ(tb.Hints().back(), L"请选择对手形象");
-    tb.RightClick("ArenaGenralInfoFrame/BagImage_7");
+    RightClick("ArenaGenralInfoFrame/BagImage_7");
     EXPECT_EQ(setup->GetChosenFace(0), 255);
     EXPECT_EQ(CEGUI::CWindowExt::GetParticle(face3), nullptr);
     EXPECT_EQ(setup->GetChosenFace(7), 255);
@@ -212,16 +216,16 @@ TEST_F(ArenaGeneralsTest, PracticeStartsFromTheSetup) {
     tb.Wnd().ShowFrame(L"ArenaGenralInfoFrame", true, true);
     auto* counts = dynamic_cast<CEGUI::Combobox*>(tb.Window("ArenaGenralInfoFrame/Ctrl1_0"));
     counts->setItemSelectState(counts->getListboxItemFromIndex(2), true);
-    counts->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, CEGUI::WindowEventArgs(counts));
+    Accept(counts);
     auto* levels = dynamic_cast<CEGUI::Combobox*>(tb.Window("ArenaGenralInfoFrame/Ctrl1_1"));
     levels->setItemSelectState(levels->getListboxItemFromIndex(3), true);
-    levels->fireEvent(CEGUI::Combobox::EventListSelectionAccepted, CEGUI::WindowEventArgs(levels));
+    Accept(levels);
     for (const char* face : {"BagImage_5", "BagImage_9", "BagImage_6"})
-        tb.Click(std::string("ArenaGenralInfoFrame/") + face);
-    tb.RightClick("ArenaGenralInfoFrame/BagImage_9");  // the middle box empties
-    tb.Click("ArenaGenralInfoFrame/BagImage_8");
+        Click(std::string("ArenaGenralInfoFrame/") + face);
+    RightClick("ArenaGenralInfoFrame/BagImage_9");  // the middle box empties
+    Click("ArenaGenralInfoFrame/BagImage_8");
     Frame<KZ::CChooseArenaFrame>(L"ChooseArenaFrame")->SetMode(KZ::CChooseArenaFrame::kModePractice);
-    tb.Click("ArenaGenralInfoFrame/DownBtn");
+    Click("ArenaGenralInfoFrame/DownBtn");
     ASSERT_TRUE(tb.Shown(L"ChooseArenaFrame"));
     EXPECT_FALSE(tb.Shown(L"ArenaGenralInfoFrame"));
     EXPECT_EQ(Text("ChooseArenaFrame/Title"), L"练习");
@@ -238,13 +242,13 @@ TEST_F(ArenaGeneralsTest, PracticeStartsFromTheSetup) {
     for (const Case& c : {Case{1, 0, L"战斗中"}, Case{2, 1, L"组队中"}}) {
         tb.Sim().State().state = c.state;
         tb.Sim().State().subState = c.team;
-        tb.Click("ChooseArenaFrame/BeginBtn");
+        Click("ChooseArenaFrame/BeginBtn");
         EXPECT_EQ(tb.Hints().back(), c.hint);
         EXPECT_TRUE(Arena().empty());
     }
     tb.Sim().State().state = 2;
     tb.Sim().State().subState = 0;
-    tb.Click("ChooseArenaFrame/BeginBtn");
+    Click("ChooseArenaFrame/BeginBtn");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::StartArenaPractice(43,1,4,2,1,4)"}));
     EXPECT_FALSE(tb.Shown(L"ChooseArenaFrame"));
 }

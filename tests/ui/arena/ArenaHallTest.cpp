@@ -40,7 +40,7 @@ protected:
     }
     void Refill(const std::vector<SimArenaBattle>& battles) {
         quenby::Arena().battles = battles;
-        tb.Click("ArenaFrame/Button1");
+        Click("ArenaFrame/Button1");
     }
     // Clicks the list row showing that side-A name.
     void ClickRow(const std::wstring& nameA) {
@@ -102,7 +102,9 @@ TEST_F(ArenaHallTest, ListShowsFoughtBattlesAndSortsLevelsAsNumbers) {
     ShowBattles({Battle(1, 11, L"青锋", 35, 12, L"落雁", 40), Battle(2, 13, L"北辰", 9, -1, L"", 0),
                  Battle(3, 15, L"烈焰", 100, 16, L"寒霜", 9), Battle(4, 17, L"疾风", 9, 18, L"惊雷", 41)});
     ASSERT_EQ(list->getRowCount(), 3u);
-    EXPECT_EQ(FromGuiString(list->getItemAtGridReference(CEGUI::MCLGridRef(0, 2))->getText()), L"武士");
+    // Each row goes in where the one before went, so the last battle comes first.
+    EXPECT_EQ(FromGuiString(list->getItemAtGridReference(CEGUI::MCLGridRef(0, 0))->getText()), L"疾风");
+    EXPECT_EQ(FromGuiString(list->getItemAtGridReference(CEGUI::MCLGridRef(0, 2))->getText()), L"战士");
     list->setSortColumn(1);
     list->setSortDirection(CEGUI::ListHeaderSegment::Ascending);
     std::vector<std::wstring> levels;
@@ -122,20 +124,20 @@ TEST_F(ArenaHallTest, WatchActsOnTheBattleThePlayerClicked) {
     ClickRow(L"青锋");
     Refill({x, y});
     tb.Sim().ClearRequests();
-    tb.Click("ArenaFrame/Button4");
+    Click("ArenaFrame/Button4");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::WatchArenaBattle(7,5)",
                                                  "IRequestSender::WatchArenaPlayer(21)"}));
 
     quenby::Arena().answerWatch = false;
     tb.Sim().ClearRequests();
-    tb.Click("ArenaFrame/Button4");
-    tb.Click("ArenaFrame/Button5");
+    Click("ArenaFrame/Button4");
+    Click("ArenaFrame/Button5");
     tb.Publish(MSG_2012E3, 0x80000000u, 0);
     EXPECT_EQ(Arena().back(), "IRequestSender::WatchArenaPlayer(22)") << "side B was clicked last";
 
     Refill({y});
     tb.Sim().ClearRequests();
-    tb.Click("ArenaFrame/Button4");
+    Click("ArenaFrame/Button4");
     EXPECT_TRUE(Arena().empty()) << "the clicked battle is over";
 }
 
@@ -149,6 +151,7 @@ TEST_F(ArenaHallTest, WatchIsRefusedInBattleWithoutSelectionOrKey) {
     const Case kCases[] = {{"no selection", 2, false, 9},
                            {"in battle", 1, true, 9},
                            {"empty key", 2, true, 0x0FFFFFFFFFFFFFFFull}};
+    ShowBattles({});
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         tb.Sim().State().state = 2;
@@ -157,7 +160,7 @@ TEST_F(ArenaHallTest, WatchIsRefusedInBattleWithoutSelectionOrKey) {
             ClickRow(L"青锋");
         tb.Sim().State().state = c.state;
         tb.Sim().ClearRequests();
-        tb.Click("ArenaFrame/Button4");
+        ASSERT_TRUE(Click("ArenaFrame/Button4"));
         EXPECT_TRUE(Arena().empty());
     }
 }
@@ -169,7 +172,7 @@ TEST_F(ArenaHallTest, RecordTabShowsTheHeroRecord) {
     EXPECT_EQ(Text("ArenaFrame/ArenaJFDesc"), L"1260");
     // Closing and opening again comes back to the record tab.
     dynamic_cast<CEGUI::TabControl*>(tb.Window("ArenaFrame/TabCtrl"))->setSelectedTabAtIndex(1);
-    tb.Click("ArenaFrame/CloseButton");
+    Click("ArenaFrame/CloseButton");
     EXPECT_FALSE(tb.Shown(L"ArenaFrame"));
     tb.Wnd().ShowFrame(L"ArenaFrame", true, true);
     EXPECT_EQ(dynamic_cast<CEGUI::TabControl*>(tb.Window("ArenaFrame/TabCtrl"))->getSelectedTabIndex(), 0u);
@@ -193,14 +196,14 @@ TEST_F(ArenaHallTest, SignUpNeedsLevelAndProfessionAndLocksTheBar) {
         tb.Sim().Hero().level = c.level;
         quenby::Sheet().school = c.school;
         tb.Sim().ClearRequests();
-        tb.Click("ArenaFrame/OkButton");
+        Click("ArenaFrame/OkButton");
         EXPECT_TRUE(Arena().empty());
         EXPECT_EQ(tb.Hints().back(), L"等级不足");
     }
     tb.Sim().Hero().level = 25;
     quenby::Sheet().school = 1;
     quenby::Arena().answerSignUp = false;
-    tb.Click("ArenaFrame/OkButton");
+    Click("ArenaFrame/OkButton");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::ArenaSignUp()"}));
     EXPECT_FALSE(Enabled("ArenaFrame/OkButton"));
     tb.Publish(MSG_2012D8, 7001, 0);
@@ -229,7 +232,7 @@ TEST_F(ArenaHallTest, CentreLeadsToHallPracticeAndGenerals) {
     tb.Sim().SetHintText(12078, L"不能练习");
     tb.Wnd().ShowFrame(L"ArenaCenterFrame", true, true);
     tb.Sim().Hero().level = 24;
-    tb.Click("ArenaCenterFrame/Btn2");
+    Click("ArenaCenterFrame/Btn2");
     EXPECT_EQ(tb.Hints().back(), L"不能练习");
     EXPECT_TRUE(tb.Shown(L"ArenaCenterFrame"));
     EXPECT_FALSE(tb.Shown(L"ArenaGenralInfoFrame"));
@@ -237,16 +240,16 @@ TEST_F(ArenaHallTest, CentreLeadsToHallPracticeAndGenerals) {
     tb.Sim().Hero().level = 40;
     auto* choose = Frame<KZ::CChooseArenaFrame>(L"ChooseArenaFrame");
     choose->SetMode(KZ::CChooseArenaFrame::kModeChoice);
-    tb.Click("ArenaCenterFrame/Btn2");
+    Click("ArenaCenterFrame/Btn2");
     EXPECT_EQ(choose->GetMode(), KZ::CChooseArenaFrame::kModePractice);
     EXPECT_TRUE(tb.Shown(L"ArenaGenralInfoFrame"));
     EXPECT_FALSE(tb.Shown(L"ArenaCenterFrame"));
 
     tb.Wnd().ShowFrame(L"ArenaCenterFrame", true, true);
-    tb.Click("ArenaCenterFrame/Btn1");
+    Click("ArenaCenterFrame/Btn1");
     EXPECT_TRUE(tb.Shown(L"ArenaFrame"));
     tb.Wnd().ShowFrame(L"ArenaCenterFrame", true, true);
-    tb.Click("ArenaCenterFrame/Btn3");
+    Click("ArenaCenterFrame/Btn3");
     EXPECT_TRUE(tb.Shown(L"ArenaGenralFrame"));
     EXPECT_FALSE(tb.Shown(L"ArenaCenterFrame"));
 }

@@ -35,7 +35,7 @@ protected:
 TEST_F(ArenaMatchTest, LeavingTheQueueGivesTheBarBackAndAFailurePutsTheHeroBack) {
     tb.Wnd().ShowFrame(L"SignArenaFrame", true, true);
     SetBarButtons(false);
-    tb.Click("SignArenaFrame/CancelButton");
+    Click("SignArenaFrame/CancelButton");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::CancelArenaSignUp()"}));
     EXPECT_FALSE(Enabled("SignArenaFrame/CancelButton"));
     EXPECT_TRUE(BarButtonsEnabled());
@@ -52,6 +52,7 @@ TEST_F(ArenaMatchTest, LeavingTheQueueGivesTheBarBackAndAFailurePutsTheHeroBack)
 }
 
 TEST_F(ArenaMatchTest, OpponentFoundOpensTheMatchEvenWithTheQueueHidden) {
+    Frame<KZ::CSignArenaFrame>(L"SignArenaFrame");
     tb.Sim().Hero().arenaFlag = true;
     tb.Publish(MSG_2012DD);
     EXPECT_TRUE(tb.Shown(L"FindBattlePlayerFrame"));
@@ -84,7 +85,7 @@ TEST_F(ArenaMatchTest, ConfirmationsInEitherOrderOpenTheChoice) {
         tb.Sim().ClearRequests();
         for (int step : c.steps) {
             if (step == 0)
-                tb.Click("FindBattlePlayerFrame/OKButton");
+                Click("FindBattlePlayerFrame/OKButton");
             else
                 tb.Publish(MSG_2012DE, step == 1 ? 0 : 1);
         }
@@ -100,11 +101,12 @@ TEST_F(ArenaMatchTest, ConfirmationsInEitherOrderOpenTheChoice) {
             EXPECT_FALSE(Enabled("FindBattlePlayerFrame/OKButton"));
             EXPECT_FALSE(Enabled("FindBattlePlayerFrame/CancelButton"));
         }
-        if (c.steps.front() == 0)
+        if (c.steps.front() == 0) {
             EXPECT_EQ(Arena().front(), "IRequestSender::AnswerArenaMatch(0)");
+        }
         if (c.steps.front() == 2) {
             EXPECT_TRUE(Visible("FindBattlePlayerFrame/CloseButton"));
-            tb.Click("FindBattlePlayerFrame/CloseButton");
+            Click("FindBattlePlayerFrame/CloseButton");
             EXPECT_FALSE(tb.Shown(L"FindBattlePlayerFrame"));
             EXPECT_TRUE(BarButtonsEnabled());
         }
@@ -115,7 +117,7 @@ TEST_F(ArenaMatchTest, ConfirmationsInEitherOrderOpenTheChoice) {
 TEST_F(ArenaMatchTest, DeclineAnswersAndGivesTheBarBack) {
     Found();
     tb.Sim().ClearRequests();
-    tb.Click("FindBattlePlayerFrame/CancelButton");
+    Click("FindBattlePlayerFrame/CancelButton");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::AnswerArenaMatch(1)"}));
     EXPECT_FALSE(tb.Shown(L"FindBattlePlayerFrame"));
     EXPECT_TRUE(BarButtonsEnabled());

@@ -76,13 +76,13 @@ TEST_F(ArenaResultTest, RematchFollowsTheOpponentsAnswer) {
     tb.Sim().ClearRequests();
     tb.Publish(MSG_2012E0);
     EXPECT_EQ(Text("ArenaResultFrame/StateText_1"), L"对手已同意再打一场");
-    tb.Click("ArenaResultFrame/Btn1");
+    Click("ArenaResultFrame/Btn1");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::AcceptArenaRematch(1,3001)"}));
     EXPECT_FALSE(Enabled("ArenaResultFrame/Btn1"));
 
     SendResult(quenby::Arena().result);
     tb.Sim().ClearRequests();
-    tb.Click("ArenaResultFrame/Btn1");
+    Click("ArenaResultFrame/Btn1");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::AskArenaRematch(3001)"}));
     SendResult(quenby::Arena().result);
     tb.Publish(MSG_2012E6);
@@ -91,7 +91,7 @@ TEST_F(ArenaResultTest, RematchFollowsTheOpponentsAnswer) {
 
     tb.Sim().ClearRequests();
     quenby::Arena().answerSignUp = false;
-    tb.Click("ArenaResultFrame/Btn2");
+    Click("ArenaResultFrame/Btn2");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::LeaveArenaRematch(3001)",
                                                  "IRequestSender::ArenaSignUp()",
                                                  "IHero::ClearArenaOpponent()"}));
@@ -104,7 +104,7 @@ TEST_F(ArenaResultTest, OpponentGoneLeavesOnlyTheLeaveButton) {
     EXPECT_FALSE(Enabled("ArenaResultFrame/Btn1"));
     EXPECT_FALSE(Enabled("ArenaResultFrame/Btn2"));
     tb.Sim().ClearRequests();
-    tb.Click("ArenaResultFrame/Btn3");
+    Click("ArenaResultFrame/Btn3");
     EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::LeaveArenaRematch(-1)",
                                                  "IHero::ClearArenaOpponent()"}));
     EXPECT_FALSE(tb.Shown(L"ArenaResultFrame"));

@@ -180,7 +180,9 @@ TEST(ScreenMode, AMaximiseAfterA1024StartMovesNothing) {
 TEST(ScreenMode, BuiltWindowsLieOnTheScreenInBothModes) {
     const wchar_t* const kWindows[] = {L"ClientBarFrame", L"CollectionFrame", L"CommonProgressFrame",
                                        L"ProgressFrame",  L"FCMFrame",        L"HelpDocFrame",
-                                       L"NpcTalkFrame"};
+                                       L"NpcTalkFrame",   L"ArenaCenterFrame", L"ArenaFrame",
+                                       L"SignArenaFrame", L"FindBattlePlayerFrame", L"ChooseArenaFrame",
+                                       L"ArenaGenralInfoFrame", L"ArenaGenralFrame", L"ArenaResultFrame"};
     CDesktop desktop(1920, 1080);
     for (const int start : {800, 1024}) {
         CTestbed tb(start == 800 ? Sized(800, 600) : Sized(1024, 768));
