@@ -13,6 +13,7 @@
 #include "quenby/SimCards.h"
 #include "quenby/Heads.h"
 #include "quenby/SimSeeInfo.h"
+#include "quenby/SimBattleExtras.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
@@ -293,6 +294,7 @@ void CGameSim::Reset() {
   ResetItems();
   ResetBattle();
   ResetBattleCommands();
+  ResetBattleExtras();
   ResetDialogs();
   ResetLettersWorld();
   ResetSheet();

@@ -256,6 +256,7 @@ bool RunSkillsScenario(const std::wstring& verb, const std::vector<std::wstring>
 bool RunMakingScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunPetsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunBattleExtrasScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -284,6 +285,7 @@ bool RunScenario(const std::wstring& text) {
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunBattleScenario(verb, args)) return true;
+  if (RunBattleExtrasScenario(verb, args)) return true;
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
   if (RunDesignsScenario(verb, args)) return true;
