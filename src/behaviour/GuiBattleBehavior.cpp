@@ -12,6 +12,7 @@
 #include "Mgr/MsgIds.h"
 #include "brunnet/Brunnet.h"
 #include "frames/bars/FuncBarFrames.h"
+#include "frames/battle/SkillNameFrame.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
 #include "behaviour/StateHelpers.h"
@@ -189,18 +190,16 @@ void CGuiBattleTurnPlayingBehavior::ShowSkillName(uint32_t caster, const wchar_t
     m_bShowing = true;
     m_nShownMs = 0;
     CWndMgr* wnd = Wnd();
-    CBaseDlg* frame = wnd ? wnd->GetDlg(L"SkillNameFrame", true) : nullptr;
+    auto* frame = wnd ? dynamic_cast<KZ::CSkillNameFrame*>(wnd->GetDlg(L"SkillNameFrame", true)) : nullptr;
     if (!frame)
         return;
-    // Over the caster's head; the name window itself is not built yet, so only its place is set.
+    frame->SetSkillName(m_skillName.c_str());
+    // Over the caster's head.
     IGameCore* core = GetGlobalGameCore();
     IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
     int32_t x = 0, y = 0;
-    if (battle && battle->GetUnitScreenPos(caster, &x, &y)) {
-        if (CEGUI::Window* root = frame->GetRootWindow())
-            root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, static_cast<float>(x)),
-                                              CEGUI::UDim(0, static_cast<float>(y + 30))));
-    }
+    if (battle && battle->GetUnitScreenPos(caster, &x, &y))
+        frame->ShowAt(x, y + 30);
     ShowModeless(L"SkillNameFrame");
 }
 

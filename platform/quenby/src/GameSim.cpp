@@ -14,6 +14,7 @@
 #include "quenby/SimCards.h"
 #include "quenby/Heads.h"
 #include "quenby/SimSeeInfo.h"
+#include "quenby/SimBattleExtras.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
@@ -297,6 +298,7 @@ void CGameSim::Reset() {
   ResetBattle();
   ResetBattleCommands();
   ResetArena();
+  ResetBattleExtras();
   ResetDialogs();
   ResetLettersWorld();
   ResetSheet();

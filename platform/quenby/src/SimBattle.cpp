@@ -21,6 +21,10 @@ std::string CommandArgs(const STRU_BATTLE_COMMAND* c) {
 class CSide final : public IBattleSide {
  public:
   explicit CSide(int32_t side) : m_side(side) {}
+  // The battle position of an index, 255 when the index is out of range.
+  uint8_t Position(int32_t index) const {
+    return index < 0 || index > 127 ? 255 : static_cast<uint8_t>(index | (m_side ? 0x80 : 0));
+  }
   int32_t GetCount() const override { return m_side ? g_battle.enemyCount : g_battle.ownCount; }
   uint32_t GetUnitId(int32_t index) const override {
     if (index < 0 || index > 127) return 0xFFFFFFFFu;
@@ -42,6 +46,11 @@ class CSide final : public IBattleSide {
     auto it = g_battle.statuses.find({m_side, index});
     return it == g_battle.statuses.end() ? nullptr : &it->second;
   }
+  const wchar_t* GetUnitName(int32_t index) const override {
+    auto it = g_battle.unitNames.find(Position(index));
+    return it == g_battle.unitNames.end() ? nullptr : it->second.c_str();
+  }
+  bool HasCommand(int32_t index) const override { return g_battle.commandsGiven.count(Position(index)) != 0; }
 
  private:
   int32_t m_side;
@@ -139,7 +148,13 @@ class CBattleMgr final : public IBattleMgr {
   }
   const wchar_t* GetEffectName(uint16_t effectId) const override {
     auto it = g_battle.effectNames.find(effectId);
-    return it == g_battle.effectNames.end() ? nullptr : it->second.c_str();
+    if (it != g_battle.effectNames.end()) return it->second.c_str();
+    const STRU_POSITION_EFFECT* effect = GetPositionEffect(effectId);
+    return effect ? effect->name.c_str() : nullptr;
+  }
+  const STRU_POSITION_EFFECT* GetPositionEffect(uint16_t effectId) const override {
+    auto it = g_battle.positionEffects.find(effectId);
+    return it == g_battle.positionEffects.end() ? nullptr : &it->second;
   }
   const uint16_t* GetBattleFlags() const override {
     m_flags = static_cast<uint16_t>(BattleCommands().barredFlags | g_battle.modeFlags);
@@ -169,7 +184,10 @@ CBattleMgr& Mgr() {
   return mgr;
 }
 
-void Phase(uint32_t n) { Sim().Publish(kBattlePhaseMsg, 0, n); }
+void Phase(uint32_t n) {
+  g_battle.phase = static_cast<int32_t>(n);
+  Sim().Publish(kBattlePhaseMsg, 0, n);
+}
 
 }  // namespace
 
@@ -181,6 +199,7 @@ const IBattleSkill* FindSimBattleSkill(EBattleSkillSource source, uint32_t key) 
   return it == g_battle.skills.end() ? nullptr : &it->second;
 }
 
+int32_t CSimStateExt::GetBattlePhase() const { return g_battle.phase; }
 IBattleMgr* CSimCoreExt::GetBattleMgr() { return g_battle.present ? &Mgr() : nullptr; }
 int32_t CSimHeroExt::GetBattlePetId() const { return g_battle.heroBattlePetId; }
 bool CSimHeroExt::HasExtraUnits() const { return g_battle.extraUnits; }

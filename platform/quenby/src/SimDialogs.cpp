@@ -262,6 +262,7 @@ bool RunLettersScenario(const std::wstring& verb, const std::vector<std::wstring
 bool RunReformScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunItemCraftScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunArenaScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunBattleExtrasScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -294,6 +295,7 @@ bool RunScenario(const std::wstring& text) {
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunBattleScenario(verb, args)) return true;
   if (RunArenaScenario(verb, args)) return true;
+  if (RunBattleExtrasScenario(verb, args)) return true;
   if (RunMenusScenario(verb, args)) return true;
   if (RunTipScenario(verb, args)) return true;
   if (RunDesignsScenario(verb, args)) return true;

@@ -13,6 +13,7 @@
 #include "quenby/SimNotices.h"
 #include "quenby/SimItems.h"
 #include "quenby/SimBattle.h"
+#include "quenby/SimBattleExtras.h"
 #include "quenby/SimSeeInfo.h"
 #include "quenby/SimStore.h"
 #include "quenby/SimTeam.h"
@@ -487,6 +488,11 @@ class CWorldObjects final : public IPlayerMgr,
   bool IsExitPending() const override { return g_world.exitPending; }
   bool IsTaskTraceOn() const override { return g_world.taskTraceOn; }
   uint8_t GetBattleTipSetting() const override { return g_world.battleTipSetting; }
+  bool GetTargetFlag() const override { return BattleExtras().targetFlag; }
+  void SetTargetFlag(bool on) override {
+    Sim().Record("ISettings::SetTargetFlag", {Arg(on ? 1 : 0)});
+    BattleExtras().targetFlag = on;
+  }
   // IBagMgr
   IBag* GetBag(int32_t bagId) override {
     if (g_world.bags.find(bagId) == g_world.bags.end() && !BagItems().bagSizes.count(bagId) && BagCount(bagId) == 0)

@@ -20,6 +20,7 @@ class CSimStateExt : public IGameStateMgr {
   uint8_t QueryPermission(int32_t action) const override;
   bool CanGoHome() const override;
   int32_t GetStep() const override;
+  int32_t GetBattlePhase() const override;  // SimBattle.cpp
 };
 
 class CSimHeroExt : public IHero {
@@ -76,6 +77,10 @@ class CSimHeroExt : public IHero {
   uint8_t GetGeneralId(uint8_t index) const override;
   uint32_t GetGeneralUnitId(uint8_t index) const override;
   uint8_t GetFormTemplateId() const override;
+  void SelectFormGeneral(uint8_t generalId) override;           // SimBattleExtras.cpp
+  void LeaveSpectating() override;                               // SimBattleExtras.cpp
+  uint32_t GetDuelRequesterId() const override;                  // SimBattleExtras.cpp
+  void AnswerDuel(int32_t kind, uint32_t answer) override;       // SimBattleExtras.cpp
   const STRU_ARENA_OPPONENT* GetArenaOpponent() const override;
   uint8_t GetOpponentGeneral(uint8_t index) const override;  // SimArena.cpp
   void ClearArenaOpponent() override;
@@ -416,6 +421,7 @@ class CSimCoreExt : public IGameCore {
   ICollectionMgr* GetCollectionMgr() override;
   IBazaarMgr* GetBazaarMgr() override;
   IBattleMgr* GetBattleMgr() override;
+  IPrisonMgr* GetPrisonMgr() override;  // SimBattleExtras.cpp
   INpcMgr* GetNpcMgr() override;
   IActivityMgr* GetActivityMgr() override;
   IGmNoticeStore* GetGmNoticeStore() override;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "wnd/BaseDlg.h"
+#include "frames/battle/DuelFrame.h"
 #include "wnd/FrameRegistryTable.h"
 
 namespace CEGUI {
@@ -98,12 +99,6 @@ private:
     CEGUI::Window* m_pLv = nullptr;
     CEGUI::Window* m_pPetLv = nullptr;
     CEGUI::Window* m_pIncButton[3] = {};  // 1 the pet's points, 2 the hero's points, 3 level-up
-};
-
-// "DuelFrame" until the duel window is built: the head bars fill its requester's name.
-class CDuelFrame : public CPlaceholderFrame {
-public:
-    wchar_t m_szRequester[13] = {};
 };
 
 }  // namespace KZ

@@ -9,7 +9,6 @@
 
 void RegisterHeadsFrames(CFrameRegistry& registry) {
     registry.Register(L"HeadFrame", &MakeFrame<KZ::CHeadFrame>);
-    registry.Register(L"DuelFrame", &MakeFrame<KZ::CDuelFrame>);
     registry.Register(L"RollFrame", &MakeFrame<KZ::CRollFrame>);
     registry.Register(L"TopFrame", &MakeFrame<KZ::CTopFrame>);
     registry.Register(L"SeeInfoFrame", &MakeFrame<KZ::CSeeInfoFrame>);

@@ -126,6 +126,42 @@ struct STRU_BATTLE_STATUS {
   int32_t startRound = 0;
   int32_t length = 0;
   std::wstring name;
+  std::wstring description;
+  std::wstring iconFile;
+  int32_t iconRect[4] = {0, 0, 0, 0};  // left, top, right, bottom in the icon file
+};
+
+// A formation position's effect: its name and its icon, the index-th 32-pixel square of the file
+// read eight to a row.
+struct STRU_POSITION_EFFECT {
+  std::wstring name;
+  std::wstring iconFile;
+  int32_t iconIndex = 0;
+};
+
+// The figures of a running contest as the game logic hands them over with 0x200CDC; either list
+// may be shorter than the window expects.
+struct STRU_CONTEST_INFO {
+  std::vector<int32_t> first;
+  std::vector<int32_t> second;
+};
+
+// A player held prisoner: id, name and the detention time left (the game logic's unit).
+struct STRU_PRISONER_INFO {
+  uint32_t id = 0;
+  std::wstring name;
+  uint32_t remaining = 0;
+};
+
+class IPrisonMgr {
+ public:
+  // The prisoners in the game logic's order (null: no list).
+  virtual const std::vector<STRU_PRISONER_INFO>* GetPrisoners() const = 0;
+  // Asks to rescue a prisoner; the changed list comes back with 0x2010E4.
+  virtual void Rescue(uint32_t prisonerId) = 0;
+
+ protected:
+  virtual ~IPrisonMgr() = default;
 };
 
 // A formation's effect per column (0xFFFF: none).
@@ -165,6 +201,9 @@ class IBattleSide {
   virtual uint8_t GetFormation() const = 0;  // 255: none
   // The statuses of the unit at an index (0 to 127), null when it has none.
   virtual const std::vector<STRU_BATTLE_STATUS>* GetStatusList(int32_t index) const = 0;
+  // The unit's name at an index (null: none) and whether its command of the turn is given.
+  virtual const wchar_t* GetUnitName(int32_t index) const = 0;
+  virtual bool HasCommand(int32_t index) const = 0;
 
  protected:
   virtual ~IBattleSide() = default;
@@ -200,6 +239,8 @@ class IBattleMgr {
   // The game data's formation table and the names of the skill effects it refers to.
   virtual const STRU_FORMATION_RECORD* GetFormationRecord(uint8_t formation) const = 0;
   virtual const wchar_t* GetEffectName(uint16_t effectId) const = 0;
+  // The whole record of a formation position's effect (null: none).
+  virtual const STRU_POSITION_EFFECT* GetPositionEffect(uint16_t effectId) const = 0;
   // The 16-bit word of barred commands (0x80 escape, 0x100 skills, 0x200 items, 0x400 stunts; mask
   // 0x3C equal to 0x14: the hero only watches); its low byte is GetModeFlags.
   virtual const uint16_t* GetBattleFlags() const = 0;

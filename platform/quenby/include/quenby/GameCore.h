@@ -73,6 +73,8 @@ class IGameStateMgr {
   virtual bool CanGoHome() const = 0;
   // The step within the current game state (14: the session's walking step).
   virtual int32_t GetStep() const = 0;
+  // The phase of the running battle (4 begin ... 9 acting, 10 turn end, 11 end).
+  virtual int32_t GetBattlePhase() const = 0;
 
  protected:
   virtual ~IGameStateMgr() = default;
@@ -428,6 +430,12 @@ class IHero {
   virtual uint8_t GetGeneralId(uint8_t index) const = 0;
   virtual uint32_t GetGeneralUnitId(uint8_t index) const = 0;
   virtual uint8_t GetFormTemplateId() const = 0;
+  // Takes the form of a general (his id) in battle; a watching hero leaves the battle.
+  virtual void SelectFormGeneral(uint8_t generalId) = 0;
+  virtual void LeaveSpectating() = 0;
+  // The duel request waiting: who asked, and the answer (0x80000000 accept, 0 refuse).
+  virtual uint32_t GetDuelRequesterId() const = 0;
+  virtual void AnswerDuel(int32_t kind, uint32_t answer) = 0;
   virtual const STRU_ARENA_OPPONENT* GetArenaOpponent() const = 0;
   // The arena opponent's first or second general (0: none), and forgetting the opponent.
   virtual uint8_t GetOpponentGeneral(uint8_t index) const = 0;
@@ -889,6 +897,7 @@ class IGameCore {
   virtual ICollectionMgr* GetCollectionMgr() = 0;
   virtual IBazaarMgr* GetBazaarMgr() = 0;
   virtual IBattleMgr* GetBattleMgr() = 0;  // null outside a battle's game logic
+  virtual IPrisonMgr* GetPrisonMgr() = 0;  // null: no prison here
   virtual INpcMgr* GetNpcMgr() = 0;
   virtual IActivityMgr* GetActivityMgr() = 0;
   virtual IGmNoticeStore* GetGmNoticeStore() = 0;

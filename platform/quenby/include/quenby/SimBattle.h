@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,11 @@ struct SimBattle {
   std::map<std::pair<int32_t, int32_t>, std::vector<STRU_BATTLE_STATUS>> statuses;
   std::map<uint8_t, STRU_FORMATION_RECORD> formations;
   std::map<uint16_t, std::wstring> effectNames;
+  std::map<uint16_t, STRU_POSITION_EFFECT> positionEffects;
+  int32_t phase = 0;  // the last phase announced
+  // Units' names and the units whose command of the turn is given, by battle position.
+  std::map<uint8_t, std::wstring> unitNames;
+  std::set<uint8_t> commandsGiven;
   bool heroCommandGiven = false, petCommandGiven = false;
   int32_t petId = -1;
   int32_t heroBattlePetId = -1;

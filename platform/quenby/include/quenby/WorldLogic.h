@@ -726,6 +726,9 @@ class ISettings {
   virtual bool IsTaskTraceOn() const = 0;
   // 0 when the units' tooltips are switched off in battle.
   virtual uint8_t GetBattleTipSetting() const = 0;
+  // The battle's display switch the spectator bar toggles.
+  virtual bool GetTargetFlag() const = 0;
+  virtual void SetTargetFlag(bool on) = 0;
 
  protected:
   virtual ~ISettings() = default;

@@ -1,0 +1,41 @@
+#pragma once
+// "SpectatorFrame": the bar of a battle's spectator: leave the watched battle, open the battle
+// information, switch the battle's display flag, and open the items used on the hero.
+#include <cstdint>
+
+#include "wnd/BaseDlg.h"
+
+namespace KZ {
+
+class CSpectatorFrame : public CBaseDlg {
+public:
+    void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
+    void SetPublisher(IMessagePublisher* publisher) override;
+    bool Create(const wchar_t* layoutName) override;
+    void ClampToScreen() override { Refresh(); }
+
+    void Refresh();
+    bool OnExitClick(const CEGUI::EventArgs& args);
+    bool OnWarSituationClick(const CEGUI::EventArgs& args);
+    bool OnHideClick(const CEGUI::EventArgs& args);
+    bool OnBloodClick(const CEGUI::EventArgs& args);
+
+private:
+    void ShowTargetLabel();
+
+    CEGUI::Window* m_pExit = nullptr;
+    CEGUI::Window* m_pTarget = nullptr;
+};
+
+// The window for using items on a unit ("PetItemFrame") takes the player its items go to and its
+// mode (2: items used on that player) before it is shown; the frame registered under that name
+// implements this.
+class IItemTargetFrame {
+public:
+    virtual void SetItemTarget(uint32_t playerId, uint8_t mode) = 0;
+
+protected:
+    virtual ~IItemTargetFrame() = default;
+};
+
+}  // namespace KZ
