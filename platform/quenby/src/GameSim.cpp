@@ -15,6 +15,7 @@
 #include "quenby/Heads.h"
 #include "quenby/SimSeeInfo.h"
 #include "quenby/SimBattleExtras.h"
+#include "quenby/SimArena.h"
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
