@@ -79,8 +79,9 @@ protected:
     void PressTab(const std::string& tabControl, const std::string& pane) {
         CEGUI::Window* button = TabButtonOf(tabControl, pane);
         ASSERT_NE(button, nullptr) << pane;
-        wendrel::CWindowRegistry::Instance().Register("Test/TabButton", button);
-        tb.Click("Test/TabButton");
+        CEGUI::MouseEventArgs args(button);
+        args.button = CEGUI::LeftButton;
+        button->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
     }
 
     CTestbed tb;

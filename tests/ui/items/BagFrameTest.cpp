@@ -342,6 +342,7 @@ TEST_F(BagMoveTest, PickUpSplitAndPageDrops) {
     EXPECT_EQ(Pickup().kind, 4u);
     // The part dropped on page 1's tab button goes to its first empty slot.
     tb.Sim().ClearRequests();
+    tb.Wnd().HideFrameByName(L"TooltipsFrame");
     PressTab("PlayerItemFrame/TabCtrl", "PlayerItemFrame/Page1");
     EXPECT_TRUE(Requested("IRequestSender::MoveItemCount(2,1,2,20,4,0)"));
     EXPECT_TRUE(Pending(2, 20));
@@ -379,9 +380,11 @@ TEST_F(BagMoveTest, PageTabDropsStackOnlyWhatMayStackAndOnlyOnTheButtons) {
         pane->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
         EXPECT_FALSE(Requested("IRequestSender::MoveItem(2,1,2,21,0)"));
         EXPECT_FALSE(Requested("IRequestSender::MergeItem(2,1,2,20,3,0)"));
+        tb.Wnd().HideFrameByName(L"TooltipsFrame");
         PressTab("PlayerItemFrame/TabCtrl", "PlayerItemFrame/Page1");
         EXPECT_TRUE(Requested(c.request)) << c.carriedBound << c.targetBound;
         tb.Wnd().GetPickupCtrl()->GetPickupInfo() = CEGUI::STRU_PICKUP_INFO{};
+        tb.Wnd().GetPickupCtrl()->setVisible(false);
         Bag()->SelectPage(0);
     }
 }

@@ -63,14 +63,18 @@ protected:
         Pickup().kind = kind;
         Pickup().count = 1;
     }
-    void Press(const std::string& path) {
-        tb.Click("PlayerItemFrame/Title");
-        tb.Click(path);
+    // A press as the toolkit delivers it to the window (OK buttons also get their click).
+    void Fire(const std::string& path, CEGUI::MouseButton button) {
+        CEGUI::Window* window = tb.Window(path);
+        ASSERT_NE(window, nullptr) << path;
+        CEGUI::MouseEventArgs args(window);
+        args.button = button;
+        window->fireEvent(CEGUI::Window::EventMouseButtonDown, args);
+        if (path.size() > 3 && path.compare(path.size() - 3, 3, "/OK") == 0)
+            window->fireEvent(CEGUI::Window::EventMouseClick, args);
     }
-    void RightPress(const std::string& path) {
-        tb.RightClick("PlayerItemFrame/Title");
-        tb.RightClick(path);
-    }
+    void Press(const std::string& path) { Fire(path, CEGUI::LeftButton); }
+    void RightPress(const std::string& path) { Fire(path, CEGUI::RightButton); }
 };
 
 // ---- decomposition ----
@@ -101,7 +105,7 @@ TEST_F(DecomTest, AHandedOverItemIsHeldAndBrokenDownOnlyAfterOk) {
     Seconds(3);
     EXPECT_FALSE(Decom()->IsRunning());
     EXPECT_EQ(OperationRequests(), 0u);
-    tb.Click("DecomFrame/OK");
+    Press("DecomFrame/OK");
     EXPECT_TRUE(Decom()->IsRunning());
     Seconds(3);
     EXPECT_TRUE(Requested("IHero::RequestItemOperation(5,2:3x1#201703,0,0)"));
@@ -121,7 +125,7 @@ TEST_F(DecomTest, AHandedOverItemIsHeldAndBrokenDownOnlyAfterOk) {
 TEST_F(DecomTest, OnlyThePlacedItemIsSentWhenTheRequestIsDue) {
     Equipment(2, 3, 201703);
     HandOver(3);
-    tb.Click("DecomFrame/OK");
+    Press("DecomFrame/OK");
     // Another piece of equipment takes the slot during the progress: it is not destroyed.
     Equipment(2, 3, 209999);
     Seconds(3);
@@ -157,7 +161,7 @@ TEST_F(DecomTest, OkRefusals) {
         for (int32_t s = 0; s < 3 && c.full; ++s)
             Put(2, s, 5);
         const size_t hints = tb.Hints().size();
-        tb.Click("DecomFrame/OK");
+        Press("DecomFrame/OK");
         EXPECT_EQ(tb.Hints().size() > hints ? LastHint() : L"", c.hint) << c.name;
         EXPECT_EQ(tb.Shown(L"DecomFrame"), !c.closed) << c.name;
         EXPECT_EQ(Decom()->IsRunning(), !c.closed) << c.name;
@@ -328,10 +332,10 @@ TEST_F(InsetTest, OkSendsTheGemsWithTheirSocketMap) {
     Place(2, 5, 3);
     // A gem serving lower equipment stops silently.
     quenby::BagItems().items[{2, 5}].gemLevel = 20;
-    tb.Click("InsetFrame/OK");
+    Press("InsetFrame/OK");
     EXPECT_EQ(OperationRequests(), 0u);
     quenby::BagItems().items[{2, 5}].gemLevel = 40;
-    tb.Click("InsetFrame/OK");
+    Press("InsetFrame/OK");
     // Gem windows 2 and 3 go to sockets 1 and 2: the map 1, 2, none in the low three bytes.
     EXPECT_TRUE(Requested("IHero::RequestItemOperation(1,2:0x1#201301,2:4x1#340201,2:5x1#340301,16712193,0)"));
     EXPECT_EQ(Inset()->GetSocketMap(), (std::array<uint8_t, 3>{{1, 2, 0xFF}}));
@@ -351,7 +355,7 @@ TEST_F(InsetTest, ReplacingAnInlaidGemAsksFirst) {
     OpenInset();
     Place(2, 0, 0);
     Place(2, 4, 1);
-    tb.Click("InsetFrame/OK");
+    Press("InsetFrame/OK");
     EXPECT_TRUE(tb.Shown(L"MessageFrame"));
     EXPECT_EQ(OperationRequests(), 0u);
     // Cancel gives the gem back and sends nothing.
@@ -361,7 +365,7 @@ TEST_F(InsetTest, ReplacingAnInlaidGemAsksFirst) {
     EXPECT_TRUE(Held(2, 0));
     // OK carries the inlay out.
     Place(2, 4, 1);
-    tb.Click("InsetFrame/OK");
+    Press("InsetFrame/OK");
     tb.Click("MessageFrame/OKButton");
     EXPECT_TRUE(Requested("IHero::RequestItemOperation(1,2:0x1#201301,2:4x1#340102,16776960,0)"));
 }
@@ -376,10 +380,10 @@ TEST_F(InsetTest, PreSendChecksAndHiddenMessages) {
     quenby::PublishItemOpResult(static_cast<int32_t>(0x80000000u), 1, 7101);
     EXPECT_TRUE(Held(2, 0));
     tb.Wnd().ShowFrame(L"InsetFrame", true, true);
-    tb.Click("InsetFrame/OK");  // no gem
+    Press("InsetFrame/OK");  // no gem
     EXPECT_EQ(LastHint(), L"7040");
     Place(2, 4, 1);
-    tb.Click("InsetFrame/OK");
+    Press("InsetFrame/OK");
     EXPECT_EQ(LastHint(), L"7042");
     EXPECT_EQ(OperationRequests(), 0u);
 }
