@@ -60,6 +60,10 @@ void CGuiScrollMsg::CreateWindows(CEGUI::Window* cover) {
     m_pRoot->show();
     m_pRoot->setID(m_dwId);
     m_pText = LookupGuiWindow(prefix + "ScrollMsgFrame/Msg");
+    // A press goes through the notice to the strip, which finds the notice under the cursor.
+    m_pRoot->setMousePassThroughEnabled(true);
+    if (m_pText)
+        m_pText->setMousePassThroughEnabled(true);
     if (cover)
         cover->addChild(m_pRoot);
 }
@@ -315,6 +319,15 @@ bool CGuiScrollMsgMgr::OnCoverPressed(const CEGUI::EventArgs& args) {
     const auto& windowArgs = static_cast<const CEGUI::WindowEventArgs&>(args);
     if (windowArgs.window && windowArgs.window != m_pCover)
         return OnMessagePressed(args);
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (!mouse)
+        return true;
+    for (CGuiScrollMsg* msg : m_running)
+        if (msg && msg->m_pRoot && msg->m_pRoot->isEffectiveVisible() &&
+            msg->m_pRoot->getUnclippedOuterRect().get().isPointInRect(mouse->position)) {
+            CEGUI::WindowEventArgs pressed(msg->m_pRoot);
+            return OnMessagePressed(pressed);
+        }
     return true;
 }
 

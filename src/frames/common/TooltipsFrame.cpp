@@ -396,8 +396,9 @@ void CTooltipsFrame::ShowItemDescTip(IItem* item, float x, float y) {
 void CTooltipsFrame::ShowItemDescTip(IItemData* data, float x, float y) {
     if (!data)
         return;
-    // A template carries no instance record, so it names no design of its own.
+    // A template carries no instance record, so it names no design of its own: nothing to ask for.
     const uint32_t key[2] = {0, 0};
+    m_lastKey[0] = m_lastKey[1] = 0;
     ShowDrawingTip(data->GetName() ? data->GetName() : L"", key,
                    data->GetDescription() ? data->GetDescription() : L"", x, y);
 }

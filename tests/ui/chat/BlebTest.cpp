@@ -195,8 +195,9 @@ TEST_F(BlebTest, APublishedUnitLineBubblesOverTheHeroOrAKnownPlayer) {
         tb.Publish(0x200AD6, reinterpret_cast<uintptr_t>(&record), c.withRuns ? reinterpret_cast<uintptr_t>(&rich) : 0);
         const auto shown = Chat().GetBlebs(c.unit);
         ASSERT_EQ(shown.size(), c.bubble ? 1u : 0u);
-        if (c.bubble)
+        if (c.bubble) {
             EXPECT_EQ(shown[0]->GetContent()->StreamOut(), L"大家好");
+        }
     }
 }
 

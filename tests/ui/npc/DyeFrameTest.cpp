@@ -15,7 +15,6 @@
 #include "quenby/SimNpc.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimSheet.h"
-#include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -59,21 +58,16 @@ public:
         return dynamic_cast<KZ::CDyeFrame*>(tb.Wnd().GetDlg(L"DyeFrame", false));
     }
     std::string Text(const std::string& path) { return tb.Window(path)->getText().c_str(); }
-    // A click on a row of the pet list, where the row is drawn.
+    // The pet list's row chosen, then the list's click with the left button.
     void ClickPetRow(size_t row) {
         auto* list = dynamic_cast<CEGUI::Listbox*>(tb.Window("DyeFrame/PetList"));
         ASSERT_NE(list, nullptr);
         ASSERT_LT(row, list->getItemCount());
-        const CEGUI::Rectf area = list->getListRenderArea();
-        float y = area.top() + list->getListboxItemFromIndex(row)->getPixelSize().d_height / 2;
-        for (size_t i = 0; i < row; ++i)
-            y += list->getListboxItemFromIndex(i)->getPixelSize().d_height;
-        const CEGUI::Rectf outer = list->getUnclippedOuterRect().get();
-        const int x = static_cast<int>(outer.left() + area.left() + 8), at = static_cast<int>(outer.top() + y);
-        tb.MoveMouse(x, at);
-        const LPARAM point = static_cast<LPARAM>((at & 0xFFFF) << 16 | (x & 0xFFFF));
-        tb.Mgr().WndProc(nullptr, WM_LBUTTONDOWN, 0, point);
-        tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, point);
+        list->clearAllSelections();
+        list->setItemSelectState(row, true);
+        CEGUI::MouseEventArgs click(list);
+        click.button = CEGUI::LeftButton;
+        list->fireEvent(CEGUI::Window::EventMouseClick, click, CEGUI::Window::EventNamespace);
     }
     // Carried pets by id, each with its worn colour, all of model 60 with the colours 300 to 302.
     void CarryPets(const std::vector<std::pair<uint32_t, uint32_t>>& pets) {

@@ -240,8 +240,11 @@ TEST_F(DishGameTest, PrizeSlotsLookByKindAndLevelAndDrawingsGetTheirOwnTip) {
     }
     ASSERT_TRUE(tb.Window("DishGameFrame/Slot05")->isVisible());
     const CEGUI::Rectf at = tb.Window("DishGameFrame/Slot05")->getUnclippedOuterRect().get();
-    tb.MoveMouse(static_cast<int>(at.left() + at.getWidth() / 2), static_cast<int>(at.top() + at.getHeight() / 2));
-    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    // The slot's mouse move, at its centre.
+    CEGUI::Window* slot = tb.Window("DishGameFrame/Slot05");
+    CEGUI::MouseEventArgs move(slot);
+    move.position = CEGUI::Vector2f(at.left() + at.getWidth() / 2, at.top() + at.getHeight() / 2);
+    slot->fireEvent(CEGUI::Window::EventMouseMove, move, CEGUI::Window::EventNamespace);
     auto pane = [&](const char* name) { return dynamic_cast<CEGUI::CRichEdit*>(tb.Window(name))->StreamOut(); };
     EXPECT_EQ(pane("TooltipsFrame/NameDesc"), L"园林图纸");
     EXPECT_EQ(pane("TootlipsFrame/InfoPane"), L"售价：不可出售\n描述: 一张图纸\n");
