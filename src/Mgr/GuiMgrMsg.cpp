@@ -284,7 +284,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         return;
     case 0xA9D:
     case 0xA9F:
-        fetch(L"GuideMapFrame");
+        if (auto* map = dynamic_cast<KZ::CGuideMapFrame*>(fetch(L"GuideMapFrame")))
+            map->SetMapId(0);
         ShowResultHint(w);
         return;
     case 0x200A74:

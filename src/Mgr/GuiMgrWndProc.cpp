@@ -1,5 +1,6 @@
 #include <CEGUI/CEGUI.h>
 
+#include "frames/team/GuideMapFrame.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "frames/heads/SeeInfoFrame.h"
 #include "frames/login/ExitGameFrame.h"
@@ -231,7 +232,8 @@ bool CGuiMgr::IsModeChangeGuarded() {
 
 void CGuiMgr::SetScreenMode(int32_t mode) {
     if (m_pWndMgr && m_pWndMgr->HasFrame(L"GuideMapFrame"))
-        m_pWndMgr->GetDlg(L"GuideMapFrame", false);
+        if (auto* map = dynamic_cast<KZ::CGuideMapFrame*>(m_pWndMgr->GetDlg(L"GuideMapFrame", false)))
+            map->SetMapId(0);  // the next estate view starts its overview afresh
     IOptionStore* options = GetGlobalGameCore()->GetOptionStore();
     if (mode == 1 && (GetSystemMetrics(SM_CXSCREEN) <= 1024 || GetSystemMetrics(SM_CYSCREEN) <= 768)) {
         if (m_pHintMgr)

@@ -1,3 +1,4 @@
+#include "frames/team/GuideMapFrame.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/making/MakingFrames.h"
 
@@ -130,6 +131,11 @@ void CGuiStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
         FillDefaultUpdateList(mgr);
     }
 
+    // In an estate the map library's overview follows the shown guide map.
+    if (KZ::CGuideMapFrame* map = KZ::CGuideMapFrame::ShownInstance())
+        if (IHero* hero = GetGlobalGameCore()->GetHero())
+            if (hero->IsInOwnHome() || hero->IsInOtherHome() || hero->IsInGuildHome() || hero->IsInHomeInstance())
+                map->SyncMapView();
     if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
         heads->UpdateHeadImages();
 }

@@ -127,7 +127,11 @@ void SceneToPicture(int32_t sceneX, int32_t sceneY, float scale, int32_t left, i
     *y = static_cast<int32_t>(std::trunc(static_cast<float>(sceneY - top) * scale));
 }
 
+CGuideMapFrame* CGuideMapFrame::s_pShown = nullptr;
+
 CGuideMapFrame::~CGuideMapFrame() {
+    if (s_pShown == this)
+        s_pShown = nullptr;
     for (auto& entry : m_signs)
         entry.second->Release();
     m_signs.clear();
@@ -251,6 +255,7 @@ void CGuideMapFrame::ClampToScreen() {
         return;
     if (m_pGuiMgr)
         m_pGuiMgr->AddUpdateDlg(this);
+    s_pShown = this;
     uint32_t width = 800, height = 600;
     if (m_pGuiMgr)
         m_pGuiMgr->GetScreenSize(&width, &height);
@@ -930,6 +935,8 @@ bool CGuideMapFrame::OnClose(const CEGUI::EventArgs&) {
 
 bool CGuideMapFrame::OnHidden(const CEGUI::EventArgs& args) {
     CBaseDlg::OnHidden(args);
+    if (s_pShown == this)
+        s_pShown = nullptr;
     if (!m_bCreated)
         return false;
     if (m_pWndMgr && m_pWndMgr->HasFrame(L"NpcSearchFrame"))
@@ -946,6 +953,8 @@ bool CGuideMapFrame::OnHidden(const CEGUI::EventArgs& args) {
 }
 
 void CGuideMapFrame::Reset() {
+    if (s_pShown == this)
+        s_pShown = nullptr;
     DestroyRunTimeSigns();
     m_pHeroSign = m_pFlagSign = nullptr;
     m_pMap = m_pMap1 = nullptr;

@@ -50,6 +50,8 @@ public:
     bool OpenNpcSearch(const CEGUI::EventArgs& args);
     // Every frame in an estate while shown: the overview follows the window.
     bool SyncMapView();
+    // The guide map while it is shown (the state behaviours' per-frame sync), else null.
+    static CGuideMapFrame* ShownInstance() { return s_pShown; }
     // The closed-by-Tab flag: the map button in an estate only clears it.
     bool TakeOneShot() {
         const bool was = m_bOneShot;
@@ -136,6 +138,7 @@ private:
     // the map changes and when the window closes, so none outlive their map.
     std::set<std::string> m_runTimeSigns;
     int32_t m_nSignsMapId = 0;
+    static CGuideMapFrame* s_pShown;
 };
 
 }  // namespace KZ

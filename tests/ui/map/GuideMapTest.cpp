@@ -205,3 +205,37 @@ TEST_F(GuideMapTest, TheWorldViewShowsTheWeatherAndASlotOpensItsMap) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GuideMapTest, InAnEstateItFramesTheOverviewAndTabOnlyClosesIt) {
+    quenby::World().inOwnHome = true;
+    tolvane::AddMap(600, L"家园", 2048, 1024);
+    GetGlobalMapMgr()->ChangeMap(600, 0);
+    KZ::CGuideMapFrame* map = Open();
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(tolvane::Overview().shown, 1);
+    EXPECT_EQ(tolvane::Overview().freshStarts, 1);
+    EXPECT_FLOAT_EQ(tolvane::Overview().zoom, 1.6f);  // wider than 800
+    EXPECT_FALSE(tb.Window("GuildMapFrame/FindButton")->isVisible());
+    // The overview follows the window every frame.
+    tb.Window("GuideMapFrame")->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 100), CEGUI::UDim(0, 50)));
+    tb.Tick();
+    EXPECT_EQ(tolvane::Overview().x, 110);
+    EXPECT_EQ(tolvane::Overview().y, 80);
+    // Shown again on the same estate, the overview is not started afresh.
+    tb.Wnd().ShowFrame(L"GuideMapFrame", false, true);
+    Open();
+    EXPECT_EQ(tolvane::Overview().freshStarts, 1);
+    // Tab closes it and leaves the flag the map button takes.
+    tb.Window("GuideMapFrame")->activate();
+    CEGUI::KeyEventArgs tab(tb.Window("GuideMapFrame"));
+    tab.scancode = CEGUI::Key::Tab;
+    tb.Window("GuideMapFrame")->fireEvent(CEGUI::Window::EventKeyDown, tab, CEGUI::Window::EventNamespace);
+    EXPECT_FALSE(tb.Shown(L"GuideMapFrame"));
+    EXPECT_EQ(tolvane::Overview().shown, 0);
+    EXPECT_TRUE(map->TakeOneShot());
+    EXPECT_FALSE(map->TakeOneShot());
+}
+
+}  // namespace
