@@ -4,6 +4,7 @@
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "Mgr/MsgIds.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/social/MentorFrames.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -27,6 +28,10 @@ void CNpcTalkFrame::EndTalk(bool) {
         npc->EndTalk();
     if (m_pWndMgr)
         m_pWndMgr->HideFrameByName(L"NpcTalkFrame");
+    // A hero waiting in the arena queue sees it again.
+    IHero* hero = core ? core->GetHero() : nullptr;
+    if (hero && hero->GetArenaFlag() && m_pPublisher)
+        m_pPublisher->Send(MSG_2012E7, 0, 0, 0, 0);
 }
 
 void EndNpcTalk() {

@@ -6,6 +6,7 @@
 #include "Mgr/MsgIds.h"
 #include "frames/arena/ArenaQueueFrames.h"
 #include "frames/arena/ChooseArenaFrame.h"
+#include "frames/common/PlaceholderFrames.h"
 
 namespace {
 
@@ -49,6 +50,17 @@ TEST_F(ArenaMatchTest, LeavingTheQueueGivesTheBarBackAndAFailurePutsTheHeroBack)
     tb.Publish(MSG_2012D9);
     EXPECT_FALSE(tb.Shown(L"SignArenaFrame"));
     EXPECT_TRUE(Enabled("SignArenaFrame/CancelButton"));
+}
+
+// An NPC dialogue ending while the hero is signed up shows the queue again; otherwise not.
+TEST_F(ArenaMatchTest, EndingAnNpcTalkShowsTheQueueAgainWhileSignedUp) {
+    auto* talk = Frame<KZ::CNpcTalkFrame>(L"NpcTalkFrame");
+    ASSERT_NE(talk, nullptr);
+    for (bool signedUp : {false, true}) {
+        tb.Sim().Hero().arenaFlag = signedUp;
+        talk->EndTalk(true);
+        EXPECT_EQ(tb.Shown(L"SignArenaFrame"), signedUp);
+    }
 }
 
 TEST_F(ArenaMatchTest, OpponentFoundOpensTheMatchEvenWithTheQueueHidden) {
