@@ -53,12 +53,6 @@ void CSimRequestExt::MovePet(int32_t petId, int32_t direction, int32_t roomId, i
   Sim().Publish(kPetMoved, pets.moveResult, 0);
 }
 
-const STRU_MOUNT_INFO* CSimHeroExt::GetMountAt(int32_t index) const {
-  const auto& mounts = Sheet().mounts;
-  if (index < 0 || static_cast<size_t>(index) >= mounts.size()) return nullptr;
-  return &std::next(mounts.begin(), index)->second;
-}
-
 void CSimRequestExt::UseItemOnMount(int32_t mountId, int32_t bagPos) {
   Sim().Record("IRequestSender::UseItemOnMount", {Arg(mountId), Arg(bagPos)});
   if (!Pets().answer) return;

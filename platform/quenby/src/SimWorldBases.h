@@ -123,7 +123,6 @@ class CSimHeroExt : public IHero {
   const STRU_MOUNT_INFO* GetMount(int32_t mountId) const override;
   int32_t GetRiddenMountId() const override;
   // Pet and mount items, the rest room (SimPetRoom.cpp).
-  const STRU_MOUNT_INFO* GetMountAt(int32_t index) const override;
   bool CanUseItemOnPet(IItem* item, IPet* pet, int32_t flags) const override;
   // Mounts (SimMounts.cpp).
   uint8_t GetMountCount() const override;

@@ -12,6 +12,7 @@
 #include "frames/pets/MountShared.h"
 #include "frames/pets/PetAptitude.h"
 #include "frames/pets/CarTrainFrame.h"
+#include "frames/pets/CarItemFrame.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
@@ -444,8 +445,10 @@ bool CCarInfoFrame::OnUseItemsClick(const CEGUI::EventArgs& args) {
     if (!Selected() || !m_pWndMgr)
         return true;
     CBaseDlg* items = m_pWndMgr->GetDlg(L"CarItemFrame", true);
-    mount_items::SetMountIndex(m_bySelected);
-    mount_items::SetTargetMount();
+    if (auto* carItems = dynamic_cast<CCarItemFrame*>(items)) {
+        carItems->SetMountIndex(m_bySelected);
+        carItems->SetTargetMount();
+    }
     CEGUI::Window* root = items ? items->GetRootWindow() : nullptr;
     if (root && m_pRootWnd) {
         CEGUI::URect area = m_pRootWnd->getArea();
@@ -478,8 +481,8 @@ bool CCarInfoFrame::OnMountSelected(const CEGUI::EventArgs&) {
         return true;
     m_bySelected = static_cast<uint8_t>(row->getID());
     if (m_pWndMgr)
-        m_pWndMgr->GetDlg(L"CarItemFrame", true);
-    mount_items::SetMountIndex(m_bySelected);
+        if (auto* carItems = dynamic_cast<CCarItemFrame*>(m_pWndMgr->GetDlg(L"CarItemFrame", true)))
+            carItems->SetMountIndex(m_bySelected);
     Refresh();
     return true;
 }

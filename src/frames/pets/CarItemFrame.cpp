@@ -38,7 +38,10 @@ void CCarItemFrame::SetPublisher(IMessagePublisher* publisher) {
 
 const STRU_MOUNT_INFO* CCarItemFrame::TargetMount() const {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    return hero ? hero->GetMountAt(m_nMountIndex) : nullptr;
+    if (!hero || m_nMountIndex < 0 || m_nMountIndex > 0xFF)
+        return nullptr;
+    IMount* mount = hero->GetMountByIndex(static_cast<uint8_t>(m_nMountIndex));
+    return mount ? mount->GetBindInfo() : nullptr;
 }
 
 bool CCarItemFrame::InBattle() const {

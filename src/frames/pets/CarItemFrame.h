@@ -26,6 +26,7 @@ public:
     void SetTargetMount();
     void SetMountIndex(int32_t index) { m_nMountIndex = index; }
     int32_t GetMountIndex() const { return m_nMountIndex; }
+    int32_t GetTargetKind() const { return m_nTargetKind; }
 
 protected:
     void ListEntries(IBag* bag) override;

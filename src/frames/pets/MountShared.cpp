@@ -40,15 +40,4 @@ bool DrawRiderPicture(IGameCore* core, CPetModelPicture& picture, CEGUI::Window*
     return true;
 }
 
-namespace mount_items {
-namespace {
-int32_t g_mountIndex = 0;
-int32_t g_targetKind = 0;
-}  // namespace
-void SetMountIndex(int32_t index) { g_mountIndex = index; }
-int32_t GetMountIndex() { return g_mountIndex; }
-void SetTargetMount() { g_targetKind = 3; }
-int32_t GetTargetKind() { return g_targetKind; }
-}  // namespace mount_items
-
 }  // namespace KZ

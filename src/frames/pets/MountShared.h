@@ -1,7 +1,5 @@
 #pragma once
-// What the mount windows share: the picture of the hero riding a mount, and the mount item window's
-// mount index and target (that window is built on another branch; until it is merged here its
-// values wait in this seam, named as that window names them).
+// What the mount windows share: the picture of the hero riding a mount.
 #include <cstdint>
 
 class IGameCore;
@@ -20,13 +18,5 @@ class CPetModelPicture;
 // stopped before its target (no game data, or no first appearance part).
 bool DrawRiderPicture(IGameCore* core, CPetModelPicture& picture, CEGUI::Window* window, IMount* mount,
                       int32_t idle, bool withModelPart);
-
-namespace mount_items {
-// CCarItemFrame's mount index and SetTargetMount.
-void SetMountIndex(int32_t index);
-int32_t GetMountIndex();
-void SetTargetMount();
-int32_t GetTargetKind();  // 3 once a target mount was set
-}  // namespace mount_items
 
 }  // namespace KZ

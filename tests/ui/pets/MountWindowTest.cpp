@@ -3,6 +3,7 @@
 #include "MountFixture.h"
 
 #include "frames/pets/CarInfoFrame.h"
+#include "frames/pets/CarItemFrame.h"
 #include "frames/pets/CarTrainFrame.h"
 #include "frames/pets/MountShared.h"
 #include "moltra/KeyCodes.h"
@@ -199,10 +200,12 @@ TEST_F(MountWindowTest, NoticesNameTheMountOrShowTheGameText) {
 TEST_F(MountWindowTest, OpensTheItemAndTrainingWindowsOnTheSelectedMount) {
     OpenMounts();
     ChooseMount(2);
-    EXPECT_EQ(KZ::mount_items::GetMountIndex(), 2);
+    auto* carItems = dynamic_cast<KZ::CCarItemFrame*>(tb.Wnd().GetDlg(L"CarItemFrame", false));
+    ASSERT_NE(carItems, nullptr);
+    EXPECT_EQ(carItems->GetMountIndex(), 2);
     Click("BuyBtn");
     EXPECT_TRUE(tb.Shown(L"CarItemFrame"));
-    EXPECT_EQ(KZ::mount_items::GetTargetKind(), 3);
+    EXPECT_EQ(carItems->GetTargetKind(), 3);
     EXPECT_EQ(MText("BuyBtn"), L"关闭物品");
     // Docked at the right edge.
     const CEGUI::URect mine = tb.Window("CarInfoFrame")->getArea();

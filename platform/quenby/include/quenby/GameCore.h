@@ -481,8 +481,6 @@ class IHero {
   virtual bool IsMarried() const = 0;
   virtual const STRU_MOUNT_INFO* GetMount(int32_t mountId) const = 0;
   virtual int32_t GetRiddenMountId() const = 0;  // -1 none
-  // The hero's mount by its index among his mounts (null past the last).
-  virtual const STRU_MOUNT_INFO* GetMountAt(int32_t index) const = 0;
   // Whether an item may be used on a pet now (flags as the pet windows pass them: 1).
   virtual bool CanUseItemOnPet(IItem* item, IPet* pet, int32_t flags) const = 0;
   // The mounts as the mount windows read them: how many, one by index or by id (null: none).

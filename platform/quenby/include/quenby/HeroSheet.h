@@ -103,7 +103,6 @@ struct STRU_MOUNT_INFO {
   uint16_t wPhysical = 0;
   uint8_t byBoundSkillCount = 0;
   uint16_t wBoundSkillId = 0;       // a mount has at most one bound skill
-  uint16_t wLifespan = 0;           // 0: the mount cannot be ridden
   uint64_t qwExperience = 0;
   uint16_t awAttributes[5] = {};    // constitution, strength, intellect, agility, tenacity
   uint32_t dwPotential = 0;         // points not yet given out (the windows use the low 16 bits)
