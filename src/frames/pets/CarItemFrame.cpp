@@ -4,6 +4,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
+#include "frames/pets/CarInfoFrame.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
@@ -143,11 +144,10 @@ bool CCarItemFrame::OnClose(const CEGUI::EventArgs& args) {
     m_nPage = 0;
     if (m_pWndMgr) {
         m_pWndMgr->HideFrameByName(L"CarItemFrame");
-        // The mount window's button caption follows this window; it is another branch's window, so
-        // it is reached by name and refreshed through its own refresh.
-        if (CBaseDlg* mounts = m_pWndMgr->GetDlg(L"CarInfoFrame", true))
-            if (mounts->IsCreated() && mounts->IsShown())
-                mounts->ClampToScreen();
+        // The mount window's button caption follows this window.
+        if (auto* mounts = dynamic_cast<CCarInfoFrame*>(m_pWndMgr->GetDlg(L"CarInfoFrame", true)))
+            if (mounts->IsCreated())
+                mounts->UpdateUseItemsCaption();
     }
     EndGuideOnClose();
     return true;

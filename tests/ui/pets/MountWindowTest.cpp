@@ -213,6 +213,12 @@ TEST_F(MountWindowTest, OpensTheItemAndTrainingWindowsOnTheSelectedMount) {
     EXPECT_EQ(items.d_min.d_x, mine.d_min.d_x + mine.getWidth());
     Click("BuyBtn");
     EXPECT_EQ(MText("BuyBtn"), L"使用物品");
+    // Closing the item window from its own button puts the caption back too.
+    Click("BuyBtn");
+    ASSERT_EQ(MText("BuyBtn"), L"关闭物品");
+    tb.Click("CarItemFrame/CloseButton");
+    EXPECT_FALSE(tb.Shown(L"CarItemFrame"));
+    EXPECT_EQ(MText("BuyBtn"), L"使用物品");
 
     Click("BindSkillBtn");
     EXPECT_TRUE(tb.Shown(L"CarTrainFrame"));
