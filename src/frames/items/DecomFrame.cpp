@@ -94,6 +94,9 @@ void CDecomFrame::SetItem(IItem* item, int32_t bagSlot) {
     if (!item || bagSlot < 0 || bagSlot > 254)
         return;
     ReleaseEntry();
+    // A new item never inherits a progress started for the one before: only its own OK starts it.
+    StopProgress();
+    SetBar(0.f);
     STRU_ITEM_SLOT_REF& entry = m_entries[0];
     entry.count = item->GetCount();
     entry.position = static_cast<uint8_t>(bagSlot);
@@ -291,6 +294,9 @@ bool CDecomFrame::OnClose(const CEGUI::EventArgs&) {
         m_pWndMgr->HideFrameByName(L"DecomFrame");
     SetBar(0.f);
     StopProgress();
+    // The item goes back to the bag with the window: a held slot would stay unusable there.
+    ReleaseEntry();
+    ClearSlotRef(m_entries[0]);
     if (m_pPublisher)
         m_pPublisher->Send(MSG_NPC_SUBWINDOW_CLOSED, 0, 0, 0, 0);
     return true;
@@ -328,6 +334,8 @@ bool CDecomFrame::OnIconMouseDown(const CEGUI::EventArgs& args) {
                 if (IsSlotFilled(entry))
                     bag->ReleaseItem(entry.position);
                 bag->HoldItem(pickup->index);
+                StopProgress();
+                SetBar(0.f);
                 entry.count = item->GetCount();
                 entry.position = static_cast<uint8_t>(pickup->index);
                 entry.typeId = static_cast<int32_t>(item->GetTypeId());

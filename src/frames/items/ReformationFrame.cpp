@@ -355,6 +355,9 @@ void CReformationFrame::ShowPanel(uint8_t page) {
 }
 
 void CReformationFrame::SetPage(uint8_t page) {
+    // An answer still out belongs to the page that asked; the new page must not take it as its own.
+    if (page != m_byPage)
+        m_byPendingOp = 0;
     m_byPage = page;
     for (int s = 0; s < kSlots; ++s) {
         if (!IsSlotFilled(m_slots[s]))

@@ -133,6 +133,34 @@ TEST_F(DecomTest, OnlyThePlacedItemIsSentWhenTheRequestIsDue) {
     EXPECT_EQ(LastHint(), L"7040");
 }
 
+TEST_F(DecomTest, AnItemPlacedDuringTheProgressWaitsForItsOwnOk) {
+    Equipment(2, 3, 201703);
+    Equipment(2, 4, 201704);
+    HandOver(3);
+    Press("DecomFrame/OK");
+    ASSERT_TRUE(Decom()->IsRunning());
+    Carry(2, 4);
+    Press("DecomFrame/Icon");
+    EXPECT_TRUE(Held(2, 4));
+    EXPECT_FALSE(Decom()->IsRunning());
+    Seconds(3);
+    EXPECT_EQ(OperationRequests(), 0u);
+}
+
+TEST_F(DecomTest, ClosingGivesTheItemBackToTheBag) {
+    Equipment(2, 3, 201703);
+    HandOver(3);
+    ASSERT_TRUE(Held(2, 3));
+    CEGUI::Window* close = tb.Window("DecomFrame/CloseButton");
+    ASSERT_NE(close, nullptr);
+    CEGUI::MouseEventArgs click(close);
+    click.button = CEGUI::LeftButton;
+    close->fireEvent(CEGUI::Window::EventMouseClick, click);
+    EXPECT_FALSE(tb.Shown(L"DecomFrame"));
+    EXPECT_FALSE(Held(2, 3));
+    EXPECT_EQ(Decom()->GetEntry().position, 255);
+}
+
 TEST_F(DecomTest, OkRefusals) {
     struct Case {
         const char* name;

@@ -537,6 +537,30 @@ TEST_F(ReformFixture, StarTransferAsksWhenTheReceiverLacksTheStarFlag) {
     EXPECT_TRUE(ItemRequests().empty());
 }
 
+TEST_F(ReformFixture, AnAnswerArrivingAfterATabSwitchIsNotTheNewPagesOwn) {
+    StockSmash();
+    Equip(3, 401001, 35, 2);
+    Equip(4, 401001, 35, 1);
+    OpenAt(0);
+    Place(0, 0);
+    Place(1, 1);
+    Press("ReformationFrame/StarBtn");
+    Seconds(3);
+    ASSERT_EQ(ItemRequests().size(), 1u);
+    // The player moves on to the recast page and fills it before the answer comes.
+    auto* tabs = dynamic_cast<CEGUI::TabControl*>(tb.Window("ReformationFrame/TabBag"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setSelectedTabAtIndex(2);
+    ASSERT_EQ(Reform()->GetPage(), 2);
+    Place(0, 3);
+    Place(1, 4);
+    ASSERT_TRUE(Held(2, 3) && Held(2, 4));
+    // The star smash's late answer is not the recast's: its slots stay placed and held.
+    Result(KZ::kItemOpSuccess, KZ::kItemOpStarSmash);
+    EXPECT_TRUE(IsSlotFilledAt(0) && IsSlotFilledAt(1));
+    EXPECT_TRUE(Held(2, 3) && Held(2, 4));
+}
+
 TEST_F(ReformFixture, ClosingTabsAndHiddenMessagesReleaseSlots) {
     StockSmash();
     OpenAt(0);
