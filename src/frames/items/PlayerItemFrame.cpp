@@ -1420,11 +1420,16 @@ bool CPlayerItemFrame::OnInsetButton(const CEGUI::EventArgs& args) {
     if (CGuiMgr::GetInstance()->GetStateType() == 1 || !m_pWndMgr)
         return true;
     CBaseDlg* reform = m_pWndMgr->GetDlg(L"ReformationFrame", true);
-    if (!reform)
+    CBaseDlg* inset = m_pWndMgr->GetDlg(L"InsetFrame", true);
+    if (!reform || !inset)
         return false;
     if (m_pWndMgr->IsFrameVisible(L"ReformationFrame", false))
         reform->OnClose(args);
-    m_pWndMgr->ToggleFrame(L"InsetFrame");
+    // An open inset window closes itself, giving back the items it holds.
+    if (m_pWndMgr->IsFrameVisible(L"InsetFrame", false))
+        inset->OnClose(args);
+    else
+        m_pWndMgr->ToggleFrame(L"InsetFrame");
     // Mode 1 while the inset window shows; closing it here hands the bag its plain mode back.
     RefreshBagMode();
     OnGuideTargetClicked(EventWindow(args));

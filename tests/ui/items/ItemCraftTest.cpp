@@ -307,6 +307,18 @@ protected:
     }
 };
 
+TEST_F(InsetTest, TheBagsInsetButtonClosesTheWindowGivingItsItemsBack) {
+    Sword(false);
+    Gem(2, 4, 340101, 1);
+    OpenInset();
+    Place(2, 0, 0);
+    Place(2, 4, 1);
+    ASSERT_TRUE(Held(2, 0) && Held(2, 4));
+    Tap("PlayerItemFrame/InsetBtn");
+    EXPECT_FALSE(tb.Shown(L"InsetFrame"));
+    EXPECT_FALSE(Held(2, 0) || Held(2, 4));
+}
+
 TEST_F(InsetTest, DropsFollowKindsAndSocketsAndHoldTheirOwnBag) {
     Sword(false);
     Gem(2, 4, 340101, 1);   // red
