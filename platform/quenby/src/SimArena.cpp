@@ -67,7 +67,7 @@ void CSimHeroExt::ClearArenaOpponent() {
 
 void CSimRequestExt::ArenaSignUp() {
   Sim().Record("IRequestSender::ArenaSignUp", {});
-  if (g_arena.answerSignUp) Sim().Publish(kMsgSignUp, kResultOk, 0);
+  if (g_arena.answerSignUp) Sim().Publish(kMsgSignUp, g_arena.signUpResult, 0);
 }
 
 void CSimRequestExt::CancelArenaSignUp() {

@@ -260,9 +260,10 @@ bool CArenaFrame::OnSignUpClick(const CEGUI::EventArgs& args) {
         m_pHintMgr->ShowHintNoArgs(12072);
         return true;
     }
+    // Off before the request: its answer, however soon it comes, is what turns the button on again.
+    SetEnabled(m_pSignUp, false);
     if (IRequestSender* sender = Sender())
         sender->ArenaSignUp();
-    SetEnabled(m_pSignUp, false);
     OnGuideTargetClicked(EventWindow(args));
     return true;
 }

@@ -100,6 +100,9 @@ void CArenaResultFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam)
             m_result = *result;
             Refresh();
             m_byOpponentAgreed = 0;
+        } else {
+            // No record: the last battle's must not feed a later refill.
+            m_result = STRU_ARENA_RESULT();
         }
         break;
     case MSG_2012E0:

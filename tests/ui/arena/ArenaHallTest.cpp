@@ -225,6 +225,19 @@ TEST_F(ArenaHallTest, SignUpNeedsLevelAndProfessionAndLocksTheBar) {
     EXPECT_EQ(tb.Hints().back(), L"报名中不能观战");
 }
 
+TEST_F(ArenaHallTest, AnAnswerComingWithinTheClickLeavesTheSignUpButtonToIt) {
+    tb.Sim().Hero().level = 25;
+    quenby::Sheet().school = 1;
+    tb.Sim().SetHintText(7001, L"已在队列");
+    tb.Sim().SetHintText(21516, L"报名失败");
+    // The game answers at once, refusing: the button must be usable again.
+    quenby::Arena().answerSignUp = true;
+    quenby::Arena().signUpResult = 7001;
+    Click("ArenaFrame/OkButton");
+    EXPECT_EQ(Arena(), (std::vector<std::string>{"IRequestSender::ArenaSignUp()"}));
+    EXPECT_TRUE(Enabled("ArenaFrame/OkButton"));
+}
+
 // The centre's buttons; practice needs level 25 and a profession and opens the setup with the
 // choice window in practice mode.
 TEST_F(ArenaHallTest, CentreLeadsToHallPracticeAndGenerals) {

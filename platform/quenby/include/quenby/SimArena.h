@@ -27,6 +27,7 @@ struct SimArena {
   uint8_t opponentGenerals[2] = {};
   // The requests answered at once with success (off: only recorded).
   bool answerSignUp = true, answerQuery = true, answerWatch = true, answerUnlock = true;
+  uint32_t signUpResult = 0x80000000u;  // the sign-up answer's result (a text id refuses)
   STRU_ARENA_RESULT result;  // the record the result messages point to
 };
 
