@@ -167,7 +167,9 @@ int64_t CPetTrainFrame::PointsValue() const {
 
 int64_t CPetTrainFrame::PoolExp() const {
     IHome* home = m_pGameCore ? m_pGameCore->GetHome() : nullptr;
-    return home ? home->GetTrainExp() : 0;
+    // A pool below zero has nothing to give; read as such it cannot make the points text rewrite
+    // itself back and forth.
+    return home ? std::max<int64_t>(0, home->GetTrainExp()) : 0;
 }
 
 void CPetTrainFrame::SetPoints(int64_t points) {

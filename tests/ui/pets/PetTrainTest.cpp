@@ -106,6 +106,15 @@ TEST_F(PetTrainTest, PointsStayWithinThePoolAndTrainThePet) {
     EXPECT_EQ(TText("Points"), L"");
 }
 
+TEST_F(PetTrainTest, ANegativePoolGivesNoPointsAndDoesNotLoop) {
+    quenby::Mounts().trainExp = -500;
+    tb.Publish(0x200A5E, 0, 0);
+    Type(L"3");
+    EXPECT_EQ(TText("Points"), L"0");
+    Click("MaxBtn");
+    EXPECT_EQ(TText("Points"), L"0");
+}
+
 TEST_F(PetTrainTest, TrainingWithoutPetsShowsTheWholePool) {
     quenby::Pets().carried.clear();
     tb.Publish(0x200A5E, 0, 0);
