@@ -26,7 +26,12 @@ bool IsLeftMouse(const CEGUI::EventArgs& args) {
 }
 }  // namespace
 
-CPrisonerFrame::~CPrisonerFrame() { ClearListItemPool(m_pool); }
+CPrisonerFrame::~CPrisonerFrame() {
+    // The grid lets go of the pooled items before they are deleted.
+    if (m_pGrid && CEGUI::WindowManager::getSingletonPtr() && CEGUI::WindowManager::getSingleton().isAlive(m_pGrid))
+        m_pGrid->resetList();
+    ClearListItemPool(m_pool);
+}
 
 void CPrisonerFrame::SetPublisher(IMessagePublisher* publisher) {
     CBaseDlg::SetPublisher(publisher);

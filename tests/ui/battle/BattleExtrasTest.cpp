@@ -36,6 +36,7 @@ class BattleExtrasTest : public ::testing::Test {
 protected:
     BattleExtrasTest() {
         quenby::FillDemoBattleInfo();
+        tb.Wnd().GetDlg(L"HeadFrame", true);  // the head bar hands duel requests on
         tb.Sim().ClearRequests();
     }
     template <typename T>
@@ -97,7 +98,7 @@ TEST_F(BattleExtrasTest, MilitarySlotsListUnlockedGeneralsAndSoulPointsGateTheBu
             catalogue[n].id = static_cast<uint8_t>(n + 1);
         quenby::Dialogs().military.dwUnitMask = c.mask;
         // A fresh window each time: slots past the last unlocked general keep what they had.
-        if (auto* frame = Frame<KZ::CMilitarySkillFrame>(L"MilitarySkillFrame"))
+        if (Frame<KZ::CMilitarySkillFrame>(L"MilitarySkillFrame"))
             for (int32_t i = 0; i < KZ::CMilitarySkillFrame::kSlots; ++i)
                 if (CEGUI::Window* w = tb.Window("MilitarySkillFrame/Slot" + std::to_string(i)))
                     w->setID(0);
@@ -114,9 +115,11 @@ TEST_F(BattleExtrasTest, MilitarySlotsListUnlockedGeneralsAndSoulPointsGateTheBu
     };
     quenby::FillDemoBattleInfo();
     quenby::Dialogs().attribs.dwSoulPoints = 75;
-    for (const Click& c : std::vector<Click>{{0x1, 0, true}, {0x8, 0, false}, {0x4, 0, true}}) {
+    for (const Click& c : std::vector<Click>{{0x1, 0, true}, {0x9, 1, false}, {0x7, 2, true}}) {
+        SCOPED_TRACE(c.mask);
         quenby::Dialogs().military.dwUnitMask = c.mask;
         Reopen(L"MilitarySkillFrame");
+        tb.MoveMouse(0, 0);
         ASSERT_TRUE(tb.Click("MilitarySkillFrame/Slot" + std::to_string(c.slot)));
         EXPECT_EQ(Enabled("MilitarySkillFrame/OKBtn"), c.enabled) << "mask " << c.mask;
         EXPECT_EQ(Enabled("MilitarySkillFrame/CancelBtn"), c.enabled) << "mask " << c.mask;
@@ -201,11 +204,13 @@ TEST_F(BattleExtrasTest, BattleInformationFillsBothSides) {
     for (const Row& r : kOwn) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(Visible(r.name), !r.unit.empty());
-        if (!r.unit.empty())
+        if (!r.unit.empty()) {
             EXPECT_EQ(Text(r.name), r.unit);
+        }
         EXPECT_EQ(Visible(r.state), r.stateShown);
-        if (r.stateShown)
+        if (r.stateShown) {
             EXPECT_EQ(Text(r.state), r.stateText);
+        }
         EXPECT_EQ(Text(r.strategy), r.strategyText);
     }
     EXPECT_EQ(Text("BattleInfoFrame/Name"), L"");  // the demo's formation 1 has no table record
@@ -518,8 +523,9 @@ TEST_F(BattleExtrasTest, PrisonerGridPagesLongListsAndRescuesTheSelectedOne) {
             }());
         EXPECT_EQ(grid->getRowCount(), c.rows);
         EXPECT_LE(frame->GetPoolSize(), KZ::CPrisonerFrame::kPoolItems);
-        if (c.rows > 0)
+        if (c.rows > 0) {
             EXPECT_EQ(grid->getItemAtGridReference(CEGUI::MCLGridRef(0, 1))->getID(), c.firstId);
+        }
         EXPECT_EQ(Text("CarryRecordFrame/PageText"), c.pageText);
         EXPECT_EQ(Visible("CarryRecordFrame/PageText"), c.pagerShown);
     }

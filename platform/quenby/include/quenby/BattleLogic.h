@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ISkill;
@@ -123,6 +124,10 @@ struct STRU_BATTLE_ITEM_GAIN {
 
 // A status a unit carries: from which round, for how many, and its name.
 struct STRU_BATTLE_STATUS {
+  STRU_BATTLE_STATUS() = default;
+  STRU_BATTLE_STATUS(int32_t start, int32_t turns, std::wstring statusName)
+      : startRound(start), length(turns), name(std::move(statusName)) {}
+
   int32_t startRound = 0;
   int32_t length = 0;
   std::wstring name;
