@@ -4,6 +4,7 @@
 
 #include "Mgr/MsgIds.h"
 #include "frames/battle/BattleFrames.h"
+#include "frames/pets/PetItemFrame.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "wnd/WndMgr.h"
@@ -106,8 +107,11 @@ bool CSpectatorFrame::OnBloodClick(const CEGUI::EventArgs& args) {
         return false;
     CBaseDlg* frame = m_pWndMgr->GetDlg(L"PetItemFrame", true);
     IHero* hero = Hero();
-    if (auto* target = dynamic_cast<IItemTargetFrame*>(frame))
-        target->SetItemTarget(hero ? hero->GetId() : 0xFFFFFFFFu, 2);
+    // The health items go to the hero.
+    if (auto* items = dynamic_cast<CPetItemFrame*>(frame)) {
+        items->m_dwPlayerId = hero ? hero->GetId() : 0xFFFFFFFFu;
+        items->m_byMode = CPetItemFrame::kHealthMode;
+    }
     m_pWndMgr->ShowFrame(L"PetItemFrame", true, true);
     return true;
 }

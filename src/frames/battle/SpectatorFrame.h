@@ -27,15 +27,4 @@ private:
     CEGUI::Window* m_pTarget = nullptr;
 };
 
-// The window for using items on a unit ("PetItemFrame") takes the player its items go to and its
-// mode (2: items used on that player) before it is shown; the frame registered under that name
-// implements this.
-class IItemTargetFrame {
-public:
-    virtual void SetItemTarget(uint32_t playerId, uint8_t mode) = 0;
-
-protected:
-    virtual ~IItemTargetFrame() = default;
-};
-
 }  // namespace KZ

@@ -16,6 +16,7 @@
 #include "frames/battle/PrisonerFrame.h"
 #include "frames/battle/SkillNameFrame.h"
 #include "frames/battle/SpectatorFrame.h"
+#include "frames/pets/PetItemFrame.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "quenby/Dialogs.h"
 #include "quenby/MenuLogic.h"
@@ -312,21 +313,8 @@ TEST_F(BattleExtrasTest, SkillNameIsCentredOverItsCasterAndFilled) {
     EXPECT_FLOAT_EQ(root->getPosition().d_y.d_offset, y + 30 - 26.f);
 }
 
-struct CItemTargetProbe : CBaseDlg, KZ::IItemTargetFrame {
-    void SetItemTarget(uint32_t playerId, uint8_t mode) override {
-        player = playerId;
-        this->mode = mode;
-    }
-    uint32_t player = 0;
-    uint8_t mode = 0;
-};
-
 TEST(BattleExtrasSpectator, BarLeavesTogglesAndOpensItsWindows) {
-    CTestbed::Options options;
-    options.prepare = [](const std::string&) {
-        CFrameRegistry::Instance().Register(L"PetItemFrame", &MakeFrame<CItemTargetProbe>);
-    };
-    CTestbed tb(options);
+    CTestbed tb;
     quenby::FillDemoBattle();
     auto text = [&](const char* path) { return FromGuiString(tb.Window(path)->getText()); };
 
@@ -375,11 +363,11 @@ TEST(BattleExtrasSpectator, BarLeavesTogglesAndOpensItsWindows) {
 
     // The health items are used on the hero.
     ASSERT_TRUE(tb.Click("SpectatorFrame/BloodButton"));
-    auto* probe = dynamic_cast<CItemTargetProbe*>(tb.Wnd().GetDlg(L"PetItemFrame", false));
-    ASSERT_NE(probe, nullptr);
+    auto* items = dynamic_cast<KZ::CPetItemFrame*>(tb.Wnd().GetDlg(L"PetItemFrame", false));
+    ASSERT_NE(items, nullptr);
     EXPECT_TRUE(tb.Shown(L"PetItemFrame"));
-    EXPECT_EQ(probe->player, tb.Sim().Hero().id);
-    EXPECT_EQ(probe->mode, 2);
+    EXPECT_EQ(items->m_dwPlayerId, static_cast<uint32_t>(tb.Sim().Hero().id));
+    EXPECT_EQ(items->m_byMode, KZ::CPetItemFrame::kHealthMode);
 }
 
 // ---- contest and duel ----
