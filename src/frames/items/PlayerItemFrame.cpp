@@ -30,6 +30,7 @@
 #include "frames/items/ItemSlots.h"
 #include "frames/items/PetSeams.h"
 #include "frames/pets/PetInfoFrame.h"
+#include "frames/team/MapMoveToolFrame.h"
 #include "frames/login/TreasurePSWLockFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -55,10 +56,6 @@ constexpr uint32_t kDesignPlanA = 106027002, kDesignPlanB = 106027003;
 constexpr uint32_t kItemUseEvent = 0x100190;
 constexpr int32_t kMaxFoundStacks = 90;
 
-// Map ids of outdoor design plans.
-bool IsMapIdInSpecialRanges(uint16_t mapId) {
-    return (mapId >= 500 && mapId <= 999) || (mapId >= 5500 && mapId <= 9999) || mapId >= 35000;
-}
 constexpr uint32_t kSubscribed[] = {MSG_463,    MSG_465,    MSG_20041F, MSG_200422, MSG_200423, MSG_200424,
                                     MSG_200425, MSG_200426, MSG_200428, MSG_20040A, MSG_20040B, MSG_20040E,
                                     MSG_20043B, MSG_20040F, MSG_200C35, MSG_200FC5, MSG_200B90};
