@@ -798,9 +798,10 @@ bool CGuideMapFrame::OnWorldSlotClicked(const CEGUI::EventArgs& args) {
     if (!slot)
         return false;
     const int32_t n = static_cast<int32_t>(slot->getID());
-    if (n != m_nShownMapId) {
-        if (n == 17 || n == 30)
-            return false;
+    if (n == 17 || n == 30)
+        return false;
+    // The same map keeps its signs, unless they went when the window last closed.
+    if (n != m_nShownMapId || n != m_nSignsMapId) {
         m_byTick = 3;
         BuildNpcSigns(n, true);
         m_nShownMapId = n;

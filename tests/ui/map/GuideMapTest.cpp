@@ -202,6 +202,12 @@ TEST_F(GuideMapTest, TheWorldViewShowsTheWeatherAndASlotOpensItsMap) {
     // A second answer while it is shown closes it.
     tb.Publish(0x201081, 0, reinterpret_cast<uintptr_t>(list));
     EXPECT_FALSE(tb.Shown(L"GuideMapFrame"));
+    // Back in the world view, the slot of the map the hero is on brings its signs back.
+    tb.Publish(0x201081, 0, reinterpret_cast<uintptr_t>(list));
+    ASSERT_TRUE(map->IsWorldView());
+    ASSERT_TRUE(tb.Click("GuildMapFrame/Slot01"));
+    EXPECT_FALSE(map->IsWorldView());
+    EXPECT_EQ(Present(town1, "%uSignWnd"), 4);
 }
 
 }  // namespace
