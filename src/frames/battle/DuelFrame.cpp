@@ -90,12 +90,16 @@ void CDuelFrame::Refresh() {
         m_pHintMgr->FormatHintStrArgs(text, kTextRequest);
         SetText(GetChildWindow("DuelFrame/Text"), text);
     }
-    // A hero signed up for the arena takes no duel.
-    IHero* hero = Hero();
-    if (hero && hero->GetArenaFlag()) {
-        Answer(kRefuse);
+    if (RefuseIfInArena())
         battle_ui::Close(L"DuelFrame");
-    }
+}
+
+bool CDuelFrame::RefuseIfInArena() {
+    IHero* hero = Hero();
+    if (!hero || !hero->GetArenaFlag())
+        return false;
+    Answer(kRefuse);
+    return true;
 }
 
 void CDuelFrame::Answer(uint32_t answer) {

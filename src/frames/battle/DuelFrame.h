@@ -39,6 +39,8 @@ public:
     void ClampToScreen() override { Refresh(); }
 
     void Refresh();
+    // A hero signed up for the arena takes no duel: answers the refusal and says so.
+    bool RefuseIfInArena();
     bool OnAccept(const CEGUI::EventArgs& args);
     bool OnRefuse(const CEGUI::EventArgs& args);
 
