@@ -190,16 +190,18 @@ void CGuiBattleTurnPlayingBehavior::ShowSkillName(uint32_t caster, const wchar_t
     m_bShowing = true;
     m_nShownMs = 0;
     CWndMgr* wnd = Wnd();
-    auto* frame = wnd ? dynamic_cast<KZ::CSkillNameFrame*>(wnd->GetDlg(L"SkillNameFrame", true)) : nullptr;
-    if (!frame)
+    CBaseDlg* dlg = wnd ? wnd->GetDlg(L"SkillNameFrame", true) : nullptr;
+    if (!dlg)
         return;
-    frame->SetSkillName(m_skillName.c_str());
-    // Over the caster's head.
-    IGameCore* core = GetGlobalGameCore();
-    IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
-    int32_t x = 0, y = 0;
-    if (battle && battle->GetUnitScreenPos(caster, &x, &y))
-        frame->ShowAt(x, y + 30);
+    if (auto* frame = dynamic_cast<KZ::CSkillNameFrame*>(dlg)) {
+        frame->SetSkillName(m_skillName.c_str());
+        // Over the caster's head.
+        IGameCore* core = GetGlobalGameCore();
+        IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
+        int32_t x = 0, y = 0;
+        if (battle && battle->GetUnitScreenPos(caster, &x, &y))
+            frame->ShowAt(x, y + 30);
+    }
     ShowModeless(L"SkillNameFrame");
 }
 

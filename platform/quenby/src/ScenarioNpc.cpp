@@ -73,7 +73,7 @@ void StockMerchant() {
   npc.market.quotes[1] = STRU_MARKET_QUOTE{7002, 1, 10000, 12000};
   npc.events[1] = STRU_MERCHANT_EVENT{L"江南丝绸滞销，价格下跌。", 7001, map, 2, 9500};
   npc.marketTexts = {STRU_MARKET_TEXT{2, 0, 0, L"行情平稳。"}, STRU_MARKET_TEXT{5, 0, 0, L"供不应求！"}};
-  npc.npcs[3001] = STRU_NPC_RECORD{true, L"商人王五", 0, 0};
+  npc.npcs[3001] = STRU_NPC_RECORD{true, L"商人王五", L"", true, 0, 0};
   SimBagItem run = MakeBagItem(54, 7100, 1, 1);
   run.hasCarryExt = true;
   run.carryExt = STRU_CARRY_ITEM_EXT{120, 5000};

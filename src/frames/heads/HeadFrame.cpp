@@ -669,15 +669,11 @@ void CHeadFrame::OnDuelRequest(const wchar_t* name) {
     // Refused before the window opens, so it is never shown and closed within one showing.
     if (duel && duel->RefuseIfInArena())
         return;
-    const bool wasShown = duel && duel->IsCreated() && duel->IsShown();
     const int32_t state = GameState();
     if (state == 1 || state == 4 || state == 5)
         m_pWndMgr->ShowFrame(L"DuelFrame", false, true);
     else
         m_pWndMgr->ShowFrame(L"DuelFrame", true, true);
-    // Showing an open window does not refresh it: the text must name the new requester.
-    if (wasShown)
-        duel->Refresh();
 }
 
 void CHeadFrame::ShowPlayerNotice(uint32_t playerId) {

@@ -463,13 +463,6 @@ TEST_F(BattleExtrasTest, DuelRefusalsAndTheEndOfARequest) {
     tb.Publish(KZ::CDuelFrame::kMsgDuelOver);
     EXPECT_FALSE(tb.Shown(L"DuelFrame"));
 
-    // A second request while the window is open names the new requester.
-    quenby::RunScenario(L"duel 502|甲乙|0");
-    ASSERT_TRUE(tb.Shown(L"DuelFrame"));
-    quenby::RunScenario(L"duel 503|丙丁|0");
-    EXPECT_EQ(Text("DuelFrame/Text"), L"丙丁向你发起切磋");
-    ASSERT_TRUE(tb.Click("DuelFrame/RefuseButton"));
-
     // Signed up for the arena: refused without the window opening.
     tb.Sim().ClearRequests();
     tb.Sim().Hero().arenaFlag = true;

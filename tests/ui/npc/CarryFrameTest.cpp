@@ -93,7 +93,7 @@ public:
             t.attribs[5] = 20;
             quenby::Items().templates[static_cast<int32_t>(7001 + i)] = t;
         }
-        npc.npcs[3001] = STRU_NPC_RECORD{true, L"王五", 0, 0};
+        npc.npcs[3001] = STRU_NPC_RECORD{true, L"王五", L"", true, 0, 0};
         tb.Sim().SetHintText(9004, L"数量不能为零");
     }
     // The run item at a bag position, with its load and funds.
@@ -261,7 +261,7 @@ TEST_F(CarryFrameTest, AdviceTextsNameTheMapTheMarketAndTheOffer) {
 
 TEST_F(CarryFrameTest, TheNpcServiceGivesTheWindowItsMerchantAndAsksForTheRun) {
     PutRunItem(10, 0, 3000);
-    quenby::NpcServices().npcs[3002] = STRU_NPC_RECORD{true, L"赵六", 0, 0};
+    quenby::NpcServices().npcs[3002] = STRU_NPC_RECORD{true, L"赵六", L"", true, 0, 0};
     KZ::StartMerchantService(3002);
     EXPECT_EQ(Requests("StartMerchantRun"), std::vector<std::string>{"StartMerchantRun()"});
     ASSERT_TRUE(tb.Shown(L"CarryFrame")) << "the game logic's market record shows the window";
