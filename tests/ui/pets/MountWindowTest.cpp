@@ -36,6 +36,7 @@ TEST_F(MountWindowTest, ShowsTheRiddenMountFirstWithItsFiguresAndSkills) {
     for (int n = 4; n <= 8; ++n)
         EXPECT_EQ(M("CarLockImg" + std::to_string(n))->isVisible(), n > 5) << n;
     EXPECT_FALSE(M("LockImg1")->isVisible());
+    tb.Publish(0x2011AD, 0, 0);
     EXPECT_TRUE(Requested("IModelView::SetRiding(1)"));
     EXPECT_TRUE(Requested("IModelView::SetIdle(0)")) << "the ridden mount does not stand idle";
 
@@ -173,12 +174,13 @@ TEST_F(MountWindowTest, ReleaseTakesTwoConfirmationsMatchedByTag) {
     EXPECT_FALSE(tb.Shown(L"MessageFrame")) << "a late answer asks nothing";
 
     Click("ReleaseBtn");
-    Answer(0, 2);  // another window's box
-    Answer(KZ::CCarInfoFrame::kReleaseTag, 2);
+    tb.Publish(MSG_MSGBOX_ANSWER, 0, 2);  // another window's box
     EXPECT_TRUE(tb.Shown(L"MessageFrame"));
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_TRUE(tb.Shown(L"MessageFrame")) << "the second question follows the first";
     EXPECT_EQ(BoxText(), L"真的放生乌骓?");
     EXPECT_EQ(Count("IRequestSender::ReleaseMount"), 0u);
-    Answer(KZ::CCarInfoFrame::kReleaseAgainTag, 2);
+    tb.Click("MessageFrame/OKButton");
     EXPECT_TRUE(Requested("IRequestSender::ReleaseMount(12)"));
     EXPECT_EQ(quenby::Sheet().mounts.count(12), 0u);
     EXPECT_EQ(dynamic_cast<CEGUI::Listbox*>(M("ChooseCar"))->getItemCount(), 2u);

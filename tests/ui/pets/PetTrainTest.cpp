@@ -46,6 +46,11 @@ protected:
     KZ::CPetTrainFrame* Train() { return dynamic_cast<KZ::CPetTrainFrame*>(tb.Wnd().GetDlg(L"PetTrainFrame", true)); }
     CEGUI::Window* T(const std::string& name) { return tb.Window("PetTrainFrame/" + name); }
     std::wstring TText(const std::string& name) { return FromGuiString(T(name)->getText()); }
+    // The training room's building makes the window, then the game opens it.
+    void Open() {
+        Train();
+        tb.Publish(0x200A5E, 0, 0);
+    }
     void Type(const std::wstring& text) { T("Points")->setText(ToGuiString(text)); }
     void Click(const std::string& name) { Press("PetTrainFrame/" + name, CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick); }
     void OpenBinding(int32_t petId) {
@@ -58,7 +63,7 @@ protected:
 };
 
 TEST_F(PetTrainTest, TheTrainingRoomOpensTheTrainingPage) {
-    tb.Publish(0x200A5E, 0, 0);
+    Open();
     ASSERT_TRUE(tb.Shown(L"PetTrainFrame"));
     EXPECT_EQ(Train()->GetTrainMode(), 0);
     EXPECT_EQ(TText("Name"), L"宠物训练室");
@@ -71,7 +76,7 @@ TEST_F(PetTrainTest, TheTrainingRoomOpensTheTrainingPage) {
 }
 
 TEST_F(PetTrainTest, PointsStayWithinThePoolAndTrainThePet) {
-    tb.Publish(0x200A5E, 0, 0);
+    Open();
     Type(L"2");
     EXPECT_EQ(TText("PetLV"), L"32/32");
     EXPECT_EQ(TText("PotentialBarText1"), L"38600/1089000");
@@ -117,13 +122,15 @@ TEST_F(PetTrainTest, ANegativePoolGivesNoPointsAndDoesNotLoop) {
 
 TEST_F(PetTrainTest, TrainingWithoutPetsShowsTheWholePool) {
     quenby::Pets().carried.clear();
-    tb.Publish(0x200A5E, 0, 0);
+    Open();
     EXPECT_EQ(TText("PetNum"), L"0/5");
     EXPECT_EQ(TText("PetName"), L"");
     EXPECT_EQ(TText("PotentialBarText2"), L"250/1000");
 }
 
 TEST_F(PetTrainTest, BindingCostsCardsAndAsksFirst) {
+    quenby::Pets().carried[1].show.byMarkedSkillCount = 0;  // the demo pet's bound skill let go
+    quenby::Pets().carried[1].show.wMarkedSkills[0] = 0;
     OpenBinding(5002);
     EXPECT_EQ(TText("Name"), L"宠物技能绑定");
     EXPECT_EQ(Train()->GetCardsNeeded(), 1);
