@@ -100,6 +100,8 @@ public:
     CBlebFriendMgr& operator=(const CBlebFriendMgr&) = delete;
 
     void AddBleb(const STRU_BLEB_SENDER& sender);
+    // A plain notice: the whole text one run in the colour.
+    void AddNotice(uint32_t key, const std::wstring& text, uint32_t colour, uint8_t kind);
     void UpdateLayout();
     void ClearAll();
 
