@@ -59,13 +59,7 @@ void SpeakChatter(IGameCore* core, CChatBlebMgr* bubbles) {
         const wchar_t* text = strings ? strings->GetText(line->dwTextId) : nullptr;
         if (!text)
             continue;
-        STRU_FORMAT_TEXT run;
-        run.length = static_cast<uint32_t>(std::wcslen(text));
-        run.colour = 0xFFFFF99D;
-        run.size = 9;
-        run.effect = 0;
-        run.effectColour = 0xFF000000;
-        bubbles->AddBleb(unitId, FormatItemList{&run}, text);
+        bubbles->AddPlainBleb(unitId, text);
     }
 }
 

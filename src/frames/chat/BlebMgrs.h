@@ -80,6 +80,8 @@ public:
     CBlebPlayerMgr& operator=(const CBlebPlayerMgr&) = delete;
 
     void AddBleb(uint32_t unitId, const FormatItemList& runs, const std::wstring& text);
+    // Chatter and story lines: the whole text one run in the spoken-line colour.
+    void AddPlainBleb(uint32_t unitId, const std::wstring& text);
     void UpdateLayout();
     void ClearAll();
 
