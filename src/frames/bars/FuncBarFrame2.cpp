@@ -705,7 +705,10 @@ void CFuncBarFrame2::OnTeamInvite(const wchar_t* inviter, uint32_t heroId) {
     // The notice is built in 768 characters: the name gets what the rest of the text leaves.
     constexpr size_t kNoticeChars = 768, kNameChars = kNoticeChars - 6;
     if (inviter) {
-        const std::wstring notice = std::wstring(inviter, std::wcsnlen(inviter, kNameChars)) + L"邀请你入队";
+        size_t length = 0;
+        while (length < kNameChars && inviter[length])
+            ++length;
+        const std::wstring notice = std::wstring(inviter, length) + L"邀请你入队";
         CGuiMgr* gui = CGuiMgr::GetInstance();
         if (gui && gui->GetFriendBlebMgr())
             gui->GetFriendBlebMgr()->AddNotice(heroId, notice, 0xFFFFC166, 1);
