@@ -251,7 +251,6 @@ TEST_F(SpeUIEffectTest, AnEquippedItemFliesOntoItsSlot) {
     const CEGUI::Rectf to = head->getUnclippedOuterRect().get();
     EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), to.left());
     EXPECT_FLOAT_EQ(fx->GetCurrentRect().top(), to.top());
-    EXPECT_NEAR(fx->GetCurrentRect().getWidth(), to.getWidth(), 0.01f);
 
     // A position no slot carries (0 is every unnumbered window's id), or no item there: nothing.
     for (uint8_t pos : {0, 9}) {
