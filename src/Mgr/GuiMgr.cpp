@@ -37,6 +37,32 @@ void FreeOwned(T*& owned) {
 IMessagePublisher* g_pMsgPublisher = nullptr;
 CGuiMgr* g_pGuiMgr = nullptr;
 
+// Once a minute each unit that may chatter draws 1..999999 and speaks the first line whose range
+// holds the draw. The draw is built from two 15-bit halves.
+void SpeakChatter(IGameCore* core, CChatBlebMgr* bubbles) {
+    ITaskHost* host = core ? core->GetTaskHost() : nullptr;
+    ITaskDataMgr* tasks = host ? host->GetTaskDataMgr() : nullptr;
+    IStringTable* strings = core ? core->GetStringTable() : nullptr;
+    if (!tasks || !bubbles)
+        return;
+    for (uint32_t unitId : tasks->GetChatterUnitIds()) {
+        const STRU_TASK_UNIT_RECORD* unit = tasks->FindUnitRecord(unitId);
+        if (!unit || !unit->byEnabled || unit->vecChatter.empty())
+            continue;
+        const uint32_t first = static_cast<uint32_t>(std::rand()) & 0x7FFF;
+        const uint32_t second = static_cast<uint32_t>(std::rand()) & 0x7FFF;
+        const auto draw = static_cast<uint32_t>((first * 65536.0 + second) / 2147450880.0 * 999999.0 + 1);
+        const auto line = std::find_if(unit->vecChatter.begin(), unit->vecChatter.end(),
+                                       [draw](const STRU_CHATTER_ENTRY& e) { return e.dwFrom <= draw && draw <= e.dwTo; });
+        if (line == unit->vecChatter.end())
+            continue;
+        const wchar_t* text = strings ? strings->GetText(line->dwTextId) : nullptr;
+        if (!text)
+            continue;
+        bubbles->AddPlainBleb(unitId, text);
+    }
+}
+
 // Milliseconds on the performance counter since start.
 class CStopwatch {
 public:
@@ -510,6 +536,7 @@ void CGuiMgr::OnSecondTick() {
                 m_pHintMgr->ShowHintIntArgs(6008);
             }
             m_dwSecondsCounter = 0;
+            SpeakChatter(GetGlobalGameCore(), m_pChatBlebMgr);
         }
     }
     if (m_bRequestCountdown) {

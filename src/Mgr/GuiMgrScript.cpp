@@ -34,6 +34,12 @@ public:
     explicit CGameScriptWorld(CGuiMgr* mgr) : m_mgr(mgr) {}
 
     void ClearChatBubbles() override { m_mgr->ClearChatBubbles(); }
+    void HeroBubble(const std::wstring& text) override {
+        IGameCore* core = GetGlobalGameCore();
+        IHero* hero = core ? core->GetHero() : nullptr;
+        if (hero && m_mgr->GetChatBlebMgr())
+            m_mgr->GetChatBlebMgr()->AddPlainBleb(hero->GetId(), text);
+    }
 
     void GetHeroCell(int32_t* x, int32_t* y) override {
         *x = *y = 0;

@@ -8,6 +8,7 @@
 
 #include "Mgr/MsgIds.h"
 #include "frames/bars/BarHelpers.h"
+#include "frames/chat/BlebMgrs.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/pets/PetInfoFrame.h"
@@ -699,6 +700,22 @@ void CFuncBarFrame2::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
     }
 }
 
+// The inviter's name becomes a notice bubble in the team column; the team button blinks.
+void CFuncBarFrame2::OnTeamInvite(const wchar_t* inviter, uint32_t heroId) {
+    // The notice is built in 768 characters: the name gets what the rest of the text leaves.
+    constexpr size_t kNoticeChars = 768, kNameChars = kNoticeChars - 6;
+    if (inviter) {
+        size_t length = 0;
+        while (length < kNameChars && inviter[length])
+            ++length;
+        const std::wstring notice = std::wstring(inviter, length) + L"邀请你入队";
+        CGuiMgr* gui = CGuiMgr::GetInstance();
+        if (gui && gui->GetFriendBlebMgr())
+            gui->GetFriendBlebMgr()->AddNotice(heroId, notice, 0xFFFFC166, 1);
+    }
+    SetAlarm(W(kTeam), true);
+}
+
 void CFuncBarFrame2::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     CBaseDlg::OnMessage(id, wParam, lParam);
     if (!m_bCreated)
@@ -715,7 +732,7 @@ void CFuncBarFrame2::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     case kMsgBattleBegin: OnBattleBegin(); break;
     case kMsgBattleEnd: OnBattleEnd(); break;
     case kMsgTradeWaits: SetAlarm(W(kFunc4), true); break;
-    case kMsgTeamInvite: SetAlarm(W(kTeam), true); break;
+    case kMsgTeamInvite: OnTeamInvite(reinterpret_cast<const wchar_t*>(lParam), heroId); break;
     case kMsgTeamWaits: SetAlarm(W(kTeam), true); break;
     case kMsgTeamJoined:
         if (wParam == heroId && m_pWndMgr && !m_pWndMgr->IsFrameVisible(L"TeamHeadFrame", false))

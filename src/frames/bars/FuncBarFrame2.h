@@ -79,6 +79,7 @@ public:
     void OnGuildMemberChanged(const void* record);
     void OnBattleBegin();
     void OnBattleEnd();
+    void OnTeamInvite(const wchar_t* inviter, uint32_t heroId);
 
     int32_t GetPendingTeamInvite() const { return m_nPendingTeamInvite; }
     size_t GuildQueueSize() const { return m_guildQueue.size(); }

@@ -265,6 +265,25 @@ void CBlebFriendMgr::AddBleb(const STRU_BLEB_SENDER& sender) {
     StartBubble(bubble, sender.runs, sender.text, false);
 }
 
+void CBlebPlayerMgr::AddPlainBleb(uint32_t unitId, const std::wstring& text) {
+    STRU_FORMAT_TEXT run;  // size 9, no effect, black second colour
+    run.length = static_cast<uint32_t>(text.size());
+    run.colour = 0xFFFFF99D;
+    AddBleb(unitId, FormatItemList{&run}, text);
+}
+
+void CBlebFriendMgr::AddNotice(uint32_t key, const std::wstring& text, uint32_t colour, uint8_t kind) {
+    STRU_FORMAT_TEXT run;
+    run.length = static_cast<uint32_t>(text.size());
+    run.colour = colour;
+    STRU_BLEB_SENDER sender;
+    sender.key = key;
+    sender.runs.push_back(&run);
+    sender.text = text;
+    sender.kind = kind;
+    AddBleb(sender);
+}
+
 std::vector<KZ::CFriendBlebFrame*> CBlebFriendMgr::GetBlebs(uint32_t key, uint8_t kind) const {
     const auto& column = kind == 1 ? m_team : m_others;
     for (const auto& entry : column.entries)

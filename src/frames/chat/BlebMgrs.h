@@ -80,6 +80,8 @@ public:
     CBlebPlayerMgr& operator=(const CBlebPlayerMgr&) = delete;
 
     void AddBleb(uint32_t unitId, const FormatItemList& runs, const std::wstring& text);
+    // Chatter and story lines: the whole text one run in the spoken-line colour.
+    void AddPlainBleb(uint32_t unitId, const std::wstring& text);
     void UpdateLayout();
     void ClearAll();
 
@@ -100,6 +102,8 @@ public:
     CBlebFriendMgr& operator=(const CBlebFriendMgr&) = delete;
 
     void AddBleb(const STRU_BLEB_SENDER& sender);
+    // A plain notice: the whole text one run in the colour.
+    void AddNotice(uint32_t key, const std::wstring& text, uint32_t colour, uint8_t kind);
     void UpdateLayout();
     void ClearAll();
 

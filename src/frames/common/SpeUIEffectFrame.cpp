@@ -82,14 +82,24 @@ CEGUI::Window* Child(const char* frame, const char* path) {
     return mgr ? FrameChild(mgr->GetWndMgr(), Utf8ToWideName(frame).c_str(), path) : nullptr;
 }
 
+// The equipment slot whose window id is the position: a child of the battle page's picture, or,
+// as our layout places them, beside it on the page. Unnumbered windows carry id 0, which no slot has.
+CEGUI::Window* EquipSlotById(CWndMgr* wnd, uint32_t pos) {
+    if (pos == 0)
+        return nullptr;
+    CEGUI::Window* image = FrameChild(wnd, L"PlayerInfoFrame", "PlayerInfoFrame/BattlePageImg2");
+    for (CEGUI::Window* page = image; page; page = page == image ? image->getParent() : nullptr)
+        for (size_t i = 0; i < page->getChildCount(); ++i)
+            if (CEGUI::Window* child = page->getChildAtIdx(i); child != image && child->getID() == pos)
+                return child;
+    return nullptr;
+}
+
 // Start and end callbacks (argument: a window id or slot, or the centre flash kind).
 void ShowEquipSlot(CSpeUIEffectFrame*, uint32_t pos, bool show) {
-    CEGUI::Window* page = Child("PlayerInfoFrame", "PlayerInfoFrame/BattlePageImg2");
-    if (!page)
-        return;
-    for (size_t i = 0; i < page->getChildCount(); ++i)
-        if (page->getChildAtIdx(i)->getID() == pos)
-            page->getChildAtIdx(i)->setVisible(show);
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (CEGUI::Window* slot = mgr ? EquipSlotById(mgr->GetWndMgr(), pos) : nullptr)
+        slot->setVisible(show);
 }
 void HideEquipSlot(CSpeUIEffectFrame* f, uint32_t pos) { ShowEquipSlot(f, pos, false); }
 void RevealEquipSlot(CSpeUIEffectFrame* f, uint32_t pos) { ShowEquipSlot(f, pos, true); }
@@ -464,11 +474,7 @@ void CSpeUIEffectFrame::OnEquipMoved(MsgValue record) {
     char slotPath[40];
     std::snprintf(slotPath, sizeof(slotPath), "PlayerItemFrame/ItemSlot%02d", move->bySrcPos % 20);
     CEGUI::Window* slot = FrameChild(m_pWndMgr, L"PlayerItemFrame", slotPath);
-    CEGUI::Window* page = FrameChild(m_pWndMgr, L"PlayerInfoFrame", "PlayerInfoFrame/BattlePageImg2");
-    CEGUI::Window* target = nullptr;
-    for (size_t i = 0; page && i < page->getChildCount(); ++i)
-        if (page->getChildAtIdx(i)->getID() == move->byDstPos)
-            target = page->getChildAtIdx(i);
+    CEGUI::Window* target = EquipSlotById(m_pWndMgr, move->byDstPos);
     const STRU_ITEM_ICON* icon = BagItemIcon(0, move->byDstPos);
     if (!slot || !target || !icon)
         return;

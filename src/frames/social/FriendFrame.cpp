@@ -11,6 +11,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/HeadImgMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/chat/BlebMgrs.h"
 #include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/TooltipsFrame.h"
@@ -43,6 +44,8 @@ constexpr MsgValue kTagMentorConfirm = 1;
 
 const wchar_t* const kHeaders[CFriendFrame::kGroupCount] = {L"好友列表", L"师徒", L"粉丝团", L"陌生人",
                                                             L"黑名单", L"飞信好友", L"恩师"};
+
+constexpr uint32_t kNoticeColour = 0xFFFFC166;
 
 CFriendFrame::NoticeSink& Sink() {
     static CFriendFrame::NoticeSink sink;
@@ -467,8 +470,12 @@ void CFriendFrame::AddNotice(const std::wstring& text) {
     if (m_notices.size() > 16)
         m_notices.erase(m_notices.begin());
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    const uint32_t key = hero ? hero->GetId() : 0;
+    CGuiMgr* gui = CGuiMgr::GetInstance();
+    if (gui && gui->GetFriendBlebMgr())
+        gui->GetFriendBlebMgr()->AddNotice(key, text, kNoticeColour, 0);
     if (Sink())
-        Sink()(hero ? hero->GetId() : 0, text, 0xFFFFC166);
+        Sink()(key, text, kNoticeColour);
 }
 
 // ---- messages ------------------------------------------------------------------------------

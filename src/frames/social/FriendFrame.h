@@ -89,8 +89,8 @@ public:
     uint8_t MutualByte() const { return m_byMutual; }
     CEGUI::Tree* GetTree() const { return m_pTree; }
 
-    // Friend notices ("%s上线了", "%s下线了"): handed to the friend bubbles once their manager is
-    // installed here; the last ones are kept for the window's own record.
+    // Friend notices ("%s上线了", "%s下线了") go to the friend bubbles and to the sink when one is
+    // set; the last ones are kept for the window's own record.
     using NoticeSink = std::function<void(uint32_t senderId, const std::wstring& text, uint32_t colour)>;
     static void SetNoticeSink(NoticeSink sink);
     const std::vector<std::wstring>& Notices() const { return m_notices; }

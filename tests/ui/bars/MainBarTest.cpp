@@ -4,8 +4,12 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "StubFrames.h"
+#include "frames/chat/BlebMgrs.h"
+#include "frames/chat/FriendBlebFrame.h"
+#include "wendrel/RichEdit.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/common/SmallFrames.h"
 #include "frames/pets/PetInfoFrame.h"
@@ -176,6 +180,37 @@ TEST_F(MainBarTest, TeamInvitationAnswers) {
         }
         EXPECT_EQ(Alarm("TeamButton"), c.teamAlarmAfter);
         bar->ResetContent();
+    }
+}
+
+// An invitation shows "<inviter>邀请你入队" in the team column of the notice bubbles, keyed by the
+// hero, and the team button blinks; a name longer than the notice's room is cut, not overrun.
+TEST_F(MainBarTest, TeamInvitationsBecomeNoticeBubbles) {
+    CBlebFriendMgr* bubbles = CGuiMgr::GetInstance()->GetFriendBlebMgr();
+    ASSERT_NE(bubbles, nullptr);
+    const uint32_t hero = quenby::Sim().Hero().id;
+    const std::wstring longName(2000, L'长');
+    struct Case {
+        const wchar_t* inviter;  // null: no name came
+        std::wstring text;       // the newest bubble's, empty: no bubble
+    };
+    const std::vector<Case> kCases{{L"Ann", L"Ann邀请你入队"},
+                                   {longName.c_str(), std::wstring(762, L'长') + L"邀请你入队"},
+                                   {nullptr, L""}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text.size());
+        bubbles->ClearAll();
+        CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/TeamButton"), false, 0, false);
+        tb.Publish(0x20052F, 0, reinterpret_cast<uintptr_t>(c.inviter));
+        EXPECT_TRUE(Alarm("TeamButton"));
+        EXPECT_TRUE(bubbles->GetBlebs(hero, 0).empty()) << "not the private-message column";
+        const auto team = bubbles->GetBlebs(hero, 1);
+        if (c.text.empty()) {
+            EXPECT_TRUE(team.empty());
+            continue;
+        }
+        ASSERT_EQ(team.size(), 1u);
+        EXPECT_EQ(team[0]->GetContent()->StreamOut(), c.text);
     }
 }
 

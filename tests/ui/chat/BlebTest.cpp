@@ -119,6 +119,33 @@ TEST_F(BlebTest, SpeechBubblesStayOnScreenAndSparesAreTrimmed) {
     EXPECT_EQ(Chat().GetEntryCount(), 0u);
 }
 
+// Once a minute every unit that may chatter speaks the line its draw falls on; a disabled unit, one
+// without lines, one whose ranges miss every draw or whose text is missing stays silent.
+TEST_F(BlebTest, UnitsChatterOnceAMinute) {
+    tb.Sim().SetText(501, L"今天天气不错");
+    tb.Sim().SetUnitChatter(77, true, {{501, 1, 999999}});
+    tb.Sim().SetUnitChatter(12, false, {{501, 1, 999999}});
+    tb.Sim().SetUnitChatter(13, true, {});
+    tb.Sim().SetUnitChatter(14, true, {{501, 1000000, 2000000}});
+    tb.Sim().SetUnitChatter(15, true, {{999, 1, 999999}});
+    // Unit 77 stands nowhere on the screen, so its bubbles stay and count the minutes.
+    int seconds = 0;
+    while (Chat().GetBlebs(77).empty() && seconds < 61) {
+        Seconds(1);
+        ++seconds;
+    }
+    EXPECT_LE(seconds, 60);
+    const auto spoken = Chat().GetBlebs(77);
+    ASSERT_EQ(spoken.size(), 1u);
+    EXPECT_EQ(spoken[0]->GetContent()->StreamOut(), L"今天天气不错");
+    Seconds(59);
+    EXPECT_EQ(Chat().GetBlebs(77).size(), 1u) << "not before the next minute is full";
+    Seconds(1);
+    EXPECT_EQ(Chat().GetBlebs(77).size(), 2u);
+    for (uint32_t silent : {12u, 13u, 14u, 15u})
+        EXPECT_TRUE(Chat().GetBlebs(silent).empty()) << silent;
+}
+
 TEST_F(BlebTest, TypedTextRevealsOneCharacterATick) {
     KZ::CChatBlebFrame bubble;
     bubble.Init(99);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include <CEGUI/CEGUI.h>
 
@@ -220,6 +221,113 @@ TEST_F(SpeUIEffectTest, MessagesFlyToTheirButtons) {
     move.byDstBag = 1;
     tb.Publish(0x200425, 0, reinterpret_cast<uintptr_t>(&move));
     EXPECT_FALSE(tb.Shown(L"SpeUIEffectFrame"));
+    tb.Sim().State().state = 7;
+}
+
+// An item equipped from the bag flies from its bag slot onto the equipment slot numbered by its
+// destination position; that slot stays hidden while the icon is on its way.
+TEST_F(SpeUIEffectTest, AnEquippedItemFliesOntoItsSlot) {
+    tb.Sim().State().state = 0;
+    quenby::World().bags[0][4] = STRU_ITEM_ICON{L"datafiles/imagesets/GameLook.png", 0, 0, 16, 16};
+    tb.Wnd().GetDlg(L"PlayerInfoFrame", true);
+    tb.Wnd().ShowFrame(L"PlayerItemFrame", true, true);
+    CEGUI::Window* head = tb.Window("PlayerInfoFrame/SlotHead");
+    ASSERT_NE(head, nullptr);
+    ASSERT_EQ(head->getID(), 4u);
+    STRU_ITEM_MOVE move;
+    move.bySrcBag = 2;
+    move.bySrcPos = 23;
+    move.byDstBag = 0;
+    move.byDstPos = 4;
+    tb.Publish(0x200425, 0, reinterpret_cast<uintptr_t>(&move));
+    ASSERT_TRUE(tb.Shown(L"SpeUIEffectFrame"));
+    Tick();
+    EXPECT_FALSE(head->isVisible()) << "hidden while the icon flies";
+    EXPECT_TRUE(tb.Window("PlayerInfoFrame/SlotBelt")->isVisible()) << "only the destination";
+    const CEGUI::Rectf from = tb.Window("PlayerItemFrame/ItemSlot03")->getUnclippedOuterRect().get();
+    EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), from.left()) << "it starts on the bag slot (source modulo 20)";
+    Drain();
+    EXPECT_TRUE(head->isVisible());
+    const CEGUI::Rectf to = head->getUnclippedOuterRect().get();
+    EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), to.left());
+    EXPECT_FLOAT_EQ(fx->GetCurrentRect().top(), to.top());
+
+    // A position no slot carries (0 is every unnumbered window's id), or no item there: nothing.
+    for (uint8_t pos : {0, 9}) {
+        move.byDstPos = pos;
+        tb.Publish(0x200425, 0, reinterpret_cast<uintptr_t>(&move));
+        EXPECT_EQ(fx->QueuedEffects(), 0u) << int(pos);
+    }
+    tb.Sim().State().state = 7;
+}
+
+// An item to the dander button, an activity picture into the rolling notice and a pet skill onto
+// the pet icon: each ends where its target lies, and the first two leave their mark when done.
+TEST_F(SpeUIEffectTest, ItemPictureAndPetSkillFlyToTheirTargets) {
+    tb.Sim().State().state = 0;
+    for (const wchar_t* frame : {L"HeadFrame", L"RollMsgFrame"})
+        tb.Wnd().GetDlg(frame, true);
+    tb.Wnd().ShowFrame(L"PlayerItemFrame", true, true);
+    const wchar_t* file = L"datafiles/imagesets/GameLook.png";
+    quenby::World().bags[2][5] = STRU_ITEM_ICON{file, 0, 0, 16, 16};
+    STRU_BAG_POS pos;
+    pos.byBag = 2;
+    pos.byPos = 5;
+    quenby::SimPet pet;
+    pet.show.dwFirstId = 41;
+    quenby::SimPetSkill skill;
+    skill.id = 300;
+    skill.iconFile = file;
+    pet.skills = {quenby::SimPetSkill{}, skill};
+    pet.skillCount = 2;
+    quenby::Pets().carried.push_back(pet);
+
+    struct Case {
+        const char* what;
+        uint32_t msg;
+        uintptr_t first, second;
+        const char* target;
+        float dx, dy;  // the end's offset from the target's corner
+        float width;   // the end's width, 0: the target's own
+        std::function<void()> after;
+    };
+    const std::vector<Case> kCases = {
+        {"bag item to the dander button", 0x20114E, 0, reinterpret_cast<uintptr_t>(&pos), "HeadFrame/DanderButton", 0,
+         0, 0,
+         [&] { EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("HeadFrame/DanderButton"))); }},
+        {"activity picture into the rolling notice", 0x201150, 0, reinterpret_cast<uintptr_t>(file),
+         "RollMsgFrame/Content", 0, 0, 100,
+         [&] {
+             CEGUI::Window* bg = tb.Window("RollMsgFrame/bg");
+             const auto* particle = CEGUI::CWindowExt::GetParticle(bg);
+             ASSERT_NE(particle, nullptr);
+             EXPECT_EQ(particle->script, "data/particle/scene/ty_jm05.pscript");
+             EXPECT_EQ(particle->width, static_cast<int16_t>(bg->getPixelSize().d_width));
+             EXPECT_EQ(particle->height, static_cast<int16_t>(bg->getPixelSize().d_height));
+         }},
+        {"pet skill onto the pet icon", 0x201153, 300, 41, "HeadFrame/PetIcon", 4, 4, 34, [] {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fx->ClearEffects();
+        tb.Publish(c.msg, c.first, c.second);
+        ASSERT_TRUE(tb.Shown(L"SpeUIEffectFrame"));
+        Drain();
+        const CEGUI::Rectf to = tb.Window(c.target)->getUnclippedOuterRect().get();
+        EXPECT_FLOAT_EQ(fx->GetCurrentRect().left(), to.left() + c.dx);
+        EXPECT_FLOAT_EQ(fx->GetCurrentRect().top(), to.top() + c.dy);
+        EXPECT_NEAR(fx->GetCurrentRect().getWidth(), c.width ? c.width : to.getWidth(), 0.01f);
+        c.after();
+    }
+
+    // An unknown pet or skill, an empty bag position, no picture name: nothing flies.
+    fx->ClearEffects();
+    tb.Publish(0x201153, 300, 99);
+    tb.Publish(0x201153, 301, 41);
+    pos.byPos = 6;
+    tb.Publish(0x20114E, 0, reinterpret_cast<uintptr_t>(&pos));
+    tb.Publish(0x201150, 0, 0);
+    EXPECT_EQ(fx->QueuedEffects(), 0u);
     tb.Sim().State().state = 7;
 }
 

@@ -7,6 +7,9 @@
 #include "Mgr/MsgIds.h"
 #include "Mgr/ScriptPlayer.h"
 #include "Testbed.h"
+#include "frames/chat/BlebMgrs.h"
+#include "frames/chat/ChatBlebFrame.h"
+#include "wendrel/RichEdit.h"
 #include "moltra/Engine.h"
 #include "skelmor/LuaScriptModule.h"
 #include "win32/Win32.h"
@@ -52,6 +55,31 @@ void PressScreen(CTestbed& tb) {
     tb.MoveMouse(512, 300);
     tb.Mgr().WndProc(nullptr, WM_LBUTTONDOWN, 0, at);
     tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, at);
+}
+
+// A hero line of the script rises over the hero when its time comes, the hero's name in place of
+// "/s", and playback ends once it has been said.
+TEST(StoryScript, TheHeroSpeaksItsLineInABubble) {
+    CTestbed tb(WithHeadsUpWindows());
+    CGuiMgr& mgr = tb.Mgr();
+    EnterWalkingState(tb);
+    tb.Sim().Hero().name = L"Ann";
+    CLuaScriptModule* module = CLuaScriptModule::Create(&mgr);
+    ASSERT_NE(nullptr, module);
+    module->CreateBindings();
+    ASSERT_EQ(LUA_RESULT_OK,
+              module->ExecuteString("BeginScriptScene()\nShowFormatText2('I am /s.', 200)\nSortScriptLists()"))
+        << module->GetLastError();
+    module->DestroyBindings();
+    CLuaScriptModule::Destroy(module);
+    const uint32_t hero = tb.Sim().Hero().id;
+    tb.Tick(100);
+    EXPECT_TRUE(mgr.GetChatBlebMgr()->GetBlebs(hero).empty()) << "not before its time";
+    for (int i = 0; i < 4; ++i)
+        tb.Tick(50);
+    const auto said = mgr.GetChatBlebMgr()->GetBlebs(hero);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0]->GetContent()->StreamOut(), L"I am Ann.");
 }
 
 TEST(StoryScript, ThePlayerClicksTheStoryToItsEnd) {

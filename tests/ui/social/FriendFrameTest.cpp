@@ -11,7 +11,10 @@
 
 #include "Mgr/GuiMgr.h"
 #include "Testbed.h"
+#include "frames/chat/BlebMgrs.h"
 #include "frames/chat/ChatMsgDlg.h"
+#include "frames/chat/FriendBlebFrame.h"
+#include "wendrel/RichEdit.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/login/SettingFrame.h"
 #include "frames/social/FriendFrame.h"
@@ -262,6 +265,12 @@ TEST_F(FriendFrameTest, OnlineAndOfflineNoticesAndTheTeamButtonsBlock) {
     EXPECT_EQ(bubbles[0], L"甲上线了");
     EXPECT_EQ(bubbles[1], L"甲下线了");
     KZ::CFriendFrame::SetNoticeSink(nullptr);
+    // Both stand as notice bubbles keyed by the hero, newest last, in the private-message column.
+    const auto shown = CGuiMgr::GetInstance()->GetFriendBlebMgr()->GetBlebs(tb.Sim().Hero().id, 0);
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0]->GetContent()->StreamOut(), L"甲上线了");
+    EXPECT_EQ(shown[1]->GetContent()->StreamOut(), L"甲下线了");
+    EXPECT_TRUE(CGuiMgr::GetInstance()->GetFriendBlebMgr()->GetBlebs(tb.Sim().Hero().id, 1).empty());
 
     tb.Sim().ClearRequests();
     EXPECT_TRUE(tb.Click("FriendFrame/TeamButton"));
