@@ -24,8 +24,6 @@ constexpr uint32_t kNoText = 0x80000000u;
 constexpr int64_t kExpPerPoint = 100;
 constexpr int64_t kMostPoints = std::numeric_limits<int64_t>::max() / kExpPerPoint;
 
-bool LeftClick(const CEGUI::EventArgs& args) { return args.handled == 0 && MouseButton(args) <= 0; }
-
 // The leading number's sign and digits: false without digits.
 bool LeadingNumber(const std::wstring& text, bool* negative, int64_t* magnitude) {
     size_t i = 0;
@@ -295,23 +293,15 @@ void CPetTrainFrame::RefreshBindPanel(IPet* pet) {
 }
 
 bool CPetTrainFrame::OnSlotClick(const CEGUI::EventArgs& args) {
-    CEGUI::Window* slot = EventWindow(args);
-    if (!LeftClick(args) || !slot)
+    if (!SelectClickedSlot(args))
         return false;
-    if (m_bySelectedSlot != 255 && m_bySelectedSlot < 8 && m_pSlots[m_bySelectedSlot])
-        if (m_pSlots[m_bySelectedSlot]->isPropertyPresent("FrameEnabled"))
-            m_pSlots[m_bySelectedSlot]->setProperty("FrameEnabled", "False");
-    m_bySelectedSlot = static_cast<uint8_t>(slot->getID());
     IPet* pet = FindPet(m_nRememberedId);
     if (!pet)
         return true;
     MoveSlotMarker(m_bySelectedSlot);
     IPetSkill* sel = pet->GetSkill(m_bySelectedSlot);
     if (!sel) {
-        if (CEGUI::Window* bind = W("BindBtn"))
-            bind->setEnabled(false);
-        if (CEGUI::Window* unbind = W("BindCancel"))
-            unbind->setEnabled(false);
+        DisableButtons();
         return true;
     }
     if (const STRU_PET_SHOW_INFO* info = pet->GetShowInfo())
@@ -342,7 +332,7 @@ bool CPetTrainFrame::OnBindClick(const CEGUI::EventArgs& args) {
     else if (info->byMarkedSkillCount >= 3)
         Hint(2062);
     else
-        Ask(30010, sel->GetName() ? sel->GetName() : L"", true, kBindTag);
+        Ask(30010, SkillName(sel), true, kBindTag);
     return true;
 }
 
@@ -360,7 +350,7 @@ bool CPetTrainFrame::OnUnbindClick(const CEGUI::EventArgs& args) {
     else if (!(sel = pet->GetSkill(m_bySelectedSlot)))
         Hint(2065);
     else if (IsBound(info, sel->GetId()))
-        Ask(30011, sel->GetName() ? sel->GetName() : L"", false, kUnbindTag);
+        Ask(30011, SkillName(sel), false, kUnbindTag);
     else
         Hint(2063);
     return true;
@@ -457,18 +447,22 @@ void CPetTrainFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
                 ext->ClampToScreen();
         return;
     case MSG_MSGBOX_ANSWER:
-        if (AnswerFor(wParam, lParam))
-            if (IPet* pet = FindPet(m_nRememberedId))
-                if (IRequestSender* sender = m_pGameCore->GetRequestSender()) {
-                    if (wParam == kBindTag)
-                        sender->BindPetSkill(pet->GetId(), m_bySelectedSlot);
-                    else
-                        sender->UnbindPetSkill(pet->GetId(), m_bySelectedSlot);
-                }
+        AnswerBinding(wParam, lParam);
         return;
     default:
         return;
     }
+}
+
+void CPetTrainFrame::RequestBinding(bool bind) {
+    IPet* pet = FindPet(m_nRememberedId);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
+    if (!pet || !sender)
+        return;
+    if (bind)
+        sender->BindPetSkill(pet->GetId(), m_bySelectedSlot);
+    else
+        sender->UnbindPetSkill(pet->GetId(), m_bySelectedSlot);
 }
 
 }  // namespace KZ
