@@ -362,27 +362,11 @@ void CPetTrainFrame::ShowPetModel(IPet* pet) {
     const STRU_PET_TYPE_INFO* type = pet ? pet->GetTypeInfo() : nullptr;
     if (!pet || !pet->GetShowInfo() || !type)
         return;
-    IModelView* view = m_picture.View(m_pGameCore);
+    m_picture.View(m_pGameCore);
     CEGUI::Window* icon = W("Icon");
     CEGUI::Texture* texture = m_picture.Texture(icon);
     const uint8_t kind = pet->GetKind();
-    uint32_t colour = 0xFFFFFFFF, part = 0;
-    if (kind <= 2) {
-        colour = type->dwColourWords[kind] | 0xFF000000u;
-        part = type->dwColourWords[kind] >> 24;
-    }
-    if (view) {
-        view->SetModel(type->dwModelId);
-        if (icon)
-            view->SetPosition(static_cast<int32_t>(icon->getWidth().d_offset * 0.5f),
-                              static_cast<int32_t>(icon->getHeight().d_offset - 32.0f));
-        view->SetPartParams(0, 0, static_cast<int32_t>(part));
-        view->SetPartColours(0xFFFFFFFF, 0xFFFFFFFF, colour);
-        view->SetRenderTarget(reinterpret_cast<uintptr_t>(texture));
-        view->SetRenderEnabled(1);
-        view->SetVisible(true);
-    }
-    m_picture.Paint(pet->GetName() ? pet->GetName() : L"", colour);
+    m_picture.ShowPet(*type, kind, pet->GetName(), texture, icon);
     auto badge = [&](const char* name, bool shown) {
         if (CEGUI::Window* window = W(name))
             window->setVisible(shown);
