@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiMgr.h"
+#include "frames/battle/BattleFrames.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/team/TeamCommon.h"
 #include "frames/team/TeamFrame.h"
@@ -16,14 +17,12 @@
 namespace KZ {
 namespace arena_ui {
 namespace {
-CWndMgr* Wnd() {
-    CGuiMgr* gui = CGuiMgr::GetInstance();
-    return gui ? gui->GetWndMgr() : nullptr;
-}
+// The window manager and the hero come through the battle windows' helpers: one path for both.
+using battle_ui::Wnd;
 IGameCore* Core() { return GetGlobalGameCore(); }
 }  // namespace
 
-IHero* Hero() { return Core() ? Core()->GetHero() : nullptr; }
+IHero* Hero() { return battle_ui::Hero(); }
 IRequestSender* Sender() { return Core() ? Core()->GetRequestSender() : nullptr; }
 IGameDataMgr* GameData() { return Core() ? Core()->GetGameDataMgr() : nullptr; }
 
@@ -101,31 +100,30 @@ void BindPress(CEGUI::Window* window) {
         window->setWantsMultiClickEvents(false);
 }
 
-void CloseFrame(const wchar_t* name) {
-    if (CWndMgr* wnd = Wnd())
-        wnd->HideFrameByName(name);
-}
+void CloseFrame(const wchar_t* name) { battle_ui::Close(name); }
 
-void ShowModeless(const wchar_t* name) {
-    if (CWndMgr* wnd = Wnd())
-        wnd->ShowFrame(name, true, true);
-}
+void ShowModeless(const wchar_t* name) { battle_ui::Show(name); }
 
 void ShowModal(const wchar_t* name) {
     if (CWndMgr* wnd = Wnd())
         wnd->ShowFrame(name, true, false);
 }
 
-bool IsOpen(const wchar_t* name) {
-    CWndMgr* wnd = Wnd();
-    return wnd && wnd->HasFrame(name) && wnd->IsFrameVisible(name, false);
-}
+bool IsOpen(const wchar_t* name) { return battle_ui::IsOpen(name); }
 
 CBaseDlg* Frame(const wchar_t* name, bool create) {
     CWndMgr* wnd = Wnd();
     if (!wnd || (!create && !wnd->HasFrame(name)))
         return nullptr;
     return wnd->GetDlg(name, create);
+}
+
+void CloseAutoBattle() {
+    if (IsOpen(L"AutoBattleFrame"))
+        if (CBaseDlg* autoBattle = Frame(L"AutoBattleFrame", false)) {
+            CEGUI::MouseEventArgs click = LeftClick(autoBattle->GetRootWindow());
+            autoBattle->OnClose(click);
+        }
 }
 
 void ShowGeneralPicture(const STRU_SKILL_SHOW_INFO* general, CEGUI::Window* window, float scale) {

@@ -58,6 +58,8 @@ void ShowModal(const wchar_t* name);
 bool IsOpen(const wchar_t* name);
 // The frame of a name, created when asked; null when there is none.
 CBaseDlg* Frame(const wchar_t* name, bool create = true);
+// An open "AutoBattleFrame" closes as if its close button were left-clicked.
+void CloseAutoBattle();
 
 // A general's picture (its image file, 48 x 48 scaled), and an empty picture.
 void ShowGeneralPicture(const STRU_SKILL_SHOW_INFO* general, CEGUI::Window* window, float scale);

@@ -143,11 +143,7 @@ void CFindBattlePlayerFrame::SetButtons(bool enabled) {
 }
 
 bool CFindBattlePlayerFrame::OnShown(const CEGUI::EventArgs&) {
-    if (IsOpen(L"AutoBattleFrame"))
-        if (CBaseDlg* autoBattle = Frame(L"AutoBattleFrame", false)) {
-            CEGUI::MouseEventArgs click = LeftClick(autoBattle->GetRootWindow());
-            autoBattle->OnClose(click);
-        }
+    CloseAutoBattle();
     Refresh();
     return true;
 }

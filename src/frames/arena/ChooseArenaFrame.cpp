@@ -105,11 +105,7 @@ void CChooseArenaFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam)
 }
 
 bool CChooseArenaFrame::OnShown(const CEGUI::EventArgs&) {
-    if (IsOpen(L"AutoBattleFrame"))
-        if (CBaseDlg* autoBattle = Frame(L"AutoBattleFrame", false)) {
-            CEGUI::MouseEventArgs click = LeftClick(autoBattle->GetRootWindow());
-            autoBattle->OnClose(click);
-        }
+    CloseAutoBattle();
     Refresh();
     return true;
 }

@@ -16,7 +16,6 @@ namespace KZ {
 namespace {
 
 constexpr uint32_t k20043B = 0x20043B, k200424 = 0x200424, k2011B1 = 0x2011B1;
-constexpr uint32_t kNoText = 0x80000000u;
 constexpr int32_t kBattleState = 1;
 constexpr int32_t kMountBookKind = 68;
 
@@ -67,16 +66,8 @@ void CCarItemFrame::ListEntries(IBag* bag) {
 void CCarItemFrame::ClampToScreen() {
     if (!m_bCreated)
         return;
-    if (m_pUseBtn)
-        m_pUseBtn->setText(ToUIString(L"使用"));
-    if (m_pCompanyBtn)
-        m_pCompanyBtn->setVisible(false);
-    IBag* bag = MainBag();
-    if (!bag)
-        return;
-    if (m_pCaption)
-        m_pCaption->setText(ToUIString(L"坐骑物品"));
-    RefreshSlots(bag);
+    if (IBag* bag = ResetHeader(L"坐骑物品"))
+        RefreshSlots(bag);
 }
 
 void CCarItemFrame::UseOnMount(IItem* item) {
@@ -138,17 +129,13 @@ void CCarItemFrame::Hide() {
 }
 
 bool CCarItemFrame::OnClose(const CEGUI::EventArgs& args) {
-    if (MouseButton(args) > 0)
+    if (!BeginClose(args, L"CarItemFrame"))
         return false;
-    m_nSelected = 0;
-    m_nPage = 0;
-    if (m_pWndMgr) {
-        m_pWndMgr->HideFrameByName(L"CarItemFrame");
-        // The mount window's button caption follows this window.
+    // The mount window's button caption follows this window.
+    if (m_pWndMgr)
         if (auto* mounts = dynamic_cast<CCarInfoFrame*>(m_pWndMgr->GetDlg(L"CarInfoFrame", true)))
             if (mounts->IsCreated())
                 mounts->UpdateUseItemsCaption();
-    }
     EndGuideOnClose();
     return true;
 }
@@ -164,8 +151,7 @@ void CCarItemFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue) {
         ClampToScreen();
         break;
     case k2011B1:
-        if (static_cast<uint32_t>(wParam) != kNoText && m_pHintMgr)
-            m_pHintMgr->ShowHintNoArgs(static_cast<uint32_t>(wParam));
+        ShowHintId(wParam);
         break;
     default:
         break;

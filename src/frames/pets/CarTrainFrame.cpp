@@ -14,7 +14,6 @@ namespace KZ {
 
 namespace {
 constexpr uint32_t kMountCard = 106007002;
-bool LeftClick(const CEGUI::EventArgs& args) { return args.handled == 0 && MouseButton(args) <= 0; }
 }  // namespace
 
 CCarTrainFrame::CCarTrainFrame() : CSkillBindFrame("CarTrainFrame/", kMountCard, kBindTag, kUnbindTag) {
@@ -92,13 +91,8 @@ void CCarTrainFrame::RefreshBindPanel(IMount* mount) {
 }
 
 bool CCarTrainFrame::OnSlotClick(const CEGUI::EventArgs& args) {
-    CEGUI::Window* slot = EventWindow(args);
-    if (!LeftClick(args) || !slot)
+    if (!SelectClickedSlot(args))
         return false;
-    if (m_bySelectedSlot < 8 && m_pSlots[m_bySelectedSlot])
-        if (m_pSlots[m_bySelectedSlot]->isPropertyPresent("FrameEnabled"))
-            m_pSlots[m_bySelectedSlot]->setProperty("FrameEnabled", "False");
-    m_bySelectedSlot = static_cast<uint8_t>(slot->getID());
     // The highlight moves even when the mount is gone.
     MoveSlotMarker(m_bySelectedSlot);
     IMount* mount = FindMount(m_nRememberedId);
@@ -106,10 +100,7 @@ bool CCarTrainFrame::OnSlotClick(const CEGUI::EventArgs& args) {
         return true;
     IPetSkill* sel = mount->GetSkill(m_bySelectedSlot);
     if (!sel) {
-        if (CEGUI::Window* bind = W("BindBtn"))
-            bind->setEnabled(false);
-        if (CEGUI::Window* unbind = W("BindCancel"))
-            unbind->setEnabled(false);
+        DisableButtons();
         return true;
     }
     if (mount->GetBindInfo())
@@ -145,7 +136,7 @@ bool CCarTrainFrame::OnBindClick(const CEGUI::EventArgs& args) {
     else if (hero && hero->GetRiddenMountId() == mount->GetId())
         Hint(26009);
     else
-        Ask(26005, sel->GetName() ? sel->GetName() : L"", true, kBindTag);
+        Ask(26005, SkillName(sel), true, kBindTag);
     return true;
 }
 
@@ -168,7 +159,7 @@ bool CCarTrainFrame::OnUnbindClick(const CEGUI::EventArgs& args) {
     else if (owned >= 0 && owned < m_byCardsNeeded)
         Hint(26013);
     else if (IsBound(mount, sel->GetId()))
-        Ask(26006, sel->GetName() ? sel->GetName() : L"", true, kUnbindTag);
+        Ask(26006, SkillName(sel), true, kUnbindTag);
     else
         Hint(2063);
     return true;
@@ -190,18 +181,22 @@ void CCarTrainFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         RefreshBindPanel(FindMount(m_nRememberedId));
         return;
     case MSG_MSGBOX_ANSWER:
-        if (AnswerFor(wParam, lParam))
-            if (IMount* mount = FindMount(m_nRememberedId))
-                if (IRequestSender* sender = m_pGameCore->GetRequestSender()) {
-                    if (wParam == kBindTag)
-                        sender->BindMountSkill(mount->GetId(), m_bySelectedSlot);
-                    else
-                        sender->UnbindMountSkill(mount->GetId(), m_bySelectedSlot);
-                }
+        AnswerBinding(wParam, lParam);
         return;
     default:
         return;
     }
+}
+
+void CCarTrainFrame::RequestBinding(bool bind) {
+    IMount* mount = FindMount(m_nRememberedId);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
+    if (!mount || !sender)
+        return;
+    if (bind)
+        sender->BindMountSkill(mount->GetId(), m_bySelectedSlot);
+    else
+        sender->UnbindMountSkill(mount->GetId(), m_bySelectedSlot);
 }
 
 }  // namespace KZ

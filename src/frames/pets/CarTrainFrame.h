@@ -30,6 +30,7 @@ private:
     bool OnBindClick(const CEGUI::EventArgs& args) override;
     bool OnUnbindClick(const CEGUI::EventArgs& args) override;
     IPetSkill* HoveredSkill(uint8_t slot) override;
+    void RequestBinding(bool bind) override;
 };
 
 }  // namespace KZ

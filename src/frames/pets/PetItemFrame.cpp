@@ -21,7 +21,6 @@ namespace KZ {
 namespace {
 
 constexpr uint32_t k200FBD = 0x200FBD, k200424 = 0x200424, k200FC5 = 0x200FC5, k20043B = 0x20043B;
-constexpr uint32_t kNoText = 0x80000000u;
 constexpr int32_t kPetTarget = 1, kPlayerTarget = 0;
 constexpr int32_t kHealthKind = 55, kSkillBookKind = 59;
 constexpr int32_t kLoyaltyClass = 47, kResetClass = 40;
@@ -84,15 +83,9 @@ void CPetItemFrame::ListEntries(IBag* bag) {
 void CPetItemFrame::ClampToScreen() {
     if (!m_bCreated)
         return;
-    if (m_pUseBtn)
-        m_pUseBtn->setText(ToUIString(L"使用"));
-    if (m_pCompanyBtn)
-        m_pCompanyBtn->setVisible(false);
-    IBag* bag = MainBag();
+    IBag* bag = ResetHeader(m_byMode == kHealthMode ? L"显血物品" : L"宠物物品");
     if (!bag)
         return;
-    if (m_pCaption)
-        m_pCaption->setText(ToUIString(m_byMode == kHealthMode ? L"显血物品" : L"宠物物品"));
     if (m_byMode == kHealthMode) {
         if (m_pUseBtn)
             m_pUseBtn->setText(ToUIString(L"商城"));
@@ -270,15 +263,11 @@ void CPetItemFrame::Hide() {
 }
 
 bool CPetItemFrame::OnClose(const CEGUI::EventArgs& args) {
-    if (MouseButton(args) > 0)
+    if (!BeginClose(args, L"PetItemFrame"))
         return false;
-    m_nSelected = 0;
-    m_nPage = 0;
-    if (m_pWndMgr) {
-        m_pWndMgr->HideFrameByName(L"PetItemFrame");
+    if (m_pWndMgr)
         if (auto* pets = dynamic_cast<CPetInfoFrame*>(m_pWndMgr->GetDlg(L"PetInfoFrame", true)))
             pets->UpdatePanelCaptions();
-    }
     SetChatInputFlag();
     m_byMode = kUseMode;
     EndGuideOnClose();
@@ -297,8 +286,7 @@ void CPetItemFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         ClampToScreen();
         break;
     case k200FC5:
-        if (static_cast<uint32_t>(wParam) != kNoText && m_pHintMgr)
-            m_pHintMgr->ShowHintNoArgs(static_cast<uint32_t>(wParam));
+        ShowHintId(wParam);
         break;
     case MSG_MSGBOX_ANSWER: {
         // Only the answer to the question this window asked acts, once.

@@ -72,6 +72,27 @@ IModelView* CPetModelPicture::View(IGameCore* core) {
     return m_pView;
 }
 
+void CPetModelPicture::ShowPet(const STRU_PET_TYPE_INFO& type, uint8_t kind, const wchar_t* name,
+                               CEGUI::Texture* texture, CEGUI::Window* anchor) {
+    uint32_t colour = 0xFFFFFFFF, part = 0;
+    if (kind <= 2) {
+        colour = type.dwColourWords[kind] | 0xFF000000u;
+        part = type.dwColourWords[kind] >> 24;
+    }
+    if (m_pView) {
+        m_pView->SetModel(type.dwModelId);
+        if (anchor)
+            m_pView->SetPosition(static_cast<int32_t>(anchor->getWidth().d_offset * 0.5f),
+                                 static_cast<int32_t>(anchor->getHeight().d_offset - 32.0f));
+        m_pView->SetPartParams(0, 0, static_cast<int32_t>(part));
+        m_pView->SetPartColours(0xFFFFFFFF, 0xFFFFFFFF, colour);
+        m_pView->SetRenderTarget(reinterpret_cast<uintptr_t>(texture));
+        m_pView->SetRenderEnabled(1);
+        m_pView->SetVisible(true);
+    }
+    Paint(name ? name : L"", colour);
+}
+
 CEGUI::Texture* CPetModelPicture::Texture(CEGUI::Window* window) {
     if (m_pTexture || !window)
         return m_pTexture;

@@ -11,6 +11,7 @@
 
 class IGameCore;
 class IModelView;
+struct STRU_PET_TYPE_INFO;
 
 namespace CEGUI {
 class Texture;
@@ -30,6 +31,10 @@ public:
     void Release(IGameCore* core);
     // The placeholder drawing of what the view shows.
     void Paint(const std::wstring& name, uint32_t argb);
+    // A pet type's model in the colours of its kind (0 to 2), stood at the anchor window's bottom
+    // centre and drawn into the texture, then the placeholder; the view is the one View() made.
+    void ShowPet(const STRU_PET_TYPE_INFO& type, uint8_t kind, const wchar_t* name, CEGUI::Texture* texture,
+                 CEGUI::Window* anchor);
     uint32_t PaintedColour() const { return m_dwColour; }
     const std::wstring& PaintedName() const { return m_strName; }
     // The drawn name's letters: 256 x 24 cells, 1 where a letter is inked (empty: no font).

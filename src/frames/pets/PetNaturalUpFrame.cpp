@@ -380,27 +380,10 @@ void CPetNaturalUpFrame::ShowPetInfo(IPet* pet, CEGUI::Window* infoBox, CPetMode
     const STRU_PET_TYPE_INFO* type = pet->GetTypeInfo();
     if (!type)
         return;
-    IModelView* view = picture.View(m_pGameCore);
+    picture.View(m_pGameCore);
     // The picture keeps the texture, so its paint below draws into it.
     CEGUI::Texture* texture = picture.Texture(slot);
-    const uint8_t kind = pet->GetKind();
-    uint32_t colour = 0xFFFFFFFF, part = 0;
-    if (kind <= 2) {
-        colour = type->dwColourWords[kind] | 0xFF000000u;
-        part = type->dwColourWords[kind] >> 24;
-    }
-    if (view) {
-        view->SetModel(type->dwModelId);
-        if (CEGUI::Window* slot0 = W("Slot0"))
-            view->SetPosition(static_cast<int32_t>(slot0->getWidth().d_offset * 0.5f),
-                              static_cast<int32_t>(slot0->getHeight().d_offset - 32.0f));
-        view->SetPartParams(0, 0, static_cast<int32_t>(part));
-        view->SetPartColours(0xFFFFFFFF, 0xFFFFFFFF, colour);
-        view->SetRenderTarget(reinterpret_cast<uintptr_t>(texture));
-        view->SetRenderEnabled(1);
-        view->SetVisible(true);
-    }
-    picture.Paint(pet->GetName() ? pet->GetName() : L"", colour);
+    picture.ShowPet(*type, pet->GetKind(), pet->GetName(), texture, W("Slot0"));
     auto* box = dynamic_cast<CEGUI::CRichEdit*>(infoBox);
     if (!box)
         return;

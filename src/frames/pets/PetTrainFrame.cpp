@@ -24,8 +24,6 @@ constexpr uint32_t kNoText = 0x80000000u;
 constexpr int64_t kExpPerPoint = 100;
 constexpr int64_t kMostPoints = std::numeric_limits<int64_t>::max() / kExpPerPoint;
 
-bool LeftClick(const CEGUI::EventArgs& args) { return args.handled == 0 && MouseButton(args) <= 0; }
-
 // The leading number's sign and digits: false without digits.
 bool LeadingNumber(const std::wstring& text, bool* negative, int64_t* magnitude) {
     size_t i = 0;
@@ -295,23 +293,15 @@ void CPetTrainFrame::RefreshBindPanel(IPet* pet) {
 }
 
 bool CPetTrainFrame::OnSlotClick(const CEGUI::EventArgs& args) {
-    CEGUI::Window* slot = EventWindow(args);
-    if (!LeftClick(args) || !slot)
+    if (!SelectClickedSlot(args))
         return false;
-    if (m_bySelectedSlot != 255 && m_bySelectedSlot < 8 && m_pSlots[m_bySelectedSlot])
-        if (m_pSlots[m_bySelectedSlot]->isPropertyPresent("FrameEnabled"))
-            m_pSlots[m_bySelectedSlot]->setProperty("FrameEnabled", "False");
-    m_bySelectedSlot = static_cast<uint8_t>(slot->getID());
     IPet* pet = FindPet(m_nRememberedId);
     if (!pet)
         return true;
     MoveSlotMarker(m_bySelectedSlot);
     IPetSkill* sel = pet->GetSkill(m_bySelectedSlot);
     if (!sel) {
-        if (CEGUI::Window* bind = W("BindBtn"))
-            bind->setEnabled(false);
-        if (CEGUI::Window* unbind = W("BindCancel"))
-            unbind->setEnabled(false);
+        DisableButtons();
         return true;
     }
     if (const STRU_PET_SHOW_INFO* info = pet->GetShowInfo())
@@ -342,7 +332,7 @@ bool CPetTrainFrame::OnBindClick(const CEGUI::EventArgs& args) {
     else if (info->byMarkedSkillCount >= 3)
         Hint(2062);
     else
-        Ask(30010, sel->GetName() ? sel->GetName() : L"", true, kBindTag);
+        Ask(30010, SkillName(sel), true, kBindTag);
     return true;
 }
 
@@ -360,7 +350,7 @@ bool CPetTrainFrame::OnUnbindClick(const CEGUI::EventArgs& args) {
     else if (!(sel = pet->GetSkill(m_bySelectedSlot)))
         Hint(2065);
     else if (IsBound(info, sel->GetId()))
-        Ask(30011, sel->GetName() ? sel->GetName() : L"", false, kUnbindTag);
+        Ask(30011, SkillName(sel), false, kUnbindTag);
     else
         Hint(2063);
     return true;
@@ -372,27 +362,11 @@ void CPetTrainFrame::ShowPetModel(IPet* pet) {
     const STRU_PET_TYPE_INFO* type = pet ? pet->GetTypeInfo() : nullptr;
     if (!pet || !pet->GetShowInfo() || !type)
         return;
-    IModelView* view = m_picture.View(m_pGameCore);
+    m_picture.View(m_pGameCore);
     CEGUI::Window* icon = W("Icon");
     CEGUI::Texture* texture = m_picture.Texture(icon);
     const uint8_t kind = pet->GetKind();
-    uint32_t colour = 0xFFFFFFFF, part = 0;
-    if (kind <= 2) {
-        colour = type->dwColourWords[kind] | 0xFF000000u;
-        part = type->dwColourWords[kind] >> 24;
-    }
-    if (view) {
-        view->SetModel(type->dwModelId);
-        if (icon)
-            view->SetPosition(static_cast<int32_t>(icon->getWidth().d_offset * 0.5f),
-                              static_cast<int32_t>(icon->getHeight().d_offset - 32.0f));
-        view->SetPartParams(0, 0, static_cast<int32_t>(part));
-        view->SetPartColours(0xFFFFFFFF, 0xFFFFFFFF, colour);
-        view->SetRenderTarget(reinterpret_cast<uintptr_t>(texture));
-        view->SetRenderEnabled(1);
-        view->SetVisible(true);
-    }
-    m_picture.Paint(pet->GetName() ? pet->GetName() : L"", colour);
+    m_picture.ShowPet(*type, kind, pet->GetName(), texture, icon);
     auto badge = [&](const char* name, bool shown) {
         if (CEGUI::Window* window = W(name))
             window->setVisible(shown);
@@ -457,18 +431,22 @@ void CPetTrainFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
                 ext->ClampToScreen();
         return;
     case MSG_MSGBOX_ANSWER:
-        if (AnswerFor(wParam, lParam))
-            if (IPet* pet = FindPet(m_nRememberedId))
-                if (IRequestSender* sender = m_pGameCore->GetRequestSender()) {
-                    if (wParam == kBindTag)
-                        sender->BindPetSkill(pet->GetId(), m_bySelectedSlot);
-                    else
-                        sender->UnbindPetSkill(pet->GetId(), m_bySelectedSlot);
-                }
+        AnswerBinding(wParam, lParam);
         return;
     default:
         return;
     }
+}
+
+void CPetTrainFrame::RequestBinding(bool bind) {
+    IPet* pet = FindPet(m_nRememberedId);
+    IRequestSender* sender = m_pGameCore ? m_pGameCore->GetRequestSender() : nullptr;
+    if (!pet || !sender)
+        return;
+    if (bind)
+        sender->BindPetSkill(pet->GetId(), m_bySelectedSlot);
+    else
+        sender->UnbindPetSkill(pet->GetId(), m_bySelectedSlot);
 }
 
 }  // namespace KZ

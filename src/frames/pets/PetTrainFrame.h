@@ -48,6 +48,7 @@ private:
     bool OnBindClick(const CEGUI::EventArgs& args) override;
     bool OnUnbindClick(const CEGUI::EventArgs& args) override;
     IPetSkill* HoveredSkill(uint8_t slot) override;
+    void RequestBinding(bool bind) override;
     bool OnPointsChanged(const CEGUI::EventArgs& args);
     bool OnIncPoints(const CEGUI::EventArgs& args);
     bool OnDecPoints(const CEGUI::EventArgs& args);

@@ -221,6 +221,35 @@ bool CSkillBindFrame::AnswerFor(MsgValue tag, MsgValue answer) {
     return answer == 2;
 }
 
+void CSkillBindFrame::AnswerBinding(MsgValue tag, MsgValue answer) {
+    if (AnswerFor(tag, answer))
+        RequestBinding(tag == m_bindTag);
+}
+
+bool CSkillBindFrame::LeftClick(const CEGUI::EventArgs& args) { return args.handled == 0 && MouseButton(args) <= 0; }
+
+std::wstring CSkillBindFrame::SkillName(IPetSkill* skill) {
+    return skill && skill->GetName() ? skill->GetName() : L"";
+}
+
+bool CSkillBindFrame::SelectClickedSlot(const CEGUI::EventArgs& args) {
+    CEGUI::Window* slot = EventWindow(args);
+    if (!LeftClick(args) || !slot)
+        return false;
+    if (m_bySelectedSlot < 8 && m_pSlots[m_bySelectedSlot])
+        if (m_pSlots[m_bySelectedSlot]->isPropertyPresent("FrameEnabled"))
+            m_pSlots[m_bySelectedSlot]->setProperty("FrameEnabled", "False");
+    m_bySelectedSlot = static_cast<uint8_t>(slot->getID());
+    return true;
+}
+
+void CSkillBindFrame::DisableButtons() {
+    if (CEGUI::Window* bind = W("BindBtn"))
+        bind->setEnabled(false);
+    if (CEGUI::Window* unbind = W("BindCancel"))
+        unbind->setEnabled(false);
+}
+
 bool CSkillBindFrame::OnSlotHover(const CEGUI::EventArgs& args) {
     CEGUI::Window* slot = EventWindow(args);
     if (!slot)

@@ -61,6 +61,15 @@ protected:
     void Ask(uint32_t textId, const std::wstring& skillName, bool withCards, MsgValue tag);
     // True when the message is the answer to this window's question with OK; the question is over.
     bool AnswerFor(MsgValue tag, MsgValue answer);
+    // An OK to the binding or unbinding question sends the request through RequestBinding.
+    void AnswerBinding(MsgValue tag, MsgValue answer);
+    virtual void RequestBinding(bool bind) = 0;
+    static bool LeftClick(const CEGUI::EventArgs& args);
+    static std::wstring SkillName(IPetSkill* skill);
+    // A left click on a slot: the old slot loses its frame and the clicked one is selected.
+    bool SelectClickedSlot(const CEGUI::EventArgs& args);
+    // Neither binding nor unbinding: the selected slot holds no skill.
+    void DisableButtons();
     void Hint(uint32_t textId);
     CEGUI::Window* W(const char* name) const;
     IHero* Hero() const;

@@ -5,6 +5,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/GuiHintMsgMgr.h"
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -19,6 +20,7 @@ namespace KZ {
 namespace {
 
 constexpr int32_t kMainBag = 2;
+constexpr uint32_t kNoText = 0x80000000u;
 constexpr const char* kWhite = "tl:FFFFFFFF tr:FFFFFFFF bl:FFFFFFFF br:FFFFFFFF";
 
 }  // namespace
@@ -203,6 +205,32 @@ void CUsableItemPanel::SetDescTarget(const std::wstring& name) { SetDesc(L"请�
 void CUsableItemPanel::EndGuideOnClose() {
     HideGuideEffects();
     StopGuideStep(*this);
+}
+
+bool CUsableItemPanel::BeginClose(const CEGUI::EventArgs& args, const wchar_t* frameName) {
+    if (MouseButton(args) > 0)
+        return false;
+    m_nSelected = 0;
+    m_nPage = 0;
+    if (m_pWndMgr)
+        m_pWndMgr->HideFrameByName(frameName);
+    return true;
+}
+
+IBag* CUsableItemPanel::ResetHeader(const wchar_t* caption) {
+    if (m_pUseBtn)
+        m_pUseBtn->setText(ToUIString(L"使用"));
+    if (m_pCompanyBtn)
+        m_pCompanyBtn->setVisible(false);
+    IBag* bag = MainBag();
+    if (bag && m_pCaption)
+        m_pCaption->setText(ToUIString(caption));
+    return bag;
+}
+
+void CUsableItemPanel::ShowHintId(MsgValue textId) {
+    if (static_cast<uint32_t>(textId) != kNoText && m_pHintMgr)
+        m_pHintMgr->ShowHintNoArgs(static_cast<uint32_t>(textId));
 }
 
 }  // namespace KZ

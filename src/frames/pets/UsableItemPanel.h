@@ -64,6 +64,14 @@ protected:
     void SetDesc(const std::wstring& text);
     // The close steps both windows share after their own: guide effects off, a pending step ended.
     void EndGuideOnClose();
+    // The close steps both windows start with: false for a right click; else the first entry and
+    // page come back and the named window hides.
+    bool BeginClose(const CEGUI::EventArgs& args, const wchar_t* frameName);
+    // The refresh's first steps: the Use button's caption, the company button hidden, then the
+    // caption; null (caption untouched) without a main bag.
+    IBag* ResetHeader(const wchar_t* caption);
+    // A text id the game logic hands over, shown unless it is the no-text value.
+    void ShowHintId(MsgValue textId);
 
     std::string m_strPrefix;
     int32_t m_nSelected = 0;

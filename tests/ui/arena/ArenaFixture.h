@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Testbed.h"
+#include "WindowReads.h"
 #include "quenby/Sim.h"
 #include "quenby/SimArena.h"
 #include "quenby/SimSheet.h"
@@ -24,18 +25,9 @@ public:
     T* Frame(const wchar_t* name) {
         return dynamic_cast<T*>(tb.Wnd().GetDlg(name, true));
     }
-    std::wstring Text(const std::string& path) {
-        CEGUI::Window* w = tb.Window(path);
-        return w ? FromGuiString(w->getText()) : L"<missing>";
-    }
-    bool Enabled(const std::string& path) {
-        CEGUI::Window* w = tb.Window(path);
-        return w && !w->isDisabled();
-    }
-    bool Visible(const std::string& path) {
-        CEGUI::Window* w = tb.Window(path);
-        return w && w->isVisible();
-    }
+    std::wstring Text(const std::string& path) { return WindowText(tb, path); }
+    bool Enabled(const std::string& path) { return WindowEnabled(tb, path); }
+    bool Visible(const std::string& path) { return WindowVisible(tb, path); }
     // A click a moment after the last one, so that two on one window are not a double click.
     bool Click(const std::string& path) {
         tb.Tick(400);

@@ -10,6 +10,7 @@
 
 #include "Recorder.h"
 #include "Testbed.h"
+#include "WindowReads.h"
 #include "frames/battle/BattleInfoFrame.h"
 #include "frames/battle/DuelFrame.h"
 #include "frames/battle/MilitarySkillFrame.h"
@@ -44,18 +45,9 @@ protected:
     T* Frame(const wchar_t* name) {
         return dynamic_cast<T*>(tb.Wnd().GetDlg(name, true));
     }
-    std::wstring Text(const std::string& path) {
-        CEGUI::Window* w = tb.Window(path);
-        return w ? FromGuiString(w->getText()) : L"<missing>";
-    }
-    bool Visible(const std::string& path) {
-        CEGUI::Window* w = tb.Window(path);
-        return w && w->isVisible();
-    }
-    bool Enabled(const std::string& path) {
-        CEGUI::Window* w = tb.Window(path);
-        return w && !w->isDisabled();
-    }
+    std::wstring Text(const std::string& path) { return WindowText(tb, path); }
+    bool Visible(const std::string& path) { return WindowVisible(tb, path); }
+    bool Enabled(const std::string& path) { return WindowEnabled(tb, path); }
     std::vector<std::string> RequestsOf(const std::string& prefix) {
         std::vector<std::string> out;
         for (const std::string& r : tb.Requests())
