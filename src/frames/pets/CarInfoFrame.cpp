@@ -57,7 +57,12 @@ std::wstring Unsigned(uint32_t value) { return std::to_wstring(value); }
 
 }  // namespace
 
-CCarInfoFrame::~CCarInfoFrame() { ClearListItemPool(m_rows); }
+CCarInfoFrame::~CCarInfoFrame() {
+    // The list lets go of the pooled rows before they are deleted.
+    if (m_pList && CEGUI::WindowManager::getSingletonPtr() && CEGUI::WindowManager::getSingleton().isAlive(m_pList))
+        m_pList->resetList();
+    ClearListItemPool(m_rows);
+}
 
 CEGUI::Window* CCarInfoFrame::W(const char* name) const {
     return GetChildWindow(CEGUI::String("CarInfoFrame/") + name);

@@ -28,7 +28,12 @@ constexpr size_t kTextLimit = 40;
 CSkillBindFrame::CSkillBindFrame(const char* prefix, uint32_t cardType, MsgValue bindTag, MsgValue unbindTag)
     : m_prefix(prefix), m_dwCardType(cardType), m_bindTag(bindTag), m_unbindTag(unbindTag) {}
 
-CSkillBindFrame::~CSkillBindFrame() { ClearListItemPool(m_rows); }
+CSkillBindFrame::~CSkillBindFrame() {
+    // The list lets go of the pooled rows before they are deleted.
+    if (m_pList && CEGUI::WindowManager::getSingletonPtr() && CEGUI::WindowManager::getSingleton().isAlive(m_pList))
+        m_pList->resetList();
+    ClearListItemPool(m_rows);
+}
 
 CEGUI::Window* CSkillBindFrame::W(const char* name) const { return GetChildWindow(CEGUI::String(m_prefix) + name); }
 

@@ -23,7 +23,12 @@ ITaskDataMgr* TaskData() {
 }
 }  // namespace
 
-CNpcSearchFrame::~CNpcSearchFrame() { ClearListItemPool(m_pool); }
+CNpcSearchFrame::~CNpcSearchFrame() {
+    // The list lets go of the pooled items before they are deleted.
+    if (m_pList && CEGUI::WindowManager::getSingletonPtr() && CEGUI::WindowManager::getSingleton().isAlive(m_pList))
+        m_pList->resetList();
+    ClearListItemPool(m_pool);
+}
 
 bool CNpcSearchFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlg::Create(layoutName))
