@@ -16,6 +16,8 @@ bool StageMountsGalleryFrame(::CWndMgr& wnd, const std::wstring& name) {
         wnd.ShowFrame(L"CarInfoFrame", true, true);
     } else if (name == L"PetTrainFrame") {
         quenby::FillDemoPets();
+        // The training room's building makes the window before the game opens it.
+        wnd.GetDlg(L"PetTrainFrame", true);
         quenby::RunMountScenario(L"pettrain", {});
     } else if (name == L"CarTrainFrame") {
         quenby::RunMountScenario(L"mounts", {});

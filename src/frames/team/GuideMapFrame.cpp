@@ -333,8 +333,9 @@ void CGuideMapFrame::LoadMapPictures(int32_t mapId) {
                  static_cast<float>(pw + padX + 20), static_cast<float>(ph + padY + 20));
     SetPixelArea(m_pView2, static_cast<float>(padX + 10), static_cast<float>(padY + 20), static_cast<float>(pw),
                  static_cast<float>(ph));
+    // Ends at the window's bottom edge rather than three pixels past it.
     SetPixelArea(m_pView2bg, static_cast<float>(padX + 5), static_cast<float>(padY - 6), static_cast<float>(pw + 10),
-                 static_cast<float>(ph + 29));
+                 static_cast<float>(ph + 26));
     SetShown(m_pView2bg, true);
     SetPixelArea(m_pMap, 0, 0, static_cast<float>(pw), static_cast<float>(ph));
     SetImageFromFile(L"pic\\gui\\map\\" + record->strLeftFile, 0, 0, std::min(pw, 512), ph, m_pMap, true);

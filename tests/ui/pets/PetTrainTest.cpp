@@ -113,7 +113,8 @@ TEST_F(PetTrainTest, PointsStayWithinThePoolAndTrainThePet) {
 
 TEST_F(PetTrainTest, ANegativePoolGivesNoPointsAndDoesNotLoop) {
     quenby::Mounts().trainExp = -500;
-    tb.Publish(0x200A5E, 0, 0);
+    Open();
+    ASSERT_TRUE(tb.Shown(L"PetTrainFrame"));
     Type(L"3");
     EXPECT_EQ(TText("Points"), L"0");
     Click("MaxBtn");
