@@ -59,8 +59,14 @@ void CGuiMgr::ResetHover() {
     m_wHoverKind = 0xFFFF;
     if (!m_pCurBehavior)
         return;
+    // The toolkit's event leaves its button fields unset.
     CEGUI::MouseEventArgs args(nullptr);
     args.position = MousePosition();
+    args.moveDelta = CEGUI::Vector2f(0.f, 0.f);
+    args.button = CEGUI::NoButton;
+    args.sysKeys = 0;
+    args.wheelChange = 0.f;
+    args.clickCount = 0;
     m_pCurBehavior->OnMouseMove(args);
 }
 
