@@ -9,6 +9,7 @@
 #include "quenby/SimMaps.h"
 #include "quenby/SimNpc.h"
 #include "quenby/SimPets.h"
+#include "quenby/SimShop.h"
 #include "quenby/SimStore.h"
 #include "quenby/Sim.h"
 #include "quenby/SimCards.h"
@@ -325,6 +326,7 @@ void CGameSim::Reset() {
   ResetMapGuide();
   ResetMaking();
   ResetItemOps();
+  ResetShopWorld();
   m_hero = SimHero();
   m_state = SimGameState();
   m_options = SimOptions();

@@ -21,6 +21,7 @@
 #include "quenby/Heads.h"
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
+#include "quenby/SimShop.h"
 
 namespace quenby {
 
@@ -291,6 +292,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunPetsScenario(verb, args)) return true;
   if (RunPetItemsScenario(verb, args)) return true;
   if (RunNpcScenario(verb, args)) return true;
+  if (RunShopScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunBattleScenario(verb, args)) return true;
