@@ -7,6 +7,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/chat/ChatFrame.h"
+#include "frames/trade/ShopFrame.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/PickupCtrl.h"
@@ -139,11 +140,12 @@ void CGuiSessionBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue l
             return;
         }
         CWndMgr* wnd = mgr->GetWndMgr();
-        if (!wnd || !wnd->GetDlg(L"ShopFrame", true))
+        auto* shop = wnd ? dynamic_cast<KZ::CShopFrame*>(wnd->GetDlg(L"ShopFrame", true)) : nullptr;
+        if (!shop)
             return;
-        // The shop window is not built yet: the shop it would open is the NPC's current one.
         ITaskDataMgr* data = core->GetTaskHost() ? core->GetTaskHost()->GetTaskDataMgr() : nullptr;
         m_wOpenedShop = data ? data->GetCurrentShopId() : 0;
+        shop->OpenShop(m_wOpenedShop);
         ShowModeless(mgr, L"ShopFrame");
     } else if (id == MSG_MSGBOX_ANSWER) {
         OnMsgBoxAnswer(static_cast<uint32_t>(wParam), static_cast<uint32_t>(lParam));

@@ -41,6 +41,7 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/npc/NpcFrames.h"
+#include "frames/trade/TradeFrames.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/heads/HeadsFrames.h"
 #include "frames/team/TeamFrames.h"
@@ -258,6 +259,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"NpcTalkFrame", &MakeFrame<KZ::CNpcTalkFrame>);
     registry.Register(L"TaskTraceFrame", &MakeFrame<KZ::CTaskTraceFrame>);
     RegisterNpcFrames(registry);
+    RegisterTradeFrames(registry);
     // Chat input and face picker
     registry.Register(L"ChatInputFrame", &MakeFrame<KZ::CChatInputFrame>);
     registry.Register(L"ChatFaceFrame", &MakeFrame<CChatFaceFrame>);

@@ -24,7 +24,7 @@
 #include "wnd/WndMgr.h"
 
 namespace {
-const std::vector<std::string> kStubs = {"RollMsgFrame", "ShopFrame",     "GuildShopFrame", "PlayerItemFrame",
+const std::vector<std::string> kStubs = {"RollMsgFrame", "GuildShopFrame", "PlayerItemFrame",
                                          "DuelFrame",    "BazaarFrame",   "DirectionFrame", "BuildSuitFrame",
                                          "HeadFrame",    "TaskTraceFrame"};
 

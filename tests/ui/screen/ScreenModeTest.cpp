@@ -182,7 +182,8 @@ TEST(ScreenMode, BuiltWindowsLieOnTheScreenInBothModes) {
                                        L"ProgressFrame",  L"FCMFrame",        L"HelpDocFrame",
                                        L"NpcTalkFrame",   L"ArenaCenterFrame", L"ArenaFrame",
                                        L"SignArenaFrame", L"FindBattlePlayerFrame", L"ChooseArenaFrame",
-                                       L"ArenaGenralInfoFrame", L"ArenaGenralFrame", L"ArenaResultFrame"};
+                                       L"ArenaGenralInfoFrame", L"ArenaGenralFrame", L"ArenaResultFrame",
+                                       L"ShopFrame"};
     CDesktop desktop(1920, 1080);
     for (const int start : {800, 1024}) {
         CTestbed tb(start == 800 ? Sized(800, 600) : Sized(1024, 768));

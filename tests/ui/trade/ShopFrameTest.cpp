@@ -1,0 +1,517 @@
+// The NPC shop as a player meets it: opened by the session state when the shop is ready, goods
+// pages and counts, buying with its checks, selling from the bag, buying back, repairs, the game
+// logic's answers and closing the shop.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <CEGUI/CEGUI.h>
+
+#include "Mgr/CursorMgr.h"
+#include "Mgr/MsgIds.h"
+#include "Testbed.h"
+#include "WindowReads.h"
+#include "frames/trade/ShopFrame.h"
+#include "quenby/SimBagItems.h"
+#include "quenby/SimNpc.h"
+#include "quenby/SimShop.h"
+#include "quenby/SimWorld.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+
+constexpr uint32_t kShopReady = 0x20042A;
+constexpr uint32_t kRepairResult = 0x200427;
+constexpr uintptr_t kSuccess = 0x80000000u;
+const uint32_t kHintIds[] = {6007, 6011, 6017, 6018, 6019, 6020, 6021, 6022, 6023, 6057, 7004, 7019, 9004, 9050, 4444};
+
+class CSentCounter : public IMessageResponder {
+public:
+    void OnMessage(uint32_t, MsgValue, MsgValue) override { ++count; }
+    int count = 0;
+};
+
+quenby::SimBagItem& Item(int32_t bag, int32_t position) { return quenby::BagItems().items[{bag, position}]; }
+STRU_SHOP_ITEM_INFO& Info(int32_t bag, int32_t position) { return quenby::ShopWorld().items[{bag, position}]; }
+
+class ShopFrameTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        for (uint32_t id : kHintIds)
+            tb.Sim().SetHintText(id, L"h" + std::to_wstring(id));
+        quenby::RunShopScenario(L"shopstock", {});
+    }
+    // The shop, the bags and the money as the scenario stocks them.
+    void Restock() {
+        quenby::ResetBagItems();
+        quenby::ResetShopWorld();
+        quenby::RunShopScenario(L"shopstock", {});
+    }
+    // The player talks to the NPC, asks for the shop, and the game logic reports it ready.
+    KZ::CShopFrame* Open() {
+        tb.Sim().State().state = 3;
+        tb.Publish(MSG_CHANGE_GUI_STATE, 0, 3);
+        tb.Publish(kShopReady, kSuccess, 0);
+        tb.Sim().ClearRequests();
+        return dynamic_cast<KZ::CShopFrame*>(tb.Wnd().GetDlg(L"ShopFrame", false));
+    }
+    std::wstring Text(const std::string& name) { return WindowText(tb, "ShopFrame/" + name); }
+    std::wstring LastHint() {
+        const std::vector<std::wstring> hints = tb.Hints();
+        return hints.empty() ? std::wstring() : hints.back();
+    }
+    size_t HintCount() { return tb.Hints().size(); }
+    std::vector<std::string> ShopRequests() {
+        std::vector<std::string> out;
+        for (const std::string& r : tb.Requests())
+            for (const char* op : {"BuyFromShop(", "BuyBack(", "SellToShop(", "RepairItem(", "RepairAll("})
+                if (r.rfind(op, 0) == 0)
+                    out.push_back(r);
+        return out;
+    }
+    void Select(const char* tabs, size_t index) {
+        auto* tab = dynamic_cast<CEGUI::TabControl*>(tb.Window(std::string("ShopFrame/") + tabs));
+        ASSERT_NE(tab, nullptr);
+        tab->setSelectedTabAtIndex(index);
+    }
+    bool TabEnabled(const std::string& page) {
+        CEGUI::Window* w = tb.Window("ShopFrame/" + page);
+        return w && !w->isDisabled();
+    }
+    // A click with the Ctrl key held, as the toolkit sees the key.
+    void CtrlClick(const std::string& path) {
+        CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
+        context.injectKeyDown(CEGUI::Key::LeftControl);
+        tb.Click(path);
+        context.injectKeyUp(CEGUI::Key::LeftControl);
+    }
+    // Characters typed into a count box (emptied first when asked), then the last key released.
+    void TypeCount(const std::string& box, const std::wstring& text, bool emptyFirst = true) {
+        auto* edit = dynamic_cast<CEGUI::Editbox*>(tb.Window("ShopFrame/" + box));
+        ASSERT_NE(edit, nullptr);
+        edit->activate();
+        if (emptyFirst)
+            edit->setText("");
+        edit->setCaretIndex(edit->getText().length());
+        tb.Type(text);
+        CEGUI::System::getSingleton().getDefaultGUIContext().injectKeyUp(CEGUI::Key::Zero);
+    }
+    int32_t Cursor() { return tb.Mgr().GetCursorMgr()->GetCursorType(); }
+    CTestbed tb;
+};
+
+TEST_F(ShopFrameTest, TheSessionOpensTheShopWithItsGoodsMoneyAndPages) {
+    KZ::CShopFrame* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(tb.Shown(L"ShopFrame"));
+    EXPECT_EQ(shop->GetShopId(), 12u);
+    EXPECT_EQ(Text("Slot04"), L"缺货") << "goods out of stock say so";
+    EXPECT_EQ(Text("Slot00"), L"") << "the buy view shows no counts";
+    EXPECT_EQ(Text("BagSlot00"), L"7");
+    EXPECT_EQ(Text("HeroMoneyG"), L"12000");
+    EXPECT_EQ(Text("UnbindGold"), L"50000");
+    EXPECT_TRUE(TabEnabled("NPCPage1"));
+    EXPECT_FALSE(TabEnabled("NPCPage2")) << "the shop has two pages";
+    EXPECT_TRUE(TabEnabled("RepurchasePage1")) << "the repurchase bag holds an earlier sale";
+    EXPECT_TRUE(WindowVisible(tb, "ShopFrame/RepairAllButton")) << "the NPC repairs";
+
+    // A shop reporting seven pages enables the five tabs there are.
+    quenby::ShopWorld().shops[12].pageCount = 7;
+    tb.Publish(kShopReady, kSuccess, 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(TabEnabled("NPCPage" + std::to_string(i))) << i;
+    // The second page's goods.
+    Select("TabShop", 1);
+    tb.Click("ShopFrame/Slot00");
+    EXPECT_EQ(Text("ShopItemName"), L"精铁");
+    // A refused shop only shows its hint.
+    tb.Publish(kShopReady, 4444, 0);
+    EXPECT_EQ(LastHint(), L"h4444");
+}
+
+TEST_F(ShopFrameTest, RepairButtonsFollowTheNpcsServices) {
+    struct Case {
+        bool valid;
+        uint32_t mask;
+        bool shown;
+    };
+    for (const Case& c : std::vector<Case>{{true, 0x2000, true}, {true, 0x1000, false}, {false, 0x2000, false}}) {
+        SCOPED_TRACE(c.mask + c.valid);
+        quenby::NpcServices().npcs[12].bValid = c.valid;
+        quenby::ShopWorld().serviceMasks[12] = {c.mask, 0};
+        Open();
+        for (const char* button : {"RepairButton", "RepairSpecialButton", "RepairAllButton"})
+            EXPECT_EQ(WindowVisible(tb, std::string("ShopFrame/") + button), c.shown) << button;
+        tb.Click("ShopFrame/CloseButton");
+    }
+}
+
+TEST_F(ShopFrameTest, ClickingGoodsCountsUpToTheStackAndBuyingSendsOneRequest) {
+    ASSERT_NE(Open(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        tb.Click("ShopFrame/Slot00");
+    EXPECT_EQ(Text("ShopItemName"), L"金创药");
+    EXPECT_EQ(Text("ShopItemCount"), L"3");
+    EXPECT_EQ(Text("BuyTotalPricesG"), L"360");
+    EXPECT_TRUE(WindowEnabled(tb, "ShopFrame/BuyButton"));
+    EXPECT_FALSE(WindowEnabled(tb, "ShopFrame/SellButton"));
+    for (int i = 0; i < 30; ++i)
+        tb.Click("ShopFrame/Slot00");
+    EXPECT_EQ(Text("ShopItemCount"), L"20") << "no more than the goods' count";
+    tb.Click("ShopFrame/Slot02");
+    tb.Click("ShopFrame/Slot02");
+    EXPECT_EQ(Text("ShopItemCount"), L"1") << "goods that do not stack stay at one";
+    tb.Click("ShopFrame/Slot04");
+    EXPECT_EQ(Text("ShopItemName"), L"布衣") << "goods out of stock are not selected";
+    // A right click takes the whole stack at once.
+    tb.RightClick("ShopFrame/Slot01");
+    EXPECT_EQ(Text("ShopItemCount"), L"20");
+    EXPECT_EQ(Text("BuyTotalPricesG"), L"3000");
+    tb.Click("ShopFrame/BuyButton");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"BuyFromShop(4102,20,300)"});
+    // The game's answer refills both sides: the medicine is in the bag, the money spent.
+    EXPECT_EQ(Text("ShopItemCount"), L"");
+    EXPECT_EQ(Text("HeroMoneyG"), L"9000");
+    EXPECT_EQ(Text("BagSlot03"), L"20");
+}
+
+TEST_F(ShopFrameTest, BuyingChecksLockMoneyCountAndRoom) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::function<void(ShopFrameTest&)> choose;
+        uint32_t hint;
+    };
+    const auto clickFirst = [](ShopFrameTest& t) { t.tb.Click("ShopFrame/Slot00"); };
+    const std::vector<Case> cases = {
+        {"locked coin", [] { quenby::BagItems().refusedActions.insert(0x10); }, clickFirst, 9050},
+        {"no money",
+         [] {
+             quenby::Sim().Hero().money = 100;
+             quenby::ShopWorld().boundMoney = 50;
+         },
+         clickFirst, 6011},
+        {"past the stack", [] { Item(quenby::kShopPageBag, 0).maxStack = 5; },
+         [](ShopFrameTest& t) { t.tb.RightClick("ShopFrame/Slot00"); }, 7019},
+        {"zero", [] {},
+         [](ShopFrameTest& t) {
+             t.tb.Click("ShopFrame/Slot00");
+             t.TypeCount("ShopItemCount", L"0");
+         },
+         9004},
+        {"bag full",
+         [] {
+             for (int32_t p = 0; p < 90; ++p)
+                 Item(2, p) = quenby::MakeBagItem(1, 9000, 1, 1);
+         },
+         clickFirst, 6007},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restock();
+        c.setup();
+        Open();
+        const size_t hints = HintCount();
+        c.choose(*this);
+        tb.Click("ShopFrame/BuyButton");
+        EXPECT_EQ(ShopRequests(), std::vector<std::string>{});
+        ASSERT_GT(HintCount(), hints);
+        EXPECT_EQ(LastHint(), L"h" + std::to_wstring(c.hint));
+        tb.Click("ShopFrame/CloseButton");
+    }
+}
+
+TEST_F(ShopFrameTest, TheCountBoxKeepsToTheLimitAndADigitReplacesAZero) {
+    ASSERT_NE(Open(), nullptr);
+    tb.Click("ShopFrame/Slot00");
+    auto* box = dynamic_cast<CEGUI::Editbox*>(tb.Window("ShopFrame/ShopItemCount"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->getMaxTextLength(), 2u) << "a limit of 20 takes two digits";
+    EXPECT_FALSE(box->isReadOnly());
+    TypeCount("ShopItemCount", L"50");
+    EXPECT_EQ(Text("ShopItemCount"), L"20");
+    EXPECT_EQ(Text("BuyTotalPricesG"), L"2400");
+    box->setText("0");
+    TypeCount("ShopItemCount", L"7", false);
+    EXPECT_EQ(Text("ShopItemCount"), L"7");
+    EXPECT_EQ(Text("BuyTotalPricesG"), L"840");
+}
+
+TEST_F(ShopFrameTest, SellingFromTheBagWithItsChecks) {
+    ASSERT_NE(Open(), nullptr);
+    // A right click takes the stack; the answer pays into the bound money and fills the repurchase list.
+    tb.RightClick("ShopFrame/BagSlot00");
+    EXPECT_EQ(Text("BagItemCount"), L"7");
+    EXPECT_EQ(Text("SellTotalPricesG"), L"210");
+    EXPECT_TRUE(WindowEnabled(tb, "ShopFrame/SellButton"));
+    EXPECT_FALSE(WindowEnabled(tb, "ShopFrame/BuyButton"));
+    tb.Click("ShopFrame/SellButton");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"SellToShop(12,2,0,7,12)"});
+    EXPECT_EQ(Text("HeroMoneyG"), L"12210");
+    EXPECT_EQ(Text("BagSlot00"), L"");
+
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::function<void(ShopFrameTest&)> act;
+        uint32_t hint;
+    };
+    const std::vector<Case> cases = {
+        {"refused by the shop", [] {}, [](ShopFrameTest& t) { t.tb.RightClick("ShopFrame/BagSlot02"); }, 6022},
+        {"not for sale", [] {},
+         [](ShopFrameTest& t) {
+             t.tb.Click("ShopFrame/BagSlot02");
+             t.tb.Click("ShopFrame/SellButton");
+         },
+         7004},
+        {"bound money full", [] { quenby::ShopWorld().boundMoneyLimit = 12000; },
+         [](ShopFrameTest& t) {
+             t.tb.Click("ShopFrame/BagSlot01");
+             t.tb.Click("ShopFrame/SellButton");
+         },
+         6019},
+        {"locked upper pages",
+         [] {
+             quenby::BagItems().refusedActions.insert(0x40);
+             Item(2, 45) = quenby::MakeBagItem(3, 4101, 2, 20);
+         },
+         [](ShopFrameTest& t) {
+             t.Select("TabBag", 2);
+             t.tb.Click("ShopFrame/BagSlot05");
+             t.tb.Click("ShopFrame/SellButton");
+         },
+         9050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.setup();
+        Open();
+        c.act(*this);
+        EXPECT_EQ(ShopRequests(), std::vector<std::string>{});
+        EXPECT_EQ(LastHint(), L"h" + std::to_wstring(c.hint));
+        tb.Click("ShopFrame/CloseButton");
+    }
+}
+
+TEST_F(ShopFrameTest, ASaleOfMoreThanTheStackSellsTheStackAndCtrlSellsAtOnce) {
+    ASSERT_NE(Open(), nullptr);
+    tb.RightClick("ShopFrame/BagSlot00");
+    Item(2, 0).count = 3;  // the stack shrank meanwhile
+    tb.Click("ShopFrame/SellButton");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"SellToShop(12,2,0,3,12)"});
+
+    // Ctrl and the left button sell a whole stack at its own price, with the money limit checked on it.
+    Item(2, 5) = quenby::MakeBagItem(3, 4102, 4, 20);
+    Info(2, 5).dwSellPrice = 100;
+    quenby::ShopWorld().boundMoneyLimit = quenby::ShopWorld().boundMoney + 399;
+    tb.Publish(MSG_465);
+    tb.Sim().ClearRequests();
+    tb.RightClick("ShopFrame/BagSlot01");  // another selection first
+    CtrlClick("ShopFrame/BagSlot05");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{}) << "400 would pass the limit";
+    EXPECT_EQ(LastHint(), L"h6019");
+    quenby::ShopWorld().boundMoneyLimit += 1;
+    CtrlClick("ShopFrame/BagSlot05");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"SellToShop(12,2,5,4,12)"});
+
+    // On goods Ctrl posts a link and selects nothing.
+    CSentCounter links;
+    IMessagePublisher* publisher = tb.Wnd().GetDlg(L"ShopFrame", false)->GetPublisher();
+    publisher->Subscribe(MSG_200B15, &links);
+    CtrlClick("ShopFrame/Slot00");
+    EXPECT_EQ(links.count, 1);
+    EXPECT_EQ(Text("ShopItemName"), L"");
+    publisher->Unsubscribe(MSG_200B15, &links);
+}
+
+TEST_F(ShopFrameTest, TheRepurchaseViewBuysBackTheWholeSaleWithoutEditing) {
+    Item(quenby::kRepurchaseBag, 1) = quenby::MakeBagItem(3, 4401, 3, 20);
+    Info(quenby::kRepurchaseBag, 1).nCategory = 28;
+    ASSERT_NE(Open(), nullptr);
+    Select("TabRepurchase", 1);
+    EXPECT_FALSE(WindowVisible(tb, "ShopFrame/TabShop"));
+    tb.Click("ShopFrame/Slot01");
+    EXPECT_EQ(Text("ShopItemName"), L"") << "goods of category 28 are hidden and cannot be chosen";
+    tb.Click("ShopFrame/Slot00");
+    EXPECT_EQ(Text("ShopItemName"), L"布衣");
+    EXPECT_EQ(Text("BuyTotalPricesG"), L"200") << "bought back at the sale price";
+    auto* box = dynamic_cast<CEGUI::Editbox*>(tb.Window("ShopFrame/ShopItemCount"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isReadOnly());
+    tb.Click("ShopFrame/BuyButton");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"BuyBack(0)"});
+    EXPECT_EQ(Text("Slot00"), L"");
+    EXPECT_EQ(Item(2, 3).typeId, 4103u) << "the robe is back in the bag";
+}
+
+TEST_F(ShopFrameTest, RepairModeRepairsOneItemAndEndsOnAnswersClicksAndViews) {
+    ASSERT_NE(Open(), nullptr);
+    tb.Click("ShopFrame/RepairButton");
+    EXPECT_EQ(Cursor(), 13);
+    tb.Click("ShopFrame/Slot00");
+    EXPECT_EQ(Text("ShopItemName"), L"") << "goods are not chosen while repairing";
+    tb.Click("ShopFrame/BagSlot01");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"RepairItem(2,1,0)"});
+    EXPECT_EQ(Cursor(), 0) << "the answer ends repair mode";
+    EXPECT_EQ(Text("UnbindGold"), L"50000");
+    EXPECT_EQ(Text("HeroMoneyG"), L"11700");
+
+    // Each way out of repair mode.
+    const std::vector<std::function<void(ShopFrameTest&)>> exits = {
+        [](ShopFrameTest& t) { t.tb.RightClick("ShopFrame/BagSlot00"); },
+        [](ShopFrameTest& t) { t.tb.RightClick("ShopFrame/Slot00"); },
+        [](ShopFrameTest& t) { t.Select("TabRepurchase", 1); },
+        [](ShopFrameTest& t) { t.tb.Publish(MSG_200786); },
+        [](ShopFrameTest& t) { t.tb.Publish(kRepairResult, 4444); },
+        [](ShopFrameTest& t) { t.tb.Click("ShopFrame/CloseButton"); },
+    };
+    for (size_t i = 0; i < exits.size(); ++i) {
+        SCOPED_TRACE(i);
+        KZ::CShopFrame* shop = Open();
+        Select("TabRepurchase", 0);
+        tb.Click("ShopFrame/RepairSpecialButton");
+        ASSERT_EQ(shop->GetMode(), KZ::CShopFrame::kRepairMode);
+        exits[i](*this);
+        EXPECT_EQ(shop->GetMode(), 0);
+        EXPECT_EQ(Cursor(), 0);
+    }
+}
+
+TEST_F(ShopFrameTest, RepairChecksAndTheSpecialRepairsConfirmation) {
+    struct Case {
+        const char* name;
+        const char* button;
+        std::function<void()> setup;
+        int32_t position;
+        uint32_t hint;  // 0: none
+        bool modeKept;
+    };
+    const std::vector<Case> cases = {
+        {"not repairable", "RepairButton", [] {}, 0, 6020, false},
+        {"not worn", "RepairButton", [] { Info(2, 1).bDamaged = false; }, 1, 6021, true},
+        {"costs nothing", "RepairButton", [] { Info(2, 1).dwRepairCost = 0; }, 1, 6020, true},
+        {"no money", "RepairButton",
+         [] {
+             quenby::Sim().Hero().money = 10;
+             quenby::ShopWorld().boundMoney = 10;
+         },
+         1, 6018, true},
+        {"no treasure", "RepairSpecialButton", [] { quenby::ShopWorld().treasure = 4; }, 1, 6018, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restock();
+        c.setup();
+        KZ::CShopFrame* shop = Open();
+        tb.Click(std::string("ShopFrame/") + c.button);
+        tb.Click("ShopFrame/BagSlot0" + std::to_string(c.position));
+        EXPECT_EQ(ShopRequests(), std::vector<std::string>{});
+        EXPECT_EQ(LastHint(), L"h" + std::to_wstring(c.hint));
+        EXPECT_EQ(shop->GetMode() == KZ::CShopFrame::kRepairMode, c.modeKept);
+        tb.Click("ShopFrame/CloseButton");
+    }
+    Restock();
+    Open();
+    tb.Click("ShopFrame/RepairSpecialButton");
+    tb.Click("ShopFrame/BagSlot01");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{}) << "special repair asks first";
+    ASSERT_TRUE(tb.Shown(L"MessageFrame"));
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"RepairItem(2,1,1)"});
+    EXPECT_EQ(quenby::ShopWorld().treasure, 25u);
+}
+
+TEST_F(ShopFrameTest, RepairAllWithoutConfirmationAndItsTooltip) {
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::vector<std::string> requests;
+        uint32_t hint;
+        const wchar_t* tooltip;
+    };
+    const std::vector<Case> cases = {
+        {"worn sword", [] {}, {"RepairAll()"}, 0, L"h6023"},
+        {"nothing worn", [] { Info(2, 1).bDamaged = false; }, {}, 6017, L"h6017"},
+        {"no money",
+         [] {
+             quenby::Sim().Hero().money = 0;
+             quenby::ShopWorld().boundMoney = 299;
+         },
+         {},
+         6018,
+         L"h6023"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restock();
+        Item(0, 3) = quenby::MakeBagItem(1, 4501, 1, 1);  // the equipment bag exists
+        c.setup();
+        Open();
+        tb.MoveMouse(0, 0);
+        CEGUI::Window* all = tb.Window("ShopFrame/RepairAllButton");
+        ASSERT_NE(all, nullptr);
+        const CEGUI::Vector2f centre = all->getUnclippedOuterRect().get().getPosition() +
+                                       CEGUI::Vector2f(all->getPixelSize().d_width / 2, all->getPixelSize().d_height / 2);
+        tb.MoveMouse(static_cast<int>(centre.d_x), static_cast<int>(centre.d_y));
+        EXPECT_EQ(FromGuiString(all->getTooltipText()), c.tooltip);
+        const size_t hints = HintCount();
+        tb.Click("ShopFrame/RepairAllButton");
+        EXPECT_EQ(ShopRequests(), c.requests);
+        if (c.hint) {
+            ASSERT_GT(HintCount(), hints);
+            EXPECT_EQ(LastHint(), L"h" + std::to_wstring(c.hint));
+        }
+        tb.Click("ShopFrame/CloseButton");
+    }
+}
+
+TEST_F(ShopFrameTest, AnswersRefreshOnlyWhileShownAndCarryTheirHints) {
+    KZ::CShopFrame* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    const size_t hints = HintCount();
+    tb.Click("ShopFrame/Slot00");
+    quenby::Sim().Hero().money = 777;
+    tb.Publish(MSG_20040F);
+    EXPECT_EQ(Text("UnbindGold"), L"777");
+    EXPECT_EQ(Text("ShopItemCount"), L"1") << "a money change keeps the selection";
+    tb.Publish(MSG_463, 4444);
+    EXPECT_EQ(LastHint(), L"h4444");
+    EXPECT_EQ(Text("ShopItemCount"), L"") << "a bag answer clears the selection";
+    tb.Publish(0x20042B, 4444);
+    EXPECT_EQ(HintCount(), hints + 2);
+
+    // Closing ends the session once, forgets the shop, and later answers change nothing.
+    CSentCounter closed;
+    shop->GetPublisher()->Subscribe(MSG_NPC_SUBWINDOW_CLOSED, &closed);
+    tb.Click("ShopFrame/CloseButton");
+    EXPECT_FALSE(tb.Shown(L"ShopFrame"));
+    EXPECT_EQ(closed.count, 1);
+    EXPECT_EQ(shop->GetShopId(), 0u);
+    shop->GetPublisher()->Unsubscribe(MSG_NPC_SUBWINDOW_CLOSED, &closed);
+    quenby::Sim().Hero().money = 5;
+    tb.Publish(MSG_20040F);
+    tb.Publish(MSG_463, 4444);
+    EXPECT_EQ(Text("UnbindGold"), L"777");
+    EXPECT_EQ(HintCount(), hints + 2);
+}
+
+TEST_F(ShopFrameTest, TheLastBagPageShowsTheBattlePositions) {
+    Item(2, 60) = quenby::MakeBagItem(3, 4101, 5, 20);
+    Item(2, 69) = quenby::MakeBagItem(3, 4102, 6, 20);
+    ASSERT_NE(Open(), nullptr);
+    Select("TabBag", 3);
+    EXPECT_EQ(tb.Window("ShopFrame/BagSlot00")->getID(), 60u);
+    EXPECT_EQ(Text("BagSlot00"), L"5");
+    EXPECT_EQ(Text("BagSlot09"), L"6");
+    EXPECT_EQ(tb.Window("ShopFrame/BagSlot10")->getID(), 0xFFFFFFFFu);
+    tb.RightClick("ShopFrame/BagSlot10");
+    tb.Click("ShopFrame/BagSlot19");
+    EXPECT_EQ(Text("BagItemCount"), L"") << "the empty half of the page does nothing";
+    tb.RightClick("ShopFrame/BagSlot09");
+    EXPECT_EQ(Text("BagItemCount"), L"6");
+}
+
+}  // namespace
