@@ -920,7 +920,7 @@ bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {
     if (StageSocialGalleryFrame(*wnd, name) || StageLettersGalleryFrame(*wnd, name) ||
         StageBattleGalleryFrame(*wnd, name) ||
         StageNpcGalleryFrame(*wnd, name) || StagePetItemsGalleryFrame(*wnd, name) ||
-        StageMapGalleryFrame(*wnd, name))
+        StageMapGalleryFrame(*wnd, name) || StageTradeGalleryFrame(*wnd, name))
         return wnd->IsFrameVisible(name.c_str(), false);
     if (it != scenarios.end())
         it->second(*wnd);

@@ -40,5 +40,7 @@ bool StageMountsGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 // The map windows with the demo's towns: the guide map, the NPC search, the direction pad, the
 // template preview.
 bool StageMapGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
+// The NPC shop (GalleryTrade.cpp); false for others.
+bool StageTradeGalleryFrame(::CWndMgr& wnd, const std::wstring& name);
 
 }  // namespace KZ
