@@ -109,6 +109,12 @@ int IndexOf(CEGUI::Window* const* windows, int count, const CEGUI::Window* windo
     return -1;
 }
 
+// The toolkit reads only "true" as true: "TRUE" would leave the box editable.
+void SetReadOnly(CEGUI::Window* box, bool readOnly) {
+    if (auto* edit = dynamic_cast<CEGUI::Editbox*>(box))
+        edit->setReadOnly(readOnly);
+}
+
 void ClearSlotLook(CEGUI::Window* slot) {
     slot->setProperty("FrameEnabled", kFalse);
     CEGUI::CWindowExt::SetEffectEnabled(slot, false);
@@ -267,7 +273,7 @@ bool CShopFrame::Create(const wchar_t* layoutName) {
     bind(m_pBagCount, CEGUI::Window::EventCharacterKey, &CShopFrame::OnCountChar);
     for (CEGUI::Window* box : {m_pShopCount, m_pBagCount})
         if (box)
-            box->setProperty("ReadOnly", "TRUE");
+            SetReadOnly(box, true);
     CenterOnScreen();
     return true;
 }
@@ -376,7 +382,7 @@ bool CShopFrame::OnClose(const CEGUI::EventArgs& args) {
     EndRepairMode();
     for (CEGUI::Window* box : {m_pShopCount, m_pBagCount})
         if (box)
-            box->setProperty("ReadOnly", "TRUE");
+            SetReadOnly(box, true);
     if (m_pWndMgr) {
         m_pWndMgr->HideFrameByName(L"ShopFrame");
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");
@@ -424,7 +430,7 @@ void CShopFrame::EndRepairModeAndRefresh() {
 
 void CShopFrame::ClearBuySelection() {
     if (m_pShopCount) {
-        m_pShopCount->setProperty("ReadOnly", "TRUE");
+        SetReadOnly(m_pShopCount, true);
         m_pShopCount->setText("");
     }
     if (m_pShopItemName)
@@ -442,7 +448,7 @@ void CShopFrame::ClearBuySelection() {
 
 void CShopFrame::ClearSellSelection() {
     if (m_pBagCount) {
-        m_pBagCount->setProperty("ReadOnly", "TRUE");
+        SetReadOnly(m_pBagCount, true);
         m_pBagCount->setText("");
     }
     m_dwSellPrice = 0;
@@ -625,7 +631,7 @@ bool CShopFrame::OnShopSlotLeft(const CEGUI::EventArgs& args) {
     ClearSellSelection();
     m_dwBuyPrice = info.dwBuyPrice;
     if (m_pShopCount)
-        m_pShopCount->setProperty("ReadOnly", "FALSE");
+        SetReadOnly(m_pShopCount, false);
     m_dwShopLimit = CountLimit(goods);
     SetCountLength(m_pShopCount, m_dwShopLimit);
     if (m_pShopItemName && goods->GetName())
@@ -668,7 +674,7 @@ bool CShopFrame::OnShopSlotRight(const CEGUI::EventArgs& args) {
     const bool repurchase = m_byView == 1;
     m_dwBuyPrice = repurchase ? info.dwSellPrice : info.dwBuyPrice;
     if (m_pShopCount)
-        m_pShopCount->setProperty("ReadOnly", repurchase ? "TRUE" : "FALSE");
+        SetReadOnly(m_pShopCount, repurchase);
     m_dwShopLimit = CountLimit(goods);
     SetCountLength(m_pShopCount, m_dwShopLimit);
     if (m_pShopItemName && goods->GetName())
@@ -759,7 +765,7 @@ bool CShopFrame::OnBagSlotLeft(const CEGUI::EventArgs& args) {
     }
     m_dwSellPrice = info.dwSellPrice;
     if (m_pBagCount)
-        m_pBagCount->setProperty("ReadOnly", "FALSE");
+        SetReadOnly(m_pBagCount, false);
     m_dwBagLimit = CountLimit(item);
     SetCountLength(m_pBagCount, m_dwBagLimit);
     if (slot == m_pBagHighlight) {
@@ -804,7 +810,7 @@ bool CShopFrame::OnBagSlotRight(const CEGUI::EventArgs& args) {
     ClearBuySelection();
     m_dwSellPrice = info.dwSellPrice;
     if (m_pBagCount)
-        m_pBagCount->setProperty("ReadOnly", "FALSE");
+        SetReadOnly(m_pBagCount, false);
     m_dwBagLimit = CountLimit(item);
     SetCountLength(m_pBagCount, m_dwBagLimit);
     SelectBagSlot(slot, position, item->GetMaxStack() > 1 ? CountLimit(item) : 1);

@@ -26,7 +26,7 @@ namespace {
 constexpr uint32_t kShopReady = 0x20042A;
 constexpr uint32_t kRepairResult = 0x200427;
 constexpr uintptr_t kSuccess = 0x80000000u;
-const uint32_t kHintIds[] = {6007, 6011, 6017, 6018, 6019, 6020, 6021, 6022, 6023, 6057, 7004, 7019, 9004, 9050, 4444};
+const uint32_t kHintIds[] = {6007, 6011, 6017, 6018, 6019, 6020, 6021, 6022, 6023, 7004, 7019, 9004, 9050, 4444};
 
 class CSentCounter : public IMessageResponder {
 public:
@@ -42,6 +42,11 @@ public:
     void SetUp() override {
         for (uint32_t id : kHintIds)
             tb.Sim().SetHintText(id, L"h" + std::to_wstring(id));
+        // The special repair's question comes in the message box, with its two costs.
+        quenby::SimHint question;
+        question.msgBoxKind = 2;
+        question.text = L"修理费%u银两%u元宝";
+        tb.Sim().SetHint(6057, question);
         quenby::RunShopScenario(L"shopstock", {});
     }
     // The shop, the bags and the money as the scenario stocks them.
@@ -418,6 +423,11 @@ TEST_F(ShopFrameTest, RepairChecksAndTheSpecialRepairsConfirmation) {
     tb.Click("ShopFrame/RepairSpecialButton");
     tb.Click("ShopFrame/BagSlot01");
     EXPECT_EQ(ShopRequests(), std::vector<std::string>{}) << "special repair asks first";
+    ASSERT_TRUE(tb.Shown(L"MessageFrame"));
+    EXPECT_EQ(LastHint(), L"修理费600银两5元宝");
+    tb.Click("MessageFrame/CancelButton");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{}) << "a cancelled question repairs nothing";
+    tb.Click("ShopFrame/BagSlot01");
     ASSERT_TRUE(tb.Shown(L"MessageFrame"));
     tb.Click("MessageFrame/OKButton");
     EXPECT_EQ(ShopRequests(), std::vector<std::string>{"RepairItem(2,1,1)"});
