@@ -34,6 +34,8 @@
 #include "quenby/SimItemOps.h"
 #include "quenby/SimMounts.h"
 #include "SimWorldBases.h"
+#include "SimEarlyBases.h"
+#include "quenby/SimEarlySheet.h"
 #include "quenby/SceneDraw.h"
 
 namespace quenby {
@@ -57,7 +59,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimRequestExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
-                           public ITaskMgr {
+                           public ITaskMgr,
+                           public CSimEarlySheetExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -303,6 +306,7 @@ void CGameSim::Reset() {
   ResetDialogs();
   ResetLettersWorld();
   ResetSheet();
+  ResetEarlySheet();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();
