@@ -2,6 +2,8 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "edition-early/EarlyPlayerInfoFrame.h"
+#include "edition-early/EarlyPlayerTitleFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
@@ -67,6 +69,8 @@ void CEarlyLoginFrame::OnLaterResult(uint32_t code) {
 void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"LoginFrame", &MakeFrame<CEarlyLoginFrame>);
     registry.Register(L"LoginBreakFrame", &MakeFrame<CEarlyLoginBreakFrame>);
+    registry.Register(L"PlayerInfoFrame", &MakeFrame<CEarlyPlayerInfoFrame>);
+    registry.Register(L"PlayerTitleFrame", &MakeFrame<CEarlyPlayerTitleFrame>);
 }
 
 }  // namespace KZ

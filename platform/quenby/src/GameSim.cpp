@@ -35,6 +35,8 @@
 #include "quenby/SimItemOps.h"
 #include "quenby/SimMounts.h"
 #include "SimWorldBases.h"
+#include "SimEarlyBases.h"
+#include "quenby/SimEarlySheet.h"
 #include "quenby/SceneDraw.h"
 
 namespace quenby {
@@ -58,7 +60,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimRequestExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
-                           public ITaskMgr {
+                           public ITaskMgr,
+                           public CSimEarlySheetExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -304,6 +307,7 @@ void CGameSim::Reset() {
   ResetDialogs();
   ResetLettersWorld();
   ResetSheet();
+  ResetEarlySheet();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

@@ -9,6 +9,7 @@
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimItems.h"
+#include "quenby/SimEarlySheet.h"
 #include "quenby/SimSheet.h"
 #include "quenby/SimWorld.h"
 
@@ -142,6 +143,10 @@ bool RunSheetScenario(const std::wstring& verb, const std::vector<std::wstring>&
   if (verb == L"sheetexp" && args.size() == 1) {
     Items().heroInfo.nExperience = number(0);
     Sim().Publish(0x20040B, 0, 0);
+    return true;
+  }
+  if (verb == L"earlysheet" && args.empty()) {
+    FillDemoEarlySheet();
     return true;
   }
   if (verb == L"titleschanged" && args.empty()) {

@@ -7,6 +7,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "EarlyEdition.h"
 #include "LoginSupport.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/MsgIds.h"
@@ -21,24 +22,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// The earlier edition's windows for one test; the current ones come back afterwards.
-struct CEarlyEdition {
-    CEarlyEdition() { KZ::RegisterEarlyFrames(CFrameRegistry::Instance()); }
-    ~CEarlyEdition() {
-        CFrameRegistry::Instance().Register(L"LoginFrame", &MakeFrame<KZ::CLoginFrame>);
-        CFrameRegistry::Instance().Register(L"LoginBreakFrame", &MakeFrame<KZ::CLoginBreakFrame>);
-    }
-};
-
-CTestbed::Options EarlyAssets() {
-    CTestbed::Options options;
-    options.prepare = [](const std::string& gameDir) {
-        fs::copy_file(gameDir + "/edition-early/datafiles/layouts/LoginFrame.layout",
-                      gameDir + "/datafiles/layouts/LoginFrame.layout", fs::copy_options::overwrite_existing);
-    };
-    return options;
-}
 
 class EarlyLoginTest : public ::testing::Test {
 public:
@@ -59,7 +42,7 @@ public:
     bool InputLocked() { return tb.Window("LoginFrame/LoginButton")->isDisabled(); }
 
     CEarlyEdition edition;
-    CTestbed tb{EarlyAssets()};
+    CTestbed tb{CEarlyEdition::Assets()};
 };
 
 TEST_F(EarlyLoginTest, PlainAccountBoxNoRememberedNamesAndItsOwnWebButtons) {
