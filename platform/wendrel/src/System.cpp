@@ -11,6 +11,7 @@
 #include "dunmere/FileSystem.h"
 #include "sarnith/KZGUIRenderer.h"
 #include "wendrel/ImagesetMgr.h"
+#include "wendrel/JnaImageCodec.h"
 #include "wendrel/ResourceProvider.h"
 #include "wendrel/ToolkitLogger.h"
 #include "wendrel/Wendrel.h"
@@ -156,6 +157,7 @@ void CSystem::Configure() {
 
     wendrel::RegisterWidgetTypes();
     wendrel::CWindowRegistry::Instance().Attach();
+    wendrel::InstallJnaImageCodec();
 }
 
 CSystem::~CSystem() {
@@ -169,6 +171,7 @@ CSystem::~CSystem() {
 }
 
 void CSystem::DeleteOwned() {
+    wendrel::RemoveJnaImageCodec();
     delete m_provider;
     m_provider = nullptr;
     delete m_logger;
