@@ -525,3 +525,27 @@ TEST_F(ShopFrameTest, TheLastBagPageShowsTheBattlePositions) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ShopFrameTest, TipsFollowTheMouseOverGoodsAndBagItems) {
+    ASSERT_NE(Open(), nullptr);
+    const auto moveTo = [this](const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        ASSERT_NE(w, nullptr);
+        const CEGUI::Rectf r = w->getUnclippedOuterRect().get();
+        tb.MoveMouse(static_cast<int>(r.left() + r.getWidth() / 2), static_cast<int>(r.top() + r.getHeight() / 2));
+    };
+    struct Case {
+        const char* slot;
+        bool tip;
+    };
+    for (const Case& c : std::vector<Case>{{"ShopFrame/Slot00", true},
+                                           {"ShopFrame/Slot19", false},
+                                           {"ShopFrame/BagSlot01", true},
+                                           {"ShopFrame/BagSlot19", false}}) {
+        SCOPED_TRACE(c.slot);
+        moveTo(c.slot);
+        EXPECT_EQ(tb.Shown(L"TooltipsFrame"), c.tip);
+    }
+}
+}  // namespace
