@@ -143,7 +143,7 @@ void CExchangeItemFrame::Refresh() {
 
 void CExchangeItemFrame::ClearShopSelection() {
     if (m_pCountEdit) {
-        m_pCountEdit->setProperty("ReadOnly", "TRUE");
+        m_pCountEdit->setProperty("ReadOnly", "true");
         m_pCountEdit->setText("");
     }
     m_dwCount = 0;
@@ -446,7 +446,7 @@ bool CExchangeItemFrame::OnClose(const CEGUI::EventArgs&) {
     m_bySelectedShopSlot = 255;
     m_bySelectedBagPos = 255;
     if (m_pCountEdit)
-        m_pCountEdit->setProperty("ReadOnly", "TRUE");
+        m_pCountEdit->setProperty("ReadOnly", "true");
     if (m_pWndMgr) {
         m_pWndMgr->HideFrameByName(L"HonorShopFrame");
         m_pWndMgr->HideFrameByName(L"TooltipsFrame");

@@ -121,6 +121,9 @@ TEST_F(HonorShopTest, BagPagesValuesAndTabs) {
     tabs->setSelectedTabAtIndex(3);
     EXPECT_EQ(shop->GetCount(), 0u) << "a tab change clears the count";
     EXPECT_EQ(shop->GetSelectedIndex(), 0) << "and keeps the selected goods";
+    auto* count = dynamic_cast<CEGUI::Editbox*>(tb.Window("HonorShopFrame/ShopItemCount"));
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(count->isReadOnly()) << "the count is set by clicks only";
     EXPECT_EQ(tb.Window("HonorShopFrame/BagSlot00")->getID(), 60u);
     EXPECT_EQ(tb.Window("HonorShopFrame/BagSlot09")->getID(), 69u);
     EXPECT_EQ(tb.Window("HonorShopFrame/BagSlot10")->getID(), 0xFFFFFFFFu);
