@@ -452,6 +452,12 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              record.bySkillCount = static_cast<uint8_t>(pet.skills.size());
              for (size_t i = 0; i < pet.skills.size() && i < kChatContentSkills; ++i)
                  record.skills[i].wSkillId = pet.skills[i].id;
+             // A collar and a charm worn, drawn from the item icon sheet.
+             record.byItemCount = 2;
+             record.items[0].byKind = 0;
+             record.items[0].dwValue2 = 107000100;
+             record.items[1].byKind = 2;
+             record.items[1].dwValue2 = 107000302;
              if (auto* see = dynamic_cast<CPetSeeFrame*>(wnd.GetDlg(L"PetSeeFrame", true)))
                  see->SetPetData(record);
              wnd.ShowFrame(L"PetSeeFrame", true, true);

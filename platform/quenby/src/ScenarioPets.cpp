@@ -91,6 +91,23 @@ void FillDemoPets() {
   for (uint32_t type : {107000100u, 107000101u}) p.equipSlots[type] = 0;
   for (uint32_t type : {107000200u, 107000201u}) p.equipSlots[type] = 1;
   for (uint32_t type : {107000302u, 107000300u}) p.equipSlots[type] = 2;
+  // The pieces as the item tables know them: names, and cells of the icon sheet "pic/item/00.JNA"
+  // (collar, saddle cloth, charm).
+  const struct {
+    uint32_t type;
+    const wchar_t* name;
+    uint16_t cell;
+  } pieces[] = {{107000100, L"赤金项圈", 0}, {107000200, L"云纹鞍布", 1}, {107000302, L"辟邪护符", 2}};
+  for (const auto& piece : pieces) {
+    SimItemTemplate& item = Items().templates[static_cast<int32_t>(piece.type)];
+    item.name = piece.name;
+    item.iconInfo.byFile = 0;
+    item.iconInfo.wIndex = piece.cell;
+    STRU_GAME_ITEM_DATA tip;
+    tip.templateId = static_cast<int32_t>(piece.type);
+    tip.name = piece.name;
+    item.tipData = tip;
+  }
   for (uint8_t race = 1; race <= 3; ++race) {
     STRU_PET_APTITUDE_WEIGHTS weights;
     weights.wHp = 3, weights.wAttack = 4, weights.wMagicAttack = 2, weights.wDefense = 2, weights.wMagicDefense = 1,

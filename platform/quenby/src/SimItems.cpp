@@ -1,4 +1,5 @@
 #include "quenby/SimItems.h"
+#include "quenby/LinkItems.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimHelp.h"
 
@@ -90,7 +91,7 @@ class CCastStates final : public ICastStateTable {
 };
 
 class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemClassMgr, public IItemGameData,
-                           public CSimLifeProPart {
+                           public IItemLinkMgr, public CSimLifeProPart {
  public:
   std::wstring GetTypeName(int32_t templateId) const override {
     auto it = g_items.typeNames.find(templateId);
@@ -101,6 +102,23 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
     if (it == g_items.templates.end()) return nullptr;
     m_template.t = &it->second;
     return &m_template;
+  }
+  IItem* GetLinkItem(int32_t templateId, const STRU_ITEM_EXT_INFO& /*record*/) override {
+    Sim().Record("IItemDataMgr::GetLinkItem", {Arg(templateId)});
+    auto it = g_items.templates.find(templateId);
+    if (it == g_items.templates.end()) return nullptr;
+    // The template makes the item; the record's own values reach the tip through the link itself.
+    const SimItemTemplate& t = it->second;
+    m_linkRecord = SimItemRecord();
+    if (t.tipData) m_linkRecord.data = *t.tipData;
+    m_linkRecord.data.templateId = templateId;
+    if (!m_linkRecord.data.name) m_linkRecord.data.name = t.name;
+    m_linkRecord.ext.typeId = static_cast<uint32_t>(templateId);
+    m_linkRecord.iconInfo = t.iconInfo;
+    m_linkRecord.equipPos = t.equipPos;
+    m_linkRecord.equipKind = t.equipKind;
+    m_linkItem.r = &m_linkRecord;
+    return &m_linkItem;
   }
   uint16_t GetClassCode(int32_t templateId) const override {
     auto it = g_items.classCodes.find(templateId);
@@ -148,6 +166,8 @@ class CItemObjects final : public IItemMgr, public IItemDataMgr, public IItemCla
   CCastStates m_castStates;
   CItemTemplateView m_template;
   CPetEquipView m_pet;
+  SimItemRecord m_linkRecord;
+  CRecordItem m_linkItem;
 };
 
 CItemObjects& Objects() {

@@ -16,6 +16,7 @@
 #include "quenby/ChatViewLogic.h"
 #include "quenby/GameCore.h"
 #include "quenby/Items.h"
+#include "quenby/LinkItems.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/WorldLogic.h"
 #include "wnd/WndMgr.h"
@@ -101,7 +102,12 @@ void ClickItemLink(const STRU_FORMAT_ITEM_LINK& link, bool control, float x, flo
     if (!tip)
         return;
     wnd->ShowFrame(L"TooltipsFrame", true, true);
-    tip->ShowItemExtTip(x, y, &g_linkItem, data);
+    // The game logic's item of the link lets the tip compare linked equipment with the worn piece.
+    auto* links = dynamic_cast<IItemLinkMgr*>(items);
+    if (IItem* item = links ? links->GetLinkItem(static_cast<int32_t>(link.itemTypeId), g_linkItem) : nullptr)
+        tip->ShowItemExtTip(x, y, &g_linkItem, item);
+    else
+        tip->ShowItemExtTip(x, y, &g_linkItem, data);
 }
 
 void ClickPetLink(const STRU_FORMAT_PET_LINK& link, bool control) {

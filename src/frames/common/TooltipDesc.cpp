@@ -781,9 +781,12 @@ ItemTipOut BuildItemDescription(const ItemTipArgs& a, const ITipSource& source) 
         STRU_ITEM_MAP_POS pos;
         const uint32_t length = a.ext->nExtraLen < 0 ? 0 : static_cast<uint32_t>(a.ext->nExtraLen);
         if (UnpackItemMapPos(a.ext->extraData, length > kItemExtraDataSize ? kItemExtraDataSize : length, pos) >= 0) {
+            // The record keeps the map cell; the player reads the coordinates the map shows.
+            int32_t x = pos.x, y = pos.y;
+            source.CellToDisplay(pos.dwMapId, pos.x, pos.y, &x, &y);
             wchar_t buffer[128];
             std::swprintf(buffer, 128, L"记录坐标 %ls\n(%d, %d)", source.MapName(pos.dwMapId).c_str(),
-                          static_cast<int>(pos.x), static_cast<int>(pos.y));
+                          static_cast<int>(x), static_cast<int>(y));
             out.info.push_back({std::wstring(buffer) + L"\n", kTipCyan, false});
         }
         Finish(out, a, source);

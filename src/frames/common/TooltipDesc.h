@@ -121,6 +121,12 @@ public:
     virtual int64_t FormulaProductAttribs(uint32_t formulaId) const = 0;
     // Empty when the map is unknown.
     virtual std::wstring MapName(uint32_t mapId) const = 0;
+    // A recorded cell in the coordinates shown to players; false, with the outputs untouched, when
+    // the map library cannot convert it.
+    virtual bool CellToDisplay(uint32_t /*mapId*/, int32_t /*x*/, int32_t /*y*/, int32_t* /*dx*/,
+                               int32_t* /*dy*/) const {
+        return false;
+    }
     virtual int64_t ServerNow() const = 0;
     virtual int32_t HeroLevel() const = 0;
     // Card albums. SetCards is empty-handed without an item data manager or an unfilled list.

@@ -112,6 +112,19 @@ public:
         const STRU_MAP_RECORD* record = maps ? maps->GetMapRecord(mapId) : nullptr;
         return record && record->pszName ? record->pszName : L"";
     }
+    bool CellToDisplay(uint32_t mapId, int32_t x, int32_t y, int32_t* dx, int32_t* dy) const override {
+        IMapMgr* maps = GetGlobalMapMgr();
+        IMap* map = maps ? maps->GetMap(mapId) : nullptr;
+        // A map not loaded converts like the one the hero is on: shown coordinates span the same
+        // number of cells on every map.
+        if (!map && maps)
+            map = maps->GetCurMap();
+        IMapView* view = map ? map->GetView() : nullptr;
+        if (!view)
+            return false;
+        view->TileToDisplay(x, y, dx, dy);
+        return true;
+    }
     int64_t ServerNow() const override {
         return static_cast<int64_t>(std::time(nullptr)) + (m_core ? m_core->GetServerTimeOffset() : 0);
     }

@@ -94,19 +94,39 @@ void CPetModelPicture::ShowPet(const STRU_PET_TYPE_INFO& type, uint8_t kind, con
 }
 
 CEGUI::Texture* CPetModelPicture::Texture(CEGUI::Window* window) {
-    if (m_pTexture || !window)
+    if (!window)
         return m_pTexture;
+    for (const STRU_WINDOW_TEXTURE& made : m_textures)
+        if (made.window == window)
+            return m_pTexture = made.texture;
     const CEGUI::USize& size = window->getSize();
     // Named by the window's full path: pictures of different windows share a short name ("Icon").
-    m_pTexture = ShowWindowTexture(window, window->getNamePath(), window->getNamePath(),
-                                   CEGUI::Sizef(size.d_width.d_offset, size.d_height.d_offset), nullptr);
-    return m_pTexture;
+    const CEGUI::String name = window->getNamePath();
+    CEGUI::Texture* texture =
+        ShowWindowTexture(window, name, name, CEGUI::Sizef(size.d_width.d_offset, size.d_height.d_offset), nullptr);
+    if (texture) {
+        m_textures.push_back(STRU_WINDOW_TEXTURE{window, name, texture});
+        m_pTexture = texture;
+    }
+    return texture;
 }
 
 void CPetModelPicture::Release(IGameCore* core) {
     if (m_pView && core)
         core->ReleaseModelView(m_pView);
     m_pView = nullptr;
+}
+
+void CPetModelPicture::Drop(IGameCore* core) {
+    Release(core);
+    CEGUI::WindowManager* windows = CEGUI::WindowManager::getSingletonPtr();
+    for (const STRU_WINDOW_TEXTURE& made : m_textures) {
+        // A window that died with its layout has nothing to clear.
+        const bool alive = windows && windows->isAlive(made.window);
+        DropWindowTexture(alive ? made.window : nullptr, alive, made.name, made.name);
+    }
+    m_textures.clear();
+    m_pTexture = nullptr;
 }
 
 void CPetModelPicture::Paint(const std::wstring& name, uint32_t argb) {

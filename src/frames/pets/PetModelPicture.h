@@ -25,10 +25,14 @@ public:
     // The view, created when missing; null when the game logic gives none.
     IModelView* View(IGameCore* core);
     IModelView* GetView() const { return m_pView; }
-    // The render texture under the window (made once); null when the toolkit refuses it.
+    // The render texture under the window (made once per window); it becomes the one the picture
+    // paints. Null when the toolkit refuses it.
     CEGUI::Texture* Texture(CEGUI::Window* window);
     // Gives the view back to the game logic.
     void Release(IGameCore* core);
+    // Gives the view back and destroys every texture and image made for the picture's windows
+    // (a window still alive loses its picture first); the next Texture() makes them again.
+    void Drop(IGameCore* core);
     // The placeholder drawing of what the view shows.
     void Paint(const std::wstring& name, uint32_t argb);
     // A pet type's model in the colours of its kind (0 to 2), stood at the anchor window's bottom
@@ -41,8 +45,15 @@ public:
     const std::vector<uint8_t>& NameLetters() const { return m_letters; }
 
 private:
+    struct STRU_WINDOW_TEXTURE {
+        CEGUI::Window* window;
+        CEGUI::String name;  // the window's full path: texture and image are named by it
+        CEGUI::Texture* texture;
+    };
+
     IModelView* m_pView = nullptr;
-    CEGUI::Texture* m_pTexture = nullptr;
+    CEGUI::Texture* m_pTexture = nullptr;  // the one painted: the last one asked for
+    std::vector<STRU_WINDOW_TEXTURE> m_textures;
     uint32_t m_dwColour = 0;
     std::wstring m_strName;
     std::vector<uint8_t> m_letters;

@@ -172,8 +172,9 @@ void CPetNaturalUpFrame::SetPublisher(IMessagePublisher* publisher) {
 }
 
 void CPetNaturalUpFrame::Reset() {
-    m_mainPicture.Release(m_pGameCore);
-    m_materialPicture.Release(m_pGameCore);
+    // The four pictures' textures and images go with the two views (closing keeps them).
+    m_mainPicture.Drop(m_pGameCore);
+    m_materialPicture.Drop(m_pGameCore);
     CBaseDlg::Reset();
 }
 

@@ -133,7 +133,8 @@ void CPetSeeFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue) {
 }
 
 void CPetSeeFrame::Reset() {
-    m_picture.Release(m_pGameCore);
+    // Closing keeps the picture's texture and image; a reset lets them go with the view.
+    m_picture.Drop(m_pGameCore);
     CBaseDlg::Reset();
 }
 

@@ -7,6 +7,8 @@
 
 #include "Testbed.h"
 #include "data/ItemData.h"
+#include "frames/chat/ChatLinks.h"
+#include "public/Trevalle/FormatItem.h"
 #include "frames/common/EquipsCompareFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "quenby/SimBagItems.h"
@@ -108,6 +110,41 @@ TEST_F(EquipsCompareTest, UnpairedPositionShowsOnlyTheFirstAndNothingWithoutAMat
     quenby::BagItems().items[{2, 0}] = newRing.Item(11);  // nothing worn there
     Hover(300, 200);
     EXPECT_FALSE(tb.Shown(L"EquipsCompare1Frame"));
+}
+
+// A piece of equipment linked in chat is compared with the piece worn at its position, as a hovered
+// bag item is; a linked piece with nothing worn at its position shows no comparison.
+TEST_F(EquipsCompareTest, ChatLinkedEquipmentIsComparedWithTheWornPiece) {
+    Equip(newRing, 11);
+    struct Case {
+        uint32_t typeId;
+        const wchar_t* name;
+        int32_t wornAt;
+        const wchar_t* compared;  // null: no comparison
+    };
+    for (const Case& c : std::vector<Case>{{3005, L"金盔", 2, L"铁盔"}, {3006, L"银靴", 11, nullptr}}) {
+        quenby::SimItemTemplate piece;
+        piece.name = c.name;
+        STRU_GAME_ITEM_DATA tip;
+        tip.attribs = {{131, 1}, {2, 0x10}, {10, 1}};
+        tip.templateId = static_cast<int32_t>(c.typeId);
+        tip.name = c.name;
+        piece.tipData = tip;
+        piece.equipPos = c.wornAt;
+        quenby::Items().templates[static_cast<int32_t>(c.typeId)] = piece;
+        tb.Wnd().ShowFrame(L"EquipsCompare1Frame", false, true);
+        tb.Wnd().ShowFrame(L"TooltipsFrame", false, true);
+
+        STRU_FORMAT_ITEM_LINK link;
+        link.itemTypeId = c.typeId;
+        KZ::ClickItemLink(link, false, 300, 200);
+        ASSERT_TRUE(tb.Shown(L"TooltipsFrame")) << c.typeId;
+        EXPECT_NE(Text("TooltipsFrame/NameDesc").find(c.name), std::wstring::npos) << c.typeId;
+        EXPECT_EQ(tb.Shown(L"EquipsCompare1Frame"), c.compared != nullptr) << c.typeId;
+        if (c.compared) {
+            EXPECT_NE(Text("EquipsCompare1Frame/NameDesc").find(c.compared), std::wstring::npos);
+        }
+    }
 }
 
 TEST_F(EquipsCompareTest, WindowsStandBesideTheTipAwayFromTheCursor) {

@@ -49,6 +49,14 @@ public:
     std::optional<STRU_ITEM_PRODUCT> Product(int32_t, uint8_t) const override { return product; }
     int64_t FormulaProductAttribs(uint32_t) const override { return formula; }
     std::wstring MapName(uint32_t id) const override { return id == 3 ? L"长安" : L""; }
+    // Map 3 shows a coordinate per two cells; other maps cannot convert.
+    bool CellToDisplay(uint32_t id, int32_t x, int32_t y, int32_t* dx, int32_t* dy) const override {
+        if (id != 3)
+            return false;
+        *dx = x / 2;
+        *dy = y / 2;
+        return true;
+    }
     int64_t ServerNow() const override { return now; }
     int32_t HeroLevel() const override { return heroLevel; }
 
@@ -461,8 +469,8 @@ TEST(TooltipDesc, RecordedCoordinateItem) {
     FakeSource source;
     STRU_ITEM_MAP_POS pos;
     pos.dwMapId = 3;
-    pos.x = 120;
-    pos.y = 45;
+    pos.x = 240;  // the recorded cell; the tip shows the map's coordinates
+    pos.y = 91;
     item.ext.nExtraLen = PackItemMapPos(item.ext.extraData, kItemExtraDataSize, pos);
     EXPECT_TRUE(Has(item.Build(source).info, L"记录坐标 长安\n(120, 45)\n", kTipCyan));
     item.ext.nExtraLen = 0;

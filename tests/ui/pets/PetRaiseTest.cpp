@@ -6,6 +6,7 @@
 #include "frames/battle/PetChooseFrame.h"
 #include "frames/pets/PetNaturalUpFrame.h"
 #include "wendrel/RichEdit.h"
+#include "wendrel/StaticWidgets.h"
 
 namespace {
 
@@ -188,6 +189,30 @@ TEST_F(PetRaiseTest, ChangeReportNamesThePageTheRaiseWasAskedOn) {
     EXPECT_FALSE(tb.Shown(L"PetNaturalUpFrame"));
     ASSERT_TRUE(tb.Shown(L"MessageFrame"));
     EXPECT_EQ(BoxText().rfind(L"速度成长了4点，速度资质为", 0), 0u);
+}
+
+// Each of the four pet pictures shows a texture of its own: the aptitude page's two and, with the
+// change page in view, the change page's two. A reset lets all four go with the two views.
+TEST_F(PetRaiseTest, EachPictureWindowShowsItsOwnTextureUntilAReset) {
+    OpenWithPets();
+    auto* tabs = dynamic_cast<CEGUI::TabControl*>(R("TabCtrl"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setSelectedTabAtIndex(7);
+    ASSERT_EQ(Raise()->GetPage(), 7);
+    CEGUI::Renderer* renderer = CEGUI::System::getSingleton().getRenderer();
+    const char* const pictures[4] = {"Slot0", "Slot1", "Slot0_1", "Slot1_1"};
+    for (const char* picture : pictures) {
+        const CEGUI::String name = R(picture)->getNamePath();
+        EXPECT_TRUE(renderer->isTextureDefined(name)) << picture;
+        EXPECT_EQ(wendrel::GetStaticImageFullName(R(picture)), name) << picture;
+    }
+    tb.Sim().ClearRequests();
+    Raise()->Reset();
+    EXPECT_EQ(Count("IGameCore::ReleaseModelView"), 2u);
+    for (const char* picture : pictures) {
+        EXPECT_FALSE(renderer->isTextureDefined(R(picture)->getNamePath())) << picture;
+        EXPECT_EQ(wendrel::GetStaticImageFullName(R(picture)), "") << picture;
+    }
 }
 
 TEST_F(PetRaiseTest, ChangePageFromTheExtensionPanelAndResultClose) {

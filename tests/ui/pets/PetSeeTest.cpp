@@ -6,6 +6,8 @@
 #include "frames/chat/ChatLinks.h"
 #include "frames/heads/TopFrame.h"
 #include "frames/pets/PetSeeFrame.h"
+#include "wendrel/RichEdit.h"
+#include "wendrel/StaticWidgets.h"
 #include "wnd/WndImages.h"
 
 namespace {
@@ -132,6 +134,88 @@ TEST_F(PetSeeTest, ByIdFollowsTheLivePet) {
     See()->SetPetId(5002);
     See()->Refresh();
     EXPECT_EQ(SeeText("Name"), L"青鳞蛟");
+}
+
+// Worn pieces draw from the game's icon sheet "pic/item/NN.JNA" (32-pixel cells, eight a row) in
+// the slot of their position; the pointer over a piece shows its tip, and leaving hides it.
+TEST_F(PetSeeTest, EquipmentIconsDrawFromTheIconSheetAndShowTheirTip) {
+    STRU_CHAT_CONTENT record = Record();
+    record.byItemCount = 3;
+    record.items[0].byKind = 2;  // the charm, cell 2
+    record.items[0].dwValue2 = 107000302;
+    record.items[1].byKind = 0;  // the collar, cell 0
+    record.items[1].dwValue2 = 107000100;
+    record.items[2].byKind = 3;  // no slot of position 3
+    record.items[2].dwValue2 = 107000200;
+    ASSERT_TRUE(See()->SetPetData(record));
+    tb.Wnd().ShowFrame(L"PetSeeFrame", true, true);
+    struct Case {
+        const char* slot;
+        const wchar_t* image;  // the part of the sheet, by its left and top; empty: no picture
+    };
+    for (const Case& c : std::vector<Case>{{"MK1ItemSlot00", L"pic/item/00.JNA#0,0,1,1"},
+                                           {"MK1ItemSlot11", L""},
+                                           {"MK1ItemSlot22", L"pic/item/00.JNA#64,0,1,1"}}) {
+        EXPECT_EQ(GetStaticImageName(S(c.slot)), c.image) << c.slot;
+        if (!*c.image)
+            continue;
+        // The sheet was decoded: its texture has the sheet's size, the image one cell of it.
+        const CEGUI::Image& image =
+            CEGUI::ImageManager::getSingleton().get("pic/item/00.JNA/" + ToGuiString(c.image));
+        EXPECT_EQ(image.getRenderedSize(), CEGUI::Sizef(32, 32)) << c.slot;
+    }
+    CEGUI::Renderer* renderer = CEGUI::System::getSingleton().getRenderer();
+    ASSERT_TRUE(renderer->isTextureDefined("wendrel:pic/item/00.JNA"));
+    EXPECT_EQ(renderer->getTexture("wendrel:pic/item/00.JNA").getOriginalDataSize(), CEGUI::Sizef(128, 32));
+
+    auto hover = [&](const char* slot) {
+        const CEGUI::Rectf rect = S(slot)->getUnclippedOuterRect().get();
+        tb.MoveMouse(static_cast<int>(rect.left() + 10), static_cast<int>(rect.top() + 10));
+    };
+    auto tipName = [&] {
+        auto* name = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TooltipsFrame/NameDesc"));
+        return name ? name->StreamOut() : std::wstring();
+    };
+    hover("MK1ItemSlot22");
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    EXPECT_NE(tipName().find(L"辟邪护符"), std::wstring::npos) << tipName();
+    hover("MK1ItemSlot00");
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    EXPECT_NE(tipName().find(L"赤金项圈"), std::wstring::npos) << tipName();
+    hover("MK1ItemSlot11");  // nothing worn there: leaving the collar hid its tip
+    EXPECT_FALSE(tb.Shown(L"TooltipsFrame"));
+
+    // A record whose pieces are gone empties the slots again.
+    record.byItemCount = 0;
+    ASSERT_TRUE(See()->SetPetData(record));
+    EXPECT_EQ(GetStaticImageName(S("MK1ItemSlot00")), L"");
+}
+
+// Closing gives the model view back but keeps the picture's texture; a reset lets the texture and
+// its image go too, and the next showing makes them again.
+TEST_F(PetSeeTest, ResetLetsThePictureGoAndTheNextShowingMakesItAgain) {
+    ASSERT_TRUE(See()->SetPetData(Record()));
+    tb.Wnd().ShowFrame(L"PetSeeFrame", true, true);
+    CEGUI::Renderer* renderer = CEGUI::System::getSingleton().getRenderer();
+    const CEGUI::String name = S("Icon")->getNamePath();
+    ASSERT_TRUE(renderer->isTextureDefined(name));
+    Press("PetSeeFrame/CloseButton", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
+    EXPECT_EQ(See()->Picture().GetView(), nullptr);
+    EXPECT_TRUE(renderer->isTextureDefined(name)) << "closing keeps the texture";
+
+    tb.Wnd().ShowFrame(L"PetSeeFrame", true, true);
+    ASSERT_NE(See()->Picture().GetView(), nullptr);
+    tb.Sim().ClearRequests();
+    See()->Reset();
+    EXPECT_EQ(Count("IGameCore::ReleaseModelView"), 1u);
+    EXPECT_FALSE(renderer->isTextureDefined(name));
+    EXPECT_FALSE(CEGUI::ImageManager::getSingleton().isDefined(name));
+    EXPECT_EQ(wendrel::GetStaticImageFullName(S("Icon")), "") << "the window no longer points at the image";
+
+    tb.Wnd().HideFrameByName(L"PetSeeFrame");
+    tb.Wnd().ShowFrame(L"PetSeeFrame", true, true);
+    EXPECT_TRUE(renderer->isTextureDefined(name));
+    EXPECT_EQ(wendrel::GetStaticImageFullName(S("Icon")), name);
 }
 
 TEST_F(PetSeeTest, PointerMovesByRace) {

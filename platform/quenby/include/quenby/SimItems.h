@@ -38,6 +38,10 @@ struct SimItemTemplate {
   uint32_t modelId = 0;
   uint16_t stackSize = 1;
   bool outOfStock = false;
+  // Where a piece of equipment is worn (-1: not equipment) and its kind (1: pet equipment), as the
+  // item a link makes of the template answers them.
+  int32_t equipPos = -1;
+  int32_t equipKind = 0;
 };
 
 struct SimItems {
