@@ -25,6 +25,7 @@
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
 #include "frames/heads/SeeInfoFrame.h"
+#include "edition-early/EarlyPlayerInfoFrame.h"
 #include "quenby/SimTeam.h"
 #include "quenby/SimArena.h"
 #include "frames/common/FilterBagFrame.h"
@@ -61,6 +62,7 @@
 #include "quenby/SimLogin.h"
 #include "quenby/Sim.h"
 #include "quenby/SimPets.h"
+#include "quenby/SimEarlySheet.h"
 #include "quenby/SimSheet.h"
 #include "quenby/Heads.h"
 #include "quenby/SimItems.h"
@@ -476,7 +478,11 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          }},
         {L"PlayerInfoFrame",
          [](CWndMgr& wnd) {
-             quenby::FillDemoSheet();
+             // The earlier edition's sheet shows its own records as well.
+             if (dynamic_cast<CEarlyPlayerInfoFrame*>(wnd.GetDlg(L"PlayerInfoFrame", true)))
+                 quenby::FillDemoEarlySheet();
+             else
+                 quenby::FillDemoSheet();
              wnd.ShowFrame(L"PlayerInfoFrame", true, true);
          }},
         {L"PlayerPointFrame",

@@ -21,6 +21,7 @@
 #include "GameMessageScript.h"
 #include "GlWindow.h"
 #include "Gallery.h"
+#include "HostEdition.h"
 #include "HostLogin.h"
 #include "HostOptions.h"
 #include "Mgr/IGuiMgr.h"
@@ -238,6 +239,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ombrel-host: %s\n", error.c_str());
         return 2;
     }
+    const bool early = WantsEarlyEdition(options);
+    if (early)
+        UseEarlyEdition();
     if (const auto gallery = options.extra.find("--gallery"); gallery != options.extra.end())
         return RunGallery(gallery->second, options.gameDir);
     if (options.library.empty())
@@ -266,13 +270,17 @@ int main(int argc, char** argv) {
     if (draw && !gl.Open(options.width, options.height))
         return 1;
 
-    void* lib = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        std::fprintf(stderr, "ombrel-host: --lib: %s\n", dlerror());
-        return 1;
+    PFN_GetGlobalGuiMgr getMgr = &InProcessGuiMgr;
+    PFN_GetGlobalMsgPublisher getPublisher = &InProcessMsgPublisher;
+    if (!early) {
+        void* lib = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            std::fprintf(stderr, "ombrel-host: --lib: %s\n", dlerror());
+            return 1;
+        }
+        getMgr = reinterpret_cast<PFN_GetGlobalGuiMgr>(dlsym(lib, "GetGlobalGuiMgr"));
+        getPublisher = reinterpret_cast<PFN_GetGlobalMsgPublisher>(dlsym(lib, "GetGlobalMsgPublisher"));
     }
-    auto getMgr = reinterpret_cast<PFN_GetGlobalGuiMgr>(dlsym(lib, "GetGlobalGuiMgr"));
-    auto getPublisher = reinterpret_cast<PFN_GetGlobalMsgPublisher>(dlsym(lib, "GetGlobalMsgPublisher"));
     if (!getMgr || !getPublisher) {
         std::fprintf(stderr, "ombrel-host: libOmbrel exports are missing\n");
         return 1;

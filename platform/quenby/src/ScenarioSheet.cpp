@@ -131,7 +131,9 @@ void FillDemoSheet() {
 // and announces the change; "sheetexp N" sets the experience; "titleschanged" announces the titles.
 bool RunSheetScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
   auto number = [&](size_t i) -> long long { return i < args.size() ? std::wcstoll(args[i].c_str(), nullptr, 10) : 0; };
-  if (verb == L"sheet" && args.empty()) {
+  // A verb alone arrives with one empty argument.
+  const bool bare = args.empty() || (args.size() == 1 && args[0].empty());
+  if (verb == L"sheet" && bare) {
     FillDemoSheet();
     return true;
   }
@@ -145,11 +147,11 @@ bool RunSheetScenario(const std::wstring& verb, const std::vector<std::wstring>&
     Sim().Publish(0x20040B, 0, 0);
     return true;
   }
-  if (verb == L"earlysheet" && args.empty()) {
+  if (verb == L"earlysheet" && bare) {
     FillDemoEarlySheet();
     return true;
   }
-  if (verb == L"titleschanged" && args.empty()) {
+  if (verb == L"titleschanged" && bare) {
     Sim().Publish(0x20081B, 0, 0);
     return true;
   }

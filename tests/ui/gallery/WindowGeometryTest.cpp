@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -15,9 +16,12 @@
 #include <CEGUI/LeftAlignedRenderedString.h>
 #include <CEGUI/RenderedStringWordWrapper.h>
 
+#include "Desktop.h"
+#include "EarlyEdition.h"
 #include "FrameGallery.h"
 #include "Testbed.h"
 #include "wendrel/WindowMgr.h"
+#include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -218,6 +222,47 @@ TEST(WindowGeometry, EveryBuiltWindowFitsInBothScreenModes) {
             continue;  // the same window seen while staging another frame
         ADD_FAILURE() << fault.text;
     }
+}
+
+// The earlier edition's windows, with its layouts, in both modes and after a switch either way.
+TEST(WindowGeometry, TheEarlierEditionsWindowsFitInBothScreenModesAndAfterASwitch) {
+    CDesktop desktop(1920, 1080);
+    CEarlyEdition edition;
+    CTestbed::Options options = CEarlyEdition::Assets();
+    options.width = 800;
+    options.height = 600;
+    CTestbed tb(options);
+    ASSERT_TRUE(tb.Inited());
+    KZ::PrepareGallery(tb.Mgr());
+    std::vector<Fault> faults;
+    auto check = [&](const Mode& mode) {
+        tb.Tick();
+        tb.Tick();
+        CEGUI::Window* sheet = tb.Wnd().GetSheetWindow();
+        ASSERT_NE(sheet, nullptr);
+        CGeometryCheck geometry(mode, faults);
+        for (size_t i = 0; i < sheet->getChildCount(); ++i)
+            if (CEGUI::Window* root = sheet->getChildAtIdx(i); root->isVisible())
+                geometry.CheckRoot(root);
+    };
+    HWND window = tb.Mgr().GetGameWindow();
+    for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame"}) {
+        SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
+        ASSERT_TRUE(KZ::StageGalleryFrame(tb.Mgr(), name));
+        check(kModes[0]);
+        tb.Mgr().WndProc(window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+        ASSERT_EQ(tb.Mgr().GetScreenMode(), 1);
+        check(kModes[1]);
+        ASSERT_TRUE(KZ::StageGalleryFrame(tb.Mgr(), name));
+        check(kModes[1]);
+        tb.Mgr().WndProc(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ASSERT_EQ(tb.Mgr().GetScreenMode(), 0);
+        check(kModes[0]);
+    }
+    std::set<std::string> seen;
+    for (const Fault& fault : faults)
+        if (seen.insert(fault.text).second)
+            ADD_FAILURE() << fault.text;
 }
 
 // Each kind of fault in a small window of the test's own, and a well-placed button that has none.

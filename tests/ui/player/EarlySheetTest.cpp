@@ -225,10 +225,11 @@ TEST_F(EarlySheetTest, RenamingTakesSevenCharactersThatTheGameCoreAccepts) {
         input->setProperty("MaxTextLength", "20");
         input->setText(ToGuiString(c.typed));
         Answer(4, 2);
-        if (c.request)
+        if (c.request) {
             EXPECT_TRUE(Requested(c.request));
-        else
+        } else {
             EXPECT_EQ(LastHint(), L"text 18015");
+        }
         EXPECT_EQ(Count("IEarlySheet::RenameHero"), c.request ? 1u : 0u);
         EXPECT_TRUE(input->getText().empty());
     }
@@ -292,12 +293,14 @@ TEST_F(EarlySheetTest, FrameButtonsOpenTheirWindowsAndTheVehicleTellsWhyItCannot
         tb.Click("PlayerInfoFrame/Lv1Colon");
         tb.Click("PlayerInfoFrame/CarTriggerBtn");
         EXPECT_EQ(Count("IEarlySheet::RequestRide"), c.request ? 1u : 0u);
-        if (c.request)
+        if (c.request) {
             EXPECT_TRUE(Requested(c.request));
-        if (c.hint)
+        }
+        if (c.hint) {
             EXPECT_EQ(LastHint(), c.hint);
-        else
+        } else {
             EXPECT_EQ(tb.Hints().size(), hints);
+        }
     }
 }
 

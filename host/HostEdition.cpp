@@ -1,0 +1,25 @@
+#include "HostEdition.h"
+
+#include "Mgr/GuiMgr.h"
+#include "edition-early/EarlyLoginFrames.h"
+#include "wnd/FrameRegistry.h"
+
+namespace {
+
+bool CheckEdition(const std::string& value) { return value == "early" || value == "current"; }
+
+const bool kEditionOption = AddHostOption(
+    {"--edition", "NAME", "the windows of an edition: current (default) or early (run in-process)", &CheckEdition});
+
+}  // namespace
+
+bool WantsEarlyEdition(const HostOptions& options) {
+    const auto edition = options.extra.find("--edition");
+    return edition != options.extra.end() && edition->second == "early";
+}
+
+void UseEarlyEdition() { KZ::RegisterEarlyFrames(CFrameRegistry::Instance()); }
+
+IGuiMgr* InProcessGuiMgr() { return CGuiMgr::GetInstance(); }
+
+void* InProcessMsgPublisher() { return GetGlobalMsgPublisherPtr(); }
