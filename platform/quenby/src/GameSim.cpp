@@ -19,6 +19,7 @@
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
+#include "quenby/VideoRoom.h"
 #include "quenby/SimSocial.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
@@ -319,6 +320,7 @@ void CGameSim::Reset() {
   ResetSeeInfo();
   ResetGatherWorld();
   ResetChatViewWorld();
+  ResetVideoWorld();
   ResetSocialWorld();
   ResetSkillBook();
   ResetNpcServices();
