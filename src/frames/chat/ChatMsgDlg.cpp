@@ -133,6 +133,9 @@ CChatMsgDlg::~CChatMsgDlg() {
     }
     if (g_pChatMsgDlg == this)
         g_pChatMsgDlg = nullptr;
+    // The native window goes with its owner: left behind, it would read as another client's pop-out.
+    if (m_hWnd)
+        DestroyWindow(m_hWnd);
 }
 
 CChatMsgDlg* CChatMsgDlg::Instance() { return g_pChatMsgDlg; }

@@ -292,14 +292,16 @@ void CVideoMgrFrame::RequestTeamVideo() {
 }
 
 void CVideoMgrFrame::LeaveTeamVideo() {
-    // Without the media object or a team there is no conference to leave, but the window must still
-    // come back: team video started without them leaves the window moved out.
+    // Without the media object there is no conference to leave, but the window must still come
+    // back: team video started without it leaves the window moved out. The team may be gone already
+    // (the hero left it): the conference joined is left all the same.
     auto* team = Media<IMediaTeam>(CGuiMgr::kMediaTeam);
     ITeam* heroTeam = HeroTeam();
     if (m_pGuiMgr && m_pVideoChat)
         m_pGuiMgr->RemoveUpdateDlg(m_pVideoChat);
-    if (team && heroTeam)
-        team->LeaveConference(GetTeamId(heroTeam), GetHeroUserId(), 0, 0);
+    if (team && (heroTeam || m_bJoined))
+        team->LeaveConference(heroTeam ? GetTeamId(heroTeam) : m_dwJoinedTeam, GetHeroUserId(), 0, 0);
+    m_bJoined = false;
     m_bTeamMode = false;
     HideVideoChat();
     MoveVideoWindow(false);
@@ -439,7 +441,9 @@ void CVideoMgrFrame::StartTeamVideo(const uint8_t* record) {
     const uint32_t userId = GetHeroUserId();
     team->Connect(userId, Dotted(Read32(record + 4)).c_str(), Read16(record + 8));
     team->Start();
-    team->JoinConference(userId, 0, GetTeamId(heroTeam), 0, 0, 6, 1, 0, 1, 2);
+    m_dwJoinedTeam = GetTeamId(heroTeam);
+    m_bJoined = true;
+    team->JoinConference(userId, 0, m_dwJoinedTeam, 0, 0, 6, 1, 0, 1, 2);
     ShowVideoChat();
 }
 

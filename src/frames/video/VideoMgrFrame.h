@@ -84,6 +84,9 @@ private:
     bool m_bTeamMode = false;
     bool m_bTeamAfterLeave = false;
     bool m_bMoveBack = false;
+    // The conference joined for team video, left even when the team is gone first.
+    bool m_bJoined = false;
+    uint32_t m_dwJoinedTeam = 0;
     std::vector<HWND> m_otherWindows;
 };
 

@@ -65,6 +65,24 @@ public:
         const auto& calls = corlith::SimMedia().calls;
         return std::find(calls.begin(), calls.end(), text) != calls.end();
     }
+    // A left click on a window inside the pop-out chat window. The pop-out's sheet has no screen
+    // area under the null renderer, so the click is the button's own event.
+    bool ClickOut(const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        if (!w || !Out() || !Out()->GetSheet() || !w->isAncestor(Out()->GetSheet()))
+            return false;
+        return Fire(w);
+    }
+    // The message box opens beside the heads, under their always-on-top window: its buttons are
+    // pressed by their own click event.
+    bool Fire(CEGUI::Window* w) {
+        if (!w)
+            return false;
+        CEGUI::MouseEventArgs args(w);
+        args.button = CEGUI::LeftButton;
+        w->fireEvent(CEGUI::Window::EventMouseClick, args, CEGUI::Window::EventNamespace);
+        return true;
+    }
     std::wstring LastHint() {
         const std::vector<std::wstring> hints = tb.Hints();
         return hints.empty() ? L"" : hints.back();
@@ -87,6 +105,7 @@ public:
         teamtest::PrepareTeamWindows(tb);
         tb.Wnd().ShowFrame(L"TeamHeadFrame", true, true);
         ASSERT_TRUE(tb.Shown(L"TeamHeadFrame"));
+        ASSERT_NE(Video(), nullptr) << "made on entering the world, ready for the game's answers";
     }
     CTestbed tb;
 };
@@ -119,7 +138,7 @@ TEST_F(VideoMgrTest, ARoomEnteredByMessageRunsInThePopOutAndItsCloseBringsTheWin
 
     // Its own close button leaves the room; the window stays out until the pop-out closes.
     tb.Sim().ClearRequests();
-    ASSERT_TRUE(tb.Click("ChannelFrame/CloseButton"));
+    ASSERT_TRUE(ClickOut("ChannelFrame/CloseButton"));
     EXPECT_TRUE(Requested("IVideoRoom::LeaveRoom()"));
     quenby::PublishRoomLeft();
     EXPECT_FALSE(video->IsRoomMode());
@@ -221,17 +240,21 @@ TEST_F(VideoMgrTest, TheTeamEndingOrTheHeroLeavingItEndsTeamVideo) {
         bool teamVideo;
         uint32_t id;
         uintptr_t w;
+        bool teamGone;  // the game dropped the team before its message
         bool leaves;
     } cases[] = {
-        {"the hero left the team", true, 0x200539, 0x80000000u, true},
-        {"the team was disbanded", true, 0x200548, 0, true},
-        {"left the team outside team video", false, 0x200539, 0x80000000u, false},
+        {"the hero left the team", true, 0x200539, 0x80000000u, false, true},
+        {"the team was disbanded", true, 0x200548, 0, false, true},
+        {"the team gone before the message", true, 0x200548, 0, true, true},
+        {"left the team outside team video", false, 0x200539, 0x80000000u, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         teamtest::MakeTeam(tb);
         if (c.teamVideo)
             quenby::PublishTeamVideoStarted((10u << 24) | 1u, 9000);
+        if (c.teamGone)
+            quenby::SetTeamMembers({});
         corlith::SimMedia().calls.clear();
         tb.Publish(c.id, c.w, 0);
         EXPECT_FALSE(Video()->IsTeamMode());
@@ -257,12 +280,14 @@ TEST_F(VideoMgrTest, LeavingARoomForTeamVideoAsksFirstThenRequestsItOnceTheRoomI
         EXPECT_TRUE(tb.Requests().empty()) << "nothing before the answer";
 
         // Cancel leaves everything as it was.
-        ASSERT_TRUE(tb.Click("MessageFrame/CancelButton"));
+        ASSERT_TRUE(Fire(tb.Window("MessageFrame/CancelButton")));
         EXPECT_TRUE(tb.Requests().empty());
         EXPECT_FALSE(Video()->IsTeamAfterLeave());
 
+        const size_t asked = tb.Hints().size();
         ASSERT_TRUE(tb.Click(path.button));
-        ASSERT_TRUE(tb.Click("MessageFrame/OKButton"));
+        ASSERT_GT(tb.Hints().size(), asked) << "asked again";
+        ASSERT_TRUE(Fire(tb.Window("MessageFrame/OKButton")));
         EXPECT_TRUE(Requested("IVideoRoom::LeaveRoom()"));
         EXPECT_FALSE(Requested("IVideoRoomRequest::RequestTeamVideo()")) << "not while still in the room";
         EXPECT_TRUE(Video()->IsTeamAfterLeave());
@@ -317,7 +342,7 @@ TEST_F(VideoMgrTest, AnotherClientsPopOutWindowBlocksRoomsAndTeamVideo) {
     EnterRoom77();
     EXPECT_FALSE(Video()->FindOtherClientWindows(true));
     EXPECT_EQ(Video()->GetOtherWindows().size(), 1u);
-    tb.Click("ChannelFrame/CloseButton");
+    ClickOut("ChannelFrame/CloseButton");
     quenby::PublishRoomLeft();
 
     HWND other = win32::CreateStandInWindow(200, 600);
@@ -402,13 +427,23 @@ TEST_F(VideoMgrTest, NoticesOfTheGameShowTheirTexts) {
 }
 
 TEST_F(VideoMgrTest, EachFramePumpsTheMediaObjectsOnceTheyAreBound) {
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
     tb.Tick();
     EXPECT_TRUE(corlith::SimMedia().pumps.empty()) << "nothing is loaded before the window shows";
     EnterRoom77();
-    corlith::SimMedia().pumps.clear();
-    for (int i = 0; i < 5; ++i)
-        tb.Tick();
-    EXPECT_EQ(corlith::SimMedia().pumps, (std::map<std::string, int>{{"Chat", 5}, {"Team", 5}, {"VideoAdjust", 5}}));
+    const struct {
+        const char* what;
+        uint32_t state;
+    } states[] = {{"walking", 0}, {"battle", 1}};
+    for (const auto& s : states) {
+        SCOPED_TRACE(s.what);
+        tb.Publish(MSG_CHANGE_GUI_STATE, 0, s.state);
+        corlith::SimMedia().pumps.clear();
+        for (int i = 0; i < 5; ++i)
+            tb.Tick();
+        EXPECT_EQ(corlith::SimMedia().pumps,
+                  (std::map<std::string, int>{{"Chat", 5}, {"Team", 5}, {"VideoAdjust", 5}}));
+    }
 }
 
 TEST_F(VideoMgrTest, AModuleLackingAnObjectStoresNoneAndTeamVideoStillEnds) {
