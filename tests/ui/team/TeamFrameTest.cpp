@@ -338,7 +338,9 @@ TEST_F(TeamFrameTest, TheVideoButtonAsksToLeaveAVideoRoomFirst) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        tb.Publish(0x200AA8);  // out of any room
+        if (tb.Shown(L"MessageFrame"))
+            tb.Click("MessageFrame/CancelButton");  // the last case's question, turned down
+        tb.Publish(0x200AA8);                        // out of any room
         KZ::CVideoMgrFrame* video = KZ::CVideoMgrFrame::Find(true);
         ASSERT_NE(video, nullptr);
         if (video->IsTeamMode())
