@@ -425,6 +425,12 @@ const std::map<std::wstring, Scenario>& Scenarios() {
                  for (int i = 0; i < 40 && box->GetPendingVideo() != -1; ++i)
                      box->UpdateScenePosition(16);
          }},
+        {L"ChannelFrame",
+         [](CWndMgr& wnd) {
+             // At rest in the main screen, the video chat window in its container.
+             wnd.ShowFrame(L"ChannelFrame", true, true);
+             wnd.ShowFrame(L"VideoChatFrame", true, true);
+         }},
         {L"SpeUIEffectFrame",
          [](CWndMgr& wnd) {
              Publish(0x20127C, 0, 0);  // a gift letter flies into the centre: shown half way

@@ -677,4 +677,10 @@ void CGuiMgr::OnGuiCursorImage(bool hasImage) {
     }
 }
 
+void CGuiMgr::PumpMedia(std::initializer_list<int32_t> order) {
+    for (int32_t slot : order)
+        if (ICorlithObject* object = GetMediaObject(slot))
+            object->Pump();
+}
+
 int CGuiMgr::SetMediaUserInfo(void* info) { return corlith::SetUserInfo(m_hMediaModule, info); }

@@ -2,6 +2,7 @@
 // The one object through which the host drives the library and every part of the library reaches
 // the managers.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,15 @@ public:
     // The guide-video box's file player (the third media object); released at shutdown.
     ICorlithObject* GetMediaFilePlay() const { return m_pMedia[2]; }
     void SetMediaFilePlay(ICorlithObject* player) { m_pMedia[2] = player; }
+    // The media objects by slot (null until the media module made them); released at shutdown.
+    enum EMediaSlot { kMediaChat = 0, kMediaTeam = 1, kMediaFilePlay = 2, kMediaVideoAdjust = 3, kMediaSlots = 4 };
+    ICorlithObject* GetMediaObject(int32_t slot) const { return slot >= 0 && slot < kMediaSlots ? m_pMedia[slot] : nullptr; }
+    void SetMediaObject(int32_t slot, ICorlithObject* object) {
+        if (slot >= 0 && slot < kMediaSlots)
+            m_pMedia[slot] = object;
+    }
+    // Lets each held media object do its pending work, slots in the given order.
+    void PumpMedia(std::initializer_list<int32_t> order);
     bool IsInputLocked() const { return m_bInputLock; }
     void SetCountdown(int32_t seconds) { m_nCountdown = seconds; }
     int32_t GetCountdown() const { return m_nCountdown; }

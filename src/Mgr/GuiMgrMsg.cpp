@@ -11,6 +11,7 @@
 #include "Mgr/MgrMsgTables.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "frames/chat/BlebMgrs.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/common/PlayDramaFrame.h"
@@ -752,8 +753,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
         hide(L"NpcTalkFrame");
         return;
     case 0x201280:
-        if (CBaseDlg* channel = fetch(L"ChannelFrame"))
-            channel->OnMessage(id, wParam, lParam);
+        if (auto* channel = dynamic_cast<KZ::CVideoMgrFrame*>(fetch(L"ChannelFrame")))
+            channel->EnterRoomByMessage(static_cast<uint32_t>(lParam));
         return;
     case 0x2004E0: ApplyFunctionLock(l != 0); return;
     case 0x2004E5:

@@ -89,6 +89,7 @@ void CGuiBattleStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
         core->Update(elapsedMs);
     if (CWndMgr* wnd = mgr->GetWndMgr()) {
         wnd->Update(static_cast<float>(elapsedMs));
+        mgr->PumpMedia({CGuiMgr::kMediaChat, CGuiMgr::kMediaTeam, CGuiMgr::kMediaFilePlay, CGuiMgr::kMediaVideoAdjust});
         for (const wchar_t* name : {L"SpeUIEffectFrame", L"FriendCenterFrame"}) {
             CBaseDlg* frame = wnd->GetDlg(name, false);
             if (IsShownFrame(frame))

@@ -131,6 +131,8 @@ void CGuiStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
         FillDefaultUpdateList(mgr);
     }
 
+    mgr->PumpMedia({CGuiMgr::kMediaFilePlay, CGuiMgr::kMediaChat, CGuiMgr::kMediaTeam, CGuiMgr::kMediaVideoAdjust});
+
     // In an estate the map library's overview follows the shown guide map.
     if (KZ::CGuideMapFrame* map = KZ::CGuideMapFrame::ShownInstance())
         if (IHero* hero = GetGlobalGameCore()->GetHero())

@@ -66,6 +66,7 @@
 #include "frames/common/TipsBlebFrame.h"
 #include "frames/common/ValidateFrame.h"
 #include "frames/common/VideoBoxFrame.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/items/InsetFrame.h"
 #include "frames/skills/SkillFrames.h"
@@ -234,6 +235,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"SysBlebFrame", &MakeFrame<KZ::CSysBlebFrame>);
     registry.Register(L"TipsBlebFrame", &MakeFrame<KZ::CTipsBlebFrame>);
     registry.Register(L"VideoBoxFrame", &MakeFrame<KZ::CVideoBoxFrame>);
+    registry.Register(L"ChannelFrame", &MakeFrame<KZ::CVideoMgrFrame>);
     registry.Register(L"QuestionFrame", &MakeFrame<KZ::CQuestionFrame>);
     registry.Register(L"GMNotifyFrame", &MakeFrame<KZ::CGMNotifyFrame>);
     registry.Register(L"EquipsCompare1Frame", &MakeFrame<KZ::CEquipsCompare1Frame>);

@@ -20,6 +20,7 @@
 #include "quenby/SimChat.h"
 #include "quenby/SimGather.h"
 #include "quenby/ChatViewLogic.h"
+#include "quenby/VideoRoom.h"
 #include "quenby/SimSocial.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimBattle.h"
@@ -324,6 +325,7 @@ void CGameSim::Reset() {
   ResetSeeInfo();
   ResetGatherWorld();
   ResetChatViewWorld();
+  ResetVideoWorld();
   ResetSocialWorld();
   ResetSkillBook();
   ResetNpcServices();

@@ -264,6 +264,7 @@ bool RunReformScenario(const std::wstring& verb, const std::vector<std::wstring>
 bool RunItemCraftScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunArenaScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 bool RunBattleExtrasScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
+bool RunVideoScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 bool RunScenario(const std::wstring& text) {
   const size_t space = text.find(L' ');
@@ -306,6 +307,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunSeeInfoScenario(verb, args)) return true;
   if (RunCardsScenario(verb, args)) return true;
   if (RunTeamScenario(verb, args)) return true;
+  if (RunVideoScenario(verb, args)) return true;
   if (RunMapScenario(verb, args)) return true;
   if (RunHelpScenario(verb, args)) return true;
   if (RunStatesScenario(verb, args)) return true;

@@ -1,8 +1,11 @@
 #include "win32/Win32.h"
 
+#include "win32/TopWindows.h"
+
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include <dlfcn.h>
@@ -55,6 +58,8 @@ struct StandInWindow {
   bool destroyed = false;
   WNDPROC proc = nullptr;
   std::wstring text;
+  std::wstring className;
+  LONG userData = 0;
   std::vector<win32::WindowMessage> posted;
   std::vector<win32::WindowMessage> sent;
   std::vector<win32::WindowMessage> defaulted;
@@ -279,6 +284,7 @@ LONG GetWindowLongW(HWND hwnd, int index) {
   if (!w) return 0;
   if (index == GWL_STYLE) return w->style | (w->iconic ? WS_MINIMIZE : 0);
   if (index == GWL_EXSTYLE) return w->exStyle;
+  if (index == GWL_USERDATA) return w->userData;
   return 0;
 }
 
@@ -293,6 +299,9 @@ LONG SetWindowLongW(HWND hwnd, int index, LONG value) {
   } else if (index == GWL_EXSTYLE) {
     old = w->exStyle;
     w->exStyle = value;
+  } else if (index == GWL_USERDATA) {
+    old = w->userData;
+    w->userData = value;
   }
   return old;
 }
@@ -437,6 +446,30 @@ HMODULE LoadLibraryA(const char* fileName) {
   return static_cast<HMODULE>(dlopen(alt.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 
+BOOL EnumWindows(WNDENUMPROC proc, LPARAM extra) {
+  if (!proc) return FALSE;
+  std::vector<HWND> handles;
+  {
+    std::lock_guard<std::recursive_mutex> lock(S().mutex);
+    for (const auto& [hwnd, window] : S().windows)
+      if (!window->destroyed) handles.push_back(hwnd);
+  }
+  // The procedure may make or destroy windows: it runs on a copy of the list, without the lock.
+  for (HWND hwnd : handles)
+    if (IsWindow(hwnd) && !proc(hwnd, extra)) return FALSE;
+  return TRUE;
+}
+
+int GetClassNameW(HWND hwnd, wchar_t* name, int count) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  StandInWindow* w = Find(hwnd);
+  if (!w || !name || count <= 0) return 0;
+  const size_t n = std::min(w->className.size(), static_cast<size_t>(count - 1));
+  w->className.copy(name, n);
+  name[n] = L'\0';
+  return static_cast<int>(n);
+}
+
 HMODULE LoadLibraryW(const wchar_t* fileName) {
   if (!fileName) return nullptr;
   return LoadLibraryA(ToUtf8(fileName).c_str());
@@ -491,6 +524,11 @@ HWND CreateStandInWindow(int width, int height, WNDPROC proc, LONG style) {
   HWND hwnd = reinterpret_cast<HWND>(window.get());
   S().windows[hwnd] = std::move(window);
   return hwnd;
+}
+
+void SetStandInClassName(HWND hwnd, const wchar_t* name) {
+  std::lock_guard<std::recursive_mutex> lock(S().mutex);
+  if (StandInWindow* w = Find(hwnd)) w->className = name ? name : L"";
 }
 
 std::vector<WindowMessage> Posted(HWND hwnd) {

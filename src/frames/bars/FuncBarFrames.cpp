@@ -9,6 +9,7 @@
 #include "tolvane/MapMgr.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
+#include "frames/video/VideoMgrFrame.h"
 
 namespace KZ {
 namespace {
@@ -405,7 +406,7 @@ void CClientBarFrame::CloseBar() {
 bool CClientBarFrame::OnChannelClicked(const CEGUI::EventArgs& args) {
     if (!IsLeftButton(args))
         return false;
-    if (m_pWndMgr && m_pWndMgr->GetDlg(L"ChannelFrame", true))
+    if (CVideoMgrFrame::Find(true))
         if (IRequestSender* sender = Core()->GetRequestSender())
             sender->RequestVideoChannel(0);
     CloseBar();

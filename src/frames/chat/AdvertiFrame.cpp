@@ -18,6 +18,7 @@
 #include "wendrel/WindowExt.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
+#include "frames/video/VideoMgrFrame.h"
 
 void AssignFormatItemVector(FormatItemList& dest, const FormatItemList& source) {
     if (&dest == &source)
@@ -347,9 +348,10 @@ bool CAdvertiFrame::OnLinkClicked(const CEGUI::EventArgs& args) {
             return true;
         const uint32_t id = action->mapId;
         if (id == 0) {
-            // A room link: the video manager enters the room (its window is another's to build).
-            if (action->x == 0 && m_pWndMgr)
-                m_pWndMgr->GetDlg(L"ChannelFrame", true);
+            // A room link: the video manager leaves what runs and enters the linked room.
+            if (action->x == 0)
+                if (CVideoMgrFrame* video = CVideoMgrFrame::Find(true))
+                    video->EnterRoomByMessage(static_cast<uint32_t>(action->y));
             return true;
         }
         const IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;

@@ -15,6 +15,8 @@
 #include "wendrel/WindowRegistry.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/WndMgr.h"
+#include "frames/video/VideoMgrFrame.h"
+#include "win32/TopWindows.h"
 
 namespace {
 
@@ -131,6 +133,9 @@ CChatMsgDlg::~CChatMsgDlg() {
     }
     if (g_pChatMsgDlg == this)
         g_pChatMsgDlg = nullptr;
+    // The native window goes with its owner: left behind, it would read as another client's pop-out.
+    if (m_hWnd)
+        DestroyWindow(m_hWnd);
 }
 
 CChatMsgDlg* CChatMsgDlg::Instance() { return g_pChatMsgDlg; }
@@ -168,6 +173,8 @@ bool CChatMsgDlg::CreateNativeWindow() {
                                         WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME);
     if (!m_hWnd)
         return false;
+    // Other clients on the desktop find this window by its class and its user value.
+    win32::SetStandInClassName(m_hWnd, L"xxx Class");
     MoveWindow(m_hWnd, m_nSide == 1 ? main.right : main.left - m_nWidth, main.top, m_nWidth,
                main.bottom - main.top, FALSE);
     SetWindowTextW(m_hWnd, L"聊天窗口");
@@ -367,6 +374,8 @@ void CChatMsgDlg::AttachWindow(CEGUI::Window* window) {
     }
     if (m_byContentKind == 1 && HasChildren(m_pVideoPane))
         m_byContentKind = 0;
+    if (m_hWnd)
+        SetWindowLongW(m_hWnd, GWL_USERDATA, 1);
     if (added)
         UpdateLayout();
 }
@@ -383,10 +392,13 @@ void CChatMsgDlg::DetachWindow(CEGUI::Window* window) {
         return;
     pane->removeChild(window);
     UpdateLayout();
-    if (HasChildren(m_pVideoPane) || HasChildren(m_pChatPane))
+    if (HasChildren(m_pVideoPane) || HasChildren(m_pChatPane)) {
         FitWidth();
-    else
+    } else {
+        if (m_hWnd)
+            SetWindowLongW(m_hWnd, GWL_USERDATA, 0);
         Hide();
+    }
 }
 
 void CChatMsgDlg::FollowMainWindow(const RECT& proposed) {
@@ -463,9 +475,8 @@ LRESULT CChatMsgDlg::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
         if (m_byContentKind == 1) {
             if (auto* chat = wnd ? dynamic_cast<KZ::CChatFrame*>(wnd->GetDlg(L"ChatFrame", false)) : nullptr)
                 chat->SetPoppedOut(false);
-        } else if (wnd) {
-            // The video channel window is not built here: it is asked by name to take its video back.
-            wnd->GetDlg(L"ChannelFrame", true);
+        } else if (auto* video = wnd ? dynamic_cast<KZ::CVideoMgrFrame*>(wnd->GetDlg(L"ChannelFrame", true)) : nullptr) {
+            video->LeaveVideo(true);
         }
         return 0;
     case kNcLButtonDown:

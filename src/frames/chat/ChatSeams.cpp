@@ -4,6 +4,7 @@
 
 #include "frames/chat/TalkFrame.h"
 #include "frames/chat/TalkWndMgr.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "quenby/Chat.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wnd/GuiText.h"
@@ -18,7 +19,12 @@ STRU_CHAT_SEAMS& Seams() {
 
 void SetChatSeams(const STRU_CHAT_SEAMS& seams) { Seams() = seams; }
 
-bool IsVideoRoomMode() { return Seams().videoRoomMode ? Seams().videoRoomMode() : false; }
+bool IsVideoRoomMode() {
+    if (Seams().videoRoomMode)
+        return Seams().videoRoomMode();
+    const KZ::CVideoMgrFrame* manager = KZ::CVideoMgrFrame::Find(true);
+    return manager && manager->IsRoomMode();
+}
 
 bool CanSendVideoChatText() { return Seams().canSendVideoText ? Seams().canSendVideoText() : true; }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the chat input and the face picker ask of windows built elsewhere: the video windows (room
 // mode, whether the hero's seat may send text) and the talk windows (a face for a partner's talk).
-// Until the video windows exist their answers come from here; tests set them through the setters.
+// Room mode is the video manager's; tests may set any answer through the setters.
 #include <cstdint>
 #include <functional>
 #include <string>

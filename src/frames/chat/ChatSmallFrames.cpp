@@ -8,6 +8,7 @@
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "frames/chat/ChatSeams.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
@@ -132,7 +133,7 @@ bool CChatChannelFrame::OnButtonClicked(const CEGUI::EventArgs& args) {
         }
         break;
     case 9:
-        if (!GetChatViewLogic()->IsInVideoRoom())
+        if (!IsVideoRoomMode())
             return true;
         break;
     default:

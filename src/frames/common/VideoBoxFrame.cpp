@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiMgr.h"
+#include "corlith/SimMedia.h"
 #include "dunmere/FileSystem.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/XmlDoc.h"
@@ -95,19 +96,19 @@ void CVideoBoxFrame::Refresh() {
     if (!mgr || mgr->GetMediaFilePlay())
         return;
     // Never by bare name from the search path: only the game folder's copy is loaded.
-    HMODULE media = LoadLibraryW(MediaModulePath(CORLITH_MODULE_NAME).c_str());
+    HMODULE media = corlith::OpenModule(MediaModulePath(CORLITH_MODULE_NAME));
     if (!media)
         return;
     ICorlithObject* player = corlith::MakeObject(media, CORLITH_GET_FILE_PLAY);
     if (!dynamic_cast<IMediaFilePlay*>(player)) {
         if (player)
             player->Release();
-        FreeLibrary(media);
+        corlith::UnloadModule(media);
         return;
     }
     m_hMedia = media;
     mgr->SetMediaFilePlay(player);
-    m_hVideo = LoadLibraryW(MediaModulePath(L"Vantrel.DLL").c_str());
+    m_hVideo = corlith::OpenModule(MediaModulePath(L"Vantrel.DLL"));
     if (m_hVideo)
         static_cast<IMediaFilePlay*>(player)->SetVideoModule(m_hVideo);
 }

@@ -12,10 +12,11 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/GuiUtil.h"
 #include "Mgr/HeadImgMgr.h"
-#include "frames/chat/ChatSeams.h"
+#include "Mgr/MsgIds.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/Account.h"
@@ -23,6 +24,7 @@
 #include "quenby/HeroSheet.h"
 #include "quenby/Items.h"
 #include "quenby/SkillBook.h"
+#include "quenby/VideoRoom.h"
 #include "quenby/WorldLogic.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
@@ -109,6 +111,14 @@ void CSeeInfoFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
         if (hero && hero->IsSeeInfoExpected())
             AddViewData(reinterpret_cast<const uint8_t*>(lParam), static_cast<uint8_t>(wParam));
+    } else if (id == MSG_MSGBOX_ANSWER) {
+        if (wParam == kTagLeaveRoom && lParam == 2) {
+            LeaveVideoRoom();
+            if (CVideoMgrFrame* video = CVideoMgrFrame::Find(true))
+                video->SetTeamAfterLeave(true);
+        }
+        if (m_pPublisher)
+            m_pPublisher->Unsubscribe(MSG_MSGBOX_ANSWER, this);
     }
 }
 
@@ -556,11 +566,23 @@ bool CSeeInfoFrame::OnVideoClicked(const CEGUI::EventArgs& args) {
                             m_dwViewedId, 0, 0);
         return true;
     }
-    if (m_pWndMgr)
-        m_pWndMgr->GetDlg(L"ChannelFrame", true);
-    // Leaving the video room is asked first; the video manager acts on the answer.
-    if (IsVideoRoomMode())
+    CVideoMgrFrame* video = CVideoMgrFrame::Find(true);
+    if (!video)
+        return true;
+    if (video->IsTeamMode()) {
+        ITeamMgr* teams = m_pGameCore->GetTeamMgr();
+        ITeam* team = teams ? teams->GetTeam() : nullptr;
+        ITeamMember* member = team && m_dwViewedId != 0xFFFFFFFFu ? team->FindMember(m_dwViewedId) : nullptr;
+        if (member && member->GetId() != 0xFFFFFFFFu)
+            if (IVideoRoomRequest* request = GetVideoRoomRequest())
+                if (IHero* hero = m_pGameCore->GetHero())
+                    request->RequestMemberVideo(hero->GetId(), member->GetId());
+    } else if (video->IsRoomMode()) {
+        // Leaving the video room is asked first; team video is asked for once it is left.
         ShowMsgBoxNoArgs(5001, kTagLeaveRoom);
+    } else {
+        video->RequestTeamVideo();
+    }
     return true;
 }
 

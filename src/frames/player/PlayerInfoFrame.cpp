@@ -23,6 +23,7 @@
 #include "wendrel/WindowExt.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
+#include "frames/video/VideoMgrFrame.h"
 
 namespace KZ {
 
@@ -333,9 +334,8 @@ void CPlayerInfoFrame::OnMsgBoxAnswer(MsgValue tag, MsgValue answer) {
             OnSetButton(CEGUI::WindowEventArgs(W("SuggestBtn")));
             break;
         case kTagVideoAuth:
-            // The media switch of the video manager; without the video windows there is nothing to switch.
-            if (m_pWndMgr)
-                m_pWndMgr->GetDlg(L"ChannelFrame", true);
+            if (CVideoMgrFrame::Find(true))
+                EnableMediaSwitch();
             break;
         default:
             break;

@@ -4,6 +4,7 @@
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "quenby/ChatViewLogic.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
@@ -171,11 +172,20 @@ void ShowMemberTip(CWndMgr* wnd, ITeamMember* member, const CEGUI::EventArgs& ar
         tips->ShowTeamMemberTip(member, x, y);
 }
 
-bool CTeamVideo::IsInVideoRoom() { return GetChatViewLogic()->IsInVideoRoom(); }
+bool CTeamVideo::IsTeamVideoOn() {
+    const CVideoMgrFrame* video = CVideoMgrFrame::Find(true);
+    return video && video->IsTeamMode();
+}
 
-void CTeamVideo::ReportUnavailable(CGuiHintMsgMgr* hints) {
-    if (hints)
-        hints->AddSystemChatLine(L"视频功能不可用", 0);
+bool CTeamVideo::IsInVideoRoom() {
+    const CVideoMgrFrame* video = CVideoMgrFrame::Find(true);
+    return video && video->IsRoomMode();
+}
+
+void CTeamVideo::LeaveRoomForTeamVideo() {
+    LeaveVideoRoom();
+    if (CVideoMgrFrame* video = CVideoMgrFrame::Find(true))
+        video->SetTeamAfterLeave(true);
 }
 
 }  // namespace KZ

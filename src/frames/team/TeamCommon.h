@@ -6,6 +6,8 @@
 
 #include <CEGUI/EventArgs.h>
 
+#include "wnd/BaseDlg.h"
+
 class CGuiHintMsgMgr;
 class CWndMgr;
 class IGameCore;
@@ -68,14 +70,24 @@ void SetTeamAlarm(CWndMgr* wnd, bool on);
 // The member tip over a team member at the mouse.
 void ShowMemberTip(CWndMgr* wnd, ITeamMember* member, const CEGUI::EventArgs& args);
 
-// Team video goes through the video manager and the media layer, which is off in this build: the
-// manager reports team video off, and starting it or leaving a video room answers "unavailable".
-// Whether the hero sits in a video room is the game logic's.
+// Team video is the video manager's ("ChannelFrame"): whether it runs, whether the hero sits in a
+// video room. The video chat window's seat buttons are not built, so none is disabled.
 struct CTeamVideo {
-    static bool IsTeamVideoOn() { return false; }
+    static bool IsTeamVideoOn();
     static bool IsInVideoRoom();
     static bool IsSeatButtonDisabled(uint32_t) { return false; }
-    static void ReportUnavailable(CGuiHintMsgMgr* hints);
+    // The OK of the leave-room question: the hero leaves his room and team video is asked for once
+    // the room is left.
+    static void LeaveRoomForTeamVideo();
+};
+
+// The answer object of the heads' leave-room question (message 5001).
+class CSureExitRoom : public IMsgBoxCallback {
+public:
+    void OnResult(uint32_t answer) override {
+        if (answer == 2)
+            CTeamVideo::LeaveRoomForTeamVideo();
+    }
 };
 
 }  // namespace KZ

@@ -13,9 +13,11 @@
 #include "frames/common/MenuTargetFrames.h"
 #include "frames/social/NpcSocialServices.h"
 #include "frames/team/TeamCommon.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
+#include "quenby/VideoRoom.h"
 #include "wendrel/WindowMgr.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
@@ -520,17 +522,21 @@ bool CTeamFrame::OnFuncClick(const CEGUI::EventArgs& args) {
 bool CTeamFrame::OnVideoClick(const CEGUI::EventArgs& args) {
     if (!IsLeftPress(args))
         return false;
-    if (CTeamVideo::IsTeamVideoOn()) {
+    CVideoMgrFrame* video = CVideoMgrFrame::Find(true);
+    if (!video)
+        return true;
+    if (video->IsTeamMode()) {
         ITeamMember* m = SelectedMember(TeamOf(m_pGameCore));
         if (!m || m->GetId() == 0xFFFFFFFFu)
             return true;
-    } else if (CTeamVideo::IsInVideoRoom()) {
+        if (IVideoRoomRequest* request = GetVideoRoomRequest())
+            request->RequestMemberVideo(HeroIdOf(m_pGameCore), m->GetId());
+    } else if (video->IsRoomMode()) {
         // The hero must leave his video room first.
         ShowMsgBoxNoArgs(5001, kTagLeaveRoom);
-        return true;
+    } else {
+        video->RequestTeamVideo();
     }
-    // The video manager cannot start team video without the media layer.
-    CTeamVideo::ReportUnavailable(m_pHintMgr);
     return true;
 }
 
@@ -623,8 +629,7 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             if (ITeamMgr* mgr = TeamMgrOf(m_pGameCore))
                 mgr->SummonMembers();
         } else if (wParam == kTagLeaveRoom && lParam == 2) {
-            // Leaving the room and starting team video afterwards are the video manager's.
-            CTeamVideo::ReportUnavailable(m_pHintMgr);
+            CTeamVideo::LeaveRoomForTeamVideo();
         }
         if (m_pPublisher)
             m_pPublisher->Unsubscribe(kMsgMsgBoxAnswer, this);

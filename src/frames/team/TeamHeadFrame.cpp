@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include <string>
+#include <vector>
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
@@ -10,8 +11,10 @@
 #include "frames/common/TeamMenuFrame.h"
 #include "frames/team/TeamCallInFrame.h"
 #include "frames/team/TeamCommon.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
+#include "quenby/VideoRoom.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
@@ -237,15 +240,26 @@ bool CTeamHeadFrame::OnRejoinClick(const CEGUI::EventArgs& args) {
 }
 
 bool CTeamHeadFrame::OnTeamVideoClick(const CEGUI::EventArgs&) {
-    // The video manager needs the media layer, which is off here.
-    CTeamVideo::ReportUnavailable(m_pHintMgr);
+    CVideoMgrFrame* video = CVideoMgrFrame::Find(true);
+    if (!video)
+        return true;
+    if (video->IsTeamMode()) {
+        video->LeaveTeamVideo();
+    } else if (video->IsRoomMode()) {
+        static const std::vector<uint32_t> kNoNumbers;
+        SafeShowMsgBox(5001, new CSureExitRoom(), m_pHintMgr ? m_pHintMgr->SharedStrings() : std::vector<std::wstring>(),
+                       kNoNumbers, 3);
+    } else if (!video->FindOtherClientWindows(true)) {
+        if (IVideoRoomRequest* request = GetVideoRoomRequest())
+            request->RequestTeamVideo();
+    }
     return true;
 }
 
 void CTeamHeadFrame::EndTeamVideoWindow() {
-    // Team video never starts without the media layer, so there is none to end.
-    if (CTeamVideo::IsTeamVideoOn() && m_pWndMgr)
-        m_pWndMgr->HideFrameByName(L"ChannelFrame");
+    CVideoMgrFrame* video = CVideoMgrFrame::Find(true);
+    if (video && video->IsTeamMode())
+        video->Close();  // its close leaves team video
 }
 
 void CTeamHeadFrame::OpenInvitation(int32_t elapsed) {

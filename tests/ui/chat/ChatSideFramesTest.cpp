@@ -13,6 +13,7 @@
 #include "Testbed.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
+#include "frames/chat/ChatSeams.h"
 #include "frames/chat/ChatSmallFrames.h"
 #include "public/Trevalle/Basefun.h"
 #include "quenby/ChatViewLogic.h"
@@ -186,7 +187,10 @@ TEST(ChatChannelFilter, ChecksHideChannelsAndButtonsChooseTheSendChannel) {
     };
     for (const Case& c : kCases) {
         quenby::Sim().State().subState = c.subState;
-        quenby::ChatViewWorld().inVideoRoom = c.inRoom;
+        // The video manager's room mode decides.
+        STRU_CHAT_SEAMS seams;
+        seams.videoRoomMode = [inRoom = c.inRoom] { return inRoom; };
+        SetChatSeams(seams);
         tb.Wnd().ShowFrame(L"ChatChannelFrame", true, true);
         recorder.got.clear();
         const size_t hints = tb.Hints().size();
@@ -205,6 +209,7 @@ TEST(ChatChannelFilter, ChecksHideChannelsAndButtonsChooseTheSendChannel) {
             EXPECT_EQ(tb.Hints().size(), hints) << c.button;
         }
     }
+    SetChatSeams({});
     GetGlobalMsgPublisherPtr()->UnsubscribeAll(&recorder);
 }
 

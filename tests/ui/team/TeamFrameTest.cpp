@@ -11,8 +11,10 @@
 
 #include "TeamSupport.h"
 #include "frames/team/TeamFrame.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimTeam.h"
+#include "quenby/VideoRoom.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -314,28 +316,52 @@ TEST_F(TeamFrameTest, ALeaderSummonsMembersWhoSteppedAwayWithTheSummonItemOfTheM
 
 namespace {
 
-// The row's video button: a hero sitting in a video room is asked to leave it first; starting team
-// video needs the media layer, which this build lacks, and says so.
+// The row's video button: a hero sitting in a video room is asked to leave it first; otherwise the
+// video manager asks the game for team video; while team video runs it asks for the member's video.
 TEST_F(TeamFrameTest, TheVideoButtonAsksToLeaveAVideoRoomFirst) {
     quenby::SimHint box;
     box.msgBoxKind = 2;
     box.text = L"box5001";
     tb.Sim().SetHint(5001, box);
+    const std::string memberVideo =
+        "IVideoRoomRequest::RequestMemberVideo(" + std::to_string(tb.Sim().Hero().id) + "," + std::to_string(kAnn) + ")";
     const struct {
         const char* what;
-        bool inRoom;
-        std::wstring shown;
-    } cases[] = {{"in a video room", true, L"box5001"}, {"no room", false, L"视频功能不可用"}};
+        uint32_t enterAnswer;  // 0: no room
+        bool teamVideo;
+        std::wstring shown;    // empty: no box
+        std::vector<std::string> requests;
+    } cases[] = {
+        {"in a video room", 0x80000000u, false, L"box5001", {}},
+        {"no room", 0, false, L"", {"IVideoRoomRequest::RequestTeamVideo()"}},
+        {"team video on", 0, true, L"", {memberVideo}},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        quenby::ChatViewWorld().inVideoRoom = c.inRoom;
+        if (tb.Shown(L"MessageFrame"))
+            tb.Click("MessageFrame/CancelButton");  // the last case's question, turned down
+        tb.Publish(0x200AA8);                        // out of any room
+        KZ::CVideoMgrFrame* video = KZ::CVideoMgrFrame::Find(true);
+        ASSERT_NE(video, nullptr);
+        if (video->IsTeamMode())
+            video->LeaveTeamVideo();
+        if (c.enterAnswer) {
+            video->EnterVideoRoom(7, L"");
+            quenby::PublishRoomEntered(c.enterAnswer, 7, 0, L"房");
+        }
+        if (c.teamVideo)
+            quenby::PublishTeamVideoStarted(0x0A000001u, 9000);
         Open();
         tb.Sim().ClearRequests();
+        const size_t hints = tb.Hints().size();
         tb.Click(RowPath(1, "VideoBtn"));
-        const std::vector<std::wstring> hints = tb.Hints();
-        ASSERT_FALSE(hints.empty());
-        EXPECT_EQ(hints.back(), c.shown);
-        EXPECT_TRUE(tb.Requests().empty());
+        if (c.shown.empty()) {
+            EXPECT_EQ(tb.Hints().size(), hints);
+        } else {
+            ASSERT_GT(tb.Hints().size(), hints);
+            EXPECT_EQ(tb.Hints().back(), c.shown);
+        }
+        EXPECT_EQ(tb.Requests(), c.requests);
     }
 }
 

@@ -12,6 +12,8 @@ constexpr const wchar_t* CORLITH_MODULE_NAME = L"Corlith.DLL";
 // A media object made by one of the module's exports.
 class ICorlithObject {
  public:
+  // Lets the object do its pending work; the interface manager calls it once a frame.
+  virtual void Pump() {}
   virtual void Close() = 0;
   virtual void Release() = 0;
 
