@@ -102,6 +102,19 @@ CEGUI::MouseEventArgs EmptyLeftClick() {
     return args;
 }
 
+// Lists keep raw pointers to the rows frames pool; a list destroyed after its frame would touch freed
+// rows. Empty every list first: rows the list owns go with it, pooled ones stay with their frame.
+void ReleaseListRows(CEGUI::Window* window) {
+    if (!window)
+        return;
+    if (auto* mcl = dynamic_cast<CEGUI::MultiColumnList*>(window))
+        mcl->resetList();
+    else if (auto* box = dynamic_cast<CEGUI::Listbox*>(window))
+        box->resetList();
+    for (size_t i = 0; i < window->getChildCount(); ++i)
+        ReleaseListRows(window->getChildAtIdx(i));
+}
+
 bool IsLayoutOneOf(const CBaseDlg* frame, std::initializer_list<const wchar_t*> layouts) {
     for (const wchar_t* layout : layouts)
         if (frame->GetLayoutName() == layout)
@@ -125,6 +138,14 @@ CWndMgr::CWndMgr() {
 CWndMgr::~CWndMgr() {
     delete m_pSheetFrame;
     m_pSheetFrame = nullptr;
+    CEGUI::WindowManager* windows = CEGUI::WindowManager::getSingletonPtr();
+    for (auto& [name, frame] : m_frames) {
+        CEGUI::Window* root = frame ? frame->GetRootWindow() : nullptr;
+        if (root && windows && windows->isAlive(root))
+            ReleaseListRows(root);
+    }
+    if (CEGUI::System* toolkit = CEGUI::System::getSingletonPtr())
+        ReleaseListRows(toolkit->getDefaultGUIContext().getRootWindow());
     // Frames hold toolkit event connections; cut them while the toolkit still exists.
     for (auto& [name, frame] : m_frames)
         delete frame;
