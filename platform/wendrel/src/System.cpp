@@ -11,6 +11,7 @@
 #include "dunmere/FileSystem.h"
 #include "sarnith/KZGUIRenderer.h"
 #include "wendrel/ImagesetMgr.h"
+#include "wendrel/KZGUITexture.h"
 #include "wendrel/ResourceProvider.h"
 #include "wendrel/ToolkitLogger.h"
 #include "wendrel/Wendrel.h"
@@ -276,6 +277,7 @@ void CSystem::RenderGUI() {
     MouseCursor& cursor = GetGUIContext().getMouseCursor();
     const bool cursorShown = cursor.isVisible();
     if (!m_mouseInGameWindow && cursorShown) cursor.hide();
+    CKZGUITexture::UploadAll();
     System::getSingleton().renderAllGUIContexts();
     if (!m_mouseInGameWindow && cursorShown) cursor.show();
 }
