@@ -1,8 +1,11 @@
-// The gallery's data for the letters and the friend centre: people, gifts and gift lists of the
-// friend centre, a letter waiting for an answer and a received gift, each opened as the game does.
+// The gallery's data for the letters and the friend centre: people, head pictures, gifts and gift
+// lists of the friend centre, a letter waiting for an answer, a received gift, and the upload
+// window with a chosen picture, each opened as the game does.
 #include <algorithm>
 #include <chrono>
 #include <string>
+
+#include <CEGUI/CEGUI.h>
 
 #include "FrameGallery.h"
 #include "frames/social/FriendCenterFrame.h"
@@ -11,6 +14,7 @@
 #include "quenby/Dialogs.h"
 #include "quenby/Letters.h"
 #include "quenby/Sim.h"
+#include "wendrel/WindowMgr.h"
 #include "wnd/WndMgr.h"
 #include "ximage/XImage.h"
 
@@ -98,6 +102,10 @@ bool StageLettersGalleryFrame(CWndMgr& wnd, const std::wstring& name) {
     } else if (name == L"FriendCenterFrame") {
         FillDemoHeadPictures();
         wnd.ShowFrame(L"FriendCenterFrame", true, true);
+        // The people page, with the pictures.
+        if (auto* tabs = dynamic_cast<CEGUI::TabControl*>(
+                CEGUI::CWindowMgr::GetWindow("FriendCenterFrame/TabCtrl")))
+            tabs->setSelectedTabAtIndex(1);
     } else if (name == L"HeadUpdateFrame") {
         wnd.ShowFrame(L"HeadUpdateFrame", true, true);
         if (auto* upload = dynamic_cast<CHeadUpdateFrame*>(wnd.GetDlg(L"HeadUpdateFrame", false))) {
