@@ -1,16 +1,22 @@
-// The gallery's data for the letters and the friend centre: people, gifts and gift lists of the
-// friend centre, a letter waiting for an answer and a received gift, each opened as the game does.
+// The gallery's data for the letters and the friend centre: people, head pictures, gifts and gift
+// lists of the friend centre, a letter waiting for an answer, a received gift, and the upload
+// window with a chosen picture, each opened as the game does.
 #include <algorithm>
 #include <chrono>
 #include <string>
 
+#include <CEGUI/CEGUI.h>
+
 #include "FrameGallery.h"
 #include "frames/social/FriendCenterFrame.h"
+#include "frames/social/HeadUpdateFrame.h"
 #include "frames/social/LetterFrames.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Letters.h"
 #include "quenby/Sim.h"
+#include "wendrel/WindowMgr.h"
 #include "wnd/WndMgr.h"
+#include "ximage/XImage.h"
 
 namespace KZ {
 namespace {
@@ -30,12 +36,39 @@ STRU_GIFT_LETTER DemoLetter() {
     return letter;
 }
 
+// A picture as a player might choose one: a sky, a hill and a sun, 480 x 360, as a PNG.
+std::wstring WriteDemoPicture() {
+    const char* const file = "gallery_head_picture.png";
+    CxImage image;
+    if (!image.Create(480, 360, 24, CXIMAGE_FORMAT_PNG))
+        return L"";
+    for (int32_t y = 0; y < 360; ++y) {
+        for (int32_t x = 0; x < 480; ++x) {
+            const int32_t top = 359 - y;  // rows are kept bottom-up
+            uint32_t bgr = 0xE0B070 + static_cast<uint32_t>(top / 8);
+            if (top > 250 - (x - 240) * (x - 240) / 600)
+                bgr = 0x40A050;
+            if ((x - 360) * (x - 360) + (top - 90) * (top - 90) < 40 * 40)
+                bgr = 0x30D0F8;
+            image.SetPixelColor(x, y, CxImage::RGBtoRGBQUAD(bgr));
+        }
+    }
+    return image.Save(file, CXIMAGE_FORMAT_PNG) ? L"gallery_head_picture.png" : L"";
+}
+
+void FillDemoHeadPictures() {
+    static const uint32_t kColours[] = {0xFFB0D8F0u, 0xFFF0C8D8u, 0xFFD0E8B0u, 0xFFF0E0A0u};
+    for (int i = 0; i < 14; ++i)
+        if (i % 5 != 4)  // a few people have no picture
+            quenby::SetHeadPicture(20001 + i, kColours[i % 4], true, false);
+}
+
 }  // namespace
 
 bool StageLettersGalleryFrame(CWndMgr& wnd, const std::wstring& name) {
     static const wchar_t* const kNames[] = {L"SendMessageFrame",      L"AcceptMessageFrame", L"FriendLetterFrame",
                                             L"GiftLetterFrame",       L"GiftItemFrame",      L"AcceptGiftLetterFrame",
-                                            L"FriendCenterFrame",     L"FriendCenterMenuFrame"};
+                                            L"FriendCenterFrame",     L"FriendCenterMenuFrame", L"HeadUpdateFrame"};
     if (std::find(std::begin(kNames), std::end(kNames), name) == std::end(kNames))
         return false;
     quenby::FillDemoLetters();
@@ -67,7 +100,19 @@ bool StageLettersGalleryFrame(CWndMgr& wnd, const std::wstring& name) {
     } else if (name == L"GiftItemFrame") {
         wnd.ShowFrame(L"GiftItemFrame", true, false);
     } else if (name == L"FriendCenterFrame") {
+        FillDemoHeadPictures();
         wnd.ShowFrame(L"FriendCenterFrame", true, true);
+        // The people page, with the pictures.
+        if (auto* tabs = dynamic_cast<CEGUI::TabControl*>(
+                CEGUI::CWindowMgr::GetWindow("FriendCenterFrame/TabCtrl")))
+            tabs->setSelectedTabAtIndex(1);
+    } else if (name == L"HeadUpdateFrame") {
+        wnd.ShowFrame(L"HeadUpdateFrame", true, true);
+        if (auto* upload = dynamic_cast<CHeadUpdateFrame*>(wnd.GetDlg(L"HeadUpdateFrame", false))) {
+            const std::wstring picture = WriteDemoPicture();
+            if (!picture.empty())
+                upload->LoadPicture(picture);
+        }
     } else if (name == L"FriendCenterMenuFrame") {
         if (auto* menu = dynamic_cast<CFriendCenterMenuFrame*>(wnd.GetDlg(L"FriendCenterMenuFrame", true))) {
             menu->SetPersonTarget(20002, 1, true);

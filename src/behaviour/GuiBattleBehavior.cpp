@@ -75,6 +75,7 @@ int CGuiBattleStateBehavior::Render(CGuiMgr* mgr) {
         hints->RegionB().Render(renderer);
     }
     mgr->DrawDebugInfo();
+    RenderHeadPictureFrames(mgr);
     if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
         heads->RenderHeadImages();
     if (renderer)

@@ -63,6 +63,7 @@ int CGuiStateBehavior::Render(CGuiMgr* mgr) {
             hints->RegionA().Render(renderer);
             hints->RegionB().Render(renderer);
         }
+        RenderHeadPictureFrames(mgr);
         if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
             heads->RenderHeadImages();
     }

@@ -11,6 +11,8 @@
 #include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/social/FriendCenterFrame.h"
+#include "frames/social/HeadUpdateFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
 #include "moltra/Engine.h"
@@ -22,6 +24,18 @@
 #include "wnd/BaseDlg.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
+
+void RenderHeadPictureFrames(CGuiMgr* mgr) {
+    CWndMgr* wnd = mgr ? mgr->GetWndMgr() : nullptr;
+    if (!wnd)
+        return;
+    if (auto* upload = dynamic_cast<KZ::CHeadUpdateFrame*>(wnd->GetDlg(L"HeadUpdateFrame", false)))
+        if (upload->IsCreated())
+            upload->RenderPreview();
+    if (auto* centre = dynamic_cast<KZ::CFriendCenterFrame*>(wnd->GetDlg(L"FriendCenterFrame", false)))
+        if (centre->IsCreated())
+            centre->RenderHeadImages();
+}
 
 bool BeginStateFrame(CGuiMgr* mgr) {
     IRenderer* renderer = GetRenderer();

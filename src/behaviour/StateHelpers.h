@@ -14,6 +14,9 @@ void ShowFrameModeless(const wchar_t* name);
 // check its device; then the pop-out chat draws into its own window, the game window becomes the
 // target again, and the scene begins. True when the pause still runs and the frame draws nothing.
 bool BeginStateFrame(CGuiMgr* mgr);
+// After the toolkit has drawn: the head-picture upload window's view and previews, and the friend
+// centre's changed head pictures, each when its frame exists and is created (never made here).
+void RenderHeadPictureFrames(CGuiMgr* mgr);
 // When the hero fights automatically: tell the game and switch it off.
 void EndAutoBattle();
 // The held item goes back where it came from and the pick-up control is emptied.

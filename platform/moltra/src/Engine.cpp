@@ -6,6 +6,10 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <cstring>
+#include <vector>
+
+#include "ximage/XImage.h"
 
 namespace {
 
@@ -22,17 +26,157 @@ std::string RectText(const RECT* r) {
   return Num(r->left) + ":" + Num(r->top) + ":" + Num(r->right) + ":" + Num(r->bottom);
 }
 
+// Textures larger than this on a side are refused: a bad picture file must not make the engine
+// allocate without bound.
+constexpr int kMaxTextureSide = 4096;
+
+class CHeadlessTexture;
+
+class CHeadlessSurface final : public ITextureSurface {
+ public:
+  explicit CHeadlessSurface(CHeadlessTexture* owner) : m_owner(owner) {}
+  int GetWidth() const override;
+  int GetHeight() const override;
+  const uint32_t* GetPixels() const override;
+  uint32_t* GetPixels() override;
+  uint32_t GetVersion() const override { return m_version; }
+  void Touch() override { ++m_version; }
+  void EnableTarget(int on) override { m_enabled = on; }
+  void PrepareTarget(int on) override { m_prepared = on; }
+  bool SaveToFile(const char* file) override;
+  ITexture* GetTexture() override;
+
+  int m_enabled = 0;
+  int m_prepared = 0;
+
+ private:
+  CHeadlessTexture* m_owner;
+  uint32_t m_version = 1;
+};
+
 class CHeadlessTexture final : public ITexture {
  public:
-  CHeadlessTexture(int w, int h) : m_w(w), m_h(h) {}
+  CHeadlessTexture(int w, int h) : m_w(w), m_h(h), m_pixels(static_cast<size_t>(w) * static_cast<size_t>(h), 0u) {}
   ~CHeadlessTexture() override = default;
   int GetWidth() const override { return m_w; }
   int GetHeight() const override { return m_h; }
-  bool IsReady() const override { return true; }
+  bool IsReady() const override { return m_ready; }
+  ITextureSurface* GetSurface() override { return &m_surface; }
+
+  bool LoadFromMemory(const void* data, uint32_t size) override {
+    if (!data || size == 0) return false;
+    CxImage image;
+    if (!image.Decode(static_cast<const uint8_t*>(data), size, CXIMAGE_FORMAT_UNKNOWN)) return false;
+    const uint32_t w = image.GetWidth(), h = image.GetHeight();
+    if (w == 0 || h == 0 || w > static_cast<uint32_t>(kMaxTextureSide) || h > static_cast<uint32_t>(kMaxTextureSide))
+      return false;
+    m_w = static_cast<int>(w);
+    m_h = static_cast<int>(h);
+    m_pixels.assign(static_cast<size_t>(w) * h, 0u);
+    const bool alpha = image.AlphaIsValid();
+    for (uint32_t y = 0; y < h; ++y) {
+      // The image keeps its rows bottom-up.
+      const int32_t row = static_cast<int32_t>(h - 1 - y);
+      for (uint32_t x = 0; x < w; ++x) {
+        const RGBQUAD c = image.GetPixelColor(static_cast<int32_t>(x), row, false);
+        const uint32_t a = alpha ? image.AlphaGet(static_cast<int32_t>(x), row) : 0xFFu;
+        m_pixels[static_cast<size_t>(y) * w + x] = (a << 24) | (uint32_t{c.rgbRed} << 16) |
+                                                   (uint32_t{c.rgbGreen} << 8) | c.rgbBlue;
+      }
+    }
+    m_surface.Touch();
+    return true;
+  }
+
+  bool SaveToFile(const char* file) const {
+    if (!file || m_w <= 0 || m_h <= 0) return false;
+    const char* dot = std::strrchr(file, '.');
+    const uint32_t type = CxImage::GetTypeIdFromName(dot ? dot + 1 : "");
+    if (type == CXIMAGE_FORMAT_UNKNOWN) return false;
+    CxImage image;
+    if (!image.Create(static_cast<uint32_t>(m_w), static_cast<uint32_t>(m_h), 24, type)) return false;
+    for (int y = 0; y < m_h; ++y) {
+      for (int x = 0; x < m_w; ++x) {
+        const uint32_t p = m_pixels[static_cast<size_t>(y) * static_cast<size_t>(m_w) + static_cast<size_t>(x)];
+        RGBQUAD c;
+        c.rgbRed = static_cast<uint8_t>(p >> 16);
+        c.rgbGreen = static_cast<uint8_t>(p >> 8);
+        c.rgbBlue = static_cast<uint8_t>(p);
+        c.rgbReserved = 0;
+        image.SetPixelColor(x, m_h - 1 - y, c);
+      }
+    }
+    return image.Save(file, type);
+  }
+
+  uint32_t* Pixels() { return m_pixels.data(); }
+  const uint32_t* Pixels() const { return m_pixels.data(); }
+  void SetReady(bool ready) { m_ready = ready; }
 
  private:
   int m_w, m_h;
+  std::vector<uint32_t> m_pixels;
+  bool m_ready = true;
+  CHeadlessSurface m_surface{this};
 };
+
+int CHeadlessSurface::GetWidth() const { return m_owner->GetWidth(); }
+int CHeadlessSurface::GetHeight() const { return m_owner->GetHeight(); }
+const uint32_t* CHeadlessSurface::GetPixels() const { return m_owner->Pixels(); }
+uint32_t* CHeadlessSurface::GetPixels() { return m_owner->Pixels(); }
+bool CHeadlessSurface::SaveToFile(const char* file) { return m_owner->SaveToFile(file); }
+ITexture* CHeadlessSurface::GetTexture() { return m_owner; }
+
+uint32_t Modulate(uint32_t p, uint32_t argb) {
+  if (argb == 0xFFFFFFFFu) return p;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t a = (p >> shift) & 0xFFu, b = (argb >> shift) & 0xFFu;
+    out |= ((a * b + 127) / 255) << shift;
+  }
+  return out;
+}
+
+// Source over destination, both straight (not premultiplied) alpha.
+uint32_t Over(uint32_t src, uint32_t dst) {
+  const uint32_t sa = src >> 24;
+  if (sa == 0xFFu) return src;
+  if (sa == 0) return dst;
+  const uint32_t da = dst >> 24;
+  const uint32_t oa = sa + da * (255 - sa) / 255;
+  if (oa == 0) return 0;
+  uint32_t out = oa << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const uint32_t sc = (src >> shift) & 0xFFu, dc = (dst >> shift) & 0xFFu;
+    const uint32_t c = (sc * sa + dc * da * (255 - sa) / 255) / oa;
+    out |= std::min<uint32_t>(c, 255u) << shift;
+  }
+  return out;
+}
+
+// Draws src of a picture scaled (nearest pixel) onto dst of a target, clipped to both.
+// Mode 1 copies (the picture's alpha is kept); any other mode blends the picture over the target.
+void Blit(const CHeadlessTexture& from, const RECT& src, CHeadlessTexture& to, const RECT& dst, int mode,
+          uint32_t argb) {
+  const int64_t sw = int64_t{src.right} - src.left, sh = int64_t{src.bottom} - src.top;
+  const int64_t dw = int64_t{dst.right} - dst.left, dh = int64_t{dst.bottom} - dst.top;
+  if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+  const int tw = to.GetWidth(), th = to.GetHeight(), fw = from.GetWidth(), fh = from.GetHeight();
+  const int64_t y0 = std::max<int64_t>(dst.top, 0), y1 = std::min<int64_t>(dst.bottom, th);
+  const int64_t x0 = std::max<int64_t>(dst.left, 0), x1 = std::min<int64_t>(dst.right, tw);
+  for (int64_t y = y0; y < y1; ++y) {
+    const int64_t sy = src.top + (y - dst.top) * sh / dh;
+    if (sy < 0 || sy >= fh) continue;
+    for (int64_t x = x0; x < x1; ++x) {
+      const int64_t sx = src.left + (x - dst.left) * sw / dw;
+      if (sx < 0 || sx >= fw) continue;
+      const uint32_t p = Modulate(from.Pixels()[sy * fw + sx], argb);
+      uint32_t& d = to.Pixels()[y * tw + x];
+      d = mode == 1 ? p : Over(p, d);
+    }
+  }
+  to.GetSurface()->Touch();
+}
 
 struct HandleInfo {
   int kind = 0;
@@ -87,7 +231,13 @@ class CHeadlessRenderer final : public IRenderer {
     }
   }
 
-  void Clear(uint32_t argb) override { Rec("Clear", Hex(argb)); }
+  void Clear(uint32_t argb) override {
+    Rec("Clear", Hex(argb));
+    if (CHeadlessTexture* target = Target()) {
+      std::fill(target->Pixels(), target->Pixels() + static_cast<size_t>(target->GetWidth()) * target->GetHeight(), argb);
+      target->GetSurface()->Touch();
+    }
+  }
   void BeginScene() override { Rec("BeginScene", ""); }
   void EndScene(int present) override { Rec("EndScene", Num(present)); }
 
@@ -159,7 +309,7 @@ class CHeadlessRenderer final : public IRenderer {
   }
   ITexture* CreateTexture(int width, int height) override {
     Rec("CreateTexture", Num(width) + "," + Num(height));
-    if (width <= 0 || height <= 0) return nullptr;
+    if (width <= 0 || height <= 0 || width > kMaxTextureSide || height > kMaxTextureSide) return nullptr;
     auto tex = std::make_unique<CHeadlessTexture>(width, height);
     ITexture* raw = tex.get();
     m_textures[raw] = std::move(tex);
@@ -179,6 +329,15 @@ class CHeadlessRenderer final : public IRenderer {
   }
   void DrawTexture(RENDER_HANDLE handle, const RECT* src, const RECT* dst, int mode, uint32_t argb) override {
     Draw("DrawTexture", Num(handle) + "," + RectText(src) + "," + RectText(dst) + "," + Num(mode) + "," + Hex(argb));
+    CHeadlessTexture* target = Target();
+    const HandleInfo* h = Find(handle);
+    if (!target || !h || !h->bound) return;
+    auto it = m_textures.find(h->bound);
+    if (it == m_textures.end() || it->second.get() == target) return;
+    const CHeadlessTexture& picture = *it->second;
+    const RECT whole{0, 0, picture.GetWidth(), picture.GetHeight()};
+    const RECT full{0, 0, target->GetWidth(), target->GetHeight()};
+    Blit(picture, src ? *src : whole, *target, dst ? *dst : full, mode, argb);
   }
   void DrawTextureEx(ITexture*, const RECT* src, const RECT* dst, int mode, uint32_t argb, float angle) override {
     char buf[32];
@@ -215,6 +374,18 @@ class CHeadlessRenderer final : public IRenderer {
   STRU_RENDER_STATISTICS m_stats{};
   bool m_statsSet = false;
   std::map<RENDER_HANDLE, HandleInfo> m_handles;
+
+ private:
+  CHeadlessTexture* Target() {
+    auto it = m_textures.find(m_target);
+    return it == m_textures.end() ? nullptr : it->second.get();
+  }
+
+ public:
+  CHeadlessTexture* Owned(ITexture* texture) {
+    auto it = m_textures.find(texture);
+    return it == m_textures.end() ? nullptr : it->second.get();
+  }
 
  private:
   HandleInfo* Find(RENDER_HANDLE h) {
@@ -460,6 +631,12 @@ void SetStatistics(const STRU_RENDER_STATISTICS& stats) {
   if (!E().renderer) return;
   E().renderer->m_stats = stats;
   E().renderer->m_statsSet = true;
+}
+
+bool SetTextureReady(ITexture* texture, bool ready) {
+  CHeadlessTexture* owned = E().renderer ? E().renderer->Owned(texture) : nullptr;
+  if (owned) owned->SetReady(ready);
+  return owned != nullptr;
 }
 
 void SetFailCreateRenderer(bool fail) { E().failRenderer = fail; }

@@ -213,7 +213,7 @@ TEST_F(EngineTest, TexturesBindAndReleaseSafely) {
   r->BindTexture(h, t, 0);
   EXPECT_EQ(r->SetRenderTarget(t), nullptr);
   r->ReleaseTexture(t);  // also unbinds it and resets the target
-  EXPECT_EQ(r->SetRenderTarget(nullptr), nullptr);
+  EXPECT_EQ(r->SetRenderTarget(static_cast<ITexture*>(nullptr)), nullptr);
   EXPECT_TRUE(r->LoadTextureFile(h, "pic.png", 0));
   EXPECT_TRUE(r->LoadTextureFile(h, nullptr, 0));
   r->FreeHandle(h);

@@ -1,6 +1,9 @@
 // Letters between players and the friend centre of the simulation.
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+
+#include "moltra/Engine.h"
 
 #include "SimWorldBases.h"
 #include "quenby/Dialogs.h"
@@ -17,6 +20,11 @@ constexpr uint32_t kMsgGiftPage1 = 0x201278;
 constexpr uint32_t kMsgGiftPage2 = 0x201279;
 constexpr uint32_t kMsgCenterPersons = 0x20127E;
 constexpr uint32_t kSuccess = 0x80000000u;
+constexpr uint32_t kMsgPictureAvailable = 0x201281;
+constexpr uint32_t kMsgPictureWithdrawn = 0x201282;
+constexpr int kPictureSide = 160;
+// A head picture file larger than this is refused by the upload.
+constexpr long kMaxUploadBytes = 4L * 1024 * 1024;
 
 SimLetters g_letters;
 
@@ -47,6 +55,35 @@ class CFriendCenter final : public IFriendCenterMgr {
   void SendGiftLetter(int32_t giftId, int32_t playerId, const wchar_t* text, const wchar_t* name) override {
     Sim().Record("IFriendCenterMgr::SendGiftLetter", {Arg(giftId), Arg(playerId), Arg(text), Arg(name)});
   }
+  // Asked every frame while a picture is pending: not recorded.
+  ITexture* GetHeadPicture(int32_t siteId, int32_t playerId) override {
+    if (siteId != g_letters.siteId) return nullptr;
+    auto it = g_letters.headPictures.find(playerId);
+    return it == g_letters.headPictures.end() ? nullptr : it->second;
+  }
+  void UploadHeadPicture(const char* file) override {
+    const std::string name = file ? file : "";
+    g_letters.uploadedFile = name;
+    g_letters.uploadedBytes.clear();
+    g_letters.upload = STRU_UPLOAD_PROGRESS();
+    if (FILE* fp = name.empty() ? nullptr : std::fopen(name.c_str(), "rb")) {
+      std::fseek(fp, 0, SEEK_END);
+      const long size = std::ftell(fp);
+      std::fseek(fp, 0, SEEK_SET);
+      if (size > 0 && size <= kMaxUploadBytes) {
+        g_letters.uploadedBytes.resize(static_cast<size_t>(size));
+        if (std::fread(g_letters.uploadedBytes.data(), 1, g_letters.uploadedBytes.size(), fp) !=
+            g_letters.uploadedBytes.size())
+          g_letters.uploadedBytes.clear();
+      }
+      std::fclose(fp);
+    }
+    Sim().Record("IFriendCenterMgr::UploadHeadPicture", {Arg(std::wstring(name.begin(), name.end())), Arg(static_cast<int64_t>(g_letters.uploadedBytes.size()))});
+    // Nothing readable fails at once; otherwise the transfer runs until the service reports.
+    g_letters.upload.byState = g_letters.uploadedBytes.empty() ? 4 : 1;
+    g_letters.upload.nTotal = static_cast<int32_t>(g_letters.uploadedBytes.size());
+  }
+  const STRU_UPLOAD_PROGRESS* GetUploadProgress() const override { return &g_letters.upload; }
 };
 
 CFriendCenter& Center() {
@@ -64,7 +101,12 @@ void AnswerPage(const std::vector<STRU_GIFT_RECORD>& list, int32_t page, int32_t
 }  // namespace
 
 SimLetters& LettersWorld() { return g_letters; }
-void ResetLettersWorld() { g_letters = SimLetters(); }
+void ResetLettersWorld() {
+  // The pictures are the engine's textures: give them back (a renderer made since knows none of them).
+  if (IRenderer* renderer = GetRenderer())
+    for (auto& picture : g_letters.headPictures) renderer->ReleaseTexture(picture.second);
+  g_letters = SimLetters();
+}
 
 std::wstring FieldText(const char16_t* field, size_t units) {
   std::wstring text;
@@ -107,6 +149,58 @@ STRU_GIFT_PAGE CutGiftPage(const std::vector<STRU_GIFT_RECORD>& list, int32_t pa
   const size_t first = static_cast<size_t>(page - 1) * static_cast<size_t>(rows);
   for (size_t i = first; i < list.size() && out.byCount < rows; ++i) out.rows[out.byCount++] = list[i];
   return out;
+}
+
+ITexture* SetHeadPicture(int32_t playerId, uint32_t argb, bool ready, bool announce) {
+  IRenderer* renderer = GetRenderer();
+  if (!renderer) return nullptr;
+  ITexture* texture = renderer->CreateTexture(kPictureSide, kPictureSide);
+  ITextureSurface* surface = texture ? texture->GetSurface() : nullptr;
+  if (!surface) return texture;
+  // A portrait: the colour as background, a face with two eyes, shoulders, and a darker frame.
+  const uint32_t frame = 0xFF000000u | ((argb >> 1) & 0x7F7F7Fu);
+  uint32_t* pixels = surface->GetPixels();
+  auto inside = [](int x, int y, int cx, int cy, int rx, int ry) {
+    const int64_t dx = x - cx, dy = y - cy;
+    return dx * dx * ry * ry + dy * dy * rx * rx <= int64_t{rx} * rx * ry * ry;
+  };
+  for (int y = 0; y < kPictureSide; ++y)
+    for (int x = 0; x < kPictureSide; ++x) {
+      uint32_t p = argb;
+      if (inside(x, y, 80, 168, 62, 50)) p = 0xFF3A4A6Au;
+      if (inside(x, y, 80, 72, 38, 44)) p = 0xFFF2CDA8u;
+      if (inside(x, y, 66, 66, 5, 5) || inside(x, y, 94, 66, 5, 5)) p = 0xFF302418u;
+      if (x < 4 || y < 4 || x >= kPictureSide - 4 || y >= kPictureSide - 4) p = frame;
+      pixels[y * kPictureSide + x] = p;
+    }
+  surface->Touch();
+  moltra::SetTextureReady(texture, ready);
+  auto it = g_letters.headPictures.find(playerId);
+  if (it != g_letters.headPictures.end()) renderer->ReleaseTexture(it->second);
+  g_letters.headPictures[playerId] = texture;
+  if (announce) Sim().Publish(kMsgPictureAvailable, 0, static_cast<uintptr_t>(static_cast<uint32_t>(playerId)));
+  return texture;
+}
+
+bool MarkHeadPictureReady(int32_t playerId) {
+  auto it = g_letters.headPictures.find(playerId);
+  return it != g_letters.headPictures.end() && moltra::SetTextureReady(it->second, true);
+}
+
+bool WithdrawHeadPicture(int32_t playerId) {
+  auto it = g_letters.headPictures.find(playerId);
+  if (it == g_letters.headPictures.end()) return false;
+  ITexture* texture = it->second;
+  g_letters.headPictures.erase(it);
+  Sim().Publish(kMsgPictureWithdrawn, 0, static_cast<uintptr_t>(static_cast<uint32_t>(playerId)));
+  if (IRenderer* renderer = GetRenderer()) renderer->ReleaseTexture(texture);
+  return true;
+}
+
+void SetUploadProgress(uint8_t state, int32_t done, int32_t total) {
+  g_letters.upload.byState = state;
+  g_letters.upload.nDone = done;
+  g_letters.upload.nTotal = total;
 }
 
 bool PublishCenterPersons() { return Sim().Publish(kMsgCenterPersons, 0, 0); }
@@ -185,6 +279,10 @@ void CSimHeroExt::MoveToNpc(int32_t npcId, int32_t value) { Sim().Record("IHero:
 void CSimHeroExt::MoveToMapPos(uint32_t mapId, int16_t x, int32_t y) {
   Sim().Record("IHero::MoveToMapPos", {Arg(mapId), Arg(x), Arg(y)});
 }
+
+int32_t CSimCoreExt::GetSiteId() const { return g_letters.siteId; }
+
+void CSimRequestExt::ReportHeadPictureUploaded() { Sim().Record("IRequestSender::ReportHeadPictureUploaded", {}); }
 
 void CSimRequestExt::RequestGiftListPage(int32_t page, int32_t rows) {
   Sim().Record("IRequestSender::RequestGiftListPage", {Arg(page), Arg(rows)});

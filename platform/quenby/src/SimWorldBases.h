@@ -327,6 +327,7 @@ class CSimRequestExt : public IRequestSender {
   void ForgetLifePro(uint8_t number) override;
   void UpgradeLifePro(uint8_t number) override;
   void RequestGiftListPage(int32_t page, int32_t rows) override;
+  void ReportHeadPictureUploaded() override;  // SimLetters.cpp
   void RequestGiftList2Page(int32_t page, int32_t rows) override;
   void AcknowledgeGift(uint32_t key1, uint32_t key2) override;
   void AnswerFriendLetter(int32_t word1, int32_t word2, int32_t senderId, int32_t answer) override;
@@ -412,6 +413,7 @@ class CSimCoreExt : public IGameCore {
   IChatMgr* GetChatMgr() override;
   IProfileService* GetProfileService() override;
   IFriendCenterMgr* GetFriendCenterMgr() override;  // SimLetters.cpp
+  int32_t GetSiteId() const override;               // SimLetters.cpp
   const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;
   void SetPickMode(int32_t mode, int32_t a, int32_t b, int32_t c) override;  // SimHome.cpp
   void PassPrivateText(const wchar_t* text, int32_t length) override;

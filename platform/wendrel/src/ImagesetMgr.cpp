@@ -10,6 +10,7 @@ namespace {
 
 struct FileSet {
     Texture* texture = nullptr;
+    bool owned = true;  // made from a file here; a caller's texture stays the caller's
 };
 
 std::map<String, FileSet>& Sets() {
@@ -63,6 +64,14 @@ void CImagesetMgr::CreateImagesetFromImageFile(const String& name, const String&
     DefineImage(name, "full_image", Rectf(0, 0, size.d_width, size.d_height));
 }
 
+void CImagesetMgr::CreateImagesetFromTexture(const String& name, Texture& texture) {
+    if (IsImagesetPresent(name))
+        CEGUI_THROW(AlreadyExistsException("imageset '" + name + "' exists already"));
+    FileSet& set = Sets()[name];
+    set.texture = &texture;
+    set.owned = false;
+}
+
 bool CImagesetMgr::DefineImage(const String& set, const String& image, const Rectf& area,
                                const Vector2f& offset, float /*scaleX*/, float /*scaleY*/) {
     if (IsImageDefined(set, image)) return false;
@@ -108,7 +117,7 @@ void CImagesetMgr::DestroyImageset(const String& name) {
     for (const String& n : names) mgr.destroy(n);
     auto it = Sets().find(name);
     if (it != Sets().end()) {
-        System::getSingleton().getRenderer()->destroyTexture(*it->second.texture);
+        if (it->second.owned) System::getSingleton().getRenderer()->destroyTexture(*it->second.texture);
         Sets().erase(it);
     }
 }

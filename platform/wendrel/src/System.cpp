@@ -12,6 +12,7 @@
 #include "sarnith/KZGUIRenderer.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wendrel/JnaImageCodec.h"
+#include "wendrel/KZGUITexture.h"
 #include "wendrel/ResourceProvider.h"
 #include "wendrel/ToolkitLogger.h"
 #include "wendrel/Wendrel.h"
@@ -279,6 +280,7 @@ void CSystem::RenderGUI() {
     MouseCursor& cursor = GetGUIContext().getMouseCursor();
     const bool cursorShown = cursor.isVisible();
     if (!m_mouseInGameWindow && cursorShown) cursor.hide();
+    CKZGUITexture::UploadAll();
     System::getSingleton().renderAllGUIContexts();
     if (!m_mouseInGameWindow && cursorShown) cursor.show();
 }

@@ -15,6 +15,7 @@
 #include "frames/common/TooltipsFrame.h"
 #include "frames/social/LetterFrames.h"
 #include "frames/social/NpcSocialServices.h"
+#include "moltra/Engine.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
@@ -48,6 +49,18 @@ bool IsLeft(const CEGUI::EventArgs& args) {
 
 const CEGUI::MouseEventArgs* Mouse(const CEGUI::EventArgs& args) {
     return dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+}
+
+// Head pictures: the game's pictures fill their top-left 160 x 160 pixels; the widgets' textures
+// keep transparency, as a picture is cleared to transparent before it is drawn.
+constexpr int kHeadTextureSide = 256;
+constexpr LONG kHeadPictureSide = 160;
+
+RECT PixelRect(CEGUI::Window* widget) {
+    if (!widget)
+        return RECT{0, 0, 0, 0};
+    const CEGUI::Sizef size = widget->getPixelSize();
+    return RECT{0, 0, static_cast<LONG>(size.d_width), static_cast<LONG>(size.d_height)};
 }
 
 int32_t HeroObjectId() {
@@ -89,6 +102,11 @@ CFriendCenterFrame::CFriendCenterFrame() {
         m_pCenter = Core()->GetFriendCenterMgr();
     for (GiftList& list : m_lists)
         GrowListItemPool(kRowsPerPage, list.pool);
+    if (IRenderer* renderer = GetRenderer()) {
+        m_heroHead.hPicture = renderer->CreateHandle(RENDER_HANDLE_TEXTURE);
+        for (STRU_HEAD_BINDING& head : m_cellHeads)
+            head.hPicture = renderer->CreateHandle(RENDER_HANDLE_TEXTURE);
+    }
 }
 
 CFriendCenterFrame::~CFriendCenterFrame() {
@@ -96,6 +114,18 @@ CFriendCenterFrame::~CFriendCenterFrame() {
         DetachPooledItems(list.box);
         ClearListItemPool(list.pool);
     }
+    IRenderer* renderer = GetRenderer();
+    auto release = [&](STRU_HEAD_BINDING& head) {
+        head.picture.Drop(m_bCreated);
+        if (renderer && head.hPicture) {
+            renderer->LoadTextureFile(head.hPicture, nullptr, 0);
+            renderer->FreeHandle(head.hPicture);
+        }
+        head.hPicture = 0;
+    };
+    release(m_heroHead);
+    for (STRU_HEAD_BINDING& head : m_cellHeads)
+        release(head);
 }
 
 bool CFriendCenterFrame::Create(const wchar_t* layoutName) {
@@ -164,7 +194,7 @@ bool CFriendCenterFrame::Create(const wchar_t* layoutName) {
     m_pPrevPeople = GetChildWindow("FriendCenterFrame/TurnImg");
     bind(m_pNextPeople, CEGUI::Window::EventMouseClick, &CFriendCenterFrame::OnNextPeople);
     bind(m_pPrevPeople, CEGUI::Window::EventMouseClick, &CFriendCenterFrame::OnPrevPeople);
-    GetChildWindow("FriendCenterFrame/SelfImg_0");
+    m_pSelfImage = GetChildWindow("FriendCenterFrame/SelfImg_0");
     m_pHeadButton = GetChildWindow("FriendCenterFrame/Button1");
     m_pHeadQuestion = GetChildWindow("FriendCenterFrame/Button2");
     bind(m_pHeadButton, CEGUI::Window::EventMouseClick, &CFriendCenterFrame::OnUploadHead);
@@ -194,6 +224,11 @@ bool CFriendCenterFrame::Create(const wchar_t* layoutName) {
         bind(list.box, CEGUI::Window::EventMouseButtonDown, &CFriendCenterFrame::OnGiftMenu);
     }
     CenterOnScreen();
+    BindHeadImage(m_pSelfImage, "FriendCenterFrame/SelfImg_0", m_heroHead);
+    for (int i = 0; i < kCells; ++i) {
+        std::snprintf(path, sizeof path, "FriendCenterFrame/PersonImg%d", i + 1);
+        BindHeadImage(m_cells[i].picture, path, m_cellHeads[i]);
+    }
     return true;
 }
 
@@ -229,6 +264,12 @@ void CFriendCenterFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam
         break;
     case MSG_20040F:
         UpdateTicket();
+        break;
+    case MSG_201281:
+        OnPictureAvailable(static_cast<int32_t>(lParam));
+        break;
+    case MSG_201282:
+        OnPictureWithdrawn(static_cast<int32_t>(lParam));
         break;
     case MSG_MSGBOX_ANSWER:
         // The head-picture question is answered (the media switch is the video window's); any answer
@@ -414,6 +455,8 @@ void CFriendCenterFrame::FillPeoplePage() {
     for (int i = 0; i < kCells; ++i) {
         Cell& cell = m_cells[i];
         cell.playerId = -1;
+        // Every cell asks again, the emptied ones too, so none keeps the last page's picture.
+        m_cellHeads[i].byFetch = 1;
         if (cell.gift)
             cell.gift->setEnabled(false);
         if (cell.meet)
@@ -640,6 +683,101 @@ void CFriendCenterFrame::UpdateHeadButton() {
     }
     if (m_pHeadQuestion)
         m_pHeadQuestion->setEnabled(question);
+    RebindHeroPicture();
+}
+
+// --- head pictures -------------------------------------------------------------------------------
+
+void CFriendCenterFrame::BindHeadImage(CEGUI::Window* widget, const CEGUI::String& name, STRU_HEAD_BINDING& binding) {
+    if (!widget)
+        return;
+    const CEGUI::USize size = widget->getSize();
+    binding.picture.Bind(widget, name, name, kHeadTextureSide, false, size.d_width.d_offset, size.d_height.d_offset);
+    if (ITextureSurface* surface = binding.picture.GetSurface())
+        surface->EnableTarget(1);
+}
+
+void CFriendCenterFrame::RebindHeroPicture() {
+    IRenderer* renderer = GetRenderer();
+    if (!renderer)
+        return;
+    ITexture* picture = m_pCenter && Core() ? m_pCenter->GetHeadPicture(Core()->GetSiteId(), HeroObjectId()) : nullptr;
+    renderer->BindTexture(m_heroHead.hPicture, nullptr, 0);
+    renderer->BindTexture(m_heroHead.hPicture, picture, 0);
+    m_heroHead.byFetch = 1;
+}
+
+void CFriendCenterFrame::UpdateScenePosition(uint32_t) { Tick(); }
+
+void CFriendCenterFrame::FetchHeadPicture(STRU_HEAD_BINDING& binding, int32_t playerId) {
+    if (!binding.byFetch)
+        return;
+    IRenderer* renderer = GetRenderer();
+    if (!renderer)
+        return;
+    ITexture* picture = m_pCenter && Core() ? m_pCenter->GetHeadPicture(Core()->GetSiteId(), playerId) : nullptr;
+    renderer->BindTexture(binding.hPicture, picture, 0);
+    // A picture still loading is asked for again next frame.
+    if (picture && !picture->IsReady())
+        return;
+    binding.byFetch = 0;
+    binding.byRedraw = 1;
+}
+
+void CFriendCenterFrame::Tick() {
+    FetchHeadPicture(m_heroHead, HeroObjectId());
+    for (int i = 0; i < kCells; ++i)
+        FetchHeadPicture(m_cellHeads[i], m_cells[i].playerId);
+}
+
+void CFriendCenterFrame::RenderHeadImages() {
+    if (!m_bCreated || !m_pRootWnd || !m_pRootWnd->isVisible())
+        return;
+    const RECT source{0, 0, kHeadPictureSide, kHeadPictureSide};
+    DrawHeadPicture(m_heroHead, source, PixelRect(m_pSelfImage));
+    // Every cell is drawn at the first cell's size, enlarged or not.
+    const RECT cellTarget = PixelRect(m_cells[0].picture);
+    for (STRU_HEAD_BINDING& head : m_cellHeads)
+        DrawHeadPicture(head, source, cellTarget);
+}
+
+void CFriendCenterFrame::DrawHeadPicture(STRU_HEAD_BINDING& binding, const RECT& source, const RECT& target) {
+    if (!binding.byRedraw)
+        return;
+    binding.byRedraw = 0;
+    IRenderer* renderer = GetRenderer();
+    ITextureSurface* surface = binding.picture.GetSurface();
+    if (!renderer || !surface)
+        return;
+    surface->PrepareTarget(1);
+    ITextureSurface* previous = renderer->SetRenderTarget(surface);
+    renderer->Clear(0x00FFFFFF);
+    renderer->DrawTexture(binding.hPicture, &source, &target, 0, 0xFFFFFFFF);
+    renderer->SetRenderTarget(previous);
+}
+
+void CFriendCenterFrame::OnPictureAvailable(int32_t playerId) {
+    if (playerId == HeroObjectId())
+        m_heroHead.byFetch = 1;
+    for (int i = 0; i < kCells; ++i)
+        if (m_cells[i].playerId == playerId) {
+            m_cellHeads[i].byFetch = 1;
+            break;
+        }
+}
+
+void CFriendCenterFrame::OnPictureWithdrawn(int32_t playerId) {
+    IRenderer* renderer = GetRenderer();
+    auto unbind = [&](STRU_HEAD_BINDING& head) {
+        if (renderer)
+            renderer->BindTexture(head.hPicture, nullptr, 0);
+        head.byFetch = 0;
+    };
+    if (playerId == HeroObjectId())
+        unbind(m_heroHead);
+    for (int i = 0; i < kCells; ++i)
+        if (m_cells[i].playerId == playerId)
+            unbind(m_cellHeads[i]);
 }
 
 void CFriendCenterFrame::UpdateTicket() {

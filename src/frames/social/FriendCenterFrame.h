@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "frames/common/BasePopMenu.h"
+#include "frames/social/RenderPicture.h"
+#include "moltra/Renderer.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/Letters.h"
 #include "wnd/BaseDlg.h"
@@ -31,6 +33,15 @@ namespace KZ {
 std::wstring GiftRowText(const STRU_GIFT_RECORD& row, const std::wstring& giftName);
 // The countdown of a sent letter: "m:ss" left of five minutes, 0:00 from then on.
 void LetterSearchTime(int64_t elapsedMs, int32_t* minutes, int32_t* seconds);
+
+// A head picture of the friend centre: the widget's render texture, the engine handle the game's
+// picture is bound to, and whether the picture must be asked for (again) and drawn.
+struct STRU_HEAD_BINDING {
+    CRenderPicture picture;
+    RENDER_HANDLE hPicture = 0;
+    uint8_t byFetch = 0;
+    uint8_t byRedraw = 0;
+};
 
 class CFriendCenterFrame : public CBaseDlgEx {
 public:
@@ -56,8 +67,15 @@ public:
     bool OnHidden(const CEGUI::EventArgs& args) override;
     bool OnUpdate() override;
     void ClampToScreen() override { Refresh(); }
+    // The per-frame tick while shown: fetches the pending head pictures.
+    void UpdateScenePosition(uint32_t elapsedMs) override;
 
     void Refresh();
+    void Tick();
+    // Draws the changed head pictures into their widgets' textures; after the toolkit has drawn.
+    void RenderHeadImages();
+    // 0: the hero's picture, 1 to 12: the cells'.
+    const STRU_HEAD_BINDING& GetHeadBinding(int index) const { return index == 0 ? m_heroHead : m_cellHeads[index - 1]; }
     int32_t GetTab() const { return m_nTab; }
     int32_t GetPeoplePage() const { return m_nPeoplePage; }
     int32_t GetCellPlayer(int cell) const { return m_cells[cell].playerId; }
@@ -115,6 +133,12 @@ private:
     bool OnGiftTip(const CEGUI::EventArgs& args);
     bool OnGiftMenu(const CEGUI::EventArgs& args);
     bool OnLink(const CEGUI::EventArgs& args);
+    void BindHeadImage(CEGUI::Window* widget, const CEGUI::String& name, STRU_HEAD_BINDING& binding);
+    void RebindHeroPicture();
+    void FetchHeadPicture(STRU_HEAD_BINDING& binding, int32_t playerId);
+    void DrawHeadPicture(STRU_HEAD_BINDING& binding, const RECT& source, const RECT& target);
+    void OnPictureAvailable(int32_t playerId);
+    void OnPictureWithdrawn(int32_t playerId);
     void EnlargePerson(int cell);
     void RestorePerson(int cell);
 
@@ -128,6 +152,9 @@ private:
     CEGUI::Window* m_pStarts[3] = {};
     IFriendCenterMgr* m_pCenter = nullptr;
     Cell m_cells[kCells];
+    STRU_HEAD_BINDING m_heroHead;
+    STRU_HEAD_BINDING m_cellHeads[kCells];
+    CEGUI::Window* m_pSelfImage = nullptr;
     int32_t m_nPeoplePage = 0;
     GiftList m_lists[2];  // 0: "GiftList" (the first list), 1: "GiftList2" (the second)
     int32_t m_nListTab = 0;

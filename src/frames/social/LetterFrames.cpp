@@ -8,6 +8,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "frames/chat/TalkFrame.h"
+#include "frames/social/HeadUpdateFrame.h"
 #include "frames/chat/TalkWndMgr.h"
 #include "frames/common/CenterWndFlashFrame.h"
 #include "frames/common/HelpDocFrame.h"
@@ -1008,4 +1009,5 @@ void RegisterLetterFrames(CFrameRegistry& registry) {
     registry.Register(L"AcceptGiftLetterFrame", &MakeFrame<KZ::CAcceptGiftLetterFrame>);
     registry.Register(L"FriendCenterFrame", &MakeFrame<KZ::CFriendCenterFrame>);
     registry.Register(L"FriendCenterMenuFrame", &MakeFrame<KZ::CFriendCenterMenuFrame>);
+    registry.Register(L"HeadUpdateFrame", &MakeFrame<KZ::CHeadUpdateFrame>);
 }

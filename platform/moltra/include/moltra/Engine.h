@@ -3,7 +3,9 @@
 //
 // The renderer is headless: it keeps the screen size, hands out handles, measures
 // text with a fixed-width rule and records every call, so tests and the demo host
-// can see what was drawn. The moltra:: namespace is the host's and the tests' side.
+// can see what was drawn. Textures keep real pixels: clears and texture draws into a
+// texture target change them, pictures load from JPEG/PNG and surfaces save to files.
+// The moltra:: namespace is the host's and the tests' side.
 
 #include <string>
 #include <vector>
@@ -62,6 +64,10 @@ std::wstring FontText(RENDER_HANDLE font);
 STRU_RENDER_PARAM RenderParam();
 // Statistics the renderer reports.
 void SetStatistics(const STRU_RENDER_STATISTICS& stats);
+
+// A texture the renderer made answers IsReady with this from now on (a picture still loading);
+// false when the renderer did not make it.
+bool SetTextureReady(ITexture* texture, bool ready);
 
 // Failure injection for start-up paths.
 void SetFailCreateRenderer(bool fail);

@@ -35,12 +35,46 @@ struct STRU_RENDER_STATISTICS {
   int32_t nDrawCalls;       // draw calls in the last frame
 };
 
+class ITexture;
+
+// The pixels of a texture, as a render target and as a picture to save. Pixels are 32-bit
+// 0xAARRGGBB, rows top-down, GetWidth() pixels a row.
+class ITextureSurface {
+ public:
+  virtual int GetWidth() const = 0;
+  virtual int GetHeight() const = 0;
+  virtual const uint32_t* GetPixels() const = 0;
+  virtual uint32_t* GetPixels() = 0;
+  // Counts every change of the pixels, so a copy elsewhere knows when to refresh.
+  virtual uint32_t GetVersion() const = 0;
+  // Marks the pixels changed after a direct write through GetPixels.
+  virtual void Touch() = 0;
+  // The texture may be drawn into (1); before each draw into it (1).
+  virtual void EnableTarget(int on) = 0;
+  virtual void PrepareTarget(int on) = 0;
+  // Writes the pixels to a file whose extension names the format (jpg, png, bmp); false on failure.
+  virtual bool SaveToFile(const char* file) = 0;
+  virtual ITexture* GetTexture() = 0;
+
+ protected:
+  virtual ~ITextureSurface() = default;
+};
+
 // A texture the engine owns; pictures are bound to texture handles.
 class ITexture {
  public:
   virtual int GetWidth() const = 0;
   virtual int GetHeight() const = 0;
   virtual bool IsReady() const = 0;
+  // The texture's pixels; null when it has none (a texture made elsewhere).
+  virtual ITextureSurface* GetSurface() { return nullptr; }
+  // Replaces the picture with an encoded file in memory (JPEG, PNG, ...); the texture takes the
+  // picture's size. False when the data is no picture.
+  virtual bool LoadFromMemory(const void* data, uint32_t size) {
+    (void)data;
+    (void)size;
+    return false;
+  }
 
  protected:
   virtual ~ITexture() = default;
@@ -109,6 +143,10 @@ class IRenderer {
                              float angle) = 0;
   // Render into a texture; returns the previous target (null: the screen).
   virtual ITexture* SetRenderTarget(ITexture* target) = 0;
+  ITextureSurface* SetRenderTarget(ITextureSurface* target) {
+    ITexture* previous = SetRenderTarget(target ? target->GetTexture() : static_cast<ITexture*>(nullptr));
+    return previous ? previous->GetSurface() : nullptr;
+  }
 
   // Extra native windows drawn by the engine (the popped-out chat).
   virtual RENDER_HANDLE CreateWindowTarget(HWND window, int width, int height) = 0;

@@ -548,6 +548,8 @@ class IRequestSender {
   virtual void RequestGiftList2Page(int32_t page, int32_t rows) = 0;
   virtual void AcknowledgeGift(uint32_t key1, uint32_t key2) = 0;
   virtual void AnswerFriendLetter(int32_t word1, int32_t word2, int32_t senderId, int32_t answer) = 0;
+  // The hero's new head picture is uploaded: the server may show it (after its review).
+  virtual void ReportHeadPictureUploaded() = 0;
   // The friends' estates that need care, answered by MSG_B0D; the byte is the last list's version.
   virtual void RequestMutualList(uint8_t version) = 0;
   virtual void RequestSeeInfo(uint32_t playerId) = 0;
@@ -884,6 +886,8 @@ class IGameCore {
   virtual IProfileService* GetProfileService() = 0;
   // The friend centre (quenby/Letters.h).
   virtual IFriendCenterMgr* GetFriendCenterMgr() = 0;
+  // The game site (server group) the hero plays on; head pictures are kept per site.
+  virtual int32_t GetSiteId() const = 0;
   // What IGameCondition::Check takes.
   virtual const void* GetConditionContext(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) = 0;
   // Told every incoming private text.

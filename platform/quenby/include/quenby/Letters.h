@@ -9,6 +9,19 @@
 #include <string>
 #include <vector>
 
+class ITexture;
+
+// How far the head-picture upload got (IFriendCenterMgr::GetUploadProgress; 12 bytes, little-endian).
+struct STRU_UPLOAD_PROGRESS {
+  uint8_t byState = 0;  // 3 done, 4 failed, any other value running
+  uint8_t reserved[3] = {};
+  int32_t nDone = 0;
+  int32_t nTotal = 0;
+};
+static_assert(sizeof(STRU_UPLOAD_PROGRESS) == 12, "upload progress is 12 bytes");
+static_assert(offsetof(STRU_UPLOAD_PROGRESS, nDone) == 4, "done at 4");
+static_assert(offsetof(STRU_UPLOAD_PROGRESS, nTotal) == 8, "total at 8");
+
 // A person of the friend centre's people page (44 bytes, little-endian).
 struct STRU_CENTER_PERSON {
   int32_t nPlayerId = -1;
@@ -97,6 +110,12 @@ class IFriendCenterMgr {
   // Null when the player is not known.
   virtual const wchar_t* GetPersonName(int32_t playerId) const = 0;
   virtual void SendGiftLetter(int32_t giftId, int32_t playerId, const wchar_t* text, const wchar_t* name) = 0;
+  // A player's head picture as an engine texture (null: none yet or none at all); it may arrive
+  // later (MSG_201281) and be withdrawn (MSG_201282), after which the texture is gone.
+  virtual ITexture* GetHeadPicture(int32_t siteId, int32_t playerId) = 0;
+  // Starts uploading the hero's head picture from a file; the file is read before the call returns.
+  virtual void UploadHeadPicture(const char* file) = 0;
+  virtual const STRU_UPLOAD_PROGRESS* GetUploadProgress() const = 0;
 
  protected:
   virtual ~IFriendCenterMgr() = default;
@@ -127,6 +146,13 @@ struct SimLetters {
   uint32_t giftPageResult = 0x80000000u;
   STRU_GIFT_PAGE lastPage1;
   STRU_GIFT_PAGE lastPage2;
+  // Head pictures by player id (engine textures the simulation made), the site they belong to, the
+  // upload's progress and the bytes of the last uploaded file.
+  int32_t siteId = 1;
+  std::map<int32_t, ITexture*> headPictures;
+  STRU_UPLOAD_PROGRESS upload;
+  std::string uploadedFile;
+  std::vector<uint8_t> uploadedBytes;
 };
 
 SimLetters& LettersWorld();
@@ -153,6 +179,14 @@ bool SendIncomingLetter(int32_t kind, int32_t senderId, const std::wstring& name
                         int64_t nowMs);
 bool SendLetterAnswer(int32_t kind, int32_t playerId, const std::wstring& name, int64_t nowMs);
 bool PublishCenterPersons();
+// A head picture arrives for a player: a 160 x 160 engine texture, a portrait on that colour with
+// a darker frame; not ready (still loading) until MarkHeadPictureReady. Publishes MSG_201281 when told to.
+ITexture* SetHeadPicture(int32_t playerId, uint32_t argb, bool ready = true, bool announce = true);
+bool MarkHeadPictureReady(int32_t playerId);
+// The player's picture is withdrawn: MSG_201282, then the texture is released.
+bool WithdrawHeadPicture(int32_t playerId);
+// The upload's progress as the service reports it.
+void SetUploadProgress(uint8_t state, int32_t done, int32_t total);
 // A small demo: people, gifts and both gift lists.
 void FillDemoLetters();
 

@@ -17,6 +17,9 @@ public:
     // CEGUI::Exception when the file cannot be read.
     static void CreateImagesetFromImageFile(const String& name, const String& filename,
                                             const String& resourceGroup = "data");
+    // An empty imageset over a texture that stays the caller's (a render texture); images are
+    // defined on it with DefineImage. Throws CEGUI::AlreadyExistsException when the name is taken.
+    static void CreateImagesetFromTexture(const String& name, Texture& texture);
     // Defines "set/image" on the set's texture; an image already defined keeps its definition.
     static bool DefineImage(const String& set, const String& image, const Rectf& area,
                             const Vector2f& offset = Vector2f(0, 0), float scaleX = 1.0f,
