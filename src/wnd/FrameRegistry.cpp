@@ -41,6 +41,7 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/npc/NpcFrames.h"
+#include "frames/npc/NpcTalkFrame.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/heads/HeadsFrames.h"
 #include "frames/team/TeamFrames.h"
