@@ -204,7 +204,7 @@ void StockDemoNpc() {
   talk.serviceNames[{0x4000000, 0}] = L"\u62dc\u5e08\u6536\u5f92";
   talk.serviceNames[{0x20000000, 0}] = L"\u5e08\u5f92\u5173\u7cfb";
   talk.serviceNames[{0, 0x1000}] = L"\u56da\u72af\u5217\u8868";
-  talk.portraits[PortraitKey(301, 0, 1)] = STRU_TALK_PORTRAIT{L"pic\\npc\\301.png", 200, 220};
+  talk.portraits[PortraitKey(301, 0, 1)] = STRU_TALK_PORTRAIT{L"pic\\race\\big1.png", 220, 240};
   STRU_TALK_QUEST quest;
   quest.wId = 501;
   quest.strName = L"\u6811\u6797\u91cc\u7684\u602a\u58f0";  // noises in the woods
@@ -223,6 +223,7 @@ void StockDemoNpc() {
   talk.npcTasks[kDemoNpc] = {501, 502};
   talk.npcTaskStates[501] = 0;
   talk.npcTaskStates[502] = 1;
+  Sim().Hero().level = 25;  // young enough to seek a master
   World().units[kDemoObject] = SimUnit{true, true, 14, 10, 1, 14, 11};
   tolvane::PlaceObject({3, kDemoObject, 14, 10}, 700, 420, 760, 520);
 }

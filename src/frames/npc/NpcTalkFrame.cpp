@@ -404,11 +404,16 @@ void CNpcTalkFrame::SetSpeaker(int32_t kind, uint32_t portraitId, uint8_t varian
     m_pIcon->setPosition(m_iconPos + CEGUI::UVector2(CEGUI::UDim(0, shift ? 300.f : 0.f), CEGUI::UDim(0, drop)));
     // The shifted portrait faces the other way.
     const CEGUI::String mirrored = shift ? "True" : "False";
-    if (m_pIcon->getUserString("Mirrored") != mirrored) {
+    if (!m_pIcon->isUserStringDefined("Mirrored") || m_pIcon->getUserString("Mirrored") != mirrored) {
         m_pIcon->setUserString("Mirrored", mirrored);
         m_pIcon->invalidate();
     }
-    SetImageFromFile(portrait->strFile, 0, 0, portrait->wWidth, portrait->wHeight, m_pIcon, true, 1.0f, 1.0f);
+    // A portrait file the game data names but the client lacks leaves the portrait empty.
+    try {
+        SetImageFromFile(portrait->strFile, 0, 0, portrait->wWidth, portrait->wHeight, m_pIcon, true, 1.0f, 1.0f);
+    } catch (const CEGUI::Exception&) {
+        SetStaticImage(L"", m_pIcon);
+    }
 }
 
 void CNpcTalkFrame::SetSpeech(const std::wstring& text, uint32_t colour) {

@@ -18,6 +18,8 @@
 #include "quenby/Sim.h"
 #include "quenby/SimSheet.h"
 #include "quenby/SimSocial.h"
+#include "tolvane/MapMgr.h"
+#include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -74,6 +76,25 @@ protected:
     CTestbed tb;
 };
 
+// The demo's village head stands in the walking scene; a click on him opens his page.
+TEST_F(NpcTalkTest, AClickOnTheNpcInTheSceneOpensHisPage) {
+    quenby::Sim().State().state = 0;
+    GetGlobalMapMgr()->ChangeMap(555, 0);
+    GetGlobalMapMgr()->GetCurMap()->GetView()->SetViewSize(1024, 768);
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
+    ASSERT_TRUE(quenby::RunNpcTalkScenario(L"npctalk", {}));
+    const LPARAM at = static_cast<LPARAM>(470 << 16 | 730);
+    tb.MoveMouse(730, 470);
+    tb.Mgr().WndProc(nullptr, WM_LBUTTONDOWN, 0, at);
+    tb.Mgr().WndProc(nullptr, WM_LBUTTONUP, 0, at);
+    tolvane::ClearObjects();
+    ASSERT_TRUE(tb.Shown(L"NpcTalkFrame"));
+    EXPECT_EQ(Frame()->GetNpcId(), kNpc);
+    // Six services, the quest that may be taken, the quest under way, the NPC's own line.
+    EXPECT_EQ(Frame()->GetOptionIds(), (std::vector<uint32_t>{Id(0, 0), Id(6, 0), Id(14, 0), Id(22, 0), Id(23, 0),
+                                                              Id(28, 0), Id(103, 0), Id(103, 1), Id(100, 0)}));
+}
+
 // Each service mask gives its options in the fixed order, the NPC's own line last.
 TEST_F(NpcTalkTest, AnInteractionShowsTheOptionsTheMasksGive) {
     struct Case {
@@ -113,6 +134,23 @@ TEST_F(NpcTalkTest, AnInteractionShowsTheOptionsTheMasksGive) {
         EXPECT_EQ(talk->GetOptionIds(), expected);
         EXPECT_EQ(talk->GetNpcId(), kNpc);
     }
+}
+
+// The portrait's place follows its height; a file the client lacks leaves the portrait empty.
+TEST_F(NpcTalkTest, ThePortraitSitsOnTheSpeechAndAMissingFileShowsNone) {
+    Npc().info.dwPortraitId = 301;
+    Talk().portraits[quenby::PortraitKey(301, 0, 1)] = STRU_TALK_PORTRAIT{L"pic\\race\\big1.png", 220, 200};
+    Interact();
+    ASSERT_TRUE(tb.Shown(L"NpcTalkFrame"));
+    CEGUI::Window* icon = tb.Window("NpcTalkFrame/NpcIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_FLOAT_EQ(icon->getHeight().d_offset, 200.f);
+    EXPECT_FLOAT_EQ(icon->getYPosition().d_offset, 56.f);
+    EXPECT_EQ(WindowText(tb, "NpcTalkFrame/NpcName"), L"村长");
+    Talk().portraits[quenby::PortraitKey(301, 0, 1)] = STRU_TALK_PORTRAIT{L"pic\\npc\\none.png", 220, 200};
+    Frame()->EndTalk(true);
+    EXPECT_NO_THROW(Interact());
+    EXPECT_TRUE(tb.Shown(L"NpcTalkFrame"));
 }
 
 TEST_F(NpcTalkTest, ServiceNamesComeFromTheGameDataWithAFallback) {
