@@ -42,6 +42,8 @@ class CSimNpcTalk : public INpcTalkLogic {
   void RequestNpcTalk(uint32_t objectId) override {
     Rec("IRequestSender::RequestNpcTalk", {Arg(objectId)});
     const uint32_t npcId = g_talk.talkNpc ? g_talk.talkNpc : (objectId & 0xFFFF);
+    // The game has nothing to say for a unit without talk data.
+    if (!g_talk.npcs.count(npcId)) return;
     if (g_talk.talkQuest) {
       Sim().Publish(kMsgQuestPage, g_talk.talkQuest, 0);
       return;

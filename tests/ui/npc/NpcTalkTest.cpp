@@ -460,6 +460,49 @@ TEST_F(NpcTalkTest, HealingAsksForItsCostAndRequestsOnConfirmation) {
     }
 }
 
+// PK switching: refused by level or by the present state, else confirmed and paid for.
+TEST_F(NpcTalkTest, ThePkSwitchChecksLevelStateAndMoney) {
+    quenby::SimHint box;
+    box.msgBoxKind = 2;
+    box.text = L"确定切换PK？";
+    tb.Sim().SetHint(9101, box);
+    tb.Sim().SetHint(9102, box);
+    for (uint32_t id : {9092u, 9093u, 9094u, 9095u, 9096u})
+        tb.Sim().SetHintText(id, L"hint" + std::to_wstring(id));
+    Npc().dwFirstMask = 0x80000;
+    struct Case {
+        int32_t level;
+        uint8_t pk;
+        uint32_t value;
+        int64_t money;
+        std::wstring hint;  // empty: the box is confirmed
+        bool requests;
+    };
+    const std::vector<Case> cases = {
+        {20, 0, 11, 20000, L"hint9094", false}, {25, 1, 11, 20000, L"hint9093", false},
+        {25, 0, 12, 20000, L"hint9096", false}, {25, 0, 11, 9999, L"hint9092", false},
+        {25, 1, 12, 9999, L"hint9095", false},  {25, 0, 11, 10000, L"", true},
+        {25, 1, 12, 10000, L"", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " pk " << int(c.pk) << " value " << c.value);
+        tb.Sim().Hero().level = c.level;
+        tb.Sim().Hero().money = c.money;
+        Talk().hero.byPk = c.pk;
+        Interact();
+        tb.Sim().ClearRequests();
+        ASSERT_TRUE(tb.Click(EntryName(104, c.value)));
+        if (tb.Shown(L"MessageFrame"))
+            tb.Click("MessageFrame/OKButton");
+        EXPECT_EQ(Asked("IRequestSender::RequestNpcService(21000,524288,0)"), c.requests);
+        if (!c.hint.empty()) {
+            ASSERT_FALSE(tb.Hints().empty());
+            EXPECT_EQ(tb.Hints().back(), c.hint);
+        }
+        EXPECT_FALSE(tb.Shown(L"NpcTalkFrame"));
+    }
+}
+
 TEST_F(NpcTalkTest, TheRemainingDoubleTimeIsShownInItsParts) {
     tb.Sim().SetHintText(9112, L"剩余%s");
     struct Case {
