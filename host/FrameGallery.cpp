@@ -21,6 +21,7 @@
 #include "frames/common/NpcMenuFrame.h"
 #include "frames/common/RollMsgFrame.h"
 #include "quenby/LookPage.h"
+#include "quenby/NpcTalk.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
@@ -297,9 +298,10 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              wnd.ShowFrame(L"TooltipsFrame", true, true);
          }},
         {L"NpcTalkFrame",
-         [](CWndMgr& wnd) {
-             SetWidgetText(wnd, L"NpcTalkFrame", "NpcTalkFrame/Text", L"年轻人，村外的树林里最近不太平，\n你愿意帮我去看看吗？");
-             wnd.ShowFrame(L"NpcTalkFrame", true, true);
+         [](CWndMgr&) {
+             // The player acts on the demo's village head: the game logic answers with his page.
+             quenby::RunNpcTalkScenario(L"npctalk", {});
+             quenby::Sim().Publish(MSG_NPC_INTERACT, 0xF0005208u, 0);
          }},
         // The right-click menus, opened the way their openers open them, at a click near the middle.
         {L"FriendMenuFrame",

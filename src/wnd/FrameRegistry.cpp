@@ -42,6 +42,7 @@
 #include "frames/common/PlaceholderFrames.h"
 #include "frames/npc/NpcFrames.h"
 #include "frames/trade/TradeFrames.h"
+#include "frames/npc/NpcTalkFrame.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "frames/heads/HeadsFrames.h"
 #include "frames/team/TeamFrames.h"

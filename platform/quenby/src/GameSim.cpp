@@ -7,6 +7,7 @@
 #include "quenby/MenuLogic.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimMaps.h"
+#include "quenby/NpcTalk.h"
 #include "quenby/SimNpc.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimShop.h"
@@ -329,6 +330,7 @@ void CGameSim::Reset() {
   ResetSocialWorld();
   ResetSkillBook();
   ResetNpcServices();
+  ResetNpcTalk();
   ResetMapGuide();
   ResetMaking();
   ResetItemOps();

@@ -10,6 +10,7 @@
 #include "quenby/Account.h"
 #include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
+#include "quenby/NpcTalk.h"
 #include "quenby/SimNpc.h"
 #include "quenby/SimBattle.h"
 #include "quenby/SimNotices.h"
@@ -294,6 +295,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunPetItemsScenario(verb, args)) return true;
   if (RunNpcScenario(verb, args)) return true;
   if (RunShopScenario(verb, args)) return true;
+  if (RunNpcTalkScenario(verb, args)) return true;
   if (verb == L"acceptrequest") return SendAcceptRequest(NowMs());
   if (verb == L"battle") return args.size() == 1 && RunBattleStep(args[0]);
   if (RunBattleScenario(verb, args)) return true;

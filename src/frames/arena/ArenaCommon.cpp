@@ -5,6 +5,7 @@
 #include "Mgr/GuiMgr.h"
 #include "frames/battle/BattleFrames.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/npc/NpcTalkFrame.h"
 #include "frames/team/TeamCommon.h"
 #include "frames/team/TeamFrame.h"
 #include "moltra/Engine.h"

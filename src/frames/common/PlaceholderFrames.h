@@ -10,14 +10,6 @@
 
 namespace KZ {
 
-class CNpcTalkFrame : public CBaseDlg {
-public:
-    // The dialogue with the current NPC ends (frames/social/NpcSocialServices.cpp).
-    void EndTalk(bool force);
-    // The quiz an NPC starts (frames/npc/NpcTalkServices.cpp).
-    void SetPublisher(IMessagePublisher* publisher) override;
-    void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
-};
 class CTaskTraceFrame : public CBaseDlg {};
 
 }  // namespace KZ

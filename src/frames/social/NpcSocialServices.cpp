@@ -5,7 +5,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
-#include "frames/common/PlaceholderFrames.h"
+#include "frames/npc/NpcTalkFrame.h"
 #include "frames/social/MentorFrames.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
@@ -21,18 +21,6 @@ void Hint(uint32_t textId) {
         hints->ShowHintNoArgs(textId);
 }
 }  // namespace
-
-void CNpcTalkFrame::EndTalk(bool) {
-    IGameCore* core = GetGlobalGameCore();
-    if (INpcMgr* npc = core ? core->GetNpcMgr() : nullptr)
-        npc->EndTalk();
-    if (m_pWndMgr)
-        m_pWndMgr->HideFrameByName(L"NpcTalkFrame");
-    // A hero waiting in the arena queue sees it again.
-    IHero* hero = core ? core->GetHero() : nullptr;
-    if (hero && hero->GetArenaFlag() && m_pPublisher)
-        m_pPublisher->Send(MSG_2012E7, 0, 0, 0, 0);
-}
 
 void EndNpcTalk() {
     CWndMgr* wnd = Wnd();

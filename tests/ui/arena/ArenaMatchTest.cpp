@@ -7,6 +7,7 @@
 #include "frames/arena/ArenaQueueFrames.h"
 #include "frames/arena/ChooseArenaFrame.h"
 #include "frames/common/PlaceholderFrames.h"
+#include "frames/npc/NpcTalkFrame.h"
 
 namespace {
 
