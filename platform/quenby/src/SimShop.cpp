@@ -25,6 +25,17 @@ constexpr int32_t kMainBag = 2;
 constexpr int32_t kEquipBag = 0;
 constexpr int32_t kMainBagSize = 90;
 constexpr int32_t kRepurchaseSize = 20;
+// The hints refused requests answer with.
+constexpr uint32_t kHintBagFull = 6007;
+constexpr uint32_t kHintNoMoney = 6011;
+constexpr uint32_t kHintNothingWorn = 6017;
+constexpr uint32_t kHintRepairUnaffordable = 6018;
+constexpr uint32_t kHintBoundMoneyFull = 6019;
+constexpr uint32_t kHintNotRepairable = 6020;
+constexpr uint32_t kHintNotWorn = 6021;
+constexpr uint32_t kHintShopRefuses = 6022;
+constexpr uint32_t kHintCannotSell = 7004;
+constexpr uint32_t kHintNoGoods = 7019;  // not on offer, sold out or not in that count
 
 IBag* BagOf(int32_t bagId) {
   IHero* hero = GetGlobalGameCore()->GetHero();
@@ -86,23 +97,45 @@ bool Pay(uint32_t amount) {
   return true;
 }
 
-// Stacks onto an item of the same type with room, else takes the first free position; false when
-// the bag has room for neither.
-bool PutInBag(int32_t bagId, int32_t size, SimBagItem item, const STRU_SHOP_ITEM_INFO& info) {
-  auto& items = BagItems().items;
-  for (auto& [key, held] : items)
+// Where an item would go: onto an item of the same type with room, else the first free position;
+// -1 when the bag has room for neither.
+int32_t RoomFor(int32_t bagId, int32_t size, const SimBagItem& item) {
+  const auto& items = BagItems().items;
+  for (const auto& [key, held] : items)
     if (key.first == bagId && held.typeId == item.typeId && held.maxStack > 1 &&
-        held.count + item.count <= held.maxStack) {
-      held.count = static_cast<uint16_t>(held.count + item.count);
-      return true;
-    }
+        held.count + item.count <= held.maxStack)
+      return key.second;
   for (int32_t pos = 0; pos < size; ++pos)
-    if (!items.count({bagId, pos})) {
-      items[{bagId, pos}] = item;
-      g_shop.items[{bagId, pos}] = info;
-      return true;
-    }
-  return false;
+    if (!items.count({bagId, pos})) return pos;
+  return -1;
+}
+
+// Stacks or places the item where RoomFor says; false when the bag has no room.
+bool PutInBag(int32_t bagId, int32_t size, SimBagItem item, const STRU_SHOP_ITEM_INFO& info) {
+  const int32_t pos = RoomFor(bagId, size, item);
+  if (pos < 0) return false;
+  auto& items = BagItems().items;
+  auto it = items.find({bagId, pos});
+  if (it != items.end()) {
+    it->second.count = static_cast<uint16_t>(it->second.count + item.count);
+    return true;
+  }
+  items[{bagId, pos}] = item;
+  g_shop.items[{bagId, pos}] = info;
+  return true;
+}
+
+// Unit price × count, or nothing when the amount does not fit the 32 bits money is kept in.
+bool Amount(uint32_t price, uint32_t count, uint32_t& amount) {
+  const uint64_t total = uint64_t{price} * count;
+  if (total > 0xFFFFFFFFull) return false;
+  amount = static_cast<uint32_t>(total);
+  return true;
+}
+
+// Whether either kind of money covers the amount (Pay takes it from one of them).
+bool CanPay(uint32_t amount) {
+  return g_shop.boundMoney >= amount || Sim().Hero().money >= static_cast<int64_t>(amount);
 }
 
 STRU_SHOP_ITEM_INFO InfoAt(int32_t bagId, int32_t position) {
@@ -120,13 +153,23 @@ void Answer(uint32_t id, uint32_t result = kSuccess) {
   Sim().Publish(id, result);
 }
 
-
+// A request the game turns down: its answer carries the hint, and nothing was taken.
+void Refuse(uint32_t id, uint32_t hint) { Sim().Publish(id, hint); }
 
 STRU_SHOP_ITEM_INFO GoodsInfo(uint32_t price) {
   STRU_SHOP_ITEM_INFO info;
   info.dwBuyPrice = price;
   info.dwSellPrice = price / 4;
   return info;
+}
+
+// What repairing every worn item of the bag costs, unbounded.
+uint64_t RepairCostOf(int32_t bagId) {
+  uint64_t cost = 0;
+  for (const auto& [key, info] : g_shop.items)
+    if (key.first == bagId && info.bRepairable && info.bDamaged && BagItems().items.count(key))
+      cost += info.dwRepairCost;
+  return cost;
 }
 
 class CShopLogic final : public IShopLogic {
@@ -154,11 +197,8 @@ class CShopLogic final : public IShopLogic {
     return page ? static_cast<uint32_t>(page->GetId()) : 0;
   }
   uint32_t GetRepairCost(int32_t bagId) const override {
-    uint32_t cost = 0;
-    for (const auto& [key, info] : g_shop.items)
-      if (key.first == bagId && info.bRepairable && info.bDamaged && BagItems().items.count(key))
-        cost += info.dwRepairCost;
-    return cost;
+    // Held at the largest amount: a wrapped sum would look cheap.
+    return static_cast<uint32_t>(std::min<uint64_t>(RepairCostOf(bagId), 0xFFFFFFFFull));
   }
   bool NeedsRepair(int32_t bagId) const override { return GetRepairCost(bagId) != 0; }
 
@@ -170,11 +210,17 @@ class CShopLogic final : public IShopLogic {
       SimBagItem bought = item;
       bought.count = count;
       STRU_SHOP_ITEM_INFO info = InfoAt(key.first, key.second);
+      if (info.bOutOfStock || count > item.maxStack) break;
       info.bOutOfStock = false;
-      if (!Pay(info.dwBuyPrice * count) || !PutInBag(kMainBag, kMainBagSize, bought, info)) return;
+      uint32_t price = 0;
+      if (!Amount(info.dwBuyPrice, count, price) || !CanPay(price)) return Refuse(kMsgBagResult, kHintNoMoney);
+      if (RoomFor(kMainBag, kMainBagSize, bought) < 0) return Refuse(kMsgBagResult, kHintBagFull);
+      Pay(price);
+      PutInBag(kMainBag, kMainBagSize, bought, info);
       Answer(kMsgBagResult);
       return;
     }
+    Refuse(kMsgBagResult, kHintNoGoods);
   }
 
   void BuyBack(uint8_t slot) override {
@@ -182,10 +228,15 @@ class CShopLogic final : public IShopLogic {
     BagItems().pending.erase({kRepurchaseBag, slot});
     if (Refused("BuyBack", kMsgBoughtBack)) return;
     auto it = BagItems().items.find({kRepurchaseBag, slot});
-    if (it == BagItems().items.end()) return;
+    if (it == BagItems().items.end()) return Refuse(kMsgBoughtBack, kHintNoGoods);
     const SimBagItem item = it->second;
     const STRU_SHOP_ITEM_INFO info = InfoAt(kRepurchaseBag, slot);
-    if (!Pay(info.dwSellPrice * item.count) || !PutInBag(kMainBag, kMainBagSize, item, info)) return;
+    uint32_t price = 0;
+    if (!Amount(info.dwSellPrice, item.count, price) || !CanPay(price))
+      return Refuse(kMsgBoughtBack, kHintNoMoney);
+    if (RoomFor(kMainBag, kMainBagSize, item) < 0) return Refuse(kMsgBoughtBack, kHintBagFull);
+    Pay(price);
+    PutInBag(kMainBag, kMainBagSize, item, info);
     Forget(kRepurchaseBag, slot);
     Answer(kMsgBoughtBack);
     Sim().Publish(kMsgBagResult, kSuccess);
@@ -196,11 +247,17 @@ class CShopLogic final : public IShopLogic {
     BagItems().pending.erase({bagId, position});
     if (Refused("SellToShop", kMsgBagResult)) return;
     auto it = BagItems().items.find({bagId, position});
-    if (it == BagItems().items.end() || count == 0 || count > it->second.count) return;
+    const STRU_SHOP_ITEM_INFO info = InfoAt(bagId, position);
+    if (it == BagItems().items.end() || count == 0 || count > it->second.count || !info.bCanSell)
+      return Refuse(kMsgBagResult, kHintCannotSell);
+    if (!info.bCanSellToShop) return Refuse(kMsgBagResult, kHintShopRefuses);
+    uint32_t price = 0;
+    if (!Amount(info.dwSellPrice, count, price) ||
+        uint64_t{g_shop.boundMoney} + price > g_shop.boundMoneyLimit)
+      return Refuse(kMsgBagResult, kHintBoundMoneyFull);
     SimBagItem sold = it->second;
     sold.count = count;
-    const STRU_SHOP_ITEM_INFO info = InfoAt(bagId, position);
-    g_shop.boundMoney += info.dwSellPrice * count;
+    g_shop.boundMoney += price;
     if (it->second.count == count)
       Forget(bagId, position);
     else
@@ -222,11 +279,13 @@ class CShopLogic final : public IShopLogic {
     BagItems().pending.erase({bagId, position});
     if (Refused("RepairItem", kMsgRepairResult)) return;
     auto it = g_shop.items.find({bagId, position});
-    if (it == g_shop.items.end() || !it->second.bDamaged) return;
+    if (it == g_shop.items.end() || !BagItems().items.count({bagId, position}) || !it->second.bRepairable)
+      return Refuse(kMsgRepairResult, kHintNotRepairable);
     STRU_SHOP_ITEM_INFO& info = it->second;
+    if (!info.bDamaged) return Refuse(kMsgRepairResult, kHintNotWorn);
     const uint32_t money = special ? info.dwSpecialRepairMoney : info.dwRepairCost;
     const uint32_t treasure = special ? info.dwSpecialRepairTreasure : 0;
-    if (g_shop.treasure < treasure || !Pay(money)) return;
+    if (g_shop.treasure < treasure || !Pay(money)) return Refuse(kMsgRepairResult, kHintRepairUnaffordable);
     g_shop.treasure -= treasure;
     info.bDamaged = false;
     Answer(kMsgRepairResult);
@@ -235,7 +294,10 @@ class CShopLogic final : public IShopLogic {
   void RepairAll() override {
     Sim().Record("RepairAll", {});
     if (Refused("RepairAll", kMsgRepairResult)) return;
-    if (!Pay(GetRepairCost(kEquipBag) + GetRepairCost(kMainBag))) return;
+    const uint64_t cost = RepairCostOf(kEquipBag) + RepairCostOf(kMainBag);
+    if (cost == 0) return Refuse(kMsgRepairResult, kHintNothingWorn);
+    if (cost > 0xFFFFFFFFull || !Pay(static_cast<uint32_t>(cost)))
+      return Refuse(kMsgRepairResult, kHintRepairUnaffordable);
     for (auto& [key, info] : g_shop.items)
       if ((key.first == kEquipBag || key.first == kMainBag) && info.bRepairable) info.bDamaged = false;
     Answer(kMsgRepairResult);

@@ -339,16 +339,19 @@ void CShopFrame::OpenShop(uint32_t shopId) {
     m_byBagSel = kNone;
     m_byShopPage = 0;
     EndRepairMode();
-    ITaskDataMgr* data = TaskData();
-    if (!data)
-        return;
     // The shop's id is the selling NPC's; its services say whether it repairs.
-    const STRU_NPC_RECORD* npc = data->GetNpcRecord(shopId & 0xFFFFu);
-    m_bRepairShown =
-        npc && npc->bValid && (GetShopLogic()->GetServiceMask(shopId & 0xFFFFu, 0) & kRepairService) != 0;
-    for (CEGUI::Window* button : m_pRepairButtons)
-        if (button)
-            button->setVisible(m_bRepairShown);
+    if (ITaskDataMgr* data = TaskData()) {
+        const STRU_NPC_RECORD* npc = data->GetNpcRecord(shopId & 0xFFFFu);
+        m_bRepairShown =
+            npc && npc->bValid && (GetShopLogic()->GetServiceMask(shopId & 0xFFFFu, 0) & kRepairService) != 0;
+        for (CEGUI::Window* button : m_pRepairButtons)
+            if (button)
+                button->setVisible(m_bRepairShown);
+    }
+    // Showing a window that is up already is no show: another shop opened meanwhile would keep the
+    // last one's goods on screen while buying from its own pages.
+    if (IsShown())
+        ClampToScreen();
 }
 
 void CShopFrame::ClampToScreen() {
@@ -393,6 +396,10 @@ bool CShopFrame::OnClose(const CEGUI::EventArgs& args) {
 }
 
 void CShopFrame::ResetContent() {
+    // The tabs go back to their first pages with the view, so the next shop shows what its tabs say.
+    for (CEGUI::TabControl* tabs : {m_pViewTab, m_pShopTab, m_pBagTab})
+        if (tabs && tabs->getTabCount() > 0)
+            tabs->setSelectedTabAtIndex(0);
     m_byView = 0;
     m_byShopPage = 0;
     m_byBagPage = 0;
@@ -438,9 +445,8 @@ void CShopFrame::ClearBuySelection() {
     if (m_pBuyTotal)
         m_pBuyTotal->setText("");
     m_dwBuyPrice = 0;
-    if (m_byView == 0)
-        if (IBag* page = ShopPage())
-            page->ResetSelection();
+    if (IBag* page = ShopPage())
+        page->ResetSelection();
     if (m_byShopSel < kSlots && m_pShopSlots[m_byShopSel])
         m_pShopSlots[m_byShopSel]->setProperty("FrameEnabled", kFalse);
     m_byShopSel = kNone;

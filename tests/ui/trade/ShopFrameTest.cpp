@@ -105,6 +105,16 @@ public:
         CEGUI::System::getSingleton().getDefaultGUIContext().injectKeyUp(CEGUI::Key::Zero);
     }
     int32_t Cursor() { return tb.Mgr().GetCursorMgr()->GetCursorType(); }
+    void MoveTo(const std::string& path) {
+        CEGUI::Window* w = tb.Window(path);
+        ASSERT_NE(w, nullptr);
+        const CEGUI::Rectf r = w->getUnclippedOuterRect().get();
+        tb.MoveMouse(static_cast<int>(r.left() + r.getWidth() / 2), static_cast<int>(r.top() + r.getHeight() / 2));
+    }
+    size_t SelectedTab(const char* tabs) {
+        auto* tab = dynamic_cast<CEGUI::TabControl*>(tb.Window(std::string("ShopFrame/") + tabs));
+        return tab ? tab->getSelectedTabIndex() : 99;
+    }
     CTestbed tb;
 };
 
@@ -548,4 +558,191 @@ TEST_F(ShopFrameTest, TipsFollowTheMouseOverGoodsAndBagItems) {
         EXPECT_EQ(tb.Shown(L"TooltipsFrame"), c.tip);
     }
 }
+}  // namespace
+
+namespace {
+
+// What a refused request must leave alone: both kinds of money, the treasure and every bag.
+std::vector<std::string> Holdings() {
+    std::vector<std::string> out = {std::to_string(quenby::Sim().Hero().money),
+                                    std::to_string(quenby::ShopWorld().boundMoney),
+                                    std::to_string(quenby::ShopWorld().treasure)};
+    for (const auto& [key, item] : quenby::BagItems().items)
+        out.push_back(std::to_string(key.first) + ":" + std::to_string(key.second) + "=" +
+                      std::to_string(item.typeId) + "x" + std::to_string(item.count) +
+                      (Info(key.first, key.second).bDamaged ? " worn" : ""));
+    return out;
+}
+
+TEST_F(ShopFrameTest, AShopReadyWhileTheWindowIsUpShowsAndSellsTheNewShop) {
+    ASSERT_NE(Open(), nullptr);
+    EXPECT_EQ(Text("Slot04"), L"缺货");
+    // Another NPC's shop, one page, no repairs: its page holds other goods, the first sold out.
+    quenby::World().shopId = 13;
+    quenby::ShopWorld().shops[13].pageCount = 1;
+    quenby::NpcServices().npcs[13].strName = L"李铁匠";
+    quenby::ShopWorld().serviceMasks[13] = {0x1000, 0};
+    for (int32_t p = 0; p < 20; ++p) {
+        quenby::BagItems().items.erase({quenby::kShopPageBag, p});
+        quenby::ShopWorld().items.erase({quenby::kShopPageBag, p});
+    }
+    Item(quenby::kShopPageBag, 0) = quenby::MakeBagItem(1, 4601, 1, 1);
+    Info(quenby::kShopPageBag, 0).bOutOfStock = true;
+    Item(quenby::kShopPageBag, 1) = quenby::MakeBagItem(1, 4602, 1, 1);
+    Item(quenby::kShopPageBag, 1).name = L"桃木剑";
+    Info(quenby::kShopPageBag, 1).dwBuyPrice = 900;
+    tb.Publish(kShopReady, kSuccess, 0);
+    KZ::CShopFrame* shop = dynamic_cast<KZ::CShopFrame*>(tb.Wnd().GetDlg(L"ShopFrame", false));
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->GetShopId(), 13u);
+    EXPECT_EQ(Text("Slot00"), L"缺货");
+    EXPECT_EQ(Text("Slot04"), L"") << "the last shop's goods are gone";
+    EXPECT_FALSE(TabEnabled("NPCPage1"));
+    EXPECT_FALSE(WindowVisible(tb, "ShopFrame/RepairButton"));
+    tb.Sim().ClearRequests();
+    tb.Click("ShopFrame/Slot01");
+    EXPECT_EQ(Text("ShopItemName"), L"桃木剑");
+    EXPECT_EQ(Text("BuyTotalPricesG"), L"900");
+    tb.Click("ShopFrame/BuyButton");
+    EXPECT_EQ(ShopRequests(), std::vector<std::string>{"BuyFromShop(4602,1,300)"});
+    EXPECT_EQ(Text("HeroMoneyG"), L"11100");
+}
+
+// Requests that reach the game logic but fail there (a bag filled, money spent or a price changed
+// after the window's checks) take nothing and answer with a hint; a failed repair ends repair mode.
+TEST_F(ShopFrameTest, RefusedRequestsTakeNothingAndAnswerWithAHint) {
+    IShopLogic* logic = GetShopLogic();
+    const auto fillBag = [] {
+        for (int32_t p = 0; p < 90; ++p)
+            if (!quenby::BagItems().items.count({2, p}))
+                Item(2, p) = quenby::MakeBagItem(1, 9000, 1, 1);
+    };
+    const auto broke = [] {
+        quenby::Sim().Hero().money = 10;
+        quenby::ShopWorld().boundMoney = 10;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> setup;
+        std::function<void()> request;
+        uint32_t hint;
+        bool inRepairMode;
+    };
+    const std::vector<Case> cases = {
+        {"buy into a full bag", fillBag, [&] { logic->BuyFromShop(4103, 1, 300); }, 6007, false},
+        {"buy without money", broke, [&] { logic->BuyFromShop(4101, 1, 300); }, 6011, false},
+        {"buy past 32 bits", [] { Info(quenby::kShopPageBag, 0).dwBuyPrice = 0x80000000u; },
+         [&] { logic->BuyFromShop(4101, 2, 300); }, 6011, false},
+        {"buy goods not offered", [] {}, [&] { logic->BuyFromShop(9999, 1, 300); }, 7019, false},
+        {"buy sold-out goods", [] {}, [&] { logic->BuyFromShop(4105, 1, 300); }, 7019, false},
+        {"buy back into a full bag", fillBag, [&] { logic->BuyBack(0); }, 6007, false},
+        {"buy back without money", broke, [&] { logic->BuyBack(0); }, 6011, false},
+        {"buy back an empty slot", [] {}, [&] { logic->BuyBack(5); }, 7019, false},
+        {"sell what is not there", [] {}, [&] { logic->SellToShop(12, 2, 50, 1, 12); }, 7004, false},
+        {"sell more than the stack", [] {}, [&] { logic->SellToShop(12, 2, 0, 8, 12); }, 7004, false},
+        {"sell the unsellable", [] {}, [&] { logic->SellToShop(12, 2, 2, 1, 12); }, 7004, false},
+        {"sell past the bound money limit", [] { quenby::ShopWorld().boundMoneyLimit = 12100; },
+         [&] { logic->SellToShop(12, 2, 0, 7, 12); }, 6019, false},
+        {"sell past 32 bits", [] { Info(2, 0).dwSellPrice = 0x40000000u; },
+         [&] { logic->SellToShop(12, 2, 0, 7, 12); }, 6019, false},
+        {"repair the unrepairable", [] {}, [&] { logic->RepairItem(2, 0, 0); }, 6020, true},
+        {"repair the undamaged", [] { Info(2, 1).bDamaged = false; }, [&] { logic->RepairItem(2, 1, 0); }, 6021, true},
+        {"repair without money", broke, [&] { logic->RepairItem(2, 1, 0); }, 6018, true},
+        {"special repair without treasure", [] { quenby::ShopWorld().treasure = 4; },
+         [&] { logic->RepairItem(2, 1, 1); }, 6018, true},
+        {"repair all without money", broke, [&] { logic->RepairAll(); }, 6018, true},
+        {"repair all of nothing", [] { Info(2, 1).bDamaged = false; }, [&] { logic->RepairAll(); }, 6017, true},
+        {"repair all past 32 bits",
+         [] {
+             Info(2, 1).dwRepairCost = 0xFFFFFFF0u;
+             Item(2, 4) = quenby::MakeBagItem(1, 4104, 1, 1);
+             Info(2, 4) = Info(2, 1);
+             quenby::Sim().Hero().money = 0xFFFFFFFFll;
+         },
+         [&] { logic->RepairAll(); }, 6018, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restock();
+        c.setup();
+        KZ::CShopFrame* shop = Open();
+        ASSERT_NE(shop, nullptr);
+        if (c.inRepairMode)
+            tb.Click("ShopFrame/RepairButton");
+        const std::vector<std::string> before = Holdings();
+        const size_t hints = HintCount();
+        c.request();
+        EXPECT_EQ(Holdings(), before);
+        ASSERT_GT(HintCount(), hints);
+        EXPECT_EQ(LastHint(), L"h" + std::to_wstring(c.hint));
+        EXPECT_EQ(shop->GetMode(), 0);
+        EXPECT_EQ(Cursor(), 0);
+        tb.Click("ShopFrame/CloseButton");
+    }
+}
+
+TEST_F(ShopFrameTest, AResetPutsTheViewAndAllTabsBackOnTheirFirstPages) {
+    KZ::CShopFrame* shop = Open();
+    ASSERT_NE(shop, nullptr);
+    Select("TabShop", 1);
+    Select("TabBag", 2);
+    Select("TabRepurchase", 1);
+    ASSERT_EQ(shop->GetView(), 1);
+    tb.Publish(0x200403, 2, 0);  // back to the login screen
+    EXPECT_FALSE(tb.Shown(L"ShopFrame"));
+    EXPECT_EQ(shop->GetShopId(), 0u);
+    tb.Wnd().HideFrameByName(L"LoginFrame");  // logged in again
+
+    ASSERT_EQ(Open(), shop);
+    EXPECT_EQ(shop->GetView(), 0);
+    for (const char* tabs : {"TabRepurchase", "TabShop", "TabBag"})
+        EXPECT_EQ(SelectedTab(tabs), 0u) << tabs;
+    EXPECT_TRUE(WindowVisible(tb, "ShopFrame/TabShop"));
+    EXPECT_EQ(Text("Slot04"), L"缺货") << "the first page of goods";
+    EXPECT_EQ(Text("BagSlot00"), L"7") << "the first page of the bag";
+    tb.Click("ShopFrame/Slot00");
+    EXPECT_EQ(Text("ShopItemName"), L"金创药");
+}
+
+TEST_F(ShopFrameTest, ClearingTheBuySelectionClearsThePagesSelectionInEitherView) {
+    for (size_t view : {0u, 1u}) {
+        SCOPED_TRACE(view);
+        Open();
+        Select("TabRepurchase", view);
+        tb.Click("ShopFrame/Slot00");
+        tb.Sim().ClearRequests();
+        tb.RightClick("ShopFrame/BagSlot00");  // a sale clears the buy selection
+        const std::vector<std::string> requests = tb.Requests();
+        EXPECT_NE(std::find(requests.begin(), requests.end(), "IBag::ResetSelection(300)"), requests.end());
+        EXPECT_EQ(Text("ShopItemName"), L"");
+        tb.Click("ShopFrame/CloseButton");
+    }
+}
+
+// A successful buy-back empties the slot the player last pointed at when the goods are gone from it.
+TEST_F(ShopFrameTest, ABoughtBackAnswerEmptiesTheTippedSlotOnlyWhenItIsEmpty) {
+    struct Case {
+        bool gone;
+        uintptr_t result;
+        const wchar_t* text;
+    };
+    for (const Case& c : std::vector<Case>{{true, kSuccess, L""}, {false, kSuccess, L"3"}, {true, 4444, L"3"}}) {
+        SCOPED_TRACE(testing::Message() << c.gone << " " << c.result);
+        Restock();
+        Item(quenby::kRepurchaseBag, 1) = quenby::MakeBagItem(3, 4401, 3, 20);
+        Open();
+        Select("TabRepurchase", 1);
+        ASSERT_EQ(Text("Slot01"), L"3");
+        MoveTo("ShopFrame/Slot01");
+        ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+        if (c.gone)
+            quenby::BagItems().items.erase({quenby::kRepurchaseBag, 1});
+        const size_t hints = HintCount();
+        tb.Publish(0x20042B, c.result);
+        EXPECT_EQ(Text("Slot01"), c.text);
+        EXPECT_EQ(HintCount(), hints + (c.result == kSuccess ? 0 : 1));
+        tb.Click("ShopFrame/CloseButton");
+    }
+}
+
 }  // namespace

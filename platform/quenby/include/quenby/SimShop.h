@@ -33,8 +33,11 @@ struct SimShopWorld {
   uint32_t treasure = 0;
   bool boundMoneyFirst = true;
   // The hint id a request is refused with, by operation ("BuyFromShop", "SellToShop", "BuyBack",
-  // "RepairItem", "RepairAll"); a request without an entry succeeds and changes the bags and money
-  // as the game would, then publishes its answer.
+  // "RepairItem", "RepairAll"); a request without an entry is checked as the game would: it either
+  // changes the bags and money and publishes its answer, or changes nothing and answers with the
+  // hint (6007 bag full, 6011 money short or past 32 bits, 6017 nothing worn, 6018 repair
+  // unaffordable, 6019 bound money full, 6020 not repairable, 6021 not worn, 6022 the shop does not
+  // buy it, 7004 nothing to sell, 7019 goods not on offer).
   std::map<std::string, uint32_t> refusals;
 };
 
