@@ -64,6 +64,9 @@ class CSimNpcTalk : public INpcTalkLogic {
     return list != nullptr;
   }
   void ResetDialogue() override { Rec("ITaskDataMgr::ResetDialogue"); }
+  void EndDialogue(uint16_t questId, uint8_t key) override {
+    Rec("ITaskMgr::EndDialogue", {std::to_string(questId), std::to_string(key)});
+  }
   const STRU_TALK_QUEST* GetTalkQuest(uint32_t questId) const override { return FindIn(g_talk.quests, questId); }
   int32_t GetTaskState(uint32_t questId) const override {
     const int32_t* state = FindIn(g_talk.taskStates, questId);

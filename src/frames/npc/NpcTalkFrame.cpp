@@ -223,10 +223,10 @@ void CNpcTalkFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         }
         return;
     case MSG_2005F4:
+        // A refusal is shown and ends the talk as well.
         if (first != kGranted)
             Hint(first);
-        else
-            EndTalk(false);
+        EndTalk(false);
         return;
     case kMsgMatchResult:
         ShowMatchResult(reinterpret_cast<const wchar_t*>(lParam));
@@ -820,6 +820,8 @@ bool CNpcTalkFrame::OnAwardItemLeave(const CEGUI::EventArgs&) {
 void CNpcTalkFrame::EndTalk(bool force) {
     IGameCore* core = m_pGameCore ? m_pGameCore : GetGlobalGameCore();
     INpcTalkLogic* logic = m_pLogic ? m_pLogic : GetNpcTalkLogic();
+    if (logic)
+        logic->EndDialogue(static_cast<uint16_t>(m_dwQuestId), 255);
     if (INpcMgr* npcs = core ? core->GetNpcMgr() : nullptr)
         npcs->EndTalk();
     if (m_dwNpcId) {

@@ -728,7 +728,8 @@ void CNpcTalkFrame::OnMsgBoxAnswer(uint32_t tag, uint32_t answer) {
                 if (CEGUI::Window* input = box->GetChildWindow("MessageFrame/InputText"))
                     text = FromGuiString(input->getText()).substr(0, 40);
             const uint64_t n = LeadingNumber(text);
-            if (n > 0 && hero && static_cast<int64_t>(n) < hero->GetMoney())
+            // The request carries 32 bits: a larger sum is refused, never cut down to another.
+            if (n > 0 && n <= 0xFFFFFFFFull && hero && static_cast<int64_t>(n) < hero->GetMoney())
                 m_pLogic->Donate(static_cast<uint32_t>(n));
             else
                 Hint(9037);

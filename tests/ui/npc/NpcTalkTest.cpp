@@ -324,6 +324,38 @@ TEST_F(NpcTalkTest, TheCurrentQuestHoldsTheTalkOpenUnlessForced) {
     EXPECT_FALSE(tb.Shown(L"NpcTalkFrame"));
 }
 
+// A service result ends the talk whether granted or refused; a refusal shows its text first. Every
+// end tells the task logic which quest's dialogue ended.
+TEST_F(NpcTalkTest, AServiceResultEndsTheTalkEitherWay) {
+    tb.Sim().SetHintText(7102, L"你的等级不够");
+    for (const bool granted : {true, false}) {
+        SCOPED_TRACE(granted ? "granted" : "refused");
+        Npc().dwFirstMask = 0x10;
+        Interact();
+        ASSERT_TRUE(tb.Shown(L"NpcTalkFrame"));
+        tb.Sim().ClearRequests();
+        const size_t hints = tb.Hints().size();
+        tb.Publish(MSG_2005F4, granted ? kGranted : 7102u, 0);
+        EXPECT_FALSE(tb.Shown(L"NpcTalkFrame"));
+        EXPECT_EQ(tb.Sim().CountRequests("ITaskDataMgr::ResetDialogue"), 1u);
+        EXPECT_EQ(tb.Sim().CountRequests("ITaskMgr::EndDialogue"), 1u);
+        if (granted) {
+            EXPECT_EQ(tb.Hints().size(), hints);
+        } else {
+            ASSERT_EQ(tb.Hints().size(), hints + 1);
+            EXPECT_EQ(tb.Hints().back(), L"你的等级不够");
+        }
+    }
+    Quest(501, {L"好的"});
+    Talk().npcTasks[kNpc] = {501};
+    Talk().npcTaskStates[501] = 1;
+    Interact();
+    tb.Publish(MSG_200856, 501, 0);
+    tb.Sim().ClearRequests();
+    Frame()->EndTalk(true);
+    EXPECT_TRUE(Asked("ITaskMgr::EndDialogue(501,255)"));
+}
+
 // Choosing a quest starts it; the page's answers carry the option in the low and the award slot in
 // the high four bits.
 TEST_F(NpcTalkTest, QuestPagesAnswerWithTheOptionAndTheChosenAward) {

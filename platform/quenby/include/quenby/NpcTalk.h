@@ -113,6 +113,8 @@ class INpcTalkLogic {
   virtual bool GetNpcTaskIds(uint32_t npcId, std::vector<uint32_t>* ids) const = 0;
   virtual bool GetEstateNpcTaskIds(uint32_t npcId, std::vector<uint32_t>* ids) const = 0;
   virtual void ResetDialogue() = 0;
+  // Tells the task logic the dialogue of a quest (16-bit id) ended; key 255 ends it whole.
+  virtual void EndDialogue(uint16_t questId, uint8_t key) = 0;
   virtual const STRU_TALK_QUEST* GetTalkQuest(uint32_t questId) const = 0;
   // The hero's task state (-1: no task) and the quest's state at an NPC (0 may be taken, 1 taken,
   // 2 may be completed).
