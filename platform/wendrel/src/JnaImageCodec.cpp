@@ -57,6 +57,13 @@ CEGUI::Texture* CJnaImageCodec::load(const CEGUI::RawDataContainer& data, CEGUI:
 CEGUI::Texture* CJnaImageCodec::LoadJna(const uint8_t* data, size_t size, CEGUI::Texture* result) {
     if (!result || size > UINT32_MAX)
         return nullptr;
+    // The header's 16-bit sides are checked before any pixel is made.
+    const uint32_t headerWidth = static_cast<uint32_t>(data[8]) | static_cast<uint32_t>(data[9]) << 8;
+    const uint32_t headerHeight = static_cast<uint32_t>(data[10]) | static_cast<uint32_t>(data[11]) << 8;
+    if (headerWidth > kMaxSide || headerHeight > kMaxSide) {
+        CEGUI::Logger::getSingleton().logEvent("JnaImageCodec: JNA picture of a refused size", CEGUI::Errors);
+        return nullptr;
+    }
     CxImage image;
     if (!image.Decode(data, static_cast<uint32_t>(size), CXIMAGE_FORMAT_JNA) || !image.IsValid()) {
         CEGUI::Logger::getSingleton().logEvent(
@@ -91,7 +98,14 @@ void InstallJnaImageCodec() {
     CEGUI::System* system = CEGUI::System::getSingletonPtr();
     if (!system || g_installed)
         return;
-    g_installed = new CJnaImageCodec;
+    // Without the toolkit's own codec module the toolkit keeps its codec: icons go, the interface stays.
+    try {
+        g_installed = new CJnaImageCodec;
+    } catch (const CEGUI::Exception& e) {
+        CEGUI::Logger::getSingleton().logEvent(CEGUI::String("JnaImageCodec: not installed: ") + e.getMessage(),
+                                               CEGUI::Errors);
+        return;
+    }
     system->setImageCodec(*g_installed);
 }
 
