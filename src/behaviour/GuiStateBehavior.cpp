@@ -67,14 +67,14 @@ int CGuiStateBehavior::Render(CGuiMgr* mgr) {
         if (KZ::CHeadImgMgr* heads = mgr->GetHeadImgMgr())
             heads->RenderHeadImages();
     }
+    mgr->DrawDebugInfo();
     if (!m_bDishFrameFetched) {
         m_bDishFrameFetched = true;
         if (CWndMgr* wndMgr = mgr->GetWndMgr())
-            m_pDishFrame = wndMgr->GetDlg(L"DishGameFrame", false);
+            m_pDishFrame = wndMgr->GetDlg(L"DishGameFrame", true);
     }
     if (auto* dish = dynamic_cast<KZ::CDishGameFrame*>(m_pDishFrame))
         dish->RenderPointer();
-    mgr->DrawDebugInfo();
     mgr->DrawScriptEffects();
     // The exit window shows even with the interface hidden: the toolkit draws once more for it.
     if (!m_bExitFrameFetched) {
