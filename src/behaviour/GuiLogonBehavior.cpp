@@ -9,6 +9,7 @@
 #include "frames/login/ChooseRoleFrame.h"
 #include "frames/login/ExitGameFrame.h"
 #include "frames/login/LoginFrame.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
@@ -149,8 +150,14 @@ void CGuiLogonBehavior::OnLeave(CGuiMgr* mgr) {
     ISettings* settings = GetGlobalGameCore()->GetSettings();
     if (settings && settings->IsTaskTraceOn())
         wnd->ShowFrame(L"TaskTraceFrame", true, true);
-    // No video room is entered on the player's behalf: that would join with an empty password he
-    // never gave. The video-room bar and the channel window offer the room instead.
+    // The default room, unless another client on this desktop already holds the media. Without the
+    // media module a room would only open an empty pop-out.
+    auto* video = dynamic_cast<KZ::CVideoMgrFrame*>(wnd->GetDlg(L"ChannelFrame", true));
+    if (!video)
+        return;
+    video->BindMedia();
+    if (mgr->GetMediaObject(CGuiMgr::kMediaChat) && !video->FindOtherClientWindows(false))
+        video->EnterVideoRoom(0, L"");
 }
 
 bool CGuiLogonBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {

@@ -67,6 +67,7 @@
 #include "frames/common/TipsBlebFrame.h"
 #include "frames/common/ValidateFrame.h"
 #include "frames/common/VideoBoxFrame.h"
+#include "frames/video/VideoChatFrame.h"
 #include "frames/video/VideoMgrFrame.h"
 #include "frames/items/CraftingSeams.h"
 #include "frames/items/InsetFrame.h"
@@ -237,6 +238,7 @@ void RegisterFrameFactories(CFrameRegistry& registry) {
     registry.Register(L"TipsBlebFrame", &MakeFrame<KZ::CTipsBlebFrame>);
     registry.Register(L"VideoBoxFrame", &MakeFrame<KZ::CVideoBoxFrame>);
     registry.Register(L"ChannelFrame", &MakeFrame<KZ::CVideoMgrFrame>);
+    registry.Register(L"VideoChatFrame", &MakeFrame<KZ::CVideoChatFrame>);
     registry.Register(L"QuestionFrame", &MakeFrame<KZ::CQuestionFrame>);
     registry.Register(L"GMNotifyFrame", &MakeFrame<KZ::CGMNotifyFrame>);
     registry.Register(L"EquipsCompare1Frame", &MakeFrame<KZ::CEquipsCompare1Frame>);

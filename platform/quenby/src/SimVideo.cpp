@@ -42,6 +42,9 @@ class CSimVideoRoom final : public IVideoRoom {
   bool IsShowRoom() const override { return g_world.showRoom; }
   uint32_t GetRoomRight(int32_t) const override { return g_world.roomRight; }
   void NotifyManagerEntry() override { Sim().Record("IVideoRoom::NotifyManagerEntry", {}); }
+  void OpenRoomChoice(int32_t which) override {
+    Sim().Record("IVideoRoom::OpenRoomChoice", {Arg(static_cast<int64_t>(which))});
+  }
 };
 
 class CSimVideoRoomRequest final : public IVideoRoomRequest {

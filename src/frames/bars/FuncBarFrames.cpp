@@ -6,6 +6,7 @@
 #include "Mgr/GuiMgr.h"
 #include "moltra/Engine.h"
 #include "quenby/GameCore.h"
+#include "quenby/VideoRoom.h"
 #include "tolvane/MapMgr.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
@@ -271,8 +272,8 @@ bool CFuncBarFrame1::OnVideoRoomClicked(const CEGUI::EventArgs& args) {
     CBaseDlg* channel = m_pWndMgr->GetDlg(L"ChannelFrame", true);
     if (channel && channel->IsShown())
         channel->OnClose(args);
-    else if (IRequestSender* sender = Core()->GetRequestSender())
-        sender->RequestVideoChannel(0);
+    else if (IVideoRoom* room = GetHeroVideoRoom())
+        room->OpenRoomChoice(0);
     OnGuideTargetClicked(static_cast<const CEGUI::WindowEventArgs&>(args).window);
     return true;
 }

@@ -282,6 +282,8 @@ void CChatMsgDlg::SetWindowOutside(bool outside, CEGUI::Window* window) {
 
 bool CChatMsgDlg::HasChatContent() const { return HasChildren(m_pChatPane); }
 
+bool CChatMsgDlg::HasContent() const { return HasChildren(m_pChatPane) || HasChildren(m_pVideoPane); }
+
 void CChatMsgDlg::RequestRedraw() {
     if (m_bShown && m_pSheet) {
         m_pSheet->invalidate(true);

@@ -40,6 +40,10 @@ public:
     // Moves a menu between the main sheet and the pop-out sheet.
     void SetWindowOutside(bool outside, CEGUI::Window* window);
     bool HasChatContent() const;
+    // Whether a chat or video window is attached.
+    bool HasContent() const;
+    // Lays the attached windows out again (after one of them changed its size).
+    void UpdateLayout();
     // Whether the menu was last moved into the pop-out sheet.
     bool IsMenuOutside() const { return m_bMenuMoved; }
     void RequestRedraw();
@@ -72,7 +76,6 @@ private:
     bool CreateNativeWindow();
     void ChooseSide();
     void UpdateClientArea(bool relayout);
-    void UpdateLayout();
     void FitWidth();
     void MoveMenu(bool outside);
     bool InjectMouse(UINT msg, LPARAM lParam);

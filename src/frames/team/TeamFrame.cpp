@@ -710,6 +710,10 @@ void CTeamFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
             text(16);
             close(L"TeamHeadFrame");
             close(L"TeamFrame");
+            // Hiding the heads by name skips their own ending: team video ends here.
+            CVideoMgrFrame* video = CVideoMgrFrame::Find(true);
+            if (video && video->IsTeamMode())
+                video->Close();
         }
         break;
     case 0x200548:

@@ -15,6 +15,7 @@
 #include "frames/chat/ChatInputFrame.h"
 #include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/VideoBoxFrame.h"
+#include "frames/video/VideoChatFrame.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/IniFile.h"
 #include "quenby/GameCore.h"
@@ -53,6 +54,8 @@ std::string Dotted(uint32_t address) {
 }
 
 CGuiMgr* Gui() { return CGuiMgr::GetInstance(); }
+
+CVideoChatFrame* CallWindow(CBaseDlg* frame) { return dynamic_cast<CVideoChatFrame*>(frame); }
 
 template <typename T>
 T* Media(int32_t slot) {
@@ -171,6 +174,8 @@ bool CVideoMgrFrame::OnCloseClicked(const CEGUI::EventArgs& args) {
 }
 
 void CVideoMgrFrame::ResetContent() {
+    if (CVideoChatFrame* call = CallWindow(m_pVideoChat))
+        call->LeaveChat();
     HideVideoChat();
     if (!IsInMainSheet())
         MoveVideoWindow(false);
@@ -277,8 +282,9 @@ void CVideoMgrFrame::LeaveVideo(bool moveBack) {
         LeaveVideoRoom();
         m_bMoveBack = moveBack;
     } else if (m_bTeamMode) {
+        // Leaving team video brings the window back at once: a kept flag would move it back on a
+        // later room's leave.
         LeaveTeamVideo();
-        m_bMoveBack = moveBack;
     } else {
         MoveVideoWindow(false);
     }
@@ -397,6 +403,8 @@ void CVideoMgrFrame::MoveVideoWindow(bool out) {
         dlg->AttachWindow(m_pRootWnd);
         m_pRootWnd->show();
         wendrel::SetProperty(m_pRootWnd, "DraggingEnabled", "False");
+        if (CVideoChatFrame* call = CallWindow(m_pVideoChat))
+            call->MoveToPopOut(true);
     } else {
         if (chat && chat->IsPoppedOut())
             chat->SetPoppedOut(false);
@@ -413,6 +421,8 @@ void CVideoMgrFrame::MoveVideoWindow(bool out) {
             m_pRootWnd->setPosition(g_savedPosition);
         }
         wendrel::SetProperty(m_pRootWnd, "DraggingEnabled", "True");
+        if (CVideoChatFrame* call = CallWindow(m_pVideoChat))
+            call->MoveToPopOut(false);
     }
 }
 
@@ -444,6 +454,8 @@ void CVideoMgrFrame::StartTeamVideo(const uint8_t* record) {
     m_dwJoinedTeam = GetTeamId(heroTeam);
     m_bJoined = true;
     team->JoinConference(userId, 0, m_dwJoinedTeam, 0, 0, 6, 1, 0, 1, 2);
+    if (CVideoChatFrame* call = CallWindow(m_pVideoChat))
+        call->SetMode(CVideoChatFrame::kModeTeam);
     ShowVideoChat();
 }
 
@@ -470,6 +482,8 @@ void CVideoMgrFrame::OnRoomEntered(const uint8_t* record) {
         }
         m_bRoomMode = true;
         MoveVideoWindow(true);
+        if (CVideoChatFrame* call = CallWindow(m_pVideoChat))
+            call->SetMode(CVideoChatFrame::kModeRoom);
         // The room list is not built: the answer's own name titles the window.
         std::u16string units = BytesLEToUtf16(record + 24, kRoomNameUnits);
         units = units.substr(0, units.find(u'\0'));
@@ -505,6 +519,8 @@ void CVideoMgrFrame::OnRoomEntered(const uint8_t* record) {
 }
 
 void CVideoMgrFrame::OnRoomLeft() {
+    if (CVideoChatFrame* call = CallWindow(m_pVideoChat))
+        call->LeaveChat();
     HideVideoChat();
     m_bRoomMode = false;
     if (m_bTeamAfterLeave) {
@@ -527,8 +543,10 @@ bool CVideoMgrFrame::OnSized(const CEGUI::EventArgs&) {
         chatRoot->setPosition(CEGUI::UVector2(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0)));
     }
     CChatMsgDlg* dlg = m_pGuiMgr ? m_pGuiMgr->GetChatMsgDlg() : nullptr;
-    if (dlg && dlg->IsShown())
+    if (dlg && dlg->HasContent()) {
+        dlg->UpdateLayout();
         dlg->RequestRedraw();
+    }
     return true;
 }
 

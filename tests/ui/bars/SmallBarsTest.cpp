@@ -24,7 +24,7 @@
 namespace {
 const std::vector<std::string> kOpened = {"NpcSearchFrame", "TeamSetFrame", "HelpDocFrame2", "GMNotifyFrame",
                                           "FBManageFrame", "ActivityFrame", "VideoRoomFrame", "ArenaCenterFrame",
-                                          "FriendCenterFrame", "QuestionFrame", "ChannelFrame"};
+                                          "FriendCenterFrame", "QuestionFrame"};
 
 class SmallBarsTest : public ::testing::Test {
 protected:
@@ -390,6 +390,27 @@ TEST_F(SmallBarsTest, VideoRoomButtonsNeedTheMediaModule) {
     ASSERT_FALSE(tb.Mgr().HasMediaModule());
     EXPECT_FALSE(tb.Window("FuncbarFrame1/VedioRoomBtn")->isVisible());
     EXPECT_FALSE(tb.Window("FuncbarFrame1/VedioRoomLaunchBtn")->isVisible());
+}
+
+TEST_F(SmallBarsTest, VideoRoomButtonsCloseTheChannelWindowOrAskTheHerosVideoRoom) {
+    tb.Wnd().ShowFrame(L"FuncBar1Frame", true, true);
+    const struct {
+        const char* button;
+        bool channelShown;
+    } cases[] = {{"FuncbarFrame1/VedioRoomBtn", false},
+                 {"FuncbarFrame1/VedioRoomLaunchBtn", false},
+                 {"FuncbarFrame1/VedioRoomBtn", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (c.channelShown ? " with the channel window" : ""));
+        // The testbed runs without the media module, which is what shows these buttons.
+        tb.Window(c.button)->show();
+        tb.Wnd().ShowFrame(L"ChannelFrame", c.channelShown, true);
+        tb.Sim().ClearRequests();
+        ASSERT_TRUE(tb.Click(c.button));
+        EXPECT_EQ(HasRequest(tb, "IVideoRoom::OpenRoomChoice(0)"), !c.channelShown);
+        EXPECT_FALSE(HasRequest(tb, "RequestVideoChannel(0)")) << "the client bar's request, not this one";
+        EXPECT_FALSE(tb.Shown(L"ChannelFrame"));
+    }
 }
 
 TEST_F(SmallBarsTest, PickedUpThingsCarryTheirPicture) {

@@ -1,18 +1,26 @@
 // The logon state: windows by sub-state, the camera scroll, role picks and leaving the state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Mgr/MsgIds.h"
 #include "StubFrames.h"
+#include "corlith/SimMedia.h"
 #include "behaviour/GuiLogonBehavior.h"
 #include "quenby/SimWorld.h"
+#include "quenby/VideoRoom.h"
 #include "tolvane/MapMgr.h"
+#include "frames/video/VideoMgrFrame.h"
+#include "win32/TopWindows.h"
 #include "win32/Win32.h"
 #include "wnd/WndMgr.h"
 
 namespace {
 const std::vector<std::string> kOpened = {"LoginFrame",   "HeadFrame",  "BuffFrame",    "ChatInputFrame",
                                           "FriendFrame",  "SysBlebFrame", "FastkeyFrame", "ChatFrame",
-                                          "ExitGameFrame", "TaskTraceFrame", "ChannelFrame"};
+                                          "ExitGameFrame", "TaskTraceFrame"};
 
 CTestbed::Options Screen(int width) {
     CTestbed::Options options = WithStubFrames(kOpened);
@@ -104,24 +112,48 @@ TEST(LogonBehaviorTest, LeftClickOnARoleModelPicksIt) {
     tolvane::ClearObjects();
 }
 
-TEST(LogonBehaviorTest, LeavingShowsChatAndJoinsNoVideoRoom) {
+TEST(LogonBehaviorTest, LeavingShowsChatAndEntersTheDefaultVideoRoomUnlessAnotherClientHoldsIt) {
     CTestbed tb(Screen(1024));
     CGuiLogonBehavior* logon = Logon(tb);
     ASSERT_NE(logon, nullptr);
     struct Case {
         bool taskTrace;
+        bool media;        // the media module is in the game folder
+        bool otherClient;  // another client's pop-out, holding a window, is on the desktop
     };
-    for (const Case& c : std::vector<Case>{{false}, {true}}) {
-        SCOPED_TRACE(c.taskTrace);
+    // Without the module first: once bound, the objects stay for the session.
+    for (const Case& c : std::vector<Case>{{false, false, false}, {false, true, false}, {true, true, false},
+                                           {false, true, true}}) {
+        SCOPED_TRACE(std::to_string(c.taskTrace) + " " + std::to_string(c.media) + " " + std::to_string(c.otherClient));
+        corlith::ResetSimMedia();
+        if (c.media)
+            corlith::InstallSimMedia();
         tb.Wnd().HideFrameByName(L"TaskTraceFrame");
         quenby::World().taskTraceOn = c.taskTrace;
+        HWND other = nullptr;
+        if (c.otherClient) {
+            other = win32::CreateStandInWindow(200, 600);
+            win32::SetStandInClassName(other, L"xxx Class");
+            SetWindowLongW(other, GWL_USERDATA, 1);
+        }
+        tb.Sim().ClearRequests();
+        const size_t hints = tb.Hints().size();
         logon->OnLeave(&tb.Mgr());
         EXPECT_TRUE(tb.Shown(L"ChatFrame"));
         EXPECT_EQ(tb.Shown(L"TaskTraceFrame"), c.taskTrace);
-        // No video room is entered on the player's behalf.
-        EXPECT_EQ(quenby::Sim().CountRequests("RequestVideoChannel"), 0u);
-        EXPECT_FALSE(tb.Shown(L"ChannelFrame"));
+        auto* video = dynamic_cast<KZ::CVideoMgrFrame*>(tb.Wnd().GetDlg(L"ChannelFrame", false));
+        ASSERT_NE(video, nullptr) << "made on leaving";
+        const std::vector<std::string> requests = tb.Requests();
+        const bool enters = c.media && !c.otherClient;
+        EXPECT_EQ(std::count(requests.begin(), requests.end(), "IVideoRoom::EnterRoom(0,)"), enters ? 1 : 0);
+        EXPECT_EQ(video->IsRoomMode(), enters);
+        EXPECT_EQ(tb.Hints().size(), hints) << "the check is silent";
+        if (other)
+            DestroyWindow(other);
+        video->LeaveVideo(false);
+        quenby::PublishRoomLeft();
     }
+    corlith::ResetSimMedia();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "frames/chat/ChatInputFrame.h"
 #include "frames/chat/ChatMsgDlg.h"
 #include "frames/heads/SeeInfoFrame.h"
+#include "frames/video/VideoChatFrame.h"
 #include "frames/video/VideoMgrFrame.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimSeeInfo.h"
@@ -73,8 +74,7 @@ public:
             return false;
         return Fire(w);
     }
-    // The message box opens beside the heads, under their always-on-top window: its buttons are
-    // pressed by their own click event.
+    // A button's own click event, for windows with no screen area.
     bool Fire(CEGUI::Window* w) {
         if (!w)
             return false;
@@ -158,6 +158,82 @@ TEST_F(VideoMgrTest, ARoomEnteredByMessageRunsInThePopOutAndItsCloseBringsTheWin
     EXPECT_EQ(video->GetRootWindow()->getPosition(), atRest);
     EXPECT_EQ(ChatChannel(), 1);
     EXPECT_FALSE(Out()->IsShown()) << "the pop-out held nothing else";
+}
+
+TEST_F(VideoMgrTest, TheRoomChatsConnectionEndsWhenTheRoomIsLeftOrTheInterfaceResets) {
+    const struct {
+        const char* what;
+        std::function<void()> end;
+    } cases[] = {
+        {"left by the close button", [&] {
+             ClickOut("ChannelFrame/CloseButton");
+             quenby::PublishRoomLeft();
+         }},
+        {"dropped by the game", [&] { quenby::PublishRoomLeft(); }},
+        {"back to the login", [&] { tb.Publish(0x200403, 0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        corlith::SimMedia().calls.clear();
+        EnterRoom77();
+        auto* call = KZ::CVideoChatFrame::Find(false);
+        ASSERT_NE(call, nullptr);
+        EXPECT_TRUE(Called("Chat.Connect(90001,10.1.2.3,8000)"));
+        EXPECT_EQ(call->GetMode(), KZ::CVideoChatFrame::kModeRoom);
+        EXPECT_TRUE(call->IsInPopOut());
+        EXPECT_FALSE(Called("Chat.Close()"));
+        c.end();
+        EXPECT_TRUE(Called("Chat.Close()"));
+        EXPECT_TRUE(Called("VideoAdjust.Close()"));
+        EXPECT_FALSE(call->IsInCall());
+        EXPECT_FALSE(tb.Shown(L"VideoChatFrame"));
+        // One end per call: a second reset closes nothing.
+        corlith::SimMedia().calls.clear();
+        Video()->ResetContent();
+        EXPECT_FALSE(Called("Chat.Close()"));
+        if (!Video()->IsInMainSheet())
+            Video()->MoveVideoWindow(false);
+    }
+}
+
+TEST_F(VideoMgrTest, TeamVideoSetsTheCallWindowsModeAndLeavesTheRoomChatAlone) {
+    InTeam();
+    quenby::PublishTeamVideoStarted((10u << 24) | 1u, 9000);
+    auto* call = KZ::CVideoChatFrame::Find(false);
+    ASSERT_NE(call, nullptr);
+    EXPECT_EQ(call->GetMode(), KZ::CVideoChatFrame::kModeTeam);
+    EXPECT_TRUE(call->IsInPopOut());
+    corlith::SimMedia().calls.clear();
+    ASSERT_TRUE(tb.Click("TeamHeadFrame/TeamVideoBtn"));
+    EXPECT_TRUE(Called("Team.LeaveConference(3001,90001,0,0)"));
+    EXPECT_FALSE(Called("Chat.Close()")) << "team video has no room chat";
+    EXPECT_FALSE(call->IsInPopOut());
+}
+
+TEST_F(VideoMgrTest, ClosingThePopOutInTeamVideoLeavesNoMoveBackForALaterRoom) {
+    InTeam();
+    quenby::PublishTeamVideoStarted((10u << 24) | 1u, 9000);
+    SendMessageW(Out()->GetNativeWindow(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Video()->IsTeamMode());
+    EXPECT_TRUE(Video()->IsInMainSheet());
+    EXPECT_FALSE(Video()->IsMoveBackOnLeave());
+    // A later room left by its own close button keeps the window out until the pop-out closes.
+    EnterRoom77();
+    ClickOut("ChannelFrame/CloseButton");
+    quenby::PublishRoomLeft();
+    EXPECT_FALSE(Video()->IsInMainSheet());
+}
+
+TEST_F(VideoMgrTest, ResizingTheWindowLaysThePopOutOutAgain) {
+    EnterRoom77();
+    CEGUI::Window* pane = Out()->GetVideoPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(Out()->HasContent());
+    pane->setHeight(CEGUI::UDim(0, 0));
+    CEGUI::Window* root = Video()->GetRootWindow();
+    root->setSize(CEGUI::USize(root->getWidth() + CEGUI::UDim(0, 10), root->getHeight()));
+    EXPECT_EQ(pane->getArea(), CEGUI::URect(CEGUI::UDim(0, 0), CEGUI::UDim(0, 0), CEGUI::UDim(1, 0), CEGUI::UDim(1, 0)))
+        << "the video pane covers the pop-out again";
 }
 
 TEST_F(VideoMgrTest, RefusedEntriesBringTheWindowBackAndSayWhy) {
@@ -245,6 +321,8 @@ TEST_F(VideoMgrTest, TheTeamEndingOrTheHeroLeavingItEndsTeamVideo) {
     } cases[] = {
         {"the hero left the team", true, 0x200539, 0x80000000u, false, true},
         {"the team was disbanded", true, 0x200548, 0, false, true},
+        {"the hero disbanded the team", true, 0x200547, 0x80000000u, false, true},
+        {"disbanding refused", true, 0x200547, 5, false, false},
         {"the team gone before the message", true, 0x200548, 0, true, true},
         {"left the team outside team video", false, 0x200539, 0x80000000u, false, false},
     };
@@ -257,9 +335,11 @@ TEST_F(VideoMgrTest, TheTeamEndingOrTheHeroLeavingItEndsTeamVideo) {
             quenby::SetTeamMembers({});
         corlith::SimMedia().calls.clear();
         tb.Publish(c.id, c.w, 0);
-        EXPECT_FALSE(Video()->IsTeamMode());
+        EXPECT_EQ(Video()->IsTeamMode(), c.teamVideo && !c.leaves);
         EXPECT_EQ(Called("Team.LeaveConference(3001,90001,0,0)"), c.leaves);
-        EXPECT_TRUE(Video()->IsInMainSheet());
+        EXPECT_EQ(Video()->IsInMainSheet(), !Video()->IsTeamMode());
+        if (Video()->IsTeamMode())
+            Video()->LeaveTeamVideo();
     }
 }
 
@@ -280,14 +360,14 @@ TEST_F(VideoMgrTest, LeavingARoomForTeamVideoAsksFirstThenRequestsItOnceTheRoomI
         EXPECT_TRUE(tb.Requests().empty()) << "nothing before the answer";
 
         // Cancel leaves everything as it was.
-        ASSERT_TRUE(Fire(tb.Window("MessageFrame/CancelButton")));
+        ASSERT_TRUE(tb.Click("MessageFrame/CancelButton")) << "the box opens over the always-on-top heads";
         EXPECT_TRUE(tb.Requests().empty());
         EXPECT_FALSE(Video()->IsTeamAfterLeave());
 
         const size_t asked = tb.Hints().size();
         ASSERT_TRUE(tb.Click(path.button));
         ASSERT_GT(tb.Hints().size(), asked) << "asked again";
-        ASSERT_TRUE(Fire(tb.Window("MessageFrame/OKButton")));
+        ASSERT_TRUE(tb.Click("MessageFrame/OKButton"));
         EXPECT_TRUE(Requested("IVideoRoom::LeaveRoom()"));
         EXPECT_FALSE(Requested("IVideoRoomRequest::RequestTeamVideo()")) << "not while still in the room";
         EXPECT_TRUE(Video()->IsTeamAfterLeave());
@@ -427,9 +507,11 @@ TEST_F(VideoMgrTest, NoticesOfTheGameShowTheirTexts) {
 }
 
 TEST_F(VideoMgrTest, EachFramePumpsTheMediaObjectsOnceTheyAreBound) {
-    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
     tb.Tick();
     EXPECT_TRUE(corlith::SimMedia().pumps.empty()) << "nothing is loaded before the window shows";
+    // Leaving the logon state enters the default room, which shows the window.
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
+    EXPECT_TRUE(Requested("IVideoRoom::EnterRoom(0,)"));
     EnterRoom77();
     const struct {
         const char* what;

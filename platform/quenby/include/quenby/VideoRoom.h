@@ -23,6 +23,8 @@ class IVideoRoom {
   // The rights of a player in the room (-1: the hero); the low byte is the level.
   virtual uint32_t GetRoomRight(int32_t playerId) const = 0;
   virtual void NotifyManagerEntry() = 0;
+  // The video-room bar's button while no room window is open (its argument is 0 there).
+  virtual void OpenRoomChoice(int32_t which) = 0;
 
  protected:
   virtual ~IVideoRoom() = default;
