@@ -20,6 +20,7 @@
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
 #include "wendrel/RichEdit.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -272,9 +273,10 @@ void CFriendCenterFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam
         OnPictureWithdrawn(static_cast<int32_t>(lParam));
         break;
     case MSG_MSGBOX_ANSWER:
-        // The head-picture question is answered (the media switch is the video window's); any answer
-        // ends the subscription.
-        (void)wParam;
+        // The head-picture question: its confirming answer (tag 0) switches the media on through the
+        // video manager; any answer ends the subscription.
+        if (wParam == 0 && lParam == 2 && CVideoMgrFrame::Find(true))
+            EnableMediaSwitch();
         if (m_pPublisher)
             m_pPublisher->Unsubscribe(MSG_MSGBOX_ANSWER, this);
         m_bAnswerSubscribed = false;

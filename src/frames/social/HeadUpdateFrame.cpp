@@ -18,6 +18,7 @@
 #include "quenby/Letters.h"
 #include "wendrel/KZGUITexture.h"
 #include "wendrel/WindowExt.h"
+#include "frames/video/VideoMgrFrame.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -205,10 +206,10 @@ void CHeadUpdateFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) 
     if (id == MSG_200810) {
         OnFileChosen(lParam);
     } else if (id == MSG_MSGBOX_ANSWER) {
-        // The confirming answer of the question is the video manager's media switch, which that
-        // window offers once it is built; any answer ends the subscription.
-        if (wParam == kQuestionTag && lParam == 2 && m_pWndMgr)
-            m_pWndMgr->GetDlg(L"ChannelFrame", true);
+        // The confirming answer switches the media on through the video manager; any answer ends
+        // the subscription.
+        if (wParam == kQuestionTag && lParam == 2 && CVideoMgrFrame::Find(true))
+            EnableMediaSwitch();
         if (m_pPublisher)
             m_pPublisher->Unsubscribe(MSG_MSGBOX_ANSWER, this);
         m_bAnswerSubscribed = false;

@@ -9,6 +9,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/MsgIds.h"
 #include "Testbed.h"
 #include "frames/social/FriendCenterFrame.h"
 #include "frames/social/HeadUpdateFrame.h"
@@ -419,3 +420,32 @@ TEST_F(HeadUploadTest, AFailedTransferAndAPictureUnderReview) {
 }
 
 }  // namespace
+
+// The friend centre's picture button opens the upload window; both windows' head-picture question
+// switches the media on through the video manager when confirmed, and only then.
+TEST_F(CentreHeadsTest, TheHeadQuestionsConfirmedSwitchTheMediaOn) {
+    ASSERT_TRUE(tb.Click("FriendCenterFrame/Button1"));
+    ASSERT_TRUE(tb.Shown(L"HeadUpdateFrame"));
+    struct Case {
+        const char* button;
+        MsgValue tag;
+        MsgValue answer;
+        size_t switches;
+    };
+    const Case cases[] = {
+        {"FriendCenterFrame/Button2", 0, 2, 1},
+        {"FriendCenterFrame/Button2", 0, 1, 0},
+        {"HeadUpdateFrame/Button5", KZ::CHeadUpdateFrame::kQuestionTag, 2, 1},
+        {"HeadUpdateFrame/Button5", KZ::CHeadUpdateFrame::kQuestionTag, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + " answer " + std::to_string(c.answer));
+        ASSERT_TRUE(tb.Click(c.button));
+        tb.Sim().ClearRequests();
+        tb.Publish(MSG_MSGBOX_ANSWER, c.tag, c.answer);
+        EXPECT_EQ(tb.Sim().CountRequests("IRequestSender::SwitchMedia"), c.switches);
+        // Any answer ends the question: a second one switches nothing.
+        tb.Publish(MSG_MSGBOX_ANSWER, c.tag, 2);
+        EXPECT_EQ(tb.Sim().CountRequests("IRequestSender::SwitchMedia"), c.switches);
+    }
+}
