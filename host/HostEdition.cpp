@@ -1,5 +1,6 @@
 #include "HostEdition.h"
 
+#include "Mgr/Edition.h"
 #include "Mgr/GuiMgr.h"
 #include "edition-early/EarlyLoginFrames.h"
 #include "wnd/FrameRegistry.h"
@@ -9,7 +10,7 @@ namespace {
 bool CheckEdition(const std::string& value) { return value == "early" || value == "current"; }
 
 const bool kEditionOption = AddHostOption(
-    {"--edition", "NAME", "the windows of an edition: current (default) or early (run in-process)", &CheckEdition});
+    {"--edition", "NAME", "the windows of an edition: current (default) or early (libOmbrelEarly.so)", &CheckEdition});
 
 }  // namespace
 
@@ -18,8 +19,8 @@ bool WantsEarlyEdition(const HostOptions& options) {
     return edition != options.extra.end() && edition->second == "early";
 }
 
-void UseEarlyEdition() { KZ::RegisterEarlyFrames(CFrameRegistry::Instance()); }
+void UseEarlyEdition() {
+    Ombrel::SetEdition(Ombrel::EEdition::Early);
+    KZ::RegisterEarlyFrames(CFrameRegistry::Instance());
+}
 
-IGuiMgr* InProcessGuiMgr() { return CGuiMgr::GetInstance(); }
-
-void* InProcessMsgPublisher() { return GetGlobalMsgPublisherPtr(); }

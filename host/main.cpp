@@ -32,7 +32,7 @@
 namespace {
 
 // The library next to this program unless told otherwise.
-std::string DefaultLibrary(const char* argv0) {
+std::string DefaultLibrary(const char* argv0, bool early) {
     std::string self = argv0;
     char buf[4096];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
@@ -42,7 +42,7 @@ std::string DefaultLibrary(const char* argv0) {
     }
     const size_t slash = self.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : self.substr(0, slash);
-    return dir + "/../src/libOmbrel.so";
+    return dir + (early ? "/../src/libOmbrelEarly.so" : "/../src/libOmbrel.so");
 }
 
 // The scan code of an X key in the lParam form of a key message (bits 16-23, bit 24 extended).
@@ -240,12 +240,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool early = WantsEarlyEdition(options);
-    if (early)
-        UseEarlyEdition();
-    if (const auto gallery = options.extra.find("--gallery"); gallery != options.extra.end())
+    if (const auto gallery = options.extra.find("--gallery"); gallery != options.extra.end()) {
+        if (early)
+            UseEarlyEdition();
         return RunGallery(gallery->second, options.gameDir);
+    }
     if (options.library.empty())
-        options.library = DefaultLibrary(argv[0]);
+        options.library = DefaultLibrary(argv[0], early);
     // Scripted game messages: hints and scrolling notices. Read before anything starts, so that a
     // bad file stops the host at once.
     CGameMessageScript messages;
@@ -270,17 +271,13 @@ int main(int argc, char** argv) {
     if (draw && !gl.Open(options.width, options.height))
         return 1;
 
-    PFN_GetGlobalGuiMgr getMgr = &InProcessGuiMgr;
-    PFN_GetGlobalMsgPublisher getPublisher = &InProcessMsgPublisher;
-    if (!early) {
-        void* lib = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!lib) {
-            std::fprintf(stderr, "ombrel-host: --lib: %s\n", dlerror());
-            return 1;
-        }
-        getMgr = reinterpret_cast<PFN_GetGlobalGuiMgr>(dlsym(lib, "GetGlobalGuiMgr"));
-        getPublisher = reinterpret_cast<PFN_GetGlobalMsgPublisher>(dlsym(lib, "GetGlobalMsgPublisher"));
+    void* lib = dlopen(options.library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        std::fprintf(stderr, "ombrel-host: --lib: %s\n", dlerror());
+        return 1;
     }
+    auto getMgr = reinterpret_cast<PFN_GetGlobalGuiMgr>(dlsym(lib, "GetGlobalGuiMgr"));
+    auto getPublisher = reinterpret_cast<PFN_GetGlobalMsgPublisher>(dlsym(lib, "GetGlobalMsgPublisher"));
     if (!getMgr || !getPublisher) {
         std::fprintf(stderr, "ombrel-host: libOmbrel exports are missing\n");
         return 1;
