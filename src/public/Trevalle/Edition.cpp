@@ -1,3 +1,4 @@
+// The edition flag lives with the shared services: the data records branch on it too.
 #include "Mgr/Edition.h"
 
 namespace Ombrel {
