@@ -33,8 +33,6 @@ CEGUI::CSystem* g_pGuiSystem = nullptr;
 // Draws the engine's texts when the toolkit draws with OpenGL; null otherwise.
 CEngineTextSink* g_pEngineTextSink = nullptr;
 
-// Marks a modal window lifted over the always-on-top layer, to be put back when it leaves.
-constexpr const char* kRaisedForModal = "RaisedForModal";
 // Window messages of the host window.
 constexpr uint32_t kWmActivate = 0x0006;
 constexpr uint32_t kWmNcMouseMove = 0x00A0;
@@ -389,12 +387,6 @@ bool CWndMgr::HasFrame(const wchar_t* name) const {
 
 void CWndMgr::RemoveFromModalStack(CBaseDlg* frame) {
     m_modalStack.erase(std::remove(m_modalStack.begin(), m_modalStack.end(), frame), m_modalStack.end());
-    // A window raised over the always-on-top ones while modal goes back to its own layer.
-    CEGUI::Window* root = frame ? frame->GetRootWindow() : nullptr;
-    if (root && root->isUserStringDefined(kRaisedForModal) && root->getUserString(kRaisedForModal) == "1") {
-        root->setUserString(kRaisedForModal, "0");
-        root->setAlwaysOnTop(false);
-    }
 }
 
 void CWndMgr::HideFrame(CBaseDlg* frame) {
@@ -412,12 +404,6 @@ void CWndMgr::ReactivateModalTop() {
     CBaseDlg* top = m_modalStack.front();
     if (CEGUI::Window* root = top->GetRootWindow()) {
         root->setModalState(true);
-        // Input goes to the modal window alone: it must not open under an always-on-top window
-        // (the heads), where a click meant for its buttons would land on the window above.
-        if (!root->isAlwaysOnTop()) {
-            root->setAlwaysOnTop(true);
-            root->setUserString(kRaisedForModal, "1");
-        }
         root->moveToFront();
     }
     top->Show();
