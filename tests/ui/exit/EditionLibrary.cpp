@@ -11,6 +11,8 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/IGuiMgr.h"
+#include "Mgr/MsgIds.h"
+#include "ferrow/MessagePublisher.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +58,8 @@ int main(int argc, char** argv) {
     int status = 0;
     void* lib = dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     auto getMgr = lib ? reinterpret_cast<PFN_GetGlobalGuiMgr>(dlsym(lib, "GetGlobalGuiMgr")) : nullptr;
-    IGuiMgr* mgr = getMgr ? getMgr() : nullptr;
+    auto getPublisher = lib ? reinterpret_cast<PFN_GetGlobalMsgPublisher>(dlsym(lib, "GetGlobalMsgPublisher")) : nullptr;
+    IGuiMgr* mgr = getMgr && getPublisher ? getMgr() : nullptr;
     if (!mgr) {
         std::fprintf(stderr, "cannot load %s: %s\n", argv[1], lib ? "exports missing" : dlerror());
         status = 2;
@@ -64,6 +67,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Init failed\n");
         status = 2;
     } else {
+        // The login screen, as the game logic starts it.
+        static_cast<IMessagePublisher*>(getPublisher())->Send(MSG_CHANGE_GUI_SUBSTATE, 0, 60, 0, 0);
         for (uint32_t now = 0; now < 5 * 16; now += 16) {
             mgr->BeginFrame(now);
             mgr->InjectTimePulse(16);
