@@ -77,8 +77,10 @@ int main(int argc, char** argv) {
             mgr->EndFrame();
         }
         CEGUI::Window* account = FindAccountBox();
-        const std::string colour =
-            account && account->isPropertyPresent("NormalTextColor") ? account->getProperty("NormalTextColor").c_str() : "";
+        // The toolkit's name of the text colour property.
+        const std::string colour = account && account->isPropertyPresent("NormalTextColour")
+                                       ? account->getProperty("NormalTextColour").c_str()
+                                       : "";
         const bool red = colour == "FFFF0000";
         if (!account) {
             std::fprintf(stderr, "no login account box\n");
