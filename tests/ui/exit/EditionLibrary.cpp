@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         const std::string colour = account && account->isPropertyPresent("NormalTextColour")
                                        ? account->getProperty("NormalTextColour").c_str()
                                        : "";
-        const bool red = colour == "FFFF0000";
+        const bool red = colour.find("FFFF0000") != std::string::npos;
         if (!account) {
             std::fprintf(stderr, "no login account box\n");
             status = 1;
