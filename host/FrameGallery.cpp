@@ -9,6 +9,7 @@
 
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/video/VideoChatFrame.h"
 #include "frames/bars/CollectionFrame.h"
 #include "frames/common/BlankMenuFrame.h"
 #include "frames/common/CenterWndFlashFrame.h"
@@ -75,9 +76,11 @@
 namespace KZ {
 namespace {
 
-// The frame classes that stand in for windows not written yet (they load the generic layout).
+// The frame classes that stand in for windows not written yet (they load the generic layout); the
+// call window holds only what the video manager drives.
 bool IsPlaceholder(const CBaseDlg& frame) {
-    return dynamic_cast<const CPlaceholderFrame*>(&frame) || typeid(frame) == typeid(CStudyGuildSkill);
+    return dynamic_cast<const CPlaceholderFrame*>(&frame) || typeid(frame) == typeid(CStudyGuildSkill) ||
+           typeid(frame) == typeid(CVideoChatFrame);
 }
 
 void SetWidgetText(CWndMgr& wnd, const wchar_t* frameName, const char* path, const std::wstring& text) {

@@ -440,6 +440,10 @@ TEST_F(CentreHeadsTest, TheHeadQuestionsConfirmedSwitchTheMediaOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.button) + " answer " + std::to_string(c.answer));
+        // Only the asking window is up, so the click lands on its button.
+        const bool upload = std::string(c.button).rfind("HeadUpdateFrame", 0) == 0;
+        tb.Wnd().ShowFrame(L"MessageFrame", false, true);
+        tb.Wnd().ShowFrame(L"HeadUpdateFrame", upload, true);
         ASSERT_TRUE(tb.Click(c.button));
         tb.Sim().ClearRequests();
         tb.Publish(MSG_MSGBOX_ANSWER, c.tag, c.answer);
