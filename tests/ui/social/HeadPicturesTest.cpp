@@ -426,6 +426,9 @@ TEST_F(HeadUploadTest, AFailedTransferAndAPictureUnderReview) {
 TEST_F(CentreHeadsTest, TheHeadQuestionsConfirmedSwitchTheMediaOn) {
     ASSERT_TRUE(tb.Click("FriendCenterFrame/Button1"));
     ASSERT_TRUE(tb.Shown(L"HeadUpdateFrame"));
+    // The question is offered while the picture is under review.
+    quenby::Items().heroInfo.byHeadState = 1;
+    tb.Publish(0x20127F);
     struct Case {
         const char* button;
         MsgValue tag;
