@@ -222,6 +222,8 @@ bool CEarlyPlayerInfoFrame::Create(const wchar_t* layoutName) {
         Bind(slot, CEGUI::Window::EventMouseLeavesArea, &CEarlyPlayerInfoFrame::OnSlotMouseLeaves);
     }
 
+    // The free-points glow; it shows while points are left.
+    PutParticle(W("EffectImg"));
     CenterOnScreen();
     for (int i = 0; i < 3; ++i)
         if (m_pPages[i])
@@ -249,7 +251,7 @@ void CEarlyPlayerInfoFrame::SetColonTooltips() {
         {"PointCountColon", 100590}, {"AttackColon", 100568},    {"DefenseColon", 100569},
         {"MagicAttackColon", 100573}, {"MagicDefenseColon", 100574}, {"HitRateColon", 100570},
         {"DodgeColon", 100571},      {"PopularityColon", 100578}, {"SpeedColon", 100572},
-        {"CounterAttackColon", 100576}};
+        {"CounterAttackColon", 100576}, {"Text0_1", 100591},       {"Text0_2", 100592}};
     if (!m_pStrings)
         return;
     for (const auto& [name, id] : kTips) {

@@ -21,6 +21,7 @@
 #include "quenby/SimItems.h"
 #include "quenby/SimSheet.h"
 #include "wendrel/PickupCtrl.h"
+#include "wendrel/WindowExt.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -88,6 +89,8 @@ public:
 };
 
 TEST_F(EarlySheetTest, ThreePagesShowTheHeroAndFollowMessagesOnlyWhileShown) {
+    tb.Sim().SetText(100591, L"体力");
+    tb.Sim().SetText(100592, L"道德");
     Open();
     ASSERT_NE(Sheet(), nullptr);
     EXPECT_TRUE(W("LivingPage")->isVisible());
@@ -108,6 +111,11 @@ TEST_F(EarlySheetTest, ThreePagesShowTheHeroAndFollowMessagesOnlyWhileShown) {
     EXPECT_EQ(Text("PointCountDesc"), L"15");
     EXPECT_EQ(Text("HP"), L"820/900");
     EXPECT_EQ(Text("Speed"), L"80");  // 75 and a bonus of 5
+    // Free points are left: the glow is up; the two life labels carry their tips.
+    EXPECT_TRUE(W("EffectImg")->isVisible());
+    EXPECT_NE(CEGUI::CWindowExt::GetParticle(W("EffectImg")), nullptr);
+    EXPECT_EQ(W("Text0_1")->getTooltipText(), ToGuiString(L"体力"));
+    EXPECT_EQ(W("Text0_2")->getTooltipText(), ToGuiString(L"道德"));
     Sheet()->SelectTab(2);
     EXPECT_TRUE(W("CarPage")->isVisible());
     EXPECT_FALSE(W("LivingPage")->isVisible());
