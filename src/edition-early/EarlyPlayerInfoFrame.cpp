@@ -7,6 +7,9 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "frames/player/SheetText.h"
+#include "public/Trevalle/EventArgs.h"
+
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
@@ -31,6 +34,7 @@
 namespace KZ {
 
 using namespace sheet_msg;
+using namespace sheet_text;
 
 namespace {
 
@@ -74,31 +78,7 @@ const STRU_VALUE_ROW kPlainValues[] = {{"Speed", 24},        {"HitRate", 19}, {"
                                        {"CounterAttack", 23}, {"Attack", 3},   {"Defense", 4},
                                        {"MagicAttack", 10},  {"MagicDefense", 11}};
 
-std::wstring Printf(const wchar_t* format, ...) {
-    wchar_t buffer[64] = {};
-    va_list args;
-    va_start(args, format);
-    std::vswprintf(buffer, 40, format, args);
-    va_end(args);
-    return buffer;
-}
 
-void SetText(CEGUI::Window* window, const std::wstring& text) {
-    if (window)
-        window->setText(ToGuiString(text));
-}
-
-std::wstring Units(const char16_t* units, size_t count) {
-    std::wstring text;
-    for (size_t i = 0; i < count && units[i]; ++i)
-        text.push_back(static_cast<wchar_t>(units[i]));
-    return text;
-}
-
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* w = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return w ? w->window : nullptr;
-}
 
 int32_t WindowId(const CEGUI::EventArgs& args) {
     const CEGUI::Window* w = EventWindow(args);

@@ -9,6 +9,9 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "frames/player/SheetText.h"
+#include "public/Trevalle/EventArgs.h"
+
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/HeadImgMgr.h"
@@ -28,6 +31,7 @@
 namespace KZ {
 
 using namespace sheet_msg;
+using namespace sheet_text;
 
 namespace {
 
@@ -40,26 +44,6 @@ constexpr MsgValue kTagUnsavedProfile = 0, kTagLevelUp = 2, kTagNoPlan = 3, kTag
 constexpr int kButtonAttrib[5] = {0, 3, 2, 1, 4};
 constexpr const char* kPrimaryNames[5] = {"Strength", "Agility", "Constitution", "Intellect", "Tenacity"};
 
-std::wstring Printf(const wchar_t* format, ...) {
-    wchar_t buffer[64] = {};
-    va_list args;
-    va_start(args, format);
-    std::vswprintf(buffer, 40, format, args);
-    va_end(args);
-    return buffer;
-}
-
-void SetText(CEGUI::Window* window, const std::wstring& text) {
-    if (window)
-        window->setText(ToGuiString(text));
-}
-
-std::wstring Units(const char16_t* units, size_t count) {
-    std::wstring text;
-    for (size_t i = 0; i < count && units[i]; ++i)
-        text.push_back(static_cast<wchar_t>(units[i]));
-    return text;
-}
 
 // A data text that names a printf conversion for one pre-formatted value: the value fills its
 // first "%s", or its first "%.1f" (with a following "%%" kept as one "%"). The text itself is never
@@ -78,10 +62,6 @@ uint32_t ButtonId(const CEGUI::EventArgs& args) {
     return window && window->window ? window->window->getID() : 0xFFFFFFFFu;
 }
 
-CEGUI::Window* EventWindow(const CEGUI::EventArgs& args) {
-    const auto* window = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
-    return window ? window->window : nullptr;
-}
 
 }  // namespace
 
