@@ -38,7 +38,9 @@
 #include "quenby/SimMounts.h"
 #include "SimWorldBases.h"
 #include "SimEarlyBases.h"
+#include "SimEarlyHeadsBase.h"
 #include "quenby/SimEarlySheet.h"
+#include "quenby/SimEarlyHeads.h"
 #include "quenby/SceneDraw.h"
 
 namespace quenby {
@@ -63,7 +65,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
                            public ITaskMgr,
-                           public CSimEarlySheetExt {
+                           public CSimEarlySheetExt,
+                           public CSimEarlyHeadsExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -310,6 +313,7 @@ void CGameSim::Reset() {
   ResetLettersWorld();
   ResetSheet();
   ResetEarlySheet();
+  ResetEarlyHeads();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

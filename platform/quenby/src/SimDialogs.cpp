@@ -20,6 +20,7 @@
 #include "quenby/SimSheet.h"
 #include "quenby/SimMounts.h"
 #include "quenby/Heads.h"
+#include "quenby/SimEarlyHeads.h"
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
 #include "quenby/SimShop.h"
@@ -306,6 +307,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunDesignsScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
   if (RunHeadsScenario(verb, args)) return true;
+  if (RunEarlyHeadsScenario(verb, args)) return true;
   if (RunSeeInfoScenario(verb, args)) return true;
   if (RunCardsScenario(verb, args)) return true;
   if (RunTeamScenario(verb, args)) return true;

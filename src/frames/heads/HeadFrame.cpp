@@ -10,6 +10,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/Edition.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/HeadImgMgr.h"
@@ -18,6 +19,7 @@
 #include "frames/common/HomeMenus.h"
 #include "frames/common/PlayerMenuFrame.h"
 #include "moltra/Engine.h"
+#include "quenby/EarlyHeads.h"
 #include "quenby/GameCore.h"
 #include "quenby/Heads.h"
 #include "quenby/PetLogic.h"
@@ -61,6 +63,23 @@ constexpr int32_t kStateHomeInstance = 9;
 constexpr int32_t kStateLogon = 7;
 constexpr int32_t kMainBag = 2;
 
+// The earlier edition has no pet side and subscribes none of these.
+bool IsLeftOutEarly(uint32_t id) {
+    switch (id) {
+    case kMsgPetRefresh:
+    case kMsgPetHp:
+    case kMsgPetMp:
+    case kMsgPetRefresh2:
+    case kMsgPetRefresh3:
+    case kMsgPetChanged:
+    case kMsgText9142:
+    case kMsgIdle:
+        return true;
+    default:
+        return false;
+    }
+}
+
 CEGUI::MouseEventArgs EmptyMouseEvent(CEGUI::MouseButton button) {
     CEGUI::MouseEventArgs args(nullptr);
     args.button = button;
@@ -89,8 +108,13 @@ void SetModelPicture(IGameDataMgr* data, uint32_t modelId, CEGUI::Window* window
     std::wstring file = portrait->strFile;
     if (!file.empty() && file[0] == L'\\')
         file.erase(0, 1);
-    SetImageFromFile(file, 0, 0, static_cast<int32_t>(portrait->dwWidth), static_cast<int32_t>(portrait->dwHeight),
-                     window, true, 1.0f, 1.0f);
+    // A picture the game data names but the client lacks leaves the head empty.
+    try {
+        SetImageFromFile(file, 0, 0, static_cast<int32_t>(portrait->dwWidth),
+                         static_cast<int32_t>(portrait->dwHeight), window, true, 1.0f, 1.0f);
+    } catch (const CEGUI::Exception&) {
+        SetStaticImage(L"", window);
+    }
 }
 }  // namespace
 
@@ -115,6 +139,8 @@ bool IsPetFoodType(uint32_t typeId) {
 
 void CHeadFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     if (!m_bCreated && !Create(m_strLayoutName.c_str()))
+        return;
+    if (Ombrel::IsEarlyEdition() && IsLeftOutEarly(id))
         return;
     switch (id) {
     case kMsgRefresh:
@@ -206,41 +232,47 @@ void CHeadFrame::SetPublisher(IMessagePublisher* publisher) {
                         kMsgLevelNotice, kMsgClearTarget, kMsgHomeTarget, kMsgPlayerTarget, kMsgDuel, kMsgPlayerNotice,
                         kMsgText, kMsgHp, kMsgMp, kMsgRage, kMsgPetHp, kMsgPetMp, kMsgPetRefresh2, kMsgPetRefresh3,
                         kMsgPetChanged, kMsgText9142, kMsgIdle})
-        publisher->Subscribe(id, this);
+        if (!Ombrel::IsEarlyEdition() || !IsLeftOutEarly(id))
+            publisher->Subscribe(id, this);
 }
 
 bool CHeadFrame::Create(const wchar_t* layoutName) {
     if (!CBaseDlg::Create(layoutName))
         return false;
+    const bool early = Ombrel::IsEarlyEdition();
     m_pStrings = m_pGameCore ? m_pGameCore->GetStringTable() : nullptr;
     m_pGameData = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
     auto child = [this](const char* name) { return GetChildWindow(CEGUI::String("HeadFrame/") + name); };
     auto bar = [&](const char* name) { return dynamic_cast<CEGUI::ProgressBar*>(child(name)); };
-    for (int n = 1; n <= 3; ++n) {
-        char name[40];
-        std::snprintf(name, sizeof name, "IncButton%d", n);
-        m_pIncButton[n - 1] = child(name);
-    }
+    if (!early)
+        for (int n = 1; n <= 3; ++n) {
+            char name[40];
+            std::snprintf(name, sizeof name, "IncButton%d", n);
+            m_pIncButton[n - 1] = child(name);
+        }
     m_pPlayerIcon = child("PlayerIcon");
     m_pTargetIcon = child("PlayerTargetIcon");
     m_pTargetIconBG = child("PlayerTargetIconBG");
     m_pHp = bar("HP");
     m_pMp = bar("MP");
-    m_pRage = bar("Rage");
+    m_pRage = bar(early ? "Stamina" : "Rage");
     m_pExp = bar("Exp");
-    m_pPetHp = bar("PetHP");
-    m_pPetMp = bar("PetMP");
-    m_pPetLoyal = bar("PetLoyal");
-    m_pPetExp = bar("PetExp");
-    m_pPetIcon = child("PetIcon");
-    m_pLv = child("Lv");
-    m_pPetLv = child("PetLv");
-    m_dwTargetId = 0;
-    m_byTargetKind = 255;
-    if (m_pTargetIcon)
-        m_pTargetIcon->setVisible(false);
-    if (m_pTargetIconBG)
-        m_pTargetIconBG->setVisible(false);
+    if (early) {
+        m_pDander = bar("Dander");
+        m_pHunger = bar("OnlineTime");
+        m_pLv = child("Level");
+        m_pHomeIcon = child("HomeTargetIcon");
+        m_pHomeIconBG = child("HomeTargetIconBG");
+    } else {
+        m_pPetHp = bar("PetHP");
+        m_pPetMp = bar("PetMP");
+        m_pPetLoyal = bar("PetLoyal");
+        m_pPetExp = bar("PetExp");
+        m_pPetIcon = child("PetIcon");
+        m_pLv = child("Lv");
+        m_pPetLv = child("PetLv");
+    }
+    ClearTarget();
 
     using Handler = bool (CHeadFrame::*)(const CEGUI::EventArgs&);
     auto bind = [&](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
@@ -249,31 +281,40 @@ bool CHeadFrame::Create(const wchar_t* layoutName) {
         AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
     };
     const CEGUI::String& down = CEGUI::Window::EventMouseButtonDown;
+    CEGUI::Window* eat = early ? nullptr : child("EatButton");
+    CEGUI::Window* dander = early ? nullptr : child("DanderButton");
     bind(m_pPlayerIcon, down, &CHeadFrame::OnPlayerIconClicked);
     bind(m_pPetIcon, down, &CHeadFrame::OnPetIconClicked);
-    bind(child("EatButton"), down, &CHeadFrame::OnEatPressed);
-    bind(child("DanderButton"), down, &CHeadFrame::OnDanderPressed);
+    bind(eat, down, &CHeadFrame::OnEatPressed);
+    bind(dander, down, &CHeadFrame::OnDanderPressed);
     bind(m_pHp, down, &CHeadFrame::OnHpBarPressed);
     bind(m_pMp, down, &CHeadFrame::OnMpBarPressed);
     bind(m_pPetHp, down, &CHeadFrame::OnPetHpBarPressed);
     bind(m_pPetMp, down, &CHeadFrame::OnPetMpBarPressed);
     bind(m_pTargetIconBG, down, &CHeadFrame::OnTargetPressed);
+    // The earlier edition shows the target heads with their backgrounds; pressing either opens the menu.
+    if (early)
+        for (CEGUI::Window* head : {m_pTargetIcon, m_pHomeIcon, m_pHomeIconBG})
+            bind(head, down, &CHeadFrame::OnTargetPressed);
     bind(m_pTargetIcon, CEGUI::Window::EventMouseMove, &CHeadFrame::OnTargetHover);
     bind(CEGUI::CWindowMgr::GetWindow("GUIRoot"), down, &CHeadFrame::OnSheetPressed);
     bind(m_pIncButton[0], CEGUI::Window::EventMouseClick, &CHeadFrame::OnPetPointsButtonClicked);
     bind(m_pIncButton[1], CEGUI::Window::EventMouseClick, &CHeadFrame::OnPointsButtonClicked);
     bind(m_pIncButton[2], CEGUI::Window::EventMouseClick, &CHeadFrame::OnLevelUpButtonClicked);
-    bind(child("HelperButton"), CEGUI::Window::EventMouseClick, &CHeadFrame::OnHelperClicked);
+    if (!early)
+        bind(child("HelperButton"), CEGUI::Window::EventMouseClick, &CHeadFrame::OnHelperClicked);
     // Quick presses (a second medicine, a head picture toggled back) are presses, not double clicks.
-    for (CEGUI::Window* window : {m_pPlayerIcon, m_pPetIcon, child("EatButton"), child("DanderButton"),
-                                  static_cast<CEGUI::Window*>(m_pHp), static_cast<CEGUI::Window*>(m_pMp),
-                                  static_cast<CEGUI::Window*>(m_pPetHp), static_cast<CEGUI::Window*>(m_pPetMp),
-                                  m_pTargetIconBG})
+    for (CEGUI::Window* window : {m_pPlayerIcon, m_pPetIcon, eat, dander, static_cast<CEGUI::Window*>(m_pHp),
+                                  static_cast<CEGUI::Window*>(m_pMp), static_cast<CEGUI::Window*>(m_pPetHp),
+                                  static_cast<CEGUI::Window*>(m_pPetMp), m_pTargetIconBG, early ? m_pTargetIcon : nullptr,
+                                  m_pHomeIcon, m_pHomeIconBG})
         if (window)
             window->setWantsMultiClickEvents(false);
     // The root's "always on top" switch of the older toolkit: the block stays above the scene.
     if (m_pRootWnd)
         m_pRootWnd->setAlwaysOnTop(true);
+    if (early)
+        return true;
     if (CEGUI::Window* upline = child("UplineBtn"))
         upline->setVisible(false);
     for (int index : {0, 2, 1}) {
@@ -300,18 +341,20 @@ IBag* CHeadFrame::MainBag() const {
     return bags ? bags->GetBag(kMainBag) : nullptr;
 }
 
-void CHeadFrame::SetBarTip(CEGUI::Window* bar, uint32_t textId, std::initializer_list<uint64_t> numbers) {
+void CHeadFrame::SetBarTip(CEGUI::Window* bar, uint32_t textId, std::initializer_list<uint64_t> numbers,
+                           const wchar_t* prefix) {
     const wchar_t* text = m_pStrings ? m_pStrings->GetText(textId) : nullptr;
     if (bar && text)
-        bar->setTooltipText(ToGuiString(FillUnsignedPlaces(text, numbers)));
+        bar->setTooltipText(ToGuiString(prefix + FillUnsignedPlaces(text, numbers)));
 }
 
-// A bar's share when its maximum is not 0, and its tooltip text filled with the numbers.
+// A bar's share when its maximum is not 0, and its tooltip: the prefix, then the text filled with the
+// numbers.
 void CHeadFrame::SetBar(CEGUI::ProgressBar* bar, double value, double max, uint32_t textId,
-                        std::initializer_list<uint64_t> numbers) {
+                        std::initializer_list<uint64_t> numbers, const wchar_t* prefix) {
     if (max != 0)
         SetProgress(bar, value / max);
-    SetBarTip(bar, textId, numbers);
+    SetBarTip(bar, textId, numbers, prefix);
 }
 
 const STRU_PET_SHOW_INFO* CHeadFrame::CurrentPetRecord() const {
@@ -335,11 +378,13 @@ void CHeadFrame::Refresh() {
         return;
     const STRU_HERO_INFO& info = *infoRecord;
     const uint8_t level = static_cast<uint8_t>(hero->GetLevel());
-    SetWindowText(m_pLv, std::to_wstring(level));
+    const bool early = Ombrel::IsEarlyEdition();
+    SetWindowText(m_pLv, early ? CGuiHintMsgMgr::FillTemplate(L"%d级", {level}, false, {}) : std::to_wstring(level));
     if (m_pLv && m_pStrings)
         if (const wchar_t* tip = m_pStrings->GetText(100586))
             m_pLv->setTooltipText(ToGuiString(tip));
-    if (m_pGameData) {
+    // The earlier edition's experience bar shows the cleanliness, and it has no increment buttons.
+    if (m_pGameData && !early) {
         const int32_t need = m_pGameData->GetLevelExp(static_cast<uint8_t>(level + 1));
         if (need > 0) {
             if (m_pIncButton[2])
@@ -352,7 +397,11 @@ void CHeadFrame::Refresh() {
     }
     for (int index = 0; index < 3; ++index)
         OnHeroValueChanged(index, std::nullopt);
+    if (early)
+        RefreshLifeBars(false);
     RefreshPlayerIcon();
+    if (early)
+        return;
 
     CEGUI::Window* petLvBg = GetChildWindow("HeadFrame/PetLvbg");
     if (const STRU_PET_SHOW_INFO* record = CurrentPetRecord()) {
@@ -395,6 +444,14 @@ void CHeadFrame::RefreshPlayerIcon() {
     const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
     if (!info || !m_pPlayerIcon)
         return;
+    if (Ombrel::IsEarlyEdition()) {
+        // No uploaded pictures: always the model's.
+        const STRU_HERO_LOOK_INFO* look = hero->GetLookInfo();
+        SetModelPicture(m_pGameData, look ? look->dwModelId : 0, m_pPlayerIcon);
+        if (const wchar_t* tip = m_pStrings ? m_pStrings->GetText(100201) : nullptr)
+            m_pPlayerIcon->setTooltipText(ToGuiString(tip));
+        return;
+    }
     CHeadImgMgr* heads = m_pGuiMgr ? m_pGuiMgr->GetHeadImgMgr() : nullptr;
     if (info->byHasPicture != 0) {
         if (heads)
@@ -410,6 +467,11 @@ void CHeadFrame::RefreshPlayerIcon() {
 // One of the hero's bars (0 HP, 1 MP, 2 rage) moved to a value (none: the record's); its tooltip keeps
 // the record's value.
 void CHeadFrame::OnHeroValueChanged(int index, std::optional<int32_t> value) {
+    // The earlier edition's third bar is the stamina, which the hero's records do not hold.
+    if (index == 2 && Ombrel::IsEarlyEdition()) {
+        RefreshLifeBars(true);
+        return;
+    }
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
     const STRU_UNIT_ATTRIB_VALUES* max = hero ? hero->GetAttribValues() : nullptr;
@@ -431,7 +493,11 @@ void CHeadFrame::OnPetValueChanged(int32_t petId, uint32_t value, bool hp) {
 
 void CHeadFrame::CheckLevelUpNotice(const int64_t* gain) {
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
-    if (!data || !m_pWndMgr || !dynamic_cast<CFuncBarFrame2*>(m_pWndMgr->GetDlg(L"FuncBar2Frame", true)))
+    if (!data || !m_pWndMgr)
+        return;
+    // The earlier edition's "FuncBar2Frame" is a bar of its own kind.
+    CBaseDlg* bar = m_pWndMgr->GetDlg(L"FuncBar2Frame", true);
+    if (!bar || (!Ombrel::IsEarlyEdition() && !dynamic_cast<CFuncBarFrame2*>(bar)))
         return;
     IHero* hero = m_pGameCore->GetHero();
     const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
@@ -462,6 +528,9 @@ void CHeadFrame::ClearTarget() {
         m_pTargetIcon->setVisible(false);
     if (m_pTargetIconBG)
         m_pTargetIconBG->setVisible(false);
+    for (CEGUI::Window* home : {m_pHomeIcon, m_pHomeIconBG})
+        if (home)
+            home->setVisible(false);
 }
 
 void CHeadFrame::ShowTarget(int16_t x, int16_t y) {
@@ -473,6 +542,10 @@ void CHeadFrame::ShowTarget(int16_t x, int16_t y) {
     const uint32_t heroId = hero ? hero->GetId() : 0;
     if (m_dwTargetId != heroId && !GetMenuLogic()->GetPlayer(m_dwTargetId)) {
         ClearTarget();
+        return;
+    }
+    if (Ombrel::IsEarlyEdition()) {
+        ShowEarlyTarget();
         return;
     }
     if (m_byTargetKind != 0)
@@ -487,6 +560,62 @@ void CHeadFrame::ShowTarget(int16_t x, int16_t y) {
     OnTargetPressed(args);
 }
 
+IEarlyHeadBars* CHeadFrame::EarlyBars() const { return dynamic_cast<IEarlyHeadBars*>(m_pGameCore); }
+
+// The earlier edition's stamina, dander, cleanliness and hunger bars (only the stamina on its own
+// message); a zero maximum leaves a bar as it was.
+void CHeadFrame::RefreshLifeBars(bool staminaOnly) {
+    IEarlyHeadBars* early = EarlyBars();
+    const STRU_HEAD_LIFE_BARS* bars = early ? early->GetHeadLifeBars() : nullptr;
+    if (!bars)
+        return;
+    const STRU_HEAD_LIFE_BARS& b = *bars;
+    SetBar(m_pRage, b.dwStamina, b.dwStaminaMax, 100204, {b.dwStamina, b.dwStaminaMax});
+    if (staminaOnly)
+        return;
+    SetBar(m_pDander, b.dwDander, b.dwDanderMax, 100205, {b.dwDander, b.dwDanderMax});
+    SetBar(m_pExp, b.dwClean, b.dwCleanMax, 100544, {b.dwClean, b.dwCleanMax}, L"清洁:");
+    SetBar(m_pHunger, b.dwHunger, b.dwHungerMax, 100541, {b.dwHunger, b.dwHungerMax}, L"饥饿:");
+}
+
+bool CHeadFrame::TargetLooks(std::wstring* name, uint32_t* modelId) const {
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+    if (hero && m_dwTargetId == hero->GetId()) {
+        const STRU_HERO_LOOK_INFO* look = hero->GetLookInfo();
+        *name = hero->GetName() ? hero->GetName() : L"";
+        *modelId = look ? look->dwModelId : 0;
+        return true;
+    }
+    const STRU_MENU_PLAYER* player = GetMenuLogic()->GetPlayer(m_dwTargetId);
+    if (!player)
+        return false;
+    *name = player->name;
+    *modelId = player->modelId;
+    return true;
+}
+
+// The earlier edition: a player target shows his model on the target head with its background; an
+// estate model shows its owner's on a head of its own, named "<owner>的家园". The menu waits for a
+// press on the head.
+void CHeadFrame::ShowEarlyTarget() {
+    std::wstring name;
+    uint32_t modelId = 0;
+    if (!TargetLooks(&name, &modelId)) {
+        ClearTarget();
+        return;
+    }
+    const bool home = m_byTargetKind == 1;
+    for (CEGUI::Window* window : {m_pTargetIcon, m_pTargetIconBG})
+        if (window)
+            window->setVisible(!home);
+    for (CEGUI::Window* window : {m_pHomeIcon, m_pHomeIconBG})
+        if (window)
+            window->setVisible(home);
+    SetModelPicture(m_pGameData, modelId, home ? m_pHomeIcon : m_pTargetIcon);
+    if (home && m_pHomeIcon)
+        m_pHomeIcon->setTooltipText(ToGuiString(CGuiHintMsgMgr::FillTemplate(L"%s的家园", {}, false, {name})));
+}
+
 bool CHeadFrame::OnTargetPressed(const CEGUI::EventArgs& args) {
     const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
     const int32_t x = mouse ? static_cast<int32_t>(mouse->position.d_x) : 0;
@@ -499,12 +628,17 @@ bool CHeadFrame::OnTargetPressed(const CEGUI::EventArgs& args) {
             menu->PlaceAt(x, y, true);
             menu->SetTarget(m_dwTargetId);
             menu->RefreshItems();
+            // The earlier edition leaves the pet view (Menu13) and Menu15 to the menu.
+            const bool early = Ombrel::IsEarlyEdition();
             menu->SetItemEnabledPath(L"PlayerMenuFrame/Menu10", false);
-            menu->SetItemEnabledPath(L"PlayerMenuFrame/Menu15", true);
+            if (!early)
+                menu->SetItemEnabledPath(L"PlayerMenuFrame/Menu15", true);
             if (m_dwTargetId != heroId) {
                 if (const STRU_MENU_PLAYER* player = GetMenuLogic()->GetPlayer(m_dwTargetId)) {
                     menu->SetItemEnabledPath(L"PlayerMenuFrame/Menu10", (player->stateFlags & 0x1E0) == 0x20);
-                    menu->SetItemEnabledPath(L"PlayerMenuFrame/Menu13", GetHeadsLogic()->IsPetViewable(m_dwTargetId));
+                    if (!early)
+                        menu->SetItemEnabledPath(L"PlayerMenuFrame/Menu13",
+                                                 GetHeadsLogic()->IsPetViewable(m_dwTargetId));
                 }
             }
             const STRU_HERO_LOOK_INFO* look = hero ? hero->GetLookInfo() : nullptr;
@@ -517,9 +651,10 @@ bool CHeadFrame::OnTargetPressed(const CEGUI::EventArgs& args) {
     } else if (m_byTargetKind == 1) {
         CHomeModelFrame::OpenForHead(m_dwTargetId, x, y);
     }
-    if (m_pTargetIcon)
-        if (CEGUI::Tooltip* tip = m_pTargetIcon->getTooltip())
-            tip->hide();
+    for (CEGUI::Window* head : {m_pTargetIcon, m_pHomeIcon})
+        if (head)
+            if (CEGUI::Tooltip* tip = head->getTooltip())
+                tip->hide();
     return true;
 }
 
@@ -685,9 +820,12 @@ void CHeadFrame::ShowPlayerNotice(uint32_t playerId) {
 bool CHeadFrame::OnPlayerIconClicked(const CEGUI::EventArgs& args) {
     if (GameState() == kStateHomeInstance)
         return true;
-    if (m_pWndMgr)
+    if (m_pWndMgr) {
         if (auto* bar = dynamic_cast<CFuncBarFrame2*>(m_pWndMgr->GetDlg(L"FuncBar2Frame", true)))
             bar->OnInfoClicked(EmptyMouseEvent(CEGUI::LeftButton));
+        else if (Ombrel::IsEarlyEdition())
+            m_pWndMgr->ToggleFrame(L"PlayerInfoFrame");  // a bar of the earlier kind: the sheet itself
+    }
     const auto* window = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
     OnGuideTargetClicked(window ? window->window : nullptr);
     return true;

@@ -2,6 +2,9 @@
 // "HeadFrame": the hero's and his pet's head pictures with their bars, the increment buttons, the
 // buttons that open the magic cards and the help, and the head of the player picked in the scene
 // with its menus. Right clicks on the bars use medicines, the feed button pet food.
+// The earlier edition's head frame is the same object without the pet side: its bars are HP, MP,
+// stamina (where rage is), dander, cleanliness ("Exp") and hunger ("OnlineTime"), and a picked home
+// model gets a head of its own.
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -20,6 +23,7 @@ class IStringTable;
 class IGameDataMgr;
 class IBag;
 struct STRU_PET_SHOW_INFO;
+class IEarlyHeadBars;
 
 namespace KZ {
 
@@ -71,16 +75,24 @@ private:
     IBag* MainBag() const;
     bool UseDrug(uint8_t kind, bool pet);
     void RefreshPlayerIcon();
-    void SetBarTip(CEGUI::Window* bar, uint32_t textId, std::initializer_list<uint64_t> numbers);
+    void SetBarTip(CEGUI::Window* bar, uint32_t textId, std::initializer_list<uint64_t> numbers,
+                   const wchar_t* prefix = L"");
     void OnHeroValueChanged(int index, std::optional<int32_t> value);
     void SetBar(CEGUI::ProgressBar* bar, double value, double max, uint32_t textId,
-                std::initializer_list<uint64_t> numbers);
+                std::initializer_list<uint64_t> numbers, const wchar_t* prefix = L"");
     const STRU_PET_SHOW_INFO* CurrentPetRecord() const;
     int32_t CurrentPetId() const;
     void OnPetValueChanged(int32_t petId, uint32_t value, bool hp);
     void OnDuelRequest(const wchar_t* name);
     void ShowPlayerNotice(uint32_t playerId);
     void TogglePlayerSheet();
+
+    // The earlier edition.
+    IEarlyHeadBars* EarlyBars() const;
+    void RefreshLifeBars(bool staminaOnly);
+    void ShowEarlyTarget();
+    // The target's (or the estate owner's) name and model; false when he is not known.
+    bool TargetLooks(std::wstring* name, uint32_t* modelId) const;
 
     IStringTable* m_pStrings = nullptr;
     IGameDataMgr* m_pGameData = nullptr;
@@ -89,16 +101,21 @@ private:
     CEGUI::Window* m_pTargetIconBG = nullptr;
     CEGUI::ProgressBar* m_pHp = nullptr;
     CEGUI::ProgressBar* m_pMp = nullptr;
-    CEGUI::ProgressBar* m_pRage = nullptr;
-    CEGUI::ProgressBar* m_pExp = nullptr;
+    CEGUI::ProgressBar* m_pRage = nullptr;  // the earlier edition: "HeadFrame/Stamina"
+    CEGUI::ProgressBar* m_pExp = nullptr;  // the earlier edition: the hero's cleanliness
     CEGUI::ProgressBar* m_pPetHp = nullptr;
     CEGUI::ProgressBar* m_pPetMp = nullptr;
     CEGUI::ProgressBar* m_pPetLoyal = nullptr;
     CEGUI::ProgressBar* m_pPetExp = nullptr;
     CEGUI::Window* m_pPetIcon = nullptr;
-    CEGUI::Window* m_pLv = nullptr;
+    CEGUI::Window* m_pLv = nullptr;  // the earlier edition: "HeadFrame/Level"
     CEGUI::Window* m_pPetLv = nullptr;
     CEGUI::Window* m_pIncButton[3] = {};  // 1 the pet's points, 2 the hero's points, 3 level-up
+    // The earlier edition only.
+    CEGUI::ProgressBar* m_pDander = nullptr;
+    CEGUI::ProgressBar* m_pHunger = nullptr;  // "HeadFrame/OnlineTime"
+    CEGUI::Window* m_pHomeIcon = nullptr;
+    CEGUI::Window* m_pHomeIconBG = nullptr;
 };
 
 }  // namespace KZ
