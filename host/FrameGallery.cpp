@@ -7,6 +7,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/Edition.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/video/VideoChatFrame.h"
@@ -64,6 +65,7 @@
 #include "quenby/SimLogin.h"
 #include "quenby/Sim.h"
 #include "quenby/SimPets.h"
+#include "quenby/SimEarlyHeads.h"
 #include "quenby/SimEarlySheet.h"
 #include "quenby/SimSheet.h"
 #include "quenby/Heads.h"
@@ -513,6 +515,13 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          }},
         {L"HeadFrame",
          [](CWndMgr& wnd) {
+             if (Ombrel::IsEarlyEdition()) {
+                 // The earlier edition's bars, with the neighbour picked: his head shows.
+                 quenby::FillDemoEarlyHeads();
+                 wnd.ShowFrame(L"HeadFrame", true, true);
+                 quenby::Sim().Publish(0x200802, 0, kGalleryPlayer);
+                 return;
+             }
              quenby::FillDemoSheet();
              quenby::FillDemoHeads();
              wnd.ShowFrame(L"HeadFrame", true, true);

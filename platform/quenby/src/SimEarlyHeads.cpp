@@ -68,7 +68,8 @@ void FillDemoEarlyHeads() {
 
 bool RunEarlyHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
   auto number = [&](size_t i) { return static_cast<uint32_t>(std::wcstoul(args[i].c_str(), nullptr, 10)); };
-  if (verb == L"earlyheads" && args.empty()) {
+  const bool bare = args.empty() || (args.size() == 1 && args[0].empty());
+  if (verb == L"earlyheads" && bare) {
     FillDemoEarlyHeads();
     Sim().Publish(0x20040A, 0, 0);
     return true;

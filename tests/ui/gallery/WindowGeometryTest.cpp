@@ -19,6 +19,7 @@
 #include "Desktop.h"
 #include "EarlyEdition.h"
 #include "FrameGallery.h"
+#include "Mgr/Edition.h"
 #include "Testbed.h"
 #include "wendrel/WindowMgr.h"
 #include "win32/Win32.h"
@@ -227,6 +228,11 @@ TEST(WindowGeometry, EveryBuiltWindowFitsInBothScreenModes) {
 // The earlier edition's windows, with its layouts, in both modes and after a switch either way.
 TEST(WindowGeometry, TheEarlierEditionsWindowsFitInBothScreenModesAndAfterASwitch) {
     CDesktop desktop(1920, 1080);
+    // The edition the earlier library sets, so windows that branch on it stage their earlier form.
+    struct CEditionFlag {
+        CEditionFlag() { Ombrel::SetEdition(Ombrel::EEdition::Early); }
+        ~CEditionFlag() { Ombrel::SetEdition(Ombrel::EEdition::Current); }
+    } flag;
     CEarlyEdition edition;
     CTestbed::Options options = CEarlyEdition::Assets();
     options.width = 800;
@@ -246,7 +252,7 @@ TEST(WindowGeometry, TheEarlierEditionsWindowsFitInBothScreenModesAndAfterASwitc
                 geometry.CheckRoot(root);
     };
     HWND window = tb.Mgr().GetGameWindow();
-    for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame"}) {
+    for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame", L"HeadFrame"}) {
         SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
         ASSERT_TRUE(KZ::StageGalleryFrame(tb.Mgr(), name));
         check(kModes[0]);
