@@ -174,6 +174,15 @@ TEST_F(EarlyHeadFrameTest, SixBarsShowTheHeroWithTheirTips) {
     tb.Sim().Hero().level = 100;
     tb.Publish(0x20040B);
     EXPECT_EQ(WindowText(tb, "HeadFrame/Level"), L"100级");
+
+    // The level-up notice holds with the earlier bars: the experience crosses the need.
+    tb.Sim().SetHintText(9089, L"可以升级了");
+    tb.Sim().Hero().level = 50;
+    quenby::Sheet().levelExp[51] = 5000;
+    quenby::Items().heroInfo.nExperience = 4950;
+    const int64_t gain = 100;
+    tb.Publish(0x200B7E, 0, reinterpret_cast<uintptr_t>(&gain));
+    EXPECT_TRUE(Hinted(L"可以升级了"));
 }
 
 TEST_F(EarlyHeadFrameTest, TheHeroHeadIsAlwaysTheModelPicture) {
