@@ -495,9 +495,7 @@ void CHeadFrame::CheckLevelUpNotice(const int64_t* gain) {
     IGameDataMgr* data = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
     if (!data || !m_pWndMgr)
         return;
-    // The earlier edition's "FuncBar2Frame" is a bar of its own kind.
-    CBaseDlg* bar = m_pWndMgr->GetDlg(L"FuncBar2Frame", true);
-    if (!bar || (!Ombrel::IsEarlyEdition() && !dynamic_cast<CFuncBarFrame2*>(bar)))
+    if (!dynamic_cast<CFuncBarFrame2*>(m_pWndMgr->GetDlg(L"FuncBar2Frame", true)))
         return;
     IHero* hero = m_pGameCore->GetHero();
     const STRU_HERO_INFO* info = hero ? hero->GetHeroInfo() : nullptr;
@@ -823,8 +821,6 @@ bool CHeadFrame::OnPlayerIconClicked(const CEGUI::EventArgs& args) {
     if (m_pWndMgr) {
         if (auto* bar = dynamic_cast<CFuncBarFrame2*>(m_pWndMgr->GetDlg(L"FuncBar2Frame", true)))
             bar->OnInfoClicked(EmptyMouseEvent(CEGUI::LeftButton));
-        else if (Ombrel::IsEarlyEdition())
-            m_pWndMgr->ToggleFrame(L"PlayerInfoFrame");  // a bar of the earlier kind: the sheet itself
     }
     const auto* window = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
     OnGuideTargetClicked(window ? window->window : nullptr);
