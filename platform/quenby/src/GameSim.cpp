@@ -63,7 +63,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
                            public ITaskMgr,
-                           public CSimEarlySheetExt {
+                           public CSimEarlySheetExt,
+                           public CSimEarlyViewExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
