@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
 #include "SimEarlyBases.h"
@@ -165,6 +166,17 @@ void FillDemoEarlySeeInfo() {
   p.hasVehicle = true;
   p.vehicle.dwRemainingSeconds = kVehicleUnlimited;
   p.vehicle.strOverview = L"青铜战车：四轮双马，行路时移动速度提高三成，可载一人。";
+  // More worn pieces: body, neck, a ring and the belt.
+  const std::pair<int32_t, uint32_t> kWorn[] = {{3, 103000101}, {6, 106000101}, {10, 110000101}, {2, 102000201}};
+  int32_t left = 0;
+  for (const auto& [pos, typeId] : kWorn) {
+    SimBagItem piece;
+    piece.typeId = typeId;
+    piece.equipment = true;
+    piece.icon = STRU_ITEM_ICON{L"datafiles/imagesets/PetEquip.png", left, 0, left + 32, 32};
+    p.bags[0][pos] = piece;
+    left = (left + 32) % 96;
+  }
   // The vehicle's parts 0, 1 and 3, its portrait and its fuel.
   const std::pair<int32_t, uint32_t> kParts[] = {{0, 320001}, {1, 320002}, {3, 320004}, {6, 320006}, {7, 320007}};
   int32_t column = 0;
@@ -172,7 +184,7 @@ void FillDemoEarlySeeInfo() {
     SimBagItem part;
     part.typeId = typeId;
     part.name = L"战车部件" + std::to_wstring(pos);
-    part.icon = STRU_ITEM_ICON{L"datafiles/imagesets/PetEquip.png", 32 * column, 32, 32 * column + 32, 64};
+    part.icon = STRU_ITEM_ICON{L"datafiles/imagesets/PetEquip.png", 32 * column, 0, 32 * column + 32, 32};
     p.bags[kVehicleBag][pos] = part;
     column = (column + 1) % 4;
   }
@@ -191,8 +203,18 @@ bool RunSeeInfoScenario(const std::wstring& verb, const std::vector<std::wstring
     return true;
   }
   // The earlier edition: no view data; the answer only says the player's records are in.
-  if (verb == L"earlyseeinfo" && args.empty()) {
+  // "earlyseeinfo ID|NAME" gives the same records to another player, e.g. one of the friend list.
+  if (verb == L"earlyseeinfo" && (args.empty() || args.size() == 2)) {
     FillDemoEarlySeeInfo();
+    if (args.size() == 2) {
+      const uint32_t id = static_cast<uint32_t>(std::wcstoul(args[0].c_str(), nullptr, 10));
+      SimViewedPlayer copy = g_see.players[502];
+      std::fill(std::begin(copy.look.szName), std::end(copy.look.szName), u'\0');
+      for (size_t i = 0; i < args[1].size() && i + 1 < std::size(copy.look.szName); ++i)
+        copy.look.szName[i] = static_cast<char16_t>(args[1][i]);
+      g_see.players[id] = copy;
+      World().players[id] = World().players[502];
+    }
     Sim().AnswerWith("RequestPlayerInfo", kMsgEarlyPlayerInfo, 0x80000000u, 0);
     return true;
   }
