@@ -216,6 +216,7 @@ bool RunSeeInfoScenario(const std::wstring& verb, const std::vector<std::wstring
       World().players[id] = World().players[502];
     }
     Sim().AnswerWith("RequestPlayerInfo", kMsgEarlyPlayerInfo, 0x80000000u, 0);
+    Sim().AnswerWith("RequestSeeInfo", kMsgEarlyPlayerInfo, 0x80000000u, 0);
     return true;
   }
   if (verb == L"seeinforesult" && args.size() == 1) {

@@ -11,6 +11,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "EarlyEdition.h"
+#include "Mgr/GuiMgr.h"
 #include "Testbed.h"
 #include "edition-early/EarlySeeInfoFrame.h"
 #include "frames/common/PlayerMenuFrame.h"
@@ -104,6 +105,15 @@ TEST_F(EarlySeeInfoTest, ThePlayerMenusViewItemAsksAndTheAnswerOpensTheFilledVie
                              "TeamBtn", "FriendBtn", "VedioBtn", "Car", "Horoscope", "ChineseSize", "JZSkill_0",
                              "AmityImg1", "PKBtn", "Marry", "Price"})
         EXPECT_EQ(W(name), nullptr) << name;
+}
+
+TEST_F(EarlySeeInfoTest, TheHostsViewMessageNamesThePlayerAndTheAnswerOpensIt) {
+    tb.Sim().AnswerWith("RequestSeeInfo", kMsgPlayerInfo, kRefresh, 0);
+    tb.Mgr().WndProc(nullptr, 2581, 0, 502);
+    EXPECT_TRUE(Requested("RequestSeeInfo(502)"));
+    ASSERT_TRUE(tb.Shown(L"SeeInfoFrame"));
+    EXPECT_EQ(See()->m_dwViewedId, 502u);
+    EXPECT_NE(Image("SlotWeapon"), "");
 }
 
 // Message 313 opens or refreshes the view or shows a text; MSG_20043E does so only while it is shown.

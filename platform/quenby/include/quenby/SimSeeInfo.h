@@ -61,7 +61,8 @@ void FillDemoSeeInfo();
 // The same player as the earlier edition shows him: his estate, his vehicle and its parts (scenario
 // verb "earlyseeinfo", which answers the information request with message 313).
 void FillDemoEarlySeeInfo();
-// The earlier edition's answer to the player information request: message 313 with 0x80000000.
+// The earlier edition's answer to the player information requests (the menus' and the host's):
+// message 313 with 0x80000000.
 constexpr uint32_t kMsgEarlyPlayerInfo = 313;
 bool RunSeeInfoScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
