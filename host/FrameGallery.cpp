@@ -29,6 +29,7 @@
 #include "quenby/SimSeeInfo.h"
 #include "frames/heads/SeeInfoFrame.h"
 #include "edition-early/EarlyPlayerInfoFrame.h"
+#include "edition-early/EarlySeeInfoFrame.h"
 #include "quenby/SimTeam.h"
 #include "quenby/SimArena.h"
 #include "frames/common/FilterBagFrame.h"
@@ -528,8 +529,10 @@ const std::map<std::wstring, Scenario>& Scenarios() {
          }},
         {L"SeeInfoFrame",
          [](CWndMgr& wnd) {
-             // Player 502 with his equipment, profile and badges, asked for as the player menu does.
-             quenby::RunSeeInfoScenario(L"seeinfo", {});
+             // Player 502 with his equipment, profile and badges, asked for as the player menu does;
+             // the earlier edition's view shows his estate and vehicle and opens on the answer itself.
+             const bool early = dynamic_cast<KZ::CEarlySeeInfoFrame*>(wnd.GetDlg(L"SeeInfoFrame", true)) != nullptr;
+             quenby::RunSeeInfoScenario(early ? L"earlyseeinfo" : L"seeinfo", {});
              if (auto* see = dynamic_cast<KZ::CSeeInfoFrame*>(wnd.GetDlg(L"SeeInfoFrame", true)))
                  see->m_dwViewedId = kGalleryPlayer;
              quenby::Sim().Hero().seeInfo = true;

@@ -66,7 +66,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimTaskDataExt,
                            public ITaskMgr,
                            public CSimEarlySheetExt,
-                           public CSimEarlyHeadsExt {
+                           public CSimEarlyHeadsExt,
+                           public CSimEarlyViewExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;

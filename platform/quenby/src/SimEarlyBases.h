@@ -1,7 +1,9 @@
 #pragma once
-// The earlier edition's sheet operations over quenby::EarlySheet(); CSimGameCore derives from this.
+// The earlier edition's sheet operations over quenby::EarlySheet(), and what its player view reads of
+// other players over quenby::SeeInfo(); CSimGameCore derives from these.
 
 #include "quenby/EarlySheet.h"
+#include "quenby/EarlyView.h"
 
 namespace quenby {
 
@@ -18,6 +20,12 @@ class CSimEarlySheetExt : public IEarlySheet {
   bool IsRiding() const override;
   ERideRefusal GetRideRefusal() const override;
   void RequestRide(bool ride) override;
+};
+
+class CSimEarlyViewExt : public IEarlyPlayerView {
+ public:
+  const STRU_VIEWED_HOME* GetPlayerHome(uint32_t playerId) const override;
+  const STRU_VIEWED_VEHICLE* GetPlayerVehicle(uint32_t playerId) const override;
 };
 
 }  // namespace quenby

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <string>
 
+#include "SimEarlyBases.h"
 #include "SimWorldBases.h"
 #include "quenby/Sim.h"
 #include "quenby/SimPets.h"
@@ -148,6 +150,46 @@ void FillDemoSeeInfo() {
   Sheet().bonuses[119].wIconId = 19;
 }
 
+void FillDemoEarlySeeInfo() {
+  FillDemoSeeInfo();
+  SimViewedPlayer& p = g_see.players[502];
+  p.hasHome = true;
+  p.home.strName = L"白衣山庄";
+  p.home.byLevel = 3;
+  p.home.nComfort = 268;
+  p.home.byFirmness = 86;
+  p.home.byWetness = 42;
+  p.home.wVisitors = 4;
+  p.home.wMaxVisitors = 20;
+  p.home.dwVisitCount = 1357;
+  p.home.strWeather = L"小雨";
+  p.hasVehicle = true;
+  p.vehicle.dwRemainingSeconds = kVehicleUnlimited;
+  p.vehicle.strOverview = L"青铜战车：四轮双马，行路时移动速度提高三成，可载一人。";
+  // More worn pieces: body, neck, a ring and the belt.
+  const std::pair<int32_t, uint32_t> kWorn[] = {{3, 103000101}, {6, 106000101}, {10, 110000101}, {2, 102000201}};
+  int32_t left = 0;
+  for (const auto& [pos, typeId] : kWorn) {
+    SimBagItem piece;
+    piece.typeId = typeId;
+    piece.equipment = true;
+    piece.icon = STRU_ITEM_ICON{L"datafiles/imagesets/PetEquip.png", left, 0, left + 32, 32};
+    p.bags[0][pos] = piece;
+    left = (left + 32) % 96;
+  }
+  // The vehicle's parts 0, 1 and 3, its portrait and its fuel.
+  const std::pair<int32_t, uint32_t> kParts[] = {{0, 320001}, {1, 320002}, {3, 320004}, {6, 320006}, {7, 320007}};
+  int32_t column = 0;
+  for (const auto& [pos, typeId] : kParts) {
+    SimBagItem part;
+    part.typeId = typeId;
+    part.name = L"战车部件" + std::to_wstring(pos);
+    part.icon = STRU_ITEM_ICON{L"datafiles/imagesets/PetEquip.png", 32 * column, 0, 32 * column + 32, 32};
+    p.bags[kVehicleBag][pos] = part;
+    column = (column + 1) % 4;
+  }
+}
+
 // Verbs: "seeinfo" fills the viewed player 502 and the badges; the game then answers the player
 // information request with the view data. "seeinforesult CODE" sends a result text (0x80000000
 // refreshes the view).
@@ -158,6 +200,23 @@ bool RunSeeInfoScenario(const std::wstring& verb, const std::vector<std::wstring
     const int32_t extras[6] = {126, 80, 35, 0, 12, 250};
     record = PackViewData({{101, 3600}, {102, 7200}, {119, 15}}, extras);
     Sim().AnswerWith("RequestPlayerInfo", 0x200446, 3, reinterpret_cast<uintptr_t>(record.data()));
+    return true;
+  }
+  // The earlier edition: no view data; the answer only says the player's records are in.
+  // "earlyseeinfo ID|NAME" gives the same records to another player, e.g. one of the friend list.
+  if (verb == L"earlyseeinfo" && (args.empty() || args.size() == 2)) {
+    FillDemoEarlySeeInfo();
+    if (args.size() == 2) {
+      const uint32_t id = static_cast<uint32_t>(std::wcstoul(args[0].c_str(), nullptr, 10));
+      SimViewedPlayer copy = g_see.players[502];
+      std::fill(std::begin(copy.look.szName), std::end(copy.look.szName), u'\0');
+      for (size_t i = 0; i < args[1].size() && i + 1 < std::size(copy.look.szName); ++i)
+        copy.look.szName[i] = static_cast<char16_t>(args[1][i]);
+      g_see.players[id] = copy;
+      World().players[id] = World().players[502];
+    }
+    Sim().AnswerWith("RequestPlayerInfo", kMsgEarlyPlayerInfo, 0x80000000u, 0);
+    Sim().AnswerWith("RequestSeeInfo", kMsgEarlyPlayerInfo, 0x80000000u, 0);
     return true;
   }
   if (verb == L"seeinforesult" && args.size() == 1) {
@@ -180,6 +239,16 @@ const STRU_BADGE_PLACE* CSimGameDataExt::GetBadgePlace(uint16_t placeId) const {
 uint32_t CSimGameDataExt::GetBadgeFigure(uint8_t lookByte, int32_t value) const {
   auto it = g_see.figures.find({lookByte, value});
   return it == g_see.figures.end() ? 0 : it->second;
+}
+
+const STRU_VIEWED_HOME* CSimEarlyViewExt::GetPlayerHome(uint32_t playerId) const {
+  const SimViewedPlayer* p = ViewedPlayer(playerId);
+  return p && p->hasHome ? &p->home : nullptr;
+}
+
+const STRU_VIEWED_VEHICLE* CSimEarlyViewExt::GetPlayerVehicle(uint32_t playerId) const {
+  const SimViewedPlayer* p = ViewedPlayer(playerId);
+  return p && p->hasVehicle ? &p->vehicle : nullptr;
 }
 
 }  // namespace quenby

@@ -351,14 +351,23 @@ void CSeeInfoFrame::RefreshPreview(IPlayer* player) {
 }
 
 void CSeeInfoFrame::RefreshProfile(IPlayer* player) {
+    RefreshDeclared(player, true);
+    RefreshCharacter(player);
+    RefreshLifePros(player);
+    RefreshRelations(player);
+}
+
+void CSeeInfoFrame::RefreshDeclared(IPlayer* player, bool withSigns) {
     auto child = [this](const std::string& name) { return GetChildWindow("SeeInfoFrame/" + name); };
     if (const STRU_PERSONAL_INFO* r = player->GetProfile()) {
         SetText(child("MasterName"), Units(r->szName, 13));
         SetText(child("MasterAge"), r->byAge < 18 ? std::wstring(L"花季") : Format(L"%d", r->byAge));
         SetText(child("MasterSex"), r->bySex == 2 ? L"未知" : r->bySex == 0 ? L"男" : L"女");
         SetText(child("MasterSign"), Units(r->szSign, 51));
-        SetText(child("Horoscope"), StarSignName(r->bySigns));
-        SetText(child("ChineseSize"), ZodiacName(r->bySigns));
+        if (withSigns) {
+            SetText(child("Horoscope"), StarSignName(r->bySigns));
+            SetText(child("ChineseSize"), ZodiacName(r->bySigns));
+        }
         const std::vector<STRU_REGION_ENTRY>* provinces = m_pRegions ? m_pRegions->GetProvinces() : nullptr;
         if (provinces) {
             if (r->byProvince < provinces->size()) {
@@ -373,6 +382,10 @@ void CSeeInfoFrame::RefreshProfile(IPlayer* player) {
             }
         }
     }
+}
+
+void CSeeInfoFrame::RefreshCharacter(IPlayer* player) {
+    auto child = [this](const std::string& name) { return GetChildWindow("SeeInfoFrame/" + name); };
     const STRU_HERO_LOOK_INFO* look = player->GetLookInfo();
     CEGUI::Window* head = child("Slot0");
     CHeadImgMgr* heads = m_pGuiMgr ? m_pGuiMgr->GetHeadImgMgr() : nullptr;
@@ -395,6 +408,15 @@ void CSeeInfoFrame::RefreshProfile(IPlayer* player) {
     ISkillMgr* skills = hero ? hero->GetSkillMgr() : nullptr;
     const wchar_t* skillName = skills ? skills->GetJobName(player->GetSkillTableId()) : nullptr;
     SetText(child("PetLv"), skillName ? std::wstring(skillName) : std::wstring(L"无"));
+    SetText(child("PetLV1"), Format(L"%d级", player->GetLevel()));
+    const STRU_PLAYER_GUILD_INFO* guild = player->GetGuildInfo();
+    SetText(child("GuildName"), guild ? guild->strName : std::wstring());
+    SetText(child("PetBirth"), Format(L"%d", look ? look->byLevel : 0));
+}
+
+void CSeeInfoFrame::RefreshLifePros(IPlayer* player) {
+    auto child = [this](const std::string& name) { return GetChildWindow("SeeInfoFrame/" + name); };
+    IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     if (IFormulationMgr* formulas = hero ? hero->GetFormulationMgr() : nullptr) {
         for (int which : {3, 4}) {
             const std::string n = std::to_string(which - 3);
@@ -414,10 +436,11 @@ void CSeeInfoFrame::RefreshProfile(IPlayer* player) {
             }
         }
     }
-    SetText(child("PetLV1"), Format(L"%d级", player->GetLevel()));
-    const STRU_PLAYER_GUILD_INFO* guild = player->GetGuildInfo();
-    SetText(child("GuildName"), guild ? guild->strName : std::wstring());
-    SetText(child("PetBirth"), Format(L"%d", look ? look->byLevel : 0));
+}
+
+void CSeeInfoFrame::RefreshRelations(IPlayer* player) {
+    auto child = [this](const std::string& name) { return GetChildWindow("SeeInfoFrame/" + name); };
+    const STRU_HERO_LOOK_INFO* look = player->GetLookInfo();
     CEGUI::Window* amity = child("AmityImg1");
     CEGUI::Window* pk = child("PKBtn");
     IFriendMgr* friends = m_pGameCore ? m_pGameCore->GetFriendMgr() : nullptr;
@@ -467,7 +490,8 @@ void CSeeInfoFrame::ShowSlotTip(const CEGUI::EventArgs& args, int32_t bagId) {
     if (!equip || !consume || !window)
         return;
     g_tipSlot = window;
-    IItem* item = (bagId == kEquipBag ? equip : consume)->GetItem(static_cast<int32_t>(window->getID()), 0);
+    IBag* bag = bagId == kEquipBag ? equip : bagId == kConsumeBag ? consume : bags->GetBag(bagId);
+    IItem* item = bag ? bag->GetItem(static_cast<int32_t>(window->getID()), 0) : nullptr;
     if (item)
         m_pTooltips->ShowObjectTip(item, at.d_x, at.d_y, 1, false, false);
     if (m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false) != (item != nullptr))

@@ -69,27 +69,40 @@ public:
     const std::map<uint8_t, CEGUI::Window*>& ShownBadges() const { return m_badges; }
     int32_t ExtraValue(int index) const { return m_extra[index]; }
 
-private:
+protected:
+    // What the earlier edition's view shares: the target, the slots and their tooltips, the pages.
     IPlayer* FindTarget() const;
-    bool ShowEquipTip(const CEGUI::EventArgs& args);
-    bool ShowConsumeTip(const CEGUI::EventArgs& args);
+    // The tooltip of a slot: the item at the window's id in the given bag (0 equipment,
+    // 5 consumables, or another bag of the viewed player).
     void ShowSlotTip(const CEGUI::EventArgs& args, int32_t bagId);
     bool OnSlotMouseLeaves(const CEGUI::EventArgs& args);
     bool OnSlotClicked(const CEGUI::EventArgs& args);
+    void RefreshEquipment(IPlayer* player);
+    // The profile page in parts: what the player declared (with or without star sign and zodiac
+    // animal), his character (head picture, id, name, sex, job, level, guild), his life professions,
+    // and friendship, marriage, VIP and PK flag.
+    void RefreshDeclared(IPlayer* player, bool withSigns);
+    void RefreshCharacter(IPlayer* player);
+    void RefreshLifePros(IPlayer* player);
+    void RefreshRelations(IPlayer* player);
+
+    uint8_t m_byTab = 0;
+    IGameDataMgr* m_pGameData = nullptr;
+    CEGUI::TabControl* m_pTab = nullptr;
+
+private:
+    bool ShowEquipTip(const CEGUI::EventArgs& args);
+    bool ShowConsumeTip(const CEGUI::EventArgs& args);
     bool MenuAction(const CEGUI::EventArgs& args, int action);
     void SelectTab(uint8_t tab);
-    void RefreshEquipment(IPlayer* player);
     void RefreshPreview(IPlayer* player);
     void RefreshProfile(IPlayer* player);
     void DropHeadImage();
     CEGUI::Window* TakeFreeBadge();
 
-    uint8_t m_byTab = 0;
     CEGUI::Window* m_pSelectedSlot = nullptr;
     CTooltipsFrame* m_pTooltips = nullptr;
     IRegionTable* m_pRegions = nullptr;
-    IGameDataMgr* m_pGameData = nullptr;
-    CEGUI::TabControl* m_pTab = nullptr;
     CEGUI::Window* m_pPages[3] = {};
     CEGUI::Window* m_pEquipSlots[12] = {};
     CEGUI::Window* m_pConsumeSlots[3] = {};

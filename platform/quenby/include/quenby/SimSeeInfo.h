@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "quenby/Account.h"
+#include "quenby/EarlyView.h"
 #include "quenby/HeroSheet.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/WorldLogic.h"
@@ -28,6 +29,12 @@ struct SimViewedPlayer {
   bool vip = false;
   bool married = false;
   uint8_t level = 0;
+  // The earlier edition's estate and vehicle pages (quenby/EarlyView.h); bag 6 holds the vehicle's
+  // eight places.
+  bool hasHome = false;
+  STRU_VIEWED_HOME home;
+  bool hasVehicle = false;
+  STRU_VIEWED_VEHICLE vehicle;
 };
 
 struct SimSeeInfo {
@@ -51,6 +58,12 @@ std::vector<uint8_t> PackViewData(const std::vector<std::pair<uint8_t, int32_t>>
 
 // The demo's viewed player 502 with equipment, profile and badges (scenario verb "seeinfo").
 void FillDemoSeeInfo();
+// The same player as the earlier edition shows him: his estate, his vehicle and its parts (scenario
+// verb "earlyseeinfo", which answers the information request with message 313).
+void FillDemoEarlySeeInfo();
+// The earlier edition's answer to the player information requests (the menus' and the host's):
+// message 313 with 0x80000000.
+constexpr uint32_t kMsgEarlyPlayerInfo = 313;
 bool RunSeeInfoScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 }  // namespace quenby
