@@ -3,6 +3,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "edition-early/EarlyPlayerInfoFrame.h"
+#include "edition-early/EngageSpriteFrame.h"
 #include "edition-early/EarlyPlayerTitleFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
@@ -71,6 +72,10 @@ void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"LoginBreakFrame", &MakeFrame<CEarlyLoginBreakFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<CEarlyPlayerInfoFrame>);
     registry.Register(L"PlayerTitleFrame", &MakeFrame<CEarlyPlayerTitleFrame>);
+    registry.Register(L"EngageSpriteFrame", &MakeFrame<CEngageSpriteFrame>);
+    registry.Register(L"EngageSetFrame", &MakeFrame<CEngageSetFrame>);
+    registry.Register(L"SpritePickupFrame", &MakeFrame<CSpritePickupFrame>);
+    registry.Register(L"SpriteInputMoneyFrame", &MakeFrame<CSpriteInputMoneyFrame>);
 }
 
 }  // namespace KZ

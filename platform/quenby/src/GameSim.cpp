@@ -39,6 +39,7 @@
 #include "SimWorldBases.h"
 #include "SimEarlyBases.h"
 #include "quenby/SimEarlySheet.h"
+#include "quenby/SimSpriteWork.h"
 #include "quenby/SceneDraw.h"
 
 namespace quenby {
@@ -63,7 +64,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
                            public ITaskMgr,
-                           public CSimEarlySheetExt {
+                           public CSimEarlySheetExt,
+                           public CSimSpriteWorkExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -128,7 +130,7 @@ class CSimGameCore final : public CSimCoreExt,
   IGameStateMgr* GetStateMgr() override { return this; }
   IHero* GetHero() override { return this; }
   IRequestSender* GetRequestSender() override { return this; }
-  IHome* GetHome() override { return this; }
+  IHome* GetHome() override { return EstateSprites().homeMissing ? nullptr : this; }
   IHome* GetGuildHome() override { return this; }
   IGameDataMgr* GetGameDataMgr() override { return this; }
   IStringTable* GetStringTable() override { return this; }
@@ -310,6 +312,7 @@ void CGameSim::Reset() {
   ResetLettersWorld();
   ResetSheet();
   ResetEarlySheet();
+  ResetEstateSprites();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

@@ -18,6 +18,7 @@
 #include "SimWorldBases.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimSheet.h"
+#include "quenby/SimSpriteWork.h"
 #include "quenby/SimMounts.h"
 #include "quenby/Heads.h"
 #include "quenby/SimCards.h"
@@ -305,6 +306,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunTipScenario(verb, args)) return true;
   if (RunDesignsScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
+  if (RunEstateSpritesScenario(verb, args)) return true;
   if (RunHeadsScenario(verb, args)) return true;
   if (RunSeeInfoScenario(verb, args)) return true;
   if (RunCardsScenario(verb, args)) return true;

@@ -1,7 +1,9 @@
 #pragma once
-// The earlier edition's sheet operations over quenby::EarlySheet(); CSimGameCore derives from this.
+// The earlier edition's sheet operations over quenby::EarlySheet() and its estate workers over
+// quenby::EstateSprites(); CSimGameCore derives from these.
 
 #include "quenby/EarlySheet.h"
+#include "quenby/SpriteWork.h"
 
 namespace quenby {
 
@@ -18,6 +20,20 @@ class CSimEarlySheetExt : public IEarlySheet {
   bool IsRiding() const override;
   ERideRefusal GetRideRefusal() const override;
   void RequestRide(bool ride) override;
+};
+
+class CSimSpriteWorkExt : public IEstateSprites {
+ public:
+  IHomeWorkMgr* GetHomeWorkMgr() override;
+  IGameOptions* GetGameOptions() override;
+  bool IsSpriteSlotOpen(uint8_t worker) const override;
+  uint8_t GetSpriteSlotCount() const override;
+  int32_t GetPowerPoints() const override;
+  int32_t GetSpriteTreasure(uint8_t worker) const override;
+  void PickupPoints() override;
+  void StopElementWork(int32_t workId) override;
+  bool HasRight(uint32_t mask) const override;
+  const STRU_WORK_ICON_PROPERTIES* GetWorkIconProperties(uint8_t kind) const override;
 };
 
 }  // namespace quenby
