@@ -27,6 +27,8 @@
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
 #include "frames/heads/SeeInfoFrame.h"
+#include "Mgr/Edition.h"
+#include "edition-early/EarlyLoginFrames.h"
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "quenby/SimTeam.h"
 #include "quenby/SimArena.h"
@@ -65,6 +67,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimEarlySheet.h"
+#include "quenby/SimSpriteWork.h"
 #include "quenby/SimSheet.h"
 #include "quenby/Heads.h"
 #include "quenby/SimItems.h"
@@ -496,6 +499,12 @@ const std::map<std::wstring, Scenario>& Scenarios() {
                  quenby::FillDemoSheet();
              wnd.ShowFrame(L"PlayerInfoFrame", true, true);
          }},
+        {L"EngageSpriteFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoEstateSprites();
+             quenby::World().inOwnHome = true;
+             wnd.ShowFrame(L"EngageSpriteFrame", true, true);
+         }},
         {L"PlayerPointFrame",
          [](CWndMgr& wnd) {
              quenby::FillDemoSheet();
@@ -891,6 +900,14 @@ std::vector<STRU_GALLERY_FRAME> ListGalleryFrames(CGuiMgr& mgr) {
     for (size_t i = 0; i < count; ++i) {
         CBaseDlg* frame = wnd ? wnd->GetDlg(names[i], false) : nullptr;
         frames.push_back({names[i], frame && !IsPlaceholder(*frame)});
+    }
+    // The earlier edition's own windows follow the shared names.
+    if (Ombrel::IsEarlyEdition()) {
+        names = EarlyOnlyFrameNames(&count);
+        for (size_t i = 0; i < count; ++i) {
+            CBaseDlg* frame = wnd ? wnd->GetDlg(names[i], false) : nullptr;
+            frames.push_back({names[i], frame && !IsPlaceholder(*frame)});
+        }
     }
     return frames;
 }

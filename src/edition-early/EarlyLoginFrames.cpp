@@ -1,10 +1,12 @@
 #include "edition-early/EarlyLoginFrames.h"
 
+#include <iterator>
+
 #include <CEGUI/CEGUI.h>
 
 #include "edition-early/EarlyPlayerInfoFrame.h"
-#include "edition-early/EngageSpriteFrame.h"
 #include "edition-early/EarlyPlayerTitleFrame.h"
+#include "edition-early/EngageSpriteFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
@@ -65,6 +67,14 @@ void CEarlyLoginFrame::OnLaterResult(uint32_t code) {
         return;
     SetInputLocked(false);
     ShowResultText(code);
+}
+
+const wchar_t* const* EarlyOnlyFrameNames(size_t* count) {
+    static const wchar_t* const kNames[] = {L"EngageSpriteFrame", L"EngageSetFrame", L"SpritePickupFrame",
+                                            L"SpriteInputMoneyFrame"};
+    if (count)
+        *count = std::size(kNames);
+    return kNames;
 }
 
 void RegisterEarlyFrames(CFrameRegistry& registry) {

@@ -246,10 +246,8 @@ void CEngageSpriteFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam
 
 // --- Filling ---------------------------------------------------------------------------------
 
-void CEngageSpriteFrame::ClampToScreen() {
-    Refresh();
-    CBaseDlg::ClampToScreen();
-}
+// The layout centres the window in either screen mode; its height follows the rows.
+void CEngageSpriteFrame::ClampToScreen() { Refresh(); }
 
 void CEngageSpriteFrame::FillRow(int row, IHomeWork* work, IHomeWorkMgr* mgr) {
     if (work) {

@@ -140,8 +140,8 @@ void FillDemoEstateSprites() {
              {702, 3, 0, 45, 90, 12, 2},
              {703, 5, 4, 80, 25, 0, 3}};
   s.statusTexts[4] = L"等待雇佣";
-  s.openSlots = {3, 4, 5};
-  s.slotCount = 3;
+  s.openSlots = {3, 4, 5, 6};
+  s.slotCount = 4;
   s.powerPoints = 1260;
   s.treasure = {{3, 5200}, {4, 0}, {5, 1800}, {6, 0}};
   s.autoInput = true;

@@ -41,7 +41,8 @@ struct SimEstateSprites {
 
 SimEstateSprites& EstateSprites();
 void ResetEstateSprites();
-// The demo estate: the butler collecting, three sprite rows (two at work, one idle) with treasure.
+// The demo estate: the butler collecting in the world, four sprite rows (two at work, two idle)
+// with treasure, 1260 power points, the automatic money input on.
 void FillDemoEstateSprites();
 // Publishes a work event with a record whose worker byte sits at workerByte; workId goes to bytes
 // 8..11 and a result of its own to bytes 4..7 (the record lives until the next call).
