@@ -19,6 +19,7 @@
 #include "Desktop.h"
 #include "EarlyEdition.h"
 #include "FrameGallery.h"
+#include "Mgr/Edition.h"
 #include "Testbed.h"
 #include "wendrel/WindowMgr.h"
 #include "win32/Win32.h"
@@ -227,6 +228,11 @@ TEST(WindowGeometry, EveryBuiltWindowFitsInBothScreenModes) {
 // The earlier edition's windows, with its layouts, in both modes and after a switch either way.
 TEST(WindowGeometry, TheEarlierEditionsWindowsFitInBothScreenModesAndAfterASwitch) {
     CDesktop desktop(1920, 1080);
+    // The edition is set before the manager starts, so that it reads that edition's own windows.
+    struct CEarlyRun {
+        CEarlyRun() { Ombrel::SetEdition(Ombrel::EEdition::Early); }
+        ~CEarlyRun() { Ombrel::SetEdition(Ombrel::EEdition::Current); }
+    } run;
     CEarlyEdition edition;
     CTestbed::Options options = CEarlyEdition::Assets();
     options.width = 800;

@@ -110,6 +110,8 @@ public:
         EXPECT_FALSE(tb.Shown(L"MessageFrame"));
     }
 
+    // The manager reads the earlier edition's own window list when it starts in that edition.
+    CEditionScope run{Ombrel::EEdition::Early};
     CEarlyEdition edition;
     CTestbed tb{CEarlyEdition::Assets()};
 };
@@ -261,7 +263,6 @@ TEST(EngageWorkerTip, EachEditionNamesWorkersAndKindsFromItsOwnTables) {
 }
 
 TEST_F(EngageSpriteTest, HoveringABusyWorkersIconShowsItsTipAndLeavingHidesIt) {
-    CEditionScope scope(Ombrel::EEdition::Early);
     Open();
     Hover("Icon0");
     ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
