@@ -153,7 +153,7 @@ void FillDemoEstateSprites() {
   s.answerRequests = true;
 }
 
-// Verbs (message SIM_SCENARIO_MSG): "engage" fills the demo estate; "engagestart W K" starts a work of
+// Verbs (message SIM_SCENARIO_MSG): "engage" fills the demo estate; "engagestart W|K" starts a work of
 // kind K for worker W (MSG 0x200721); "engageprogress N" moves every work N percent on;
 // "engagedone W" ends worker W's work (MSG 0x200723).
 bool RunEstateSpritesScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {

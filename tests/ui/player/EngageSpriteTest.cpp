@@ -20,6 +20,7 @@
 #include "WindowReads.h"
 #include "edition-early/EngageSpriteFrame.h"
 #include "frames/common/TooltipTips.h"
+#include "quenby/Dialogs.h"
 #include "quenby/Sim.h"
 #include "quenby/SimSpriteWork.h"
 #include "quenby/SimWorld.h"
@@ -460,6 +461,23 @@ TEST_F(EngageSpriteTest, WorkMessagesRefreshTheRowsAndMoveTheWindowInAndOutOfThe
     EXPECT_EQ(Text("Points0"), L"5200");
     tb.Publish(MSG_20040F);
     EXPECT_EQ(Text("Points0"), L"61");
+}
+
+// The simulation's scenario verbs (the demo's) reach the window as the game's own messages.
+TEST_F(EngageSpriteTest, AWorkStartedAndEndedByTheGameShowsInItsRow) {
+    Open();
+    ASSERT_EQ(Text("OpButton1"), L"雇佣");
+    auto scenario = [&](const std::wstring& text) { tb.Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(text.c_str())); };
+    scenario(L"engagestart 4|2");
+    EXPECT_EQ(Text("OpButton1"), L"中断");
+    EXPECT_EQ(Text("Desc1"), L"0%");
+    scenario(L"engageprogress 12");
+    tb.Tick(1000);
+    EXPECT_EQ(Text("Desc1"), L"12%");
+    EXPECT_EQ(Text("Desc0"), L"57%");
+    scenario(L"engagedone 4");
+    EXPECT_EQ(Text("OpButton1"), L"雇佣");
+    EXPECT_EQ(Text("Desc1"), L"等待雇佣");  // the game's word for this idle sprite
 }
 
 TEST_F(EngageSpriteTest, MessagesWhileHiddenChangeNothing) {
