@@ -28,6 +28,8 @@
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
 #include "frames/heads/SeeInfoFrame.h"
+#include "Mgr/Edition.h"
+#include "edition-early/EarlyLoginFrames.h"
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "edition-early/EarlySeeInfoFrame.h"
 #include "quenby/SimTeam.h"
@@ -68,6 +70,7 @@
 #include "quenby/SimPets.h"
 #include "quenby/SimEarlyHeads.h"
 #include "quenby/SimEarlySheet.h"
+#include "quenby/SimSpriteWork.h"
 #include "quenby/SimSheet.h"
 #include "quenby/Heads.h"
 #include "quenby/SimItems.h"
@@ -499,6 +502,12 @@ const std::map<std::wstring, Scenario>& Scenarios() {
                  quenby::FillDemoSheet();
              wnd.ShowFrame(L"PlayerInfoFrame", true, true);
          }},
+        {L"EngageSpriteFrame",
+         [](CWndMgr& wnd) {
+             quenby::FillDemoEstateSprites();
+             quenby::World().inOwnHome = true;
+             wnd.ShowFrame(L"EngageSpriteFrame", true, true);
+         }},
         {L"PlayerPointFrame",
          [](CWndMgr& wnd) {
              quenby::FillDemoSheet();
@@ -903,6 +912,14 @@ std::vector<STRU_GALLERY_FRAME> ListGalleryFrames(CGuiMgr& mgr) {
     for (size_t i = 0; i < count; ++i) {
         CBaseDlg* frame = wnd ? wnd->GetDlg(names[i], false) : nullptr;
         frames.push_back({names[i], frame && !IsPlaceholder(*frame)});
+    }
+    // The earlier edition's own windows follow the shared names.
+    if (Ombrel::IsEarlyEdition()) {
+        names = EarlyOnlyFrameNames(&count);
+        for (size_t i = 0; i < count; ++i) {
+            CBaseDlg* frame = wnd ? wnd->GetDlg(names[i], false) : nullptr;
+            frames.push_back({names[i], frame && !IsPlaceholder(*frame)});
+        }
     }
     return frames;
 }

@@ -1,10 +1,13 @@
 #include "edition-early/EarlyLoginFrames.h"
 
+#include <iterator>
+
 #include <CEGUI/CEGUI.h>
 
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "edition-early/EarlyPlayerTitleFrame.h"
 #include "edition-early/EarlySeeInfoFrame.h"
+#include "edition-early/EngageSpriteFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
@@ -67,12 +70,24 @@ void CEarlyLoginFrame::OnLaterResult(uint32_t code) {
     ShowResultText(code);
 }
 
+const wchar_t* const* EarlyOnlyFrameNames(size_t* count) {
+    static const wchar_t* const kNames[] = {L"EngageSpriteFrame", L"EngageSetFrame", L"SpritePickupFrame",
+                                            L"SpriteInputMoneyFrame"};
+    if (count)
+        *count = std::size(kNames);
+    return kNames;
+}
+
 void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"LoginFrame", &MakeFrame<CEarlyLoginFrame>);
     registry.Register(L"LoginBreakFrame", &MakeFrame<CEarlyLoginBreakFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<CEarlyPlayerInfoFrame>);
     registry.Register(L"PlayerTitleFrame", &MakeFrame<CEarlyPlayerTitleFrame>);
     registry.Register(L"SeeInfoFrame", &MakeFrame<CEarlySeeInfoFrame>);
+    registry.Register(L"EngageSpriteFrame", &MakeFrame<CEngageSpriteFrame>);
+    registry.Register(L"EngageSetFrame", &MakeFrame<CEngageSetFrame>);
+    registry.Register(L"SpritePickupFrame", &MakeFrame<CSpritePickupFrame>);
+    registry.Register(L"SpriteInputMoneyFrame", &MakeFrame<CSpriteInputMoneyFrame>);
 }
 
 }  // namespace KZ

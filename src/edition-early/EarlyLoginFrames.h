@@ -31,5 +31,7 @@ protected:
 
 // The earlier edition's windows in place of the current ones of the same names.
 void RegisterEarlyFrames(CFrameRegistry& registry);
+// The names the earlier edition registers that the current one does not have.
+const wchar_t* const* EarlyOnlyFrameNames(size_t* count);
 
 }  // namespace KZ

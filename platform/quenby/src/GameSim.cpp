@@ -41,6 +41,7 @@
 #include "SimEarlyHeadsBase.h"
 #include "quenby/SimEarlySheet.h"
 #include "quenby/SimEarlyHeads.h"
+#include "quenby/SimSpriteWork.h"
 #include "quenby/SceneDraw.h"
 
 namespace quenby {
@@ -67,7 +68,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public ITaskMgr,
                            public CSimEarlySheetExt,
                            public CSimEarlyHeadsExt,
-                           public CSimEarlyViewExt {
+                           public CSimEarlyViewExt,
+                           public CSimSpriteWorkExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -132,7 +134,7 @@ class CSimGameCore final : public CSimCoreExt,
   IGameStateMgr* GetStateMgr() override { return this; }
   IHero* GetHero() override { return this; }
   IRequestSender* GetRequestSender() override { return this; }
-  IHome* GetHome() override { return this; }
+  IHome* GetHome() override { return EstateSprites().homeMissing ? nullptr : this; }
   IHome* GetGuildHome() override { return this; }
   IGameDataMgr* GetGameDataMgr() override { return this; }
   IStringTable* GetStringTable() override { return this; }
@@ -315,6 +317,7 @@ void CGameSim::Reset() {
   ResetSheet();
   ResetEarlySheet();
   ResetEarlyHeads();
+  ResetEstateSprites();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

@@ -18,6 +18,7 @@
 #include "SimWorldBases.h"
 #include "quenby/SimHelp.h"
 #include "quenby/SimSheet.h"
+#include "quenby/SimSpriteWork.h"
 #include "quenby/SimMounts.h"
 #include "quenby/Heads.h"
 #include "quenby/SimEarlyHeads.h"
@@ -306,6 +307,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunTipScenario(verb, args)) return true;
   if (RunDesignsScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
+  if (RunEstateSpritesScenario(verb, args)) return true;
   if (RunHeadsScenario(verb, args)) return true;
   if (RunEarlyHeadsScenario(verb, args)) return true;
   if (RunSeeInfoScenario(verb, args)) return true;

@@ -1,9 +1,11 @@
 #pragma once
-// The earlier edition's sheet operations over quenby::EarlySheet(), and what its player view reads of
-// other players over quenby::SeeInfo(); CSimGameCore derives from these.
+// The earlier edition's sheet operations over quenby::EarlySheet(), what its player view reads of
+// other players over quenby::SeeInfo(), and its estate workers over quenby::EstateSprites();
+// CSimGameCore derives from these.
 
 #include "quenby/EarlySheet.h"
 #include "quenby/EarlyView.h"
+#include "quenby/SpriteWork.h"
 
 namespace quenby {
 
@@ -26,6 +28,20 @@ class CSimEarlyViewExt : public IEarlyPlayerView {
  public:
   const STRU_VIEWED_HOME* GetPlayerHome(uint32_t playerId) const override;
   const STRU_VIEWED_VEHICLE* GetPlayerVehicle(uint32_t playerId) const override;
+};
+
+class CSimSpriteWorkExt : public IEstateSprites {
+ public:
+  IHomeWorkMgr* GetHomeWorkMgr() override;
+  IGameOptions* GetGameOptions() override;
+  bool IsSpriteSlotOpen(uint8_t worker) const override;
+  uint8_t GetSpriteSlotCount() const override;
+  int32_t GetPowerPoints() const override;
+  int32_t GetSpriteTreasure(uint8_t worker) const override;
+  void PickupPoints() override;
+  void StopElementWork(int32_t workId) override;
+  bool HasRight(uint32_t mask) const override;
+  const STRU_WORK_ICON_PROPERTIES* GetWorkIconProperties(uint8_t kind) const override;
 };
 
 }  // namespace quenby

@@ -1,7 +1,9 @@
 #include "frames/common/TooltipTips.h"
 
 #include <cwchar>
+#include <iterator>
 
+#include "Mgr/Edition.h"
 #include "Mgr/GuiUtil.h"
 
 namespace KZ {
@@ -98,10 +100,20 @@ std::vector<TipRun> TeamMemberRuns(const TeamMemberView& m) {
 }
 
 std::vector<TipRun> WorkerRuns(uint8_t workerKind, uint8_t contentKind, uint8_t progress, uint32_t minutes) {
+    // The earlier edition's estate has hired sprites and six kinds of work; both tables are indexed by
+    // the work's own bytes, and an index past the table names nothing.
     static const wchar_t* const kWorkers[] = {L"无目标", L"宝宝", L"管家"};
     static const wchar_t* const kContents[] = {L"建造", L"资源收集"};
-    const std::wstring worker = workerKind < 3 ? kWorkers[workerKind] : L"";
-    const std::wstring content = contentKind < 2 ? kContents[contentKind] : L"";
+    static const wchar_t* const kEarlyWorkers[] = {L"无目标", L"宝宝", L"管家", L"雇佣精灵1",
+                                                   L"雇佣精灵2", L"雇佣精灵3", L"雇佣精灵4"};
+    static const wchar_t* const kEarlyContents[] = {L"建造", L"维护", L"采集", L"世界采集", L"生产", L"护理"};
+    const bool early = Ombrel::IsEarlyEdition();
+    const wchar_t* const* workers = early ? kEarlyWorkers : kWorkers;
+    const wchar_t* const* contents = early ? kEarlyContents : kContents;
+    const size_t workerCount = early ? std::size(kEarlyWorkers) : std::size(kWorkers);
+    const size_t contentCount = early ? std::size(kEarlyContents) : std::size(kContents);
+    const std::wstring worker = workerKind < workerCount ? workers[workerKind] : L"";
+    const std::wstring content = contentKind < contentCount ? contents[contentKind] : L"";
     return {{L"工作者 " + worker + L"\n", kTipWhite, false},
             {L"工作内容 " + content + L"中\n", kTipWhite, false},
             {L"工作进度 " + Num(L"%d%%\n", progress), kTipWhite, false},
