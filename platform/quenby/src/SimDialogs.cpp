@@ -177,8 +177,10 @@ bool SendAcceptRequest(int64_t nowMs) {
 
 namespace {
 
+// A verb sent alone has no arguments (not one empty one).
 std::vector<std::wstring> Split(const std::wstring& text) {
   std::vector<std::wstring> parts;
+  if (text.empty()) return parts;
   size_t start = 0;
   for (;;) {
     const size_t bar = text.find(L'|', start);
