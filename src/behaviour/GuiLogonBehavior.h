@@ -20,6 +20,8 @@ public:
     void ForgetFrames() override {
         CGuiStateBehavior::ForgetFrames();
         m_dwCreepMs = 0;
+        // The picked role was one of the ended session's roles.
+        m_dwSelectedRole = 0;
         m_pIdentifyFrame = nullptr;
         m_pRoleFrame = nullptr;
     }

@@ -34,6 +34,10 @@ public:
         for (CBaseDlg*& frame : m_pShownUpdates)
             frame = nullptr;
         m_pAdvertiFrame = nullptr;
+        // A scene drag belongs to the manager that ended: the next one starts with none.
+        m_bySceneDragMode = 0;
+        ClearArea();
+        m_dwAreaColour = kDefaultAreaColour;
     }
     bool OnMouseMove(const CEGUI::EventArgs& args) override;
     bool OnMouseButtonDown(const CEGUI::EventArgs& args) override;

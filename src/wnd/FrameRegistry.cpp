@@ -129,6 +129,17 @@ CBaseDlg* CFrameRegistry::Create(const wchar_t* name) {
     return it == m_factories.end() ? nullptr : it->second();
 }
 
+CFrameRegistry::Table CFrameRegistry::Snapshot() {
+    EnsureBuilt();
+    return m_factories;
+}
+
+void CFrameRegistry::Restore(const Table& table) {
+    // Built first, so the list is not filled in again over the copy.
+    EnsureBuilt();
+    m_factories = table;
+}
+
 bool CFrameRegistry::Has(const wchar_t* name) const {
     return name && m_factories.find(name) != m_factories.end();
 }

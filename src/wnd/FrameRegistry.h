@@ -17,6 +17,12 @@ public:
     // Builds the frame registered under the name; null for an unknown name or a failed factory.
     CBaseDlg* Create(const wchar_t* name);
     bool Has(const wchar_t* name) const;
+    // The registrations as they stand, and such a copy put back: whoever registers stand-ins for a
+    // while (a test's stub windows) takes them back, so later managers of the process build the
+    // real windows again.
+    using Table = std::map<std::wstring, PFN_FrameFactory>;
+    Table Snapshot();
+    void Restore(const Table& table);
     size_t Size() const { return m_factories.size(); }
     // How many times the registrations were filled in (once per process).
     int BuildCount() const { return m_buildCount; }
@@ -25,7 +31,7 @@ private:
     CFrameRegistry() = default;
     void EnsureBuilt();
 
-    std::map<std::wstring, PFN_FrameFactory> m_factories;
+    Table m_factories;
     bool m_built = false;
     int m_buildCount = 0;
 };

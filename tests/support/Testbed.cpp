@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -64,6 +65,13 @@ void AddTestFrames() {
     }
 }
 
+// The frame registrations from before each live testbed added its own: put back when it ends, so
+// the stub windows of one test do not stand in for real ones in the next test of the process.
+std::map<const CTestbed*, CFrameRegistry::Table>& SavedRegistrations() {
+    static std::map<const CTestbed*, CFrameRegistry::Table> saved;
+    return saved;
+}
+
 LPARAM PointParam(int x, int y) {
     return static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFF) << 16 | (static_cast<uint32_t>(x) & 0xFFFF));
 }
@@ -93,6 +101,7 @@ void CTestbed::Start(const Options& options) {
     brunnet::ClearLog();
     win32::ClearMessageBoxes();
 
+    SavedRegistrations()[this] = CFrameRegistry::Instance().Snapshot();
     AddTestFrames();
     if (options.prepare)
         options.prepare(m_gameDir);
@@ -109,6 +118,11 @@ bool CTestbed::Init() {
 
 CTestbed::~CTestbed() {
     m_mgr->Release();
+    auto saved = SavedRegistrations().find(this);
+    if (saved != SavedRegistrations().end()) {
+        CFrameRegistry::Instance().Restore(saved->second);
+        SavedRegistrations().erase(saved);
+    }
     fs::current_path(m_oldDir);
     std::error_code ec;
     fs::remove_all(m_gameDir, ec);

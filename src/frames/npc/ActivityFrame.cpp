@@ -89,18 +89,13 @@ bool CActivityFrame::Create(const wchar_t* layoutName) {
         m_pLower->addColumn(ToGuiString(L"活动时间"), 0, CEGUI::UDim(0, 50));
         m_pLower->addColumn(ToGuiString(L"活动名称"), 1, CEGUI::UDim(0, 100));
     }
-    using Handler = bool (CActivityFrame::*)(const CEGUI::EventArgs&);
-    auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
-        if (window)
-            AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
-    };
-    bind(m_pTab, CEGUI::TabControl::EventSelectionChanged, &CActivityFrame::OnTab);
-    bind(m_pUpper, CEGUI::MultiColumnList::EventSelectionChanged, &CActivityFrame::OnUpperSelect);
-    bind(m_pLower, CEGUI::MultiColumnList::EventSelectionChanged, &CActivityFrame::OnLowerSelect);
-    bind(m_pDesc, CEGUI::CRichEdit::EventRichLink, &CActivityFrame::OnLink);
-    bind(GetChildWindow("ActivityFrame/CloseButton2"), CEGUI::Window::EventMouseClick, &CActivityFrame::OnCloseClick);
-    bind(m_pHourCheck, CEGUI::Window::EventMouseClick, &CActivityFrame::OnCheck);
-    bind(m_pLevelCheck, CEGUI::Window::EventMouseClick, &CActivityFrame::OnCheck);
+    Bind(m_pTab, CEGUI::TabControl::EventSelectionChanged, &CActivityFrame::OnTab);
+    Bind(m_pUpper, CEGUI::MultiColumnList::EventSelectionChanged, &CActivityFrame::OnUpperSelect);
+    Bind(m_pLower, CEGUI::MultiColumnList::EventSelectionChanged, &CActivityFrame::OnLowerSelect);
+    Bind(m_pDesc, CEGUI::CRichEdit::EventRichLink, &CActivityFrame::OnLink);
+    Bind(GetChildWindow("ActivityFrame/CloseButton2"), CEGUI::Window::EventMouseClick, &CActivityFrame::OnCloseClick);
+    Bind(m_pHourCheck, CEGUI::Window::EventMouseClick, &CActivityFrame::OnCheck);
+    Bind(m_pLevelCheck, CEGUI::Window::EventMouseClick, &CActivityFrame::OnCheck);
     CenterOnScreen();
     // A missing or unreadable file leaves the table empty.
     LoadActivities(L"data/cfg/Activity.xml", EActivityReader::Calendar, m_table);

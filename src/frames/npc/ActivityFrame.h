@@ -9,7 +9,7 @@
 
 #include "frames/common/ActivitySchedule.h"
 #include "public/Trevalle/FormatText.h"
-#include "wnd/BaseDlg.h"
+#include "frames/npc/NpcServiceDlg.h"
 
 namespace CEGUI {
 class Window;
@@ -29,7 +29,7 @@ namespace KZ {
 // the month plus the weekday number for monthly days; no numbers at all means every day.
 bool ActivityRunsOn(const STRU_ACTIVITY_INFO& info, const std::tm& begin);
 
-class CActivityFrame : public CBaseDlg {
+class CActivityFrame : public CNpcServiceDlg {
 public:
     ~CActivityFrame() override;
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;

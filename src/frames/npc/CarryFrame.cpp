@@ -115,11 +115,6 @@ bool CCarryFrame::Create(const wchar_t* layoutName) {
     m_pInc = find("CarryFrame/IncButton");
     m_pDec = find("CarryFrame/DecButton");
     m_pMax = find("CarryFrame/MaxButton");
-    using Handler = bool (CCarryFrame::*)(const CEGUI::EventArgs&);
-    auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
-        if (window)
-            AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
-    };
     char path[64];
     for (int i = 0; i < kGoodsRows; ++i) {
         std::snprintf(path, sizeof path, "CarryFrame/TargetSlot%d", i);
@@ -130,29 +125,29 @@ bool CCarryFrame::Create(const wchar_t* layoutName) {
         m_pGoodsPrice[i] = find(path);
         std::snprintf(path, sizeof path, "CarryFrame/TargetWeight%d", i);
         m_pGoodsWeight[i] = find(path);
-        bind(m_pGoodsSlot[i], CEGUI::Window::EventMouseButtonDown, &CCarryFrame::OnGoodsDown);
-        bind(m_pGoodsSlot[i], CEGUI::Window::EventMouseMove, &CCarryFrame::OnGoodsMove);
+        Bind(m_pGoodsSlot[i], CEGUI::Window::EventMouseButtonDown, &CCarryFrame::OnGoodsDown);
+        Bind(m_pGoodsSlot[i], CEGUI::Window::EventMouseMove, &CCarryFrame::OnGoodsMove);
     }
     for (int i = 0; i < kCarriedRows; ++i) {
         std::snprintf(path, sizeof path, "CarryFrame/GetSlot%d", i);
         m_pCarriedSlot[i] = find(path);
         std::snprintf(path, sizeof path, "CarryFrame/GetEdit%d", i);
         m_pCarriedPrice[i] = find(path);
-        bind(m_pCarriedSlot[i], CEGUI::Window::EventMouseButtonDown, &CCarryFrame::OnCarriedDown);
-        bind(m_pCarriedSlot[i], CEGUI::Window::EventMouseMove, &CCarryFrame::OnCarriedMove);
+        Bind(m_pCarriedSlot[i], CEGUI::Window::EventMouseButtonDown, &CCarryFrame::OnCarriedDown);
+        Bind(m_pCarriedSlot[i], CEGUI::Window::EventMouseMove, &CCarryFrame::OnCarriedMove);
     }
-    bind(m_pCountEdit, CEGUI::Window::EventKeyUp, &CCarryFrame::OnCountKeyUp);
-    bind(m_pBuy, CEGUI::Window::EventMouseClick, &CCarryFrame::OnBuy);
-    bind(m_pSell, CEGUI::Window::EventMouseClick, &CCarryFrame::OnSell);
+    Bind(m_pCountEdit, CEGUI::Window::EventKeyUp, &CCarryFrame::OnCountKeyUp);
+    Bind(m_pBuy, CEGUI::Window::EventMouseClick, &CCarryFrame::OnBuy);
+    Bind(m_pSell, CEGUI::Window::EventMouseClick, &CCarryFrame::OnSell);
     // A quick second or third press on the count buttons counts like the first.
     for (const CEGUI::String& press :
          {CEGUI::Window::EventMouseButtonDown, CEGUI::Window::EventMouseDoubleClick, CEGUI::Window::EventMouseTripleClick}) {
-        bind(m_pInc, press, &CCarryFrame::OnInc);
-        bind(m_pDec, press, &CCarryFrame::OnDec);
+        Bind(m_pInc, press, &CCarryFrame::OnInc);
+        Bind(m_pDec, press, &CCarryFrame::OnDec);
     }
-    bind(m_pMax, CEGUI::Window::EventMouseClick, &CCarryFrame::OnMax);
-    bind(find("CarryFrame/CloseButton"), CEGUI::Window::EventMouseClick, &CCarryFrame::OnCloseClick);
-    bind(m_pRootWnd, CEGUI::Window::EventMouseMove, &CCarryFrame::OnRootMove);
+    Bind(m_pMax, CEGUI::Window::EventMouseClick, &CCarryFrame::OnMax);
+    Bind(find("CarryFrame/CloseButton"), CEGUI::Window::EventMouseClick, &CCarryFrame::OnCloseClick);
+    Bind(m_pRootWnd, CEGUI::Window::EventMouseMove, &CCarryFrame::OnRootMove);
     if (m_pKnowledge && m_pKnowledge->isPropertyPresent("MultiLine"))
         m_pKnowledge->setProperty("MultiLine", "False");
     CenterOnScreen();
@@ -727,11 +722,6 @@ bool CCarryFrame::Trade(uint8_t direction) {
         sender->MerchantBuy(trade);
     }
     return true;
-}
-
-void CCarryFrame::HideTooltip() {
-    if (m_pWndMgr && m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false))
-        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
 }
 
 bool CCarryFrame::OnGoodsMove(const CEGUI::EventArgs& args) {

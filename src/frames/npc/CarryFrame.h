@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "quenby/GameCore.h"
-#include "wnd/BaseDlg.h"
+#include "frames/npc/NpcServiceDlg.h"
 
 namespace CEGUI {
 class Window;
@@ -24,7 +24,7 @@ class CTooltipsFrame;
 // x life skill; selling: base x market x weather x event.
 uint32_t MerchantUnitPrice(uint8_t mode, uint32_t base, float market, float event, float weather, float lifeSkill);
 
-class CCarryFrame : public CBaseDlg {
+class CCarryFrame : public CNpcServiceDlg {
 public:
     static constexpr int kGoodsRows = 5;
     static constexpr int kCarriedRows = 20;
@@ -86,7 +86,6 @@ private:
     // Buying (0) in chunks of the goods' request size, or selling (1) from the chosen carried slot.
     bool Trade(uint8_t direction);
     bool OnCloseClick(const CEGUI::EventArgs& args);
-    void HideTooltip();
 
     struct CarriedPrice {
         uint8_t position = 0;

@@ -63,28 +63,23 @@ bool CDyeFrame::Create(const wchar_t* layoutName) {
             edit->setProperty("ReadOnly", "True");
             edit->setText("0");
         }
-    using Handler = bool (CDyeFrame::*)(const CEGUI::EventArgs&);
-    auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
-        if (window)
-            AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
-    };
-    bind(GetChildWindow("DyeFrame/OK"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnOk);
-    bind(GetChildWindow("DyeFrame/Close"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnCloseClick);
-    bind(GetChildWindow("DyeFrame/Cantel"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnCloseClick);
-    bind(GetChildWindow("DyeFrame/UpPage"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnTurnUp);
-    bind(GetChildWindow("DyeFrame/DownPage"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnTurnDown);
-    bind(GetChildWindow("DyeFrame/CommendSetting"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnCommend);
-    bind(GetChildWindow("DyeFrame/DelCorBtn"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnNatural);
-    bind(m_pMainTab, CEGUI::TabControl::EventSelectionChanged, &CDyeFrame::OnTab);
-    bind(m_pPetList, CEGUI::Window::EventMouseClick, &CDyeFrame::OnPetList);
+    Bind(GetChildWindow("DyeFrame/OK"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnOk);
+    Bind(GetChildWindow("DyeFrame/Close"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnCloseClick);
+    Bind(GetChildWindow("DyeFrame/Cantel"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnCloseClick);
+    Bind(GetChildWindow("DyeFrame/UpPage"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnTurnUp);
+    Bind(GetChildWindow("DyeFrame/DownPage"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnTurnDown);
+    Bind(GetChildWindow("DyeFrame/CommendSetting"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnCommend);
+    Bind(GetChildWindow("DyeFrame/DelCorBtn"), CEGUI::Window::EventMouseClick, &CDyeFrame::OnNatural);
+    Bind(m_pMainTab, CEGUI::TabControl::EventSelectionChanged, &CDyeFrame::OnTab);
+    Bind(m_pPetList, CEGUI::Window::EventMouseClick, &CDyeFrame::OnPetList);
     for (int i = 0; i < 8; ++i) {
         m_pArrows[i] = GetChildWindow(kArrowNames[i]);
         if (m_pArrows[i])
             m_pArrows[i]->setID(static_cast<CEGUI::uint>(i));
-        bind(m_pArrows[i], CEGUI::Window::EventMouseClick, &CDyeFrame::OnArrow);
+        Bind(m_pArrows[i], CEGUI::Window::EventMouseClick, &CDyeFrame::OnArrow);
     }
     for (CEGUI::Combobox* box : {m_pPageBox, m_pFirstBox, m_pSecondBox, m_pPetBox})
-        bind(box, CEGUI::Combobox::EventListSelectionAccepted, &CDyeFrame::OnCombo);
+        Bind(box, CEGUI::Combobox::EventListSelectionAccepted, &CDyeFrame::OnCombo);
     CenterOnScreen();
     return true;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "quenby/GameCore.h"
-#include "wnd/BaseDlg.h"
+#include "frames/npc/NpcServiceDlg.h"
 
 namespace CEGUI {
 class Window;
@@ -18,7 +18,7 @@ class Listbox;
 
 namespace KZ {
 
-class CDyeFrame : public CBaseDlg {
+class CDyeFrame : public CNpcServiceDlg {
 public:
     static constexpr uint32_t kDyeItemType = 106020001;
 

@@ -9,6 +9,7 @@
 #include "Mgr/MsgIds.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/npc/NpcFrameHelpers.h"
+#include "frames/npc/ShopSlots.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "wendrel/WindowExt.h"
@@ -24,16 +25,6 @@ constexpr uint32_t kMsgShop = 0x463;
 constexpr int32_t kMainBag = 2;
 // The buy request carries the count in one byte.
 constexpr uint32_t kMaxBuyCount = 255;
-const char* const kShopGreen = "tl:FF5CA925 tr:FF5CA925 bl:FF5CA925 br:FF5CA925";
-
-uint32_t Digits(uint32_t value) {
-    uint32_t digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
-    }
-    return digits;
-}
 
 void ClearSlot(CEGUI::Window* slot) {
     if (!slot)
@@ -70,11 +61,6 @@ bool CExchangeItemFrame::Create(const wchar_t* layoutName) {
     m_pUnbindGold = GetChildWindow("HonorShopFrame/UnbindGold");
     m_pTotal = GetChildWindow("HonorShopFrame/BuyTotalPricesG");
     m_pBuy = GetChildWindow("HonorShopFrame/BuyButton");
-    using Handler = bool (CExchangeItemFrame::*)(const CEGUI::EventArgs&);
-    auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
-        if (window)
-            AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
-    };
     char path[64];
     for (int i = 0; i < kSlots; ++i) {
         std::snprintf(path, sizeof path, "HonorShopFrame/Slot%02d", i);
@@ -84,27 +70,27 @@ bool CExchangeItemFrame::Create(const wchar_t* layoutName) {
         if (m_pShopSlots[i]) {
             m_pShopSlots[i]->setID(static_cast<CEGUI::uint>(i));
             // A quick second or third press counts like the first.
-            bind(m_pShopSlots[i], CEGUI::Window::EventMouseButtonDown, &CExchangeItemFrame::OnShopSlotDown);
-            bind(m_pShopSlots[i], CEGUI::Window::EventMouseDoubleClick, &CExchangeItemFrame::OnShopSlotDown);
-            bind(m_pShopSlots[i], CEGUI::Window::EventMouseTripleClick, &CExchangeItemFrame::OnShopSlotDown);
-            bind(m_pShopSlots[i], CEGUI::Window::EventMouseMove, &CExchangeItemFrame::OnMouseMove);
-            bind(m_pShopSlots[i], CEGUI::Window::EventMouseLeavesArea, &CExchangeItemFrame::OnMouseLeaves);
+            Bind(m_pShopSlots[i], CEGUI::Window::EventMouseButtonDown, &CExchangeItemFrame::OnShopSlotDown);
+            Bind(m_pShopSlots[i], CEGUI::Window::EventMouseDoubleClick, &CExchangeItemFrame::OnShopSlotDown);
+            Bind(m_pShopSlots[i], CEGUI::Window::EventMouseTripleClick, &CExchangeItemFrame::OnShopSlotDown);
+            Bind(m_pShopSlots[i], CEGUI::Window::EventMouseMove, &CExchangeItemFrame::OnMouseMove);
+            Bind(m_pShopSlots[i], CEGUI::Window::EventMouseLeavesArea, &CExchangeItemFrame::OnMouseLeaves);
         }
         if (m_pBagSlots[i]) {
             m_pBagSlots[i]->setID(static_cast<CEGUI::uint>(i));
-            bind(m_pBagSlots[i], CEGUI::Window::EventMouseButtonDown, &CExchangeItemFrame::OnBagSlotDown);
-            bind(m_pBagSlots[i], CEGUI::Window::EventMouseMove, &CExchangeItemFrame::OnMouseMove);
+            Bind(m_pBagSlots[i], CEGUI::Window::EventMouseButtonDown, &CExchangeItemFrame::OnBagSlotDown);
+            Bind(m_pBagSlots[i], CEGUI::Window::EventMouseMove, &CExchangeItemFrame::OnMouseMove);
         }
     }
-    bind(m_pShopTab, CEGUI::TabControl::EventSelectionChanged, &CExchangeItemFrame::OnShopTab);
-    bind(m_pBagTab, CEGUI::TabControl::EventSelectionChanged, &CExchangeItemFrame::OnBagTab);
-    bind(m_pCountEdit, CEGUI::Window::EventKeyUp, &CExchangeItemFrame::OnCountKeyUp);
-    bind(m_pCountEdit, CEGUI::Window::EventCharacterKey, &CExchangeItemFrame::OnCountChar);
-    bind(m_pBuy, CEGUI::Window::EventMouseClick, &CExchangeItemFrame::OnBuy);
-    bind(GetChildWindow("HonorShopFrame/CloseButton"), CEGUI::Window::EventMouseClick,
+    Bind(m_pShopTab, CEGUI::TabControl::EventSelectionChanged, &CExchangeItemFrame::OnShopTab);
+    Bind(m_pBagTab, CEGUI::TabControl::EventSelectionChanged, &CExchangeItemFrame::OnBagTab);
+    Bind(m_pCountEdit, CEGUI::Window::EventKeyUp, &CExchangeItemFrame::OnCountKeyUp);
+    Bind(m_pCountEdit, CEGUI::Window::EventCharacterKey, &CExchangeItemFrame::OnCountChar);
+    Bind(m_pBuy, CEGUI::Window::EventMouseClick, &CExchangeItemFrame::OnBuy);
+    Bind(GetChildWindow("HonorShopFrame/CloseButton"), CEGUI::Window::EventMouseClick,
          &CExchangeItemFrame::OnCloseClick);
-    bind(m_pRootWnd, CEGUI::Window::EventMouseMove, &CExchangeItemFrame::OnMouseMove);
-    bind(m_pRootWnd, CEGUI::Window::EventMouseLeavesArea, &CExchangeItemFrame::OnMouseLeaves);
+    Bind(m_pRootWnd, CEGUI::Window::EventMouseMove, &CExchangeItemFrame::OnMouseMove);
+    Bind(m_pRootWnd, CEGUI::Window::EventMouseLeavesArea, &CExchangeItemFrame::OnMouseLeaves);
     if (m_goods.empty() && m_pGameData)
         m_pGameData->GetHonorShopGoods(&m_goods);
     CenterOnScreen();
@@ -142,26 +128,17 @@ void CExchangeItemFrame::Refresh() {
 }
 
 void CExchangeItemFrame::ClearShopSelection() {
-    if (m_pCountEdit) {
-        m_pCountEdit->setProperty("ReadOnly", "true");
-        m_pCountEdit->setText("");
-    }
+    ClearCountBox(m_pCountEdit);
     m_dwCount = 0;
     if (m_pTotal)
         m_pTotal->setText("");
-    if (m_bySelectedShopSlot < kSlots && m_pShopSlots[m_bySelectedShopSlot])
-        m_pShopSlots[m_bySelectedShopSlot]->setProperty("FrameEnabled", "False");
-    m_bySelectedShopSlot = 255;
+    ClearGoodsHighlight(m_pShopSlots, m_bySelectedShopSlot);
 }
 
 void CExchangeItemFrame::ClearBagSelection() {
     m_dwBagValue = 0;
     ShowUnbindGold();
-    if (IBag* bag = MainBag())
-        bag->ResetSelection();
-    if (m_pBagHighlight)
-        m_pBagHighlight->setProperty("FrameEnabled", "False");
-    m_pBagHighlight = nullptr;
+    ClearBagHighlight(MainBag(), m_pBagHighlight);
     m_bySelectedBagPos = 255;
 }
 
@@ -185,12 +162,7 @@ void CExchangeItemFrame::FillShopPage(uint8_t page) {
         int32_t l = 0, t = 0, r = 0, b = 0;
         if (data->GetIcon(&file, &l, &t, &r, &b))
             SetImageFromFile(file, l, t, r, b, slot, true, 1.0f, 1.0f);
-        if (data->IsOutOfStock()) {
-            slot->setProperty("ImageColours", kShopGreen);
-            slot->setText(ToGuiString(L"缺货"));
-        } else {
-            slot->setProperty("ImageColours", GetWhiteColourRect());
-        }
+        ShowGoodsStock(slot, data->IsOutOfStock());
         const auto& ext = data->GetExtData();
         const auto effect = ext.find(11);
         if (effect != ext.end())
@@ -208,33 +180,10 @@ void CExchangeItemFrame::FillBagPage(uint8_t page) {
         if (CEGUI::Window* tab = GetChildWindow(CEGUI::String("HonorShopFrame/") + name))
             m_pBagTab->setSelectedTab(tab->getName());
     }
-    const int32_t first = page == 3 ? 60 : page * kSlots;
     IHero* hero = m_pGameCore->GetHero();
-    for (int i = 0; i < kSlots; ++i) {
-        CEGUI::Window* slot = m_pBagSlots[i];
-        if (!slot)
-            continue;
-        ClearSlot(slot);
-        // The last page holds positions 60 to 69 only.
-        if (page == 3 && i >= 10) {
-            slot->setID(0xFFFFFFFFu);
-            continue;
-        }
-        const int32_t position = first + i;
-        slot->setID(static_cast<CEGUI::uint>(position));
-        IItem* item = bag->GetItem(position, 0);
-        if (!item) {
-            SetStaticImage(L"", slot);
-            continue;
-        }
-        if (const STRU_ITEM_ICON* icon = item->GetIcon())
-            SetImageFromFile(icon->file, icon->left, icon->top, icon->right, icon->bottom, slot, true, 1.0f, 1.0f);
-        slot->setProperty("ImageColours", GetWhiteColourRect());
-        if (item->IsEquipment() && hero && !hero->CanEquip(item))
-            slot->setProperty("ImageColours", GetRedColourRect());
-        ApplySlotQuality(m_pGameData, slot, item->GetKind(), item->GetGrade(), item->GetQualityKey());
-        slot->setText(item->GetCount() > 1 ? ToGuiString(NpcFormat(L"%d", item->GetCount())) : CEGUI::String());
-    }
+    FillBagSlots(m_pBagSlots, bag, page, m_pGameData, &IItem::GetGrade, [hero](IItem* item, int32_t) {
+        return item->IsEquipment() && hero && !hero->CanEquip(item);
+    });
 }
 
 bool CExchangeItemFrame::OnShopTab(const CEGUI::EventArgs&) {
@@ -278,15 +227,14 @@ bool CExchangeItemFrame::OnShopSlotDown(const CEGUI::EventArgs& args) {
     }
     if (m_pCountEdit)
         m_pCountEdit->setProperty("MaxTextLength",
-                                  ToGuiString(NpcFormat(L"%u", m_dwStackSize ? Digits(m_dwStackSize) : 1u)));
+                                  ToGuiString(NpcFormat(L"%u", m_dwStackSize ? DigitCount(m_dwStackSize) : 1u)));
     const uint8_t slotIndex = static_cast<uint8_t>(slot->getID());
     if (slotIndex == m_bySelectedShopSlot) {
         if (m_pCountEdit)
             m_pCountEdit->setText(ToGuiString(NpcFormat(L"%u", m_dwCount)));
     } else {
         m_dwCount = 1;
-        if (m_bySelectedShopSlot < kSlots && m_pShopSlots[m_bySelectedShopSlot])
-            m_pShopSlots[m_bySelectedShopSlot]->setProperty("FrameEnabled", "False");
+        ClearGoodsHighlight(m_pShopSlots, m_bySelectedShopSlot);
         slot->setProperty("FrameEnabled", "True");
         if (m_pCountEdit)
             m_pCountEdit->setText("1");
@@ -298,20 +246,10 @@ bool CExchangeItemFrame::OnShopSlotDown(const CEGUI::EventArgs& args) {
     return true;
 }
 
-void CExchangeItemFrame::MoveBagHighlight(CEGUI::Window* slot, uint8_t position) {
-    if (slot != m_pBagHighlight) {
-        if (m_pBagHighlight)
-            m_pBagHighlight->setProperty("FrameEnabled", "False");
-        slot->setProperty("FrameEnabled", "True");
-        m_pBagHighlight = slot;
-    }
-    m_bySelectedBagPos = position;
-}
-
 bool CExchangeItemFrame::OnBagSlotDown(const CEGUI::EventArgs& args) {
     CEGUI::Window* slot = EventWindow(args);
     const int button = MouseButton(args);
-    if (!slot || slot->getID() == 0xFFFFFFFFu || (button != 0 && button != 1))
+    if (!slot || slot->getID() == kNoBagSlot || (button != 0 && button != 1))
         return false;
     IBag* bag = MainBag();
     const int32_t position = static_cast<int32_t>(slot->getID());
@@ -325,7 +263,8 @@ bool CExchangeItemFrame::OnBagSlotDown(const CEGUI::EventArgs& args) {
     }
     ClearShopSelection();
     m_dwBagValue = item->GetValue();
-    MoveBagHighlight(slot, static_cast<uint8_t>(position));
+    MoveBagHighlight(m_pBagHighlight, slot);
+    m_bySelectedBagPos = static_cast<uint8_t>(position);
     if (button == 0) {
         if (m_pBuy)
             m_pBuy->setEnabled(false);
@@ -375,11 +314,6 @@ bool CExchangeItemFrame::OnBuy(const CEGUI::EventArgs& args) {
     return true;
 }
 
-void CExchangeItemFrame::HideTooltip() {
-    if (m_pWndMgr && m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false))
-        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
-}
-
 bool CExchangeItemFrame::OnMouseMove(const CEGUI::EventArgs& args) {
     CEGUI::Window* window = EventWindow(args);
     IBag* bag = MainBag();
@@ -390,7 +324,7 @@ bool CExchangeItemFrame::OnMouseMove(const CEGUI::EventArgs& args) {
     const bool bagSlot = std::find(std::begin(m_pBagSlots), std::end(m_pBagSlots), window) != std::end(m_pBagSlots);
     if (bagSlot) {
         const int32_t position = static_cast<int32_t>(window->getID());
-        IItem* item = window->getID() == 0xFFFFFFFFu ? nullptr : bag->GetItem(position, 0);
+        IItem* item = window->getID() == kNoBagSlot ? nullptr : bag->GetItem(position, 0);
         if (!item || !tip) {
             HideTooltip();
             return true;
@@ -447,12 +381,7 @@ bool CExchangeItemFrame::OnClose(const CEGUI::EventArgs&) {
     m_bySelectedBagPos = 255;
     if (m_pCountEdit)
         m_pCountEdit->setProperty("ReadOnly", "true");
-    if (m_pWndMgr) {
-        m_pWndMgr->HideFrameByName(L"HonorShopFrame");
-        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
-    }
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_NPC_SUBWINDOW_CLOSED, 0, 0, 0, 0);
+    CloseService(L"HonorShopFrame");
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "quenby/GameCore.h"
-#include "wnd/BaseDlg.h"
+#include "frames/npc/NpcServiceDlg.h"
 
 namespace CEGUI {
 class Window;
@@ -14,7 +14,7 @@ class TabControl;
 
 namespace KZ {
 
-class CExchangeItemFrame : public CBaseDlg {
+class CExchangeItemFrame : public CNpcServiceDlg {
 public:
     static constexpr int kSlots = 20;
     static constexpr int kShopPages = 5;
@@ -40,8 +40,6 @@ private:
     void ShowUnbindGold();
     void ShowTotal(uint32_t total);
     IBag* MainBag() const;
-    void HideTooltip();
-    void MoveBagHighlight(CEGUI::Window* slot, uint8_t position);
 
     bool OnShopTab(const CEGUI::EventArgs& args);
     bool OnBagTab(const CEGUI::EventArgs& args);

@@ -88,17 +88,12 @@ bool CNpcAwardFrame::Create(const wchar_t* layoutName) {
     m_pTake = GetChildWindow("NpcAwardFrame/TakeBtn");
     m_pTitle = GetChildWindow("NpcAwardFrame/TitleText");
     m_pStatus = GetChildWindow("NpcAwardFrame/StatuText");
-    using Handler = bool (CNpcAwardFrame::*)(const CEGUI::EventArgs&);
-    auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
-        if (window)
-            AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
-    };
-    bind(m_pOptions, CEGUI::ItemListbox::EventSelectionChanged, &CNpcAwardFrame::OnChoice);
-    bind(m_pAwards, CEGUI::Window::EventMouseDoubleClick, &CNpcAwardFrame::OnView);
-    bind(m_pBack, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnBack);
-    bind(m_pView, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnView);
-    bind(m_pTake, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnTake);
-    bind(GetChildWindow("NpcAwardFrame/CloseBtn"), CEGUI::Window::EventMouseButtonDown,
+    Bind(m_pOptions, CEGUI::ItemListbox::EventSelectionChanged, &CNpcAwardFrame::OnChoice);
+    Bind(m_pAwards, CEGUI::Window::EventMouseDoubleClick, &CNpcAwardFrame::OnView);
+    Bind(m_pBack, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnBack);
+    Bind(m_pView, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnView);
+    Bind(m_pTake, CEGUI::Window::EventMouseClick, &CNpcAwardFrame::OnTake);
+    Bind(GetChildWindow("NpcAwardFrame/CloseBtn"), CEGUI::Window::EventMouseButtonDown,
          &CNpcAwardFrame::OnCloseDown);
     CenterOnScreen();
     return true;
@@ -116,20 +111,10 @@ void CNpcAwardFrame::Refresh() {
     for (uint32_t i = 0; i < 3; ++i) {
         // The entries outlive the list's emptying: made once by name, then reused.
         const CEGUI::String name = ToGuiString(NpcFormat(L"awardtype-%u", i));
-        auto* entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::GetWindow(name));
-        if (!entry) {
-            try {
-                entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::CreateWnd("GameLook/ListViewItemEntry", name));
-            } catch (const CEGUI::Exception&) {
-                entry = nullptr;
-            }
-            if (!entry)
-                continue;
-            entry->setDestroyedByParent(false);
-            entry->setSelectable(true);
-        } else {
-            entry->setSelected(false);
-        }
+        CEGUI::ItemEntry* entry = ReusableListEntry(name);
+        if (!entry)
+            continue;
+        entry->setSelected(false);
         entry->setText(ToGuiString(kChoices[i]));
         entry->setID(i);
         m_pOptions->addItem(entry);

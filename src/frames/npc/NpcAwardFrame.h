@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "quenby/GameCore.h"
-#include "wnd/BaseDlg.h"
+#include "frames/npc/NpcServiceDlg.h"
 
 namespace CEGUI {
 class Window;
@@ -20,7 +20,7 @@ namespace KZ {
 // Award lists carry a count from the game logic; no list holds more than this.
 constexpr uint32_t kMaxAwardRecords = 100;
 
-class CNpcAwardFrame : public CBaseDlg {
+class CNpcAwardFrame : public CNpcServiceDlg {
 public:
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     bool Create(const wchar_t* layoutName) override;

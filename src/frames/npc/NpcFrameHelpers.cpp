@@ -8,6 +8,7 @@
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
 #include "wendrel/WindowExt.h"
+#include "wendrel/WindowMgr.h"
 #include "wnd/GuiText.h"
 
 namespace KZ {
@@ -60,6 +61,22 @@ std::wstring NpcPlaceText(uint32_t mapId, uint32_t npcId) {
 void SetRowBrush(CEGUI::ListboxItem* item) {
     if (item && CEGUI::ImageManager::getSingleton().isDefined("GameLook/MultiListSelectionBrush"))
         item->setSelectionBrushImage("GameLook/MultiListSelectionBrush");
+}
+
+CEGUI::ItemEntry* ReusableListEntry(const CEGUI::String& name) {
+    if (auto* entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::GetWindow(name)))
+        return entry;
+    CEGUI::ItemEntry* entry = nullptr;
+    try {
+        entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::CreateWnd("GameLook/ListViewItemEntry", name));
+    } catch (const CEGUI::Exception&) {
+        entry = nullptr;
+    }
+    if (!entry)
+        return nullptr;
+    entry->setDestroyedByParent(false);
+    entry->setSelectable(true);
+    return entry;
 }
 
 void ResetNpcService() {

@@ -8,6 +8,8 @@
 namespace CEGUI {
 class Window;
 class ListboxItem;
+class ItemEntry;
+class String;
 }
 class IGameDataMgr;
 
@@ -35,6 +37,10 @@ std::wstring NpcPlaceText(uint32_t mapId, uint32_t npcId);
 
 // The list's selection brush on a row, when the imageset defines it.
 void SetRowBrush(CEGUI::ListboxItem* item);
+
+// A list entry made once by name and kept when its list empties, so the next fill reuses it;
+// null when the toolkit cannot make one.
+CEGUI::ItemEntry* ReusableListEntry(const CEGUI::String& name);
 
 // The quest data's reset that an NPC service window calls when it closes.
 void ResetNpcService();

@@ -10,6 +10,7 @@
 #include "frames/common/HelpDocFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/npc/AnswerFrame.h"
+#include "frames/npc/NpcFrameHelpers.h"
 #include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/FormatWildcards.h"
 #include "quenby/GameCore.h"
@@ -99,20 +100,15 @@ bool CNpcTalkFrame::Create(const wchar_t* layoutName) {
     m_pNameImg = GetChildWindow("NpcTalkFrame/NpcNameImg");
     m_pItemBG = GetChildWindow("NpcTalkFrame/ItemBG");
     m_pContinue = GetChildWindow("NpcTalkFrame/NpcIcon2");
-    using Handler = bool (CNpcTalkFrame::*)(const CEGUI::EventArgs&);
-    auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
-        if (window)
-            AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
-    };
-    bind(m_pOptions, CEGUI::ItemListbox::EventSelectionChanged, &CNpcTalkFrame::OnOptionSelected);
-    bind(m_pContinue, CEGUI::Window::EventMouseClick, &CNpcTalkFrame::OnContinue);
+    Bind(m_pOptions, CEGUI::ItemListbox::EventSelectionChanged, &CNpcTalkFrame::OnOptionSelected);
+    Bind(m_pContinue, CEGUI::Window::EventMouseClick, &CNpcTalkFrame::OnContinue);
     if (CEGUI::Window* close = GetChildWindow("NpcTalkFrame/CloseButton")) {
         close->setAlwaysOnTop(true);
-        bind(close, CEGUI::Window::EventMouseButtonDown, &CNpcTalkFrame::OnClose);
+        Bind(close, CEGUI::Window::EventMouseButtonDown, &CNpcTalkFrame::OnClose);
     }
     if (m_pContent)
         m_pContent->SetReadOnly(true);
-    bind(m_pContent, CEGUI::CRichEdit::EventRichLink, &CNpcTalkFrame::OnSpeechLink);
+    Bind(m_pContent, CEGUI::CRichEdit::EventRichLink, &CNpcTalkFrame::OnSpeechLink);
     if (m_pName) {
         m_pName->setProperty("HorzFormatting", "WordWrapCentred");
         if (CEGUI::FontManager::getSingleton().isDefined("ChatFontLarge"))
@@ -131,10 +127,10 @@ bool CNpcTalkFrame::Create(const wchar_t* layoutName) {
         m_pItemNames[i] = GetChildWindow(CEGUI::String("NpcTalkFrame/ItemName") + n.c_str());
         if (m_pSlots[i]) {
             m_pSlots[i]->setID(static_cast<CEGUI::uint>(i));
-            bind(m_pSlots[i], CEGUI::Window::EventMouseButtonDown, &CNpcTalkFrame::OnAwardSlot);
+            Bind(m_pSlots[i], CEGUI::Window::EventMouseButtonDown, &CNpcTalkFrame::OnAwardSlot);
         }
-        bind(m_pItems[i], CEGUI::Window::EventMouseMove, &CNpcTalkFrame::OnAwardItemMove);
-        bind(m_pItems[i], CEGUI::Window::EventMouseLeavesArea, &CNpcTalkFrame::OnAwardItemLeave);
+        Bind(m_pItems[i], CEGUI::Window::EventMouseMove, &CNpcTalkFrame::OnAwardItemMove);
+        Bind(m_pItems[i], CEGUI::Window::EventMouseLeavesArea, &CNpcTalkFrame::OnAwardItemLeave);
     }
     HideAwardSlots();
     if (m_pContinue)
@@ -559,18 +555,9 @@ void CNpcTalkFrame::AddOption(uint32_t kind, uint32_t value, const std::wstring&
     kind &= 0xFF;
     value &= 0xFF;
     const CEGUI::String name = ToGuiString(L"item-" + std::to_wstring(kind) + std::to_wstring(value));
-    auto* entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::GetWindow(name));
-    if (!entry) {
-        try {
-            entry = dynamic_cast<CEGUI::ItemEntry*>(CEGUI::CWindowMgr::CreateWnd("GameLook/ListViewItemEntry", name));
-        } catch (const CEGUI::Exception&) {
-            entry = nullptr;
-        }
-        if (!entry)
-            return;
-        entry->setDestroyedByParent(false);
-        entry->setSelectable(true);
-    }
+    CEGUI::ItemEntry* entry = ReusableListEntry(name);
+    if (!entry)
+        return;
     m_bFilling = true;
     if (entry->getOwnerList() == m_pOptions)
         m_pOptions->removeItem(entry);

@@ -11,7 +11,7 @@
 
 #include <CEGUI/CEGUI.h>
 
-#include "wnd/BaseDlg.h"
+#include "frames/npc/NpcServiceDlg.h"
 
 struct STRU_TALK_QUEST;
 struct STRU_TALK_OPTION;
@@ -26,7 +26,7 @@ class CRichEdit;
 
 namespace KZ {
 
-class CNpcTalkFrame : public CBaseDlg {
+class CNpcTalkFrame : public CNpcServiceDlg {
 public:
     static constexpr uint8_t kNoAwardSlot = 255;
     static constexpr int kAwardSlots = 6;

@@ -13,6 +13,7 @@
 #include "Mgr/MsgIds.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/npc/NpcFrameHelpers.h"
+#include "frames/npc/ShopSlots.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/Shop.h"
@@ -76,13 +77,9 @@ uint32_t CountLimit(const IItem* item) { return std::min<uint32_t>(item->GetCoun
 
 uint32_t ReadNumber(const CEGUI::Window* box) { return box ? ParseUnsigned(FromGuiString(box->getText())) : 0; }
 
-uint32_t Digits(uint32_t value) {
-    uint32_t digits = 1;
-    while (value >= 10) {
-        value /= 10;
-        ++digits;
-    }
-    return digits;
+// One more than the box shows, within 1 and the limit: a chosen stack clicked again.
+uint32_t CountUp(const CEGUI::Window* box, uint32_t limit) {
+    return std::max<uint32_t>(std::min(ReadNumber(box) + 1, limit), 1);
 }
 
 // The tab's page and its button: a disabled tab cannot be chosen.
@@ -226,25 +223,20 @@ bool CShopFrame::Create(const wchar_t* layoutName) {
         if (button)
             button->setVisible(false);
 
-    using Handler = bool (CShopFrame::*)(const CEGUI::EventArgs&);
-    auto bind = [this](CEGUI::Window* window, const CEGUI::String& event, Handler handler) {
-        if (window)
-            AddConnection(window->subscribeEvent(event, CEGUI::Event::Subscriber(handler, this)));
-    };
-    bind(m_pRootWnd, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
-    bind(m_pRootWnd, CEGUI::Window::EventMouseLeavesArea, &CShopFrame::OnMouseLeaves);
-    bind(GetChildWindow("ShopFrame/CloseButton"), CEGUI::Window::EventMouseClick, &CShopFrame::OnCloseClick);
-    bind(m_pViewTab, CEGUI::TabControl::EventSelectionChanged, &CShopFrame::OnViewTab);
-    bind(m_pShopTab, CEGUI::TabControl::EventSelectionChanged, &CShopFrame::OnShopPageTab);
-    bind(m_pBagTab, CEGUI::TabControl::EventSelectionChanged, &CShopFrame::OnBagPageTab);
-    bind(m_pBuyButton, CEGUI::Window::EventMouseClick, &CShopFrame::OnBuy);
-    bind(m_pSellButton, CEGUI::Window::EventMouseClick, &CShopFrame::OnSell);
-    bind(m_pRepairButtons[0], CEGUI::Window::EventMouseClick, &CShopFrame::OnRepair);
-    bind(m_pRepairButtons[1], CEGUI::Window::EventMouseClick, &CShopFrame::OnRepairSpecial);
-    bind(m_pRepairButtons[2], CEGUI::Window::EventMouseClick, &CShopFrame::OnRepairAll);
-    bind(m_pRepairButtons[2], CEGUI::Window::EventMouseEntersArea, &CShopFrame::OnRepairAllEnter);
+    Bind(m_pRootWnd, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
+    Bind(m_pRootWnd, CEGUI::Window::EventMouseLeavesArea, &CShopFrame::OnMouseLeaves);
+    Bind(GetChildWindow("ShopFrame/CloseButton"), CEGUI::Window::EventMouseClick, &CShopFrame::OnCloseClick);
+    Bind(m_pViewTab, CEGUI::TabControl::EventSelectionChanged, &CShopFrame::OnViewTab);
+    Bind(m_pShopTab, CEGUI::TabControl::EventSelectionChanged, &CShopFrame::OnShopPageTab);
+    Bind(m_pBagTab, CEGUI::TabControl::EventSelectionChanged, &CShopFrame::OnBagPageTab);
+    Bind(m_pBuyButton, CEGUI::Window::EventMouseClick, &CShopFrame::OnBuy);
+    Bind(m_pSellButton, CEGUI::Window::EventMouseClick, &CShopFrame::OnSell);
+    Bind(m_pRepairButtons[0], CEGUI::Window::EventMouseClick, &CShopFrame::OnRepair);
+    Bind(m_pRepairButtons[1], CEGUI::Window::EventMouseClick, &CShopFrame::OnRepairSpecial);
+    Bind(m_pRepairButtons[2], CEGUI::Window::EventMouseClick, &CShopFrame::OnRepairAll);
+    Bind(m_pRepairButtons[2], CEGUI::Window::EventMouseEntersArea, &CShopFrame::OnRepairAllEnter);
     for (CEGUI::Window* button : {m_pRepairButtons[0], m_pRepairButtons[1]})
-        bind(button, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
+        Bind(button, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
     const CEGUI::String kPresses[] = {CEGUI::Window::EventMouseButtonDown, CEGUI::Window::EventMouseDoubleClick,
                                       CEGUI::Window::EventMouseTripleClick};
     for (int i = 0; i < kSlots; ++i) {
@@ -252,25 +244,25 @@ bool CShopFrame::Create(const wchar_t* layoutName) {
             slot->setID(static_cast<CEGUI::uint>(i));
             // A quick second or third press is a press too: clicking goods again counts up.
             for (const CEGUI::String& press : kPresses) {
-                bind(slot, press, &CShopFrame::OnShopSlotLeft);
-                bind(slot, press, &CShopFrame::OnShopSlotRight);
+                Bind(slot, press, &CShopFrame::OnShopSlotLeft);
+                Bind(slot, press, &CShopFrame::OnShopSlotRight);
             }
-            bind(slot, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
-            bind(slot, CEGUI::Window::EventMouseLeavesArea, &CShopFrame::OnMouseLeaves);
+            Bind(slot, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
+            Bind(slot, CEGUI::Window::EventMouseLeavesArea, &CShopFrame::OnMouseLeaves);
         }
         if (CEGUI::Window* slot = m_pBagSlots[i]) {
             slot->setID(static_cast<CEGUI::uint>(i));
             for (const CEGUI::String& press : kPresses) {
-                bind(slot, press, &CShopFrame::OnBagSlotLeft);
-                bind(slot, press, &CShopFrame::OnBagSlotRight);
+                Bind(slot, press, &CShopFrame::OnBagSlotLeft);
+                Bind(slot, press, &CShopFrame::OnBagSlotRight);
             }
-            bind(slot, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
+            Bind(slot, CEGUI::Window::EventMouseMove, &CShopFrame::OnMouseMove);
         }
     }
-    bind(m_pShopCount, CEGUI::Window::EventKeyUp, &CShopFrame::OnShopCountKeyUp);
-    bind(m_pShopCount, CEGUI::Window::EventCharacterKey, &CShopFrame::OnCountChar);
-    bind(m_pBagCount, CEGUI::Window::EventKeyUp, &CShopFrame::OnBagCountKeyUp);
-    bind(m_pBagCount, CEGUI::Window::EventCharacterKey, &CShopFrame::OnCountChar);
+    Bind(m_pShopCount, CEGUI::Window::EventKeyUp, &CShopFrame::OnShopCountKeyUp);
+    Bind(m_pShopCount, CEGUI::Window::EventCharacterKey, &CShopFrame::OnCountChar);
+    Bind(m_pBagCount, CEGUI::Window::EventKeyUp, &CShopFrame::OnBagCountKeyUp);
+    Bind(m_pBagCount, CEGUI::Window::EventCharacterKey, &CShopFrame::OnCountChar);
     for (CEGUI::Window* box : {m_pShopCount, m_pBagCount})
         if (box)
             SetReadOnly(box, true);
@@ -386,12 +378,7 @@ bool CShopFrame::OnClose(const CEGUI::EventArgs& args) {
     for (CEGUI::Window* box : {m_pShopCount, m_pBagCount})
         if (box)
             SetReadOnly(box, true);
-    if (m_pWndMgr) {
-        m_pWndMgr->HideFrameByName(L"ShopFrame");
-        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
-    }
-    if (m_pPublisher)
-        m_pPublisher->Send(MSG_NPC_SUBWINDOW_CLOSED, 0, 0, 0, 0);
+    CloseService(L"ShopFrame");
     return true;
 }
 
@@ -436,10 +423,7 @@ void CShopFrame::EndRepairModeAndRefresh() {
 }
 
 void CShopFrame::ClearBuySelection() {
-    if (m_pShopCount) {
-        SetReadOnly(m_pShopCount, true);
-        m_pShopCount->setText("");
-    }
+    ClearCountBox(m_pShopCount);
     if (m_pShopItemName)
         m_pShopItemName->setText("");
     if (m_pBuyTotal)
@@ -447,30 +431,21 @@ void CShopFrame::ClearBuySelection() {
     m_dwBuyPrice = 0;
     if (IBag* page = ShopPage())
         page->ResetSelection();
-    if (m_byShopSel < kSlots && m_pShopSlots[m_byShopSel])
-        m_pShopSlots[m_byShopSel]->setProperty("FrameEnabled", kFalse);
-    m_byShopSel = kNone;
+    ClearGoodsHighlight(m_pShopSlots, m_byShopSel);
 }
 
 void CShopFrame::ClearSellSelection() {
-    if (m_pBagCount) {
-        SetReadOnly(m_pBagCount, true);
-        m_pBagCount->setText("");
-    }
+    ClearCountBox(m_pBagCount);
     m_dwSellPrice = 0;
     if (m_pSellTotal)
         m_pSellTotal->setText("");
-    if (IBag* bag = Bag(kMainBag))
-        bag->ResetSelection();
-    if (m_pBagHighlight)
-        m_pBagHighlight->setProperty("FrameEnabled", kFalse);
-    m_pBagHighlight = nullptr;
+    ClearBagHighlight(Bag(kMainBag), m_pBagHighlight);
     m_byBagSel = kNone;
 }
 
 void CShopFrame::SetCountLength(CEGUI::Window* box, uint32_t limit) {
     if (auto* edit = dynamic_cast<CEGUI::Editbox*>(box))
-        edit->setMaxTextLength(limit == 0 ? 1 : Digits(limit));
+        edit->setMaxTextLength(limit == 0 ? 1 : DigitCount(limit));
 }
 
 // ---- filling ----
@@ -530,14 +505,9 @@ void CShopFrame::FillShopView() {
             continue;
         }
         ShowIcon(slot, goods);
-        if (info.bOutOfStock) {
-            slot->setProperty("ImageColours", GetGreenColourRect());
-            slot->setText(ToGuiString(L"缺货"));
-        } else {
-            slot->setProperty("ImageColours", GetWhiteColourRect());
-            if (m_byView == 1 && goods->GetCount() > 1)
-                slot->setText(ToGuiString(NpcFormat(L"%d", static_cast<int>(goods->GetCount()))));
-        }
+        ShowGoodsStock(slot, info.bOutOfStock);
+        if (!info.bOutOfStock && m_byView == 1 && goods->GetCount() > 1)
+            slot->setText(ToGuiString(NpcFormat(L"%d", static_cast<int>(goods->GetCount()))));
         ApplySlotQuality(gameData, slot, goods->GetKind(), goods->GetEnhanceLevel(), goods->GetQualityKey());
     }
 }
@@ -549,32 +519,9 @@ void CShopFrame::FillBagView() {
     SelectTab(m_pBagTab, m_pBagPageTabs[std::min<int>(m_byBagPage, kBagPages - 1)]);
     IGameDataMgr* gameData = m_pGameCore ? m_pGameCore->GetGameDataMgr() : nullptr;
     IHero* hero = Hero();
-    const int32_t first = m_byBagPage * kSlots;
-    for (int i = 0; i < kSlots; ++i) {
-        CEGUI::Window* slot = m_pBagSlots[i];
-        if (!slot)
-            continue;
-        slot->setText("");
-        SetStaticImage(L"", slot);
-        CEGUI::CWindowExt::SetEffectEnabled(slot, false);
-        slot->setID(static_cast<CEGUI::uint>(first + i));
-        // The last page holds positions 60 to 69 in its first ten slots.
-        if (m_byBagPage == 3 && i >= 10) {
-            slot->setID(kNoSlot);
-            continue;
-        }
-        const int32_t position = m_byBagPage == 3 ? 60 + i : first + i;
-        slot->setID(static_cast<CEGUI::uint>(position));
-        IItem* item = bag->GetItem(position, 0);
-        if (!item)
-            continue;
-        ShowIcon(slot, item);
-        const bool barred = Info(bag, position).bUseRequirement && hero && !hero->CanUseItem(item, 0);
-        slot->setProperty("ImageColours", barred ? GetRedColourRect() : GetWhiteColourRect());
-        if (item->GetCount() > 1)
-            slot->setText(ToGuiString(NpcFormat(L"%d", static_cast<int>(item->GetCount()))));
-        ApplySlotQuality(gameData, slot, item->GetKind(), item->GetEnhanceLevel(), item->GetQualityKey());
-    }
+    FillBagSlots(m_pBagSlots, bag, m_byBagPage, gameData, &IItem::GetEnhanceLevel, [&](IItem* item, int32_t position) {
+        return Info(bag, position).bUseRequirement && hero && !hero->CanUseItem(item, 0);
+    });
     ShowMoney();
 }
 
@@ -592,14 +539,49 @@ void CShopFrame::ShowMoney() {
 
 void CShopFrame::SelectShopSlot(CEGUI::Window* slot, uint32_t count) {
     const uint8_t index = static_cast<uint8_t>(slot->getID());
-    if (m_byShopSel < kSlots && m_pShopSlots[m_byShopSel])
-        m_pShopSlots[m_byShopSel]->setProperty("FrameEnabled", kFalse);
+    ClearGoodsHighlight(m_pShopSlots, m_byShopSel);
     slot->setProperty("FrameEnabled", kTrue);
     m_byShopSel = index;
+    ShowBuyCount(count);
+}
+
+void CShopFrame::ShowBuyCount(uint32_t count) {
     if (m_pShopCount)
         m_pShopCount->setText(Number(count));
     if (m_pBuyTotal)
         m_pBuyTotal->setText(Number(Total(count, m_dwBuyPrice)));
+}
+
+void CShopFrame::ShowSellCount(uint32_t count) {
+    if (m_pBagCount)
+        m_pBagCount->setText(Number(count));
+    if (m_pSellTotal)
+        m_pSellTotal->setText(Number(Total(count, m_dwSellPrice)));
+}
+
+void CShopFrame::BeginBuy(IItem* goods, uint32_t unitPrice, bool readOnly) {
+    m_dwBuyPrice = unitPrice;
+    if (m_pShopCount)
+        SetReadOnly(m_pShopCount, readOnly);
+    m_dwShopLimit = CountLimit(goods);
+    SetCountLength(m_pShopCount, m_dwShopLimit);
+    if (m_pShopItemName && goods->GetName())
+        m_pShopItemName->setText(ToGuiString(goods->GetName()));
+}
+
+void CShopFrame::BeginSell(IItem* item, uint32_t unitPrice) {
+    m_dwSellPrice = unitPrice;
+    if (m_pBagCount)
+        SetReadOnly(m_pBagCount, false);
+    m_dwBagLimit = CountLimit(item);
+    SetCountLength(m_pBagCount, m_dwBagLimit);
+}
+
+void CShopFrame::EnableTrade(bool buying) {
+    if (m_pBuyButton)
+        m_pBuyButton->setEnabled(buying);
+    if (m_pSellButton)
+        m_pSellButton->setEnabled(!buying);
 }
 
 bool CShopFrame::OnShopSlotLeft(const CEGUI::EventArgs& args) {
@@ -635,28 +617,14 @@ bool CShopFrame::OnShopSlotLeft(const CEGUI::EventArgs& args) {
     if (info.bOutOfStock)
         return true;
     ClearSellSelection();
-    m_dwBuyPrice = info.dwBuyPrice;
-    if (m_pShopCount)
-        SetReadOnly(m_pShopCount, false);
-    m_dwShopLimit = CountLimit(goods);
-    SetCountLength(m_pShopCount, m_dwShopLimit);
-    if (m_pShopItemName && goods->GetName())
-        m_pShopItemName->setText(ToGuiString(goods->GetName()));
+    BeginBuy(goods, info.dwBuyPrice, false);
     if (slot->getID() == m_byShopSel) {
-        if (goods->GetMaxStack() > 1) {
-            const uint32_t count = std::max<uint32_t>(std::min(ReadNumber(m_pShopCount) + 1, m_dwShopLimit), 1);
-            if (m_pShopCount)
-                m_pShopCount->setText(Number(count));
-            if (m_pBuyTotal)
-                m_pBuyTotal->setText(Number(Total(count, m_dwBuyPrice)));
-        }
+        if (goods->GetMaxStack() > 1)
+            ShowBuyCount(CountUp(m_pShopCount, m_dwShopLimit));
     } else {
         SelectShopSlot(slot, 1);
     }
-    if (m_pBuyButton)
-        m_pBuyButton->setEnabled(true);
-    if (m_pSellButton)
-        m_pSellButton->setEnabled(false);
+    EnableTrade(true);
     return true;
 }
 
@@ -664,8 +632,7 @@ bool CShopFrame::OnShopSlotRight(const CEGUI::EventArgs& args) {
     if (MouseButton(args) != 1)
         return false;
     if (m_byMode == kRepairMode) {
-        m_byMode = 0;
-        SetCursor(0);
+        EndRepairMode();
         return true;
     }
     CEGUI::Window* slot = EventWindow(args);
@@ -678,35 +645,18 @@ bool CShopFrame::OnShopSlotRight(const CEGUI::EventArgs& args) {
         return true;
     ClearSellSelection();
     const bool repurchase = m_byView == 1;
-    m_dwBuyPrice = repurchase ? info.dwSellPrice : info.dwBuyPrice;
-    if (m_pShopCount)
-        SetReadOnly(m_pShopCount, repurchase);
-    m_dwShopLimit = CountLimit(goods);
-    SetCountLength(m_pShopCount, m_dwShopLimit);
-    if (m_pShopItemName && goods->GetName())
-        m_pShopItemName->setText(ToGuiString(goods->GetName()));
+    BeginBuy(goods, repurchase ? info.dwSellPrice : info.dwBuyPrice, repurchase);
     SelectShopSlot(slot, goods->GetMaxStack() > 1 ? CountLimit(goods) : 1);
-    if (m_pBuyButton)
-        m_pBuyButton->setEnabled(true);
-    if (m_pSellButton)
-        m_pSellButton->setEnabled(false);
+    EnableTrade(true);
     return true;
 }
 
 // ---- bag slots ----
 
 void CShopFrame::SelectBagSlot(CEGUI::Window* slot, int32_t position, uint32_t count) {
-    if (slot != m_pBagHighlight) {
-        if (m_pBagHighlight)
-            m_pBagHighlight->setProperty("FrameEnabled", kFalse);
-        slot->setProperty("FrameEnabled", kTrue);
-        m_pBagHighlight = slot;
-    }
+    MoveBagHighlight(m_pBagHighlight, slot);
     m_byBagSel = static_cast<uint8_t>(position);
-    if (m_pBagCount)
-        m_pBagCount->setText(Number(count));
-    if (m_pSellTotal)
-        m_pSellTotal->setText(Number(Total(count, m_dwSellPrice)));
+    ShowSellCount(count);
 }
 
 bool CShopFrame::OnBagSlotLeft(const CEGUI::EventArgs& args) {
@@ -726,10 +676,7 @@ bool CShopFrame::OnBagSlotLeft(const CEGUI::EventArgs& args) {
         // on what the box showed for the last selection.
         const uint32_t count = CountLimit(item);
         m_dwSellPrice = Info(bag, position).dwSellPrice;
-        if (m_pBagCount)
-            m_pBagCount->setText(Number(count));
-        if (m_pSellTotal)
-            m_pSellTotal->setText(Number(Total(count, m_dwSellPrice)));
+        ShowSellCount(count);
         OnSell(args);
         // The sale may have changed the bag.
         item = bag->GetItem(position, 0);
@@ -741,8 +688,7 @@ bool CShopFrame::OnBagSlotLeft(const CEGUI::EventArgs& args) {
     if (m_byMode == kRepairMode) {
         if (!info.bRepairable) {
             Hint(6020);
-            m_byMode = 0;
-            SetCursor(0);
+            EndRepairMode();
             return true;
         }
         if (!info.bDamaged) {
@@ -769,26 +715,14 @@ bool CShopFrame::OnBagSlotLeft(const CEGUI::EventArgs& args) {
         GetShopLogic()->RepairItem(kMainBag, position, 0);
         return true;
     }
-    m_dwSellPrice = info.dwSellPrice;
-    if (m_pBagCount)
-        SetReadOnly(m_pBagCount, false);
-    m_dwBagLimit = CountLimit(item);
-    SetCountLength(m_pBagCount, m_dwBagLimit);
+    BeginSell(item, info.dwSellPrice);
     if (slot == m_pBagHighlight) {
-        if (item->GetMaxStack() > 1) {
-            const uint32_t count = std::max<uint32_t>(std::min(ReadNumber(m_pBagCount) + 1, m_dwBagLimit), 1);
-            if (m_pBagCount)
-                m_pBagCount->setText(Number(count));
-            if (m_pSellTotal)
-                m_pSellTotal->setText(Number(Total(count, m_dwSellPrice)));
-        }
+        if (item->GetMaxStack() > 1)
+            ShowSellCount(CountUp(m_pBagCount, m_dwBagLimit));
     } else {
         SelectBagSlot(slot, position, 1);
     }
-    if (m_pBuyButton)
-        m_pBuyButton->setEnabled(false);
-    if (m_pSellButton)
-        m_pSellButton->setEnabled(true);
+    EnableTrade(false);
     return true;
 }
 
@@ -799,8 +733,7 @@ bool CShopFrame::OnBagSlotRight(const CEGUI::EventArgs& args) {
     if (!slot || slot->getID() == kNoSlot)
         return true;
     if (m_byMode == kRepairMode) {
-        m_byMode = 0;
-        SetCursor(0);
+        EndRepairMode();
         return true;
     }
     const int32_t position = static_cast<int32_t>(slot->getID());
@@ -814,16 +747,9 @@ bool CShopFrame::OnBagSlotRight(const CEGUI::EventArgs& args) {
         return true;
     }
     ClearBuySelection();
-    m_dwSellPrice = info.dwSellPrice;
-    if (m_pBagCount)
-        SetReadOnly(m_pBagCount, false);
-    m_dwBagLimit = CountLimit(item);
-    SetCountLength(m_pBagCount, m_dwBagLimit);
+    BeginSell(item, info.dwSellPrice);
     SelectBagSlot(slot, position, item->GetMaxStack() > 1 ? CountLimit(item) : 1);
-    if (m_pBuyButton)
-        m_pBuyButton->setEnabled(false);
-    if (m_pSellButton)
-        m_pSellButton->setEnabled(true);
+    EnableTrade(false);
     return true;
 }
 
@@ -945,10 +871,7 @@ bool CShopFrame::OnSell(const CEGUI::EventArgs& args) {
     if (count > CountLimit(item)) {
         count = CountLimit(item);
         total = Total(count, m_dwSellPrice);
-        if (m_pBagCount)
-            m_pBagCount->setText(Number(count));
-        if (m_pSellTotal)
-            m_pSellTotal->setText(Number(total));
+        ShowSellCount(count);
     }
     IShopLogic* shop = GetShopLogic();
     if (static_cast<uint64_t>(shop->GetBoundMoney()) + total > shop->GetBoundMoneyLimit()) {
@@ -1058,11 +981,6 @@ void CShopFrame::OnBoughtBack(uint32_t result) {
 }
 
 // ---- tips and tabs ----
-
-void CShopFrame::HideTooltip() {
-    if (m_pWndMgr && m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false))
-        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
-}
 
 void CShopFrame::ShowTip(IItem* item, int32_t context, int32_t index, int32_t& lastTipped) {
     auto* tip = m_pWndMgr ? dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true)) : nullptr;

@@ -6,7 +6,7 @@
 
 #include "quenby/GameCore.h"
 #include "quenby/Shop.h"
-#include "wnd/BaseDlg.h"
+#include "frames/npc/NpcServiceDlg.h"
 
 namespace CEGUI {
 class Window;
@@ -15,7 +15,7 @@ class TabControl;
 
 namespace KZ {
 
-class CShopFrame : public CBaseDlg {
+class CShopFrame : public CNpcServiceDlg {
 public:
     static constexpr int kSlots = 20;
     static constexpr int kShopPages = 5;
@@ -75,7 +75,14 @@ private:
     // Whether the bound money or the money carried reaches the amount (the settings pick the first).
     bool CanPay(uint32_t amount) const;
     void ShowTip(IItem* item, int32_t context, int32_t index, int32_t& lastTipped);
-    void HideTooltip();
+    // Choosing goods or a bag item (once the other side's choice is cleared): the price and the
+    // count box's limit follow the item.
+    void BeginBuy(IItem* goods, uint32_t unitPrice, bool readOnly);
+    void BeginSell(IItem* item, uint32_t unitPrice);
+    void EnableTrade(bool buying);
+    // A count in its box, and the total at the chosen price.
+    void ShowBuyCount(uint32_t count);
+    void ShowSellCount(uint32_t count);
     void SelectShopSlot(CEGUI::Window* slot, uint32_t count);
     void SelectBagSlot(CEGUI::Window* slot, int32_t position, uint32_t count);
     void SendBuy();

@@ -567,12 +567,7 @@ TEST(BattleTurnInputPetBar, TakesTheCommandedUnit) {
         {"first extra unit", -1, true, 0x77, 1},
     };
     for (const Case& c : cases) {
-        // The real pet bar, whatever the stubs of other tests registered under its name.
-        CTestbed::Options options;
-        options.prepare = [](const std::string&) {
-            CFrameRegistry::Instance().Register(L"PetBattleBarFrame", &MakeFrame<KZ::CPetBattleBarFrame>);
-        };
-        CTestbed tb(options);
+        CTestbed tb;
         quenby::SimBattle& b = quenby::Battle();
         b.units[0] = {kHero, 100, 300, 160, 380, false, 0};
         b.units[0x83] = {kFoe, 600, 100, 660, 180, false, 0};
