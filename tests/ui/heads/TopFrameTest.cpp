@@ -165,6 +165,20 @@ TEST_F(TopFrameTest, PagingStaysInsideTheRankingAndKeepsTheListMode) {
     tb.Sim().ClearRequests();
     tb.Click("TopFrame/NextPage");
     EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(4,1,0)"});
+
+    // A ranking chosen after the record list, or the window shown again, pages in the tab lists' mode
+    // before its first page arrives.
+    Choose(5);
+    tb.Sim().ClearRequests();
+    tb.Click("TopFrame/NextPage");
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(5,1,1)"});
+    Choose(4);
+    tb.Click("TopFrame/Record");
+    tb.Click("TopFrame/Close");
+    tb.Wnd().ShowFrame(L"TopFrame", true, true);
+    tb.Sim().ClearRequests();
+    tb.Click("TopFrame/NextPage");
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(0,1,1)"});
 }
 
 TEST_F(TopFrameTest, TheCombatPowerRowsFindTheirOwnerAndOpenTheFindMenu) {
