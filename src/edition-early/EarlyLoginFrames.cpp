@@ -4,6 +4,7 @@
 
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "edition-early/EarlyPlayerTitleFrame.h"
+#include "edition-early/EarlyTopFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
@@ -71,6 +72,7 @@ void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"LoginBreakFrame", &MakeFrame<CEarlyLoginBreakFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<CEarlyPlayerInfoFrame>);
     registry.Register(L"PlayerTitleFrame", &MakeFrame<CEarlyPlayerTitleFrame>);
+    registry.Register(L"TopFrame", &MakeFrame<CEarlyTopFrame>);
 }
 
 }  // namespace KZ
