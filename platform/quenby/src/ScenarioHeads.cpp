@@ -31,7 +31,9 @@ struct DuelRecord {
 // rankings (answered as they are asked).
 bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
   auto number = [&](size_t i) -> long long { return i < args.size() ? std::wcstoll(args[i].c_str(), nullptr, 10) : 0; };
-  if (verb == L"heads" && args.empty()) {
+  // A verb alone comes split as one empty argument.
+  const bool bare = args.empty() || (args.size() == 1 && args[0].empty());
+  if (verb == L"heads" && bare) {
     FillDemoSheet();
     FillDemoHeads();
     STRU_MENU_PLAYER player;
@@ -58,7 +60,7 @@ bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>&
     Sim().Publish(0x200802, (x << 16) | y, static_cast<uintptr_t>(number(0)));
     return true;
   }
-  if (verb == L"earlytop" && args.empty()) {
+  if (verb == L"earlytop" && bare) {
     FillDemoSheet();
     FillDemoHeads();
     Heads().answerEarly = true;

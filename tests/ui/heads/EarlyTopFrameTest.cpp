@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,20 @@ TEST_F(EarlyTopFrameTest, RecordsOutOfBoundsAreReadOnlyWithinThem) {
     tb.Publish(MSG_200C45, 0, reinterpret_cast<uintptr_t>(&standing));
     EXPECT_EQ(Text("MyTitle"), L"侠义之士");
     EXPECT_EQ(Text("MyClan"), L"听雨");
+}
+
+// The demo host's scenario verbs come as the verb alone: both fill the rankings the window shows.
+TEST_F(EarlyTopFrameTest, TheDemoVerbsFillTheRankings) {
+    for (const wchar_t* verb : {L"earlytop", L"heads"}) {
+        SCOPED_TRACE(std::string(verb, verb + std::wcslen(verb)));
+        tb.Wnd().ToggleFrame(L"TopFrame");
+        ASSERT_FALSE(tb.Shown(L"TopFrame"));
+        quenby::ResetHeads();
+        tb.Publish(0x7F5C0001, 0, reinterpret_cast<uintptr_t>(verb));
+        tb.Wnd().ToggleFrame(L"TopFrame");
+        EXPECT_EQ(List(0)->getRowCount(), 10u);
+        EXPECT_EQ(Text("MyClan"), L"听雨楼");
+    }
 }
 
 }  // namespace
