@@ -24,7 +24,25 @@ constexpr uint32_t kMsgPosition = 0x200C38;
 // The friend menu's kind for a person met outside the friend window.
 constexpr int32_t kMenuKindPerson = 8;
 
+// What a cell of a row shows.
+enum class EEarlyRankingCell : uint8_t { Rank, Name, Level, Title, Value0, Value1, Bonus, Profession };
 using C = EEarlyRankingCell;
+
+struct STRU_EARLY_RANKING_COLUMN {
+    const wchar_t* title;
+    float width;
+    EEarlyRankingCell cell;
+};
+
+// A panel by list: its window, list and sub-tab control names, its sub-tabs' texts (the layout's)
+// and its columns, fixed when the window is made.
+struct STRU_EARLY_RANKING_PANEL {
+    const char* panel;
+    const char* list;
+    const char* subTabs;  // null: the panel has one ranking
+    std::vector<const wchar_t*> subTabTexts;
+    std::vector<STRU_EARLY_RANKING_COLUMN> columns;
+};
 
 const std::vector<STRU_EARLY_RANKING_PANEL>& Panels() {
     static const std::vector<STRU_EARLY_RANKING_PANEL> panels = {
@@ -140,10 +158,6 @@ void SetText(CEGUI::Window* window, const std::wstring& text) {
 std::wstring PlaceText(uint32_t place) { return place ? NumberToWString(place) : std::wstring(L"无"); }
 }  // namespace
 
-const STRU_EARLY_RANKING_PANEL* FindEarlyRankingPanel(uint8_t list) {
-    return list < Panels().size() ? &Panels()[list] : nullptr;
-}
-
 IRankingMgr* CEarlyTopFrame::Rankings() const { return GetHeadsLogic()->GetRankingMgr(); }
 
 bool CEarlyTopFrame::Create(const wchar_t* layoutName) {
@@ -173,6 +187,9 @@ bool CEarlyTopFrame::Create(const wchar_t* layoutName) {
         }
         if (info.subTabs) {
             panel.subTabs = dynamic_cast<CEGUI::TabControl*>(GetChildWindow(info.subTabs));
+            // The sub-tabs name the rankings the game logic is asked for by index.
+            for (size_t i = 0; panel.subTabs && i < info.subTabTexts.size() && i < panel.subTabs->getTabCount(); ++i)
+                panel.subTabs->getTabContentsAtIndex(i)->setText(ToGuiString(info.subTabTexts[i]));
             bind(panel.subTabs, CEGUI::TabControl::EventSelectionChanged, &CEarlyTopFrame::OnSubTabChanged);
         }
         bind(panel.list, CEGUI::Window::EventMouseButtonDown, &CEarlyTopFrame::OnRowMouseDown);

@@ -21,27 +21,6 @@ class IRankingMgr;
 
 namespace KZ {
 
-// What a cell of an earlier-edition row shows.
-enum class EEarlyRankingCell : uint8_t { Rank, Name, Level, Title, Value0, Value1, Bonus, Profession };
-
-struct STRU_EARLY_RANKING_COLUMN {
-    const wchar_t* title;
-    float width;
-    EEarlyRankingCell cell;
-};
-
-// A panel: its window, list and sub-tab control names, its sub-tabs and its fixed columns.
-struct STRU_EARLY_RANKING_PANEL {
-    const char* panel;
-    const char* list;
-    const char* subTabs;  // null: the panel has one ranking
-    std::vector<const wchar_t*> subTabTexts;
-    std::vector<STRU_EARLY_RANKING_COLUMN> columns;
-};
-
-// The panels by list (EEarlyRankingList); null past the seventh.
-const STRU_EARLY_RANKING_PANEL* FindEarlyRankingPanel(uint8_t list);
-
 class CEarlyTopFrame : public CBaseDlg {
 public:
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
