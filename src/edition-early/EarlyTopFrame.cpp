@@ -193,10 +193,12 @@ bool CEarlyTopFrame::Create(const wchar_t* layoutName) {
             bind(panel.subTabs, CEGUI::TabControl::EventSelectionChanged, &CEarlyTopFrame::OnSubTabChanged);
         }
         bind(panel.list, CEGUI::Window::EventMouseButtonDown, &CEarlyTopFrame::OnRowMouseDown);
+        bind(panel.list, CEGUI::MultiColumnList::EventSelectionChanged, &CEarlyTopFrame::OnRowSelected);
     }
     m_pGuildTitle = child("GuildTitle");
     m_pHomeGameTitle = child("HomeGameTitle");
     m_pPageNum = child("PageNum");
+    m_pLookInfo = child("LookInfo");
     m_pMyRank = child("MyRank");
     m_pMyLV = child("MyLV");
     m_pMyTitle = child("MyTitle");
@@ -215,11 +217,12 @@ bool CEarlyTopFrame::Create(const wchar_t* layoutName) {
     bind(m_pTab, CEGUI::TabControl::EventSelectionChanged, &CEarlyTopFrame::OnPanelChanged);
     bind(child("PrePage"), up, &CEarlyTopFrame::OnPrevPage);
     bind(child("NextPage"), up, &CEarlyTopFrame::OnNextPage);
-    bind(child("LookInfo"), up, &CEarlyTopFrame::OnLookInfo);
+    bind(m_pLookInfo, up, &CEarlyTopFrame::OnLookInfo);
     bind(child("Close"), up, &CEarlyTopFrame::OnClose);
     bind(child("HomeGameFindBtn"), up, &CEarlyTopFrame::OnFindClicked);
     bind(m_pWholeName, CEGUI::ToggleButton::EventSelectStateChanged, &CEarlyTopFrame::OnCheckChanged);
     bind(m_pPartName, CEGUI::ToggleButton::EventSelectStateChanged, &CEarlyTopFrame::OnCheckChanged);
+    UpdateLookInfo();
     CenterOnScreen();
     return true;
 }
@@ -265,9 +268,10 @@ void CEarlyTopFrame::OnMessage(uint32_t id, MsgValue, MsgValue lParam) {
         break;
     }
     case kMsgPage: {
-        // The server renewed the shown ranking: its page is asked again.
+        // The server renewed the shown ranking from a page. The page shown, or one past the known
+        // end, is not asked again: were every answer announced so, asking would answer itself.
         const auto* note = reinterpret_cast<const STRU_RANKING_PAGE_NOTE*>(lParam);
-        if (note->dwRankingId == ShownRankingId())
+        if (note->dwRankingId == ShownRankingId() && note->byPage != m_dwPage && note->byPage < m_dwPageCount)
             AskPage(note->byPage);
         break;
     }
@@ -286,6 +290,7 @@ void CEarlyTopFrame::Refresh() {
         SetText(m_pGuildTitle, L"");
     if (m_byList == kEarlyHomeGameList)
         SetText(m_pHomeGameTitle, L"");
+    UpdateLookInfo();
     IRankingMgr* rankings = Rankings();
     if (!rankings)
         return;
@@ -333,9 +338,18 @@ void CEarlyTopFrame::ShowPage(uint8_t list, const STRU_EARLY_RANKING_PAGE& recor
     if (list != m_byList || (!found && record.bySubTab != m_bySubTab))
         return;
     const size_t count = std::min<size_t>(record.byRowCount, kEarlyRowsPerPage);
-    // An empty page past the first: the ranking ended on the page shown, whose rows stay.
+    // An empty page past the first: the ranking ends before it. When the page shown is gone too
+    // (the ranking shrank), the last page left is asked; each such step asks an earlier page, and
+    // page 0 is always shown, so this ends. Else the rows shown stay and the paging ends there.
     if (count == 0 && !found && record.byPage > 0) {
-        m_dwPageCount = std::min<uint32_t>(std::max<uint32_t>(m_dwPageCount, 1), record.byPage);
+        uint32_t last = record.byPage - 1u;
+        if (record.byPageCount > 0)
+            last = std::min<uint32_t>(last, record.byPageCount - 1u);
+        m_dwPageCount = last + 1;
+        if (last < m_dwPage) {
+            m_dwPage = last;
+            AskPage(last);
+        }
         ShowPageNumber();
         return;
     }
@@ -356,6 +370,7 @@ void CEarlyTopFrame::ShowPage(uint8_t list, const STRU_EARLY_RANKING_PAGE& recor
         panel.players.push_back(row.dwPlayerId);
         panel.names.push_back(RankingName(row.szName, kEarlyNameUnits, row.byNameLen));
     }
+    UpdateLookInfo();
     ShowPageNumber();
 }
 
@@ -405,6 +420,19 @@ bool CEarlyTopFrame::OnNextPage(const CEGUI::EventArgs& args) {
     uint32_t page = m_dwPage;
     if (StepRankingPageOn(page, m_dwPageCount))
         AskPage(page);
+    return true;
+}
+
+void CEarlyTopFrame::UpdateLookInfo() {
+    if (!m_pLookInfo)
+        return;
+    CEGUI::MultiColumnList* list = m_panels[m_byList].list;
+    CEGUI::ListboxItem* item = list ? list->getFirstSelectedItem() : nullptr;
+    m_pLookInfo->setEnabled(m_byList != kEarlyGuildList && item && RowPlayer(list->getItemRowIndex(item)) != 0);
+}
+
+bool CEarlyTopFrame::OnRowSelected(const CEGUI::EventArgs&) {
+    UpdateLookInfo();
     return true;
 }
 
@@ -485,8 +513,13 @@ bool CEarlyTopFrame::OnFindClicked(const CEGUI::EventArgs& args) {
     std::wstring name = FromGuiString(m_pSearchEdit->getText());
     const size_t first = name.find_first_not_of(L" \t");
     name = first == std::wstring::npos ? std::wstring() : name.substr(first, name.find_last_not_of(L" \t") - first + 1);
+    // Nothing to look for: the whole ranking comes back.
+    if (name.empty()) {
+        Refresh();
+        return true;
+    }
     IRankingMgr* rankings = Rankings();
-    if (name.empty() || !rankings)
+    if (!rankings)
         return true;
     if (name.size() > kSearchNameMax)
         name.resize(kSearchNameMax);

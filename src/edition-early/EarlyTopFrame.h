@@ -3,6 +3,7 @@
 // the window is made, and sub-tabs that choose the ranking the list shows. Pages, headings, the
 // hero's standing and the estate contest's search come as the earlier game logic's own messages;
 // a row's player can be viewed or given the friend menu.
+// Unlike the current window it shows no ranking description ("TopFrame/Text0").
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -38,6 +39,7 @@ public:
     bool OnPrevPage(const CEGUI::EventArgs& args);
     bool OnNextPage(const CEGUI::EventArgs& args);
     bool OnLookInfo(const CEGUI::EventArgs& args);
+    bool OnRowSelected(const CEGUI::EventArgs& args);
     bool OnRowMouseDown(const CEGUI::EventArgs& args);
     bool OnFindClicked(const CEGUI::EventArgs& args);
     bool OnCheckChanged(const CEGUI::EventArgs& args);
@@ -66,6 +68,8 @@ private:
     void ShowHeading(const STRU_EARLY_RANKING_HEADING& heading);
     void ShowStanding(const STRU_EARLY_RANKING_STANDING& standing);
     void ShowPageNumber();
+    // "TopFrame/LookInfo" only while a chosen row has a player behind it.
+    void UpdateLookInfo();
     void OpenFriendMenu(size_t row, float x, float y);
     uint32_t ShownRankingId() const { return EarlyRankingId(m_byList, m_bySubTab); }
     IRankingMgr* Rankings() const;
@@ -79,6 +83,7 @@ private:
     CEGUI::Window* m_pGuildTitle = nullptr;
     CEGUI::Window* m_pHomeGameTitle = nullptr;
     CEGUI::Window* m_pPageNum = nullptr;
+    CEGUI::Window* m_pLookInfo = nullptr;
     CEGUI::Window* m_pMyRank = nullptr;
     CEGUI::Window* m_pMyLV = nullptr;
     CEGUI::Window* m_pMyTitle = nullptr;

@@ -58,19 +58,32 @@ class CSimRankingMgr final : public IRankingMgr {
   }
   void RequestEarlyPage(uint8_t list, uint8_t subTab, uint8_t page) override {
     Sim().Record("IRankingMgr::RequestEarlyPage", {U(list), U(subTab), U(page)});
-    if (!g_heads.answerEarly || list >= kEarlyListCount) return;
+    // Answers are sent at once, so a window asking again from an answer nests here: a window that
+    // kept asking shows as many requests rather than as an overflowing stack.
+    static int depth = 0;
+    if (!g_heads.answerEarly || list >= kEarlyListCount || depth >= 16) return;
+    ++depth;
     STRU_EARLY_RANKING_PAGE& answer = g_earlyPage[list];
     auto it = g_heads.earlyPages.find({list, subTab, page});
     if (it != g_heads.earlyPages.end()) {
       answer = it->second;
     } else {
-      // Past the last page: the server answers with no rows.
+      // Past the last page: the server answers with no rows and the pages the ranking has.
       answer = STRU_EARLY_RANKING_PAGE{};
       answer.byList = list;
       answer.bySubTab = subTab;
       answer.byPage = page;
+      while (answer.byPageCount < 255 && g_heads.earlyPages.count({list, subTab, answer.byPageCount}))
+        ++answer.byPageCount;
     }
     Sim().Publish(EarlyPageMessage(list), 0, reinterpret_cast<uintptr_t>(&answer));
+    if (g_heads.announceEarlyPages) {
+      STRU_RANKING_PAGE_NOTE note;
+      note.dwRankingId = EarlyRankingId(list, subTab);
+      note.byPage = page;
+      Sim().Publish(0x200C37, 0, reinterpret_cast<uintptr_t>(&note));
+    }
+    --depth;
   }
   void RequestEarlyHeading(uint8_t list, uint8_t subTab) override {
     Sim().Record("IRankingMgr::RequestEarlyHeading", {U(list), U(subTab)});

@@ -165,6 +165,82 @@ TEST_F(EarlyTopFrameTest, SubTabsAndPagingAskTheEarlierLogicAndStayInsideTheRank
     EXPECT_TRUE(tb.Requests().empty());
 }
 
+TEST_F(EarlyTopFrameTest, RenewalsAndAShrunkRankingNeitherLoopNorStrandThePaging) {
+    // Every answer announced with MSG_200C37, as the current edition's pages are: one request a press.
+    quenby::Heads().announceEarlyPages = true;
+    tb.Sim().ClearRequests();
+    tb.Click("TopFrame/NextPage");
+    tb.Click("TopFrame/NextPage");
+    EXPECT_EQ(tb.Requests(), (std::vector<std::string>{"IRankingMgr::RequestEarlyPage(0,0,1)",
+                                                       "IRankingMgr::RequestEarlyPage(0,0,2)"}));
+    EXPECT_EQ(Text("PageNum"), L"3/3");
+    // A renewal naming the page shown or a page past the end asks nothing; another page is asked.
+    STRU_RANKING_PAGE_NOTE renewal;
+    renewal.dwRankingId = EarlyRankingId(0, 0);
+    for (uint8_t page : {2, 3, 200}) {
+        renewal.byPage = page;
+        tb.Publish(0x200C37, 0, reinterpret_cast<uintptr_t>(&renewal));
+    }
+    EXPECT_EQ(tb.Requests().size(), 2u);
+    renewal.byPage = 1;
+    tb.Publish(0x200C37, 0, reinterpret_cast<uintptr_t>(&renewal));
+    EXPECT_EQ(tb.Requests().back(), "IRankingMgr::RequestEarlyPage(0,0,1)");
+    EXPECT_EQ(Text("PageNum"), L"2/3");
+
+    // The ranking shrinks to one page while its last is shown, the server telling the page count
+    // or not: the page before comes empty, and the one page left is asked and shown.
+    struct Case {
+        const char* what;
+        bool fromServer;
+    } cases[] = {{"count told", true}, {"count unknown", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        quenby::FillDemoEarlyRankings();
+        tb.Wnd().ToggleFrame(L"TopFrame");
+        tb.Wnd().ToggleFrame(L"TopFrame");
+        tb.Click("TopFrame/NextPage");
+        tb.Click("TopFrame/NextPage");
+        ASSERT_EQ(Text("PageNum"), L"3/3");
+        quenby::Heads().earlyPages.erase({0, 0, 1});
+        quenby::Heads().earlyPages.erase({0, 0, 2});
+        quenby::Heads().earlyPages[{0, 0, 0}].byPageCount = 1;
+        tb.Sim().ClearRequests();
+        if (c.fromServer) {
+            tb.Click("TopFrame/PrePage");
+        } else {
+            STRU_EARLY_RANKING_PAGE empty;
+            empty.byPage = 1;
+            tb.Publish(MSG_200C3D, 0, reinterpret_cast<uintptr_t>(&empty));
+        }
+        EXPECT_EQ(tb.Requests().back(), "IRankingMgr::RequestEarlyPage(0,0,0)");
+        EXPECT_LE(tb.Requests().size(), 2u);
+        EXPECT_EQ(Text("PageNum"), L"1/1");
+        EXPECT_EQ(Top()->GetPage(), 0u);
+        EXPECT_EQ(Row(0, 0)[0], L"1");
+        tb.Sim().ClearRequests();
+        tb.Click("TopFrame/PrePage");
+        tb.Click("TopFrame/NextPage");
+        EXPECT_TRUE(tb.Requests().empty());
+    }
+}
+
+TEST_F(EarlyTopFrameTest, TheCloseButtonClearsTheSearchAndThePage) {
+    ShowPanel(5);
+    tb.Click("TopFrame/NextPage");
+    tb.Window("TopFrame/HomeGameEdit")->setText(ToGuiString(L"落霞"));
+    ASSERT_EQ(Top()->GetPage(), 1u);
+    ASSERT_TRUE(tb.Click("TopFrame/Close"));
+    EXPECT_FALSE(tb.Shown(L"TopFrame"));
+    EXPECT_EQ(Text("HomeGameEdit"), L"");
+    EXPECT_EQ(Top()->GetPage(), 0u);
+    EXPECT_EQ(Top()->GetPageCount(), 0u);
+    // Shown again, it asks the panel's first page.
+    tb.Sim().ClearRequests();
+    tb.Wnd().ToggleFrame(L"TopFrame");
+    EXPECT_TRUE(Requested("IRankingMgr::RequestEarlyPage(5,0,0)"));
+    EXPECT_EQ(Text("PageNum"), L"1/3");
+}
+
 TEST_F(EarlyTopFrameTest, TheHerosStandingFollowsTheShownRanking) {
     EXPECT_EQ(Text("MyRank"), L"37");
     EXPECT_EQ(Text("MyLV"), L"62");
@@ -271,10 +347,14 @@ TEST_F(EarlyTopFrameTest, TheEstateContestIsSearchedByWholeOrPartOfAName) {
     ASSERT_EQ(List(5)->getRowCount(), 2u);
     EXPECT_EQ(Row(5, 0)[0], L"9");
 
-    // Nothing typed asks nothing; a name past what a row holds goes cut.
+    // Nothing typed brings the whole ranking back; a name past what a row holds goes cut.
     tb.Sim().ClearRequests();
     Search(L"   ");
-    EXPECT_TRUE(tb.Requests().empty());
+    EXPECT_FALSE(Requested("IRankingMgr::SearchHomeGame( ,1)"));
+    EXPECT_TRUE(Requested("IRankingMgr::RequestEarlyPage(5,0,0)"));
+    EXPECT_EQ(List(5)->getRowCount(), 10u);
+    EXPECT_EQ(Text("PageNum"), L"1/3");
+    tb.Sim().ClearRequests();
     tb.Window("TopFrame/HomeGameEdit")->setProperty("MaxTextLength", "40");
     Search(L"一二三四五六七八九十一二三四五六七八");
     EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::SearchHomeGame(一二三四五六七八九十一二三四五,1)"});
@@ -299,7 +379,9 @@ TEST_F(EarlyTopFrameTest, ARowsPlayerIsViewedOrGivenTheFriendMenu) {
     EXPECT_TRUE(tb.Sim().Hero().seeInfo);
 
     // A right click chooses the row under it and opens the friend menu on its player.
+    EXPECT_FALSE(tb.Window("TopFrame/LookInfo")->isDisabled());
     List(0)->clearAllSelections();
+    EXPECT_TRUE(tb.Window("TopFrame/LookInfo")->isDisabled()) << "no row chosen";
     ASSERT_TRUE(tb.RightClick("TopFrame/PropertyList"));
     EXPECT_EQ(SelectedRow(0), row);
     ASSERT_TRUE(tb.Shown(L"FriendMenuFrame"));
@@ -312,6 +394,8 @@ TEST_F(EarlyTopFrameTest, ARowsPlayerIsViewedOrGivenTheFriendMenu) {
     tb.Wnd().ShowFrame(L"FriendMenuFrame", false, true);
     ShowPanel(2);
     tb.Click("TopFrame/GuildList");
+    EXPECT_NE(SelectedRow(2), static_cast<size_t>(-1));
+    EXPECT_TRUE(tb.Window("TopFrame/LookInfo")->isDisabled()) << "a guild row has no player";
     tb.Sim().ClearRequests();
     tb.Click("TopFrame/LookInfo");
     EXPECT_TRUE(tb.Requests().empty());

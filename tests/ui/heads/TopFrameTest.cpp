@@ -181,6 +181,20 @@ TEST_F(TopFrameTest, PagingStaysInsideTheRankingAndKeepsTheListMode) {
     EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(0,1,1)"});
 }
 
+// A window first shown while the game logic had no ranking manager has chosen no ranking and had
+// no page: paging then asks in the list mode the window was made with, that of the tab lists.
+TEST(TopFrameFreshTest, PagingBeforeAnyPageAsksInTheTabListsMode) {
+    CTestbed tb;
+    tb.Sim().State().state = 0;
+    quenby::FillDemoHeads();
+    quenby::Heads().rankingMgrPresent = false;
+    tb.Wnd().ShowFrame(L"TopFrame", true, true);
+    quenby::Heads().rankingMgrPresent = true;
+    tb.Sim().ClearRequests();
+    ASSERT_TRUE(tb.Click("TopFrame/NextPage"));
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(0,1,1)"});
+}
+
 TEST_F(TopFrameTest, TheCombatPowerRowsFindTheirOwnerAndOpenTheFindMenu) {
     SelectTab(1);
     PageArrives(7, 0, 1);

@@ -135,6 +135,9 @@ struct SimHeadsWorld {
   // The earlier edition's lists: pages by (list, sub-tab, page), headings by (list, sub-tab), the
   // hero's standing and place by list; requests are answered at once while answerEarly holds.
   bool answerEarly = true;
+  // Each earlier page answer is followed by MSG_200C37 naming its ranking and page, as the current
+  // edition's pages are announced.
+  bool announceEarlyPages = false;
   std::map<std::vector<uint32_t>, STRU_EARLY_RANKING_PAGE> earlyPages;
   std::map<std::vector<uint32_t>, STRU_EARLY_RANKING_HEADING> earlyHeadings;
   std::map<uint8_t, STRU_EARLY_RANKING_STANDING> earlyStandings;
