@@ -8,6 +8,7 @@
 #include "edition-early/EarlyPlayerTitleFrame.h"
 #include "edition-early/EarlySeeInfoFrame.h"
 #include "edition-early/EngageSpriteFrame.h"
+#include "edition-early/EarlyTopFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
@@ -88,6 +89,7 @@ void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"EngageSetFrame", &MakeFrame<CEngageSetFrame>);
     registry.Register(L"SpritePickupFrame", &MakeFrame<CSpritePickupFrame>);
     registry.Register(L"SpriteInputMoneyFrame", &MakeFrame<CSpriteInputMoneyFrame>);
+    registry.Register(L"TopFrame", &MakeFrame<CEarlyTopFrame>);
 }
 
 }  // namespace KZ

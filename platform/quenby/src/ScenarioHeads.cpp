@@ -27,10 +27,12 @@ struct DuelRecord {
 // Verbs (message SIM_SCENARIO_MSG): "heads" fills the hero, his pet, a player near him, the bag's
 // medicines and food and the rankings; "headtarget ID X Y" picks a player in the scene; "duel NAME"
 // asks the hero for a duel; "roll ID" starts a loot roll of three items among three players;
-// "rollresult ITEM" answers it for one item.
+// "rollresult ITEM" answers it for one item; "earlytop" fills the hero and the earlier edition's
+// rankings (answered as they are asked).
 bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
   auto number = [&](size_t i) -> long long { return i < args.size() ? std::wcstoll(args[i].c_str(), nullptr, 10) : 0; };
-  if (verb == L"heads" && args.empty()) {
+  const bool bare = args.empty();
+  if (verb == L"heads" && bare) {
     FillDemoSheet();
     FillDemoHeads();
     STRU_MENU_PLAYER player;
@@ -55,6 +57,12 @@ bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>&
   if (verb == L"headtarget" && args.size() == 3) {
     const uint32_t x = static_cast<uint32_t>(number(1)) & 0xFFFF, y = static_cast<uint32_t>(number(2)) & 0xFFFF;
     Sim().Publish(0x200802, (x << 16) | y, static_cast<uintptr_t>(number(0)));
+    return true;
+  }
+  if (verb == L"earlytop" && bare) {
+    FillDemoSheet();
+    FillDemoHeads();
+    Heads().answerEarly = true;
     return true;
   }
   if (verb == L"duel" && args.size() == 1) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <utility>
 
 #include <CEGUI/CEGUI.h>
 
@@ -93,12 +94,6 @@ std::vector<uint32_t> TabRankings(uint32_t tab) {
     return ids;
 }
 
-std::wstring EntryName(const STRU_RANKING_ENTRY& entry) {
-    std::wstring name;
-    for (size_t i = 0; i < 14 && entry.szName[i]; ++i)
-        name += static_cast<wchar_t>(entry.szName[i]);
-    return name;
-}
 }  // namespace
 
 const STRU_RANKING_INFO* FindRankingInfo(uint32_t rankingId) {
@@ -109,11 +104,6 @@ const STRU_RANKING_INFO* FindRankingInfo(uint32_t rankingId) {
 const wchar_t* RankingProfession(uint32_t index) {
     static const wchar_t* const kNames[] = {L"无", L"猛将", L"策士", L"医师", L"术士", L"羽林", L"侠客"};
     return index < 7 ? kNames[index] : kNames[0];
-}
-
-CTopFrame::~CTopFrame() {
-    DetachPooledItems(m_pList);
-    ClearListItemPool(m_pool);
 }
 
 IRankingMgr* CTopFrame::Rankings() const { return GetHeadsLogic()->GetRankingMgr(); }
@@ -157,6 +147,7 @@ bool CTopFrame::Create(const wchar_t* layoutName) {
     m_pListTab = dynamic_cast<CEGUI::Listbox*>(child("ListTab"));
     m_pFindInfo = child("FindInfo");
     m_pList = dynamic_cast<CEGUI::MultiColumnList*>(child("HomeList"));
+    m_rows.Attach(m_pList);
     if (m_pList) {
         m_pList->setUserSortControlEnabled(false);
         m_pList->getListHeader()->setEnabled(false);
@@ -239,6 +230,9 @@ bool CTopFrame::OnTabChanged(const CEGUI::EventArgs&) {
 
 bool CTopFrame::OnRankingSelected(const CEGUI::EventArgs&) {
     m_dwPage = 0;
+    // The ranking is asked in the tab lists' mode: paging before its page arrives must not go on in
+    // the record list's mode of an earlier choice.
+    m_byListMode = 1;
     IRankingMgr* rankings = Rankings();
     if (!rankings)
         return false;
@@ -274,8 +268,7 @@ void CTopFrame::SetColumns(uint32_t rankingId) {
         return;
     while (m_pList->getColumnCount() > 1)
         m_pList->removeColumn(static_cast<CEGUI::uint>(m_pList->getColumnCount() - 1));
-    m_pList->resetList();
-    GrowListItemPool(100, m_pool);
+    m_rows.Reset();
     if (m_pRecord)
         m_pRecord->setEnabled(rankingId == 1 || rankingId == 4 || rankingId == 5 || rankingId == 6);
     const STRU_RANKING_INFO* info = FindRankingInfo(rankingId);
@@ -302,25 +295,16 @@ void CTopFrame::FillRows(uint32_t rankingId) {
         return;
     if (rankingId == kFightPower && !GetHeadsLogic()->HasFightPowerScene())
         return;
-    size_t cell = 0;
     // A page holds ten entries; more would run past the cell pool.
     const size_t count = std::min<size_t>(entries->size(), 10);
-    for (size_t i = 0; i < count && cell < m_pool.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         const STRU_RANKING_ENTRY& entry = (*entries)[i];
-        CSelectListBoxItem_ManualDelete* rank = m_pool[cell++];
-        SetListItem(NumberToWString(static_cast<uint32_t>(m_dwPage * 10 + i + 1)), rank, 0,
-                    static_cast<uint32_t>(i));
-        rank->setUserData(rankingId == kFightPower ? const_cast<int32_t*>(entry.anLocate) : nullptr);
-        const CEGUI::uint row = m_pList->addRow(rank, 0, static_cast<CEGUI::uint>(i));
-        m_pList->setRowID(row, static_cast<CEGUI::uint>(i));
-        CEGUI::uint columnId = 1;
+        std::vector<std::wstring> cells{NumberToWString(static_cast<uint32_t>(m_dwPage * 10 + i + 1))};
         for (const STRU_RANKING_COLUMN& column : info->columns) {
-            if (cell >= m_pool.size())
-                break;
             std::wstring text;
             switch (column.cell) {
             case C::Name:
-                text = EntryName(entry);
+                text = RankingName(entry.szName, 14, 14);
                 break;
             case C::Profession:
                 text = RankingProfession(entry.dwValueC);
@@ -340,10 +324,10 @@ void CTopFrame::FillRows(uint32_t rankingId) {
             case C::Empty:
                 break;
             }
-            CSelectListBoxItem_ManualDelete* item = m_pool[cell++];
-            SetListItem(text, item, 0, static_cast<uint32_t>(i));
-            m_pList->setItem(item, columnId++, row);
+            cells.push_back(std::move(text));
         }
+        if (!m_rows.AddRow(cells, rankingId == kFightPower ? const_cast<int32_t*>(entry.anLocate) : nullptr))
+            break;
     }
 }
 
@@ -352,9 +336,8 @@ bool CTopFrame::OnRefreshButton(const CEGUI::EventArgs& args) { return MouseButt
 bool CTopFrame::OnPrevPage(const CEGUI::EventArgs& args) {
     if (MouseButton(args) != 0)
         return false;
-    if (static_cast<int32_t>(m_dwPage) - 1 < 0)
+    if (!StepRankingPageBack(m_dwPage))
         return true;
-    --m_dwPage;
     IRankingMgr* rankings = Rankings();
     if (!rankings)
         return true;
@@ -372,9 +355,8 @@ bool CTopFrame::OnNextPage(const CEGUI::EventArgs& args) {
     IRankingMgr* rankings = Rankings();
     if (!def || !rankings)
         return false;
-    if (m_dwPage + 1 >= def->dwPageCount)
+    if (!StepRankingPageOn(m_dwPage, def->dwPageCount))
         return true;
-    ++m_dwPage;
     rankings->RequestPage(m_dwRankingId, static_cast<uint8_t>(m_dwPage), m_byListMode);
     return true;
 }
@@ -454,6 +436,7 @@ bool CTopFrame::OnClose(const CEGUI::EventArgs& args) {
 void CTopFrame::ResetContent() {
     m_dwShownTab = 0;
     m_dwPage = 0;
+    m_byListMode = 1;
     if (m_pTab)
         m_pTab->setSelectedTabAtIndex(0);
     if (m_pListTab)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frames/chat/ChatLink.h"
+#include "frames/heads/RankingRows.h"
 #include "wnd/BaseDlg.h"
 
 namespace CEGUI {
@@ -16,7 +17,6 @@ class TabControl;
 class Listbox;
 class MultiColumnList;
 }  // namespace CEGUI
-class CSelectListBoxItem_ManualDelete;
 class IGameDataMgr;
 class IRankingMgr;
 
@@ -51,7 +51,6 @@ const wchar_t* RankingProfession(uint32_t index);
 
 class CTopFrame : public CBaseDlg {
 public:
-    ~CTopFrame() override;
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     bool Create(const wchar_t* layoutName) override;
     void SetPublisher(IMessagePublisher* publisher) override;
@@ -92,7 +91,8 @@ private:
     IGameDataMgr* m_pGameData = nullptr;
     CEGUI::TabControl* m_pTab = nullptr;
     CEGUI::Listbox* m_pListTab = nullptr;
-    std::vector<CSelectListBoxItem_ManualDelete*> m_pool;
+    // The rows of "TopFrame/HomeList".
+    CRankingRows m_rows;
     CEGUI::MultiColumnList* m_pList = nullptr;
     CEGUI::Window* m_pLookInfo = nullptr;
     CEGUI::Window* m_pRecord = nullptr;

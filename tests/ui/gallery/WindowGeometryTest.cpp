@@ -252,7 +252,7 @@ TEST(WindowGeometry, TheEarlierEditionsWindowsFitInBothScreenModesAndAfterASwitc
                 geometry.CheckRoot(root);
     };
     HWND window = tb.Mgr().GetGameWindow();
-    for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame", L"HeadFrame", L"SeeInfoFrame",
+    for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame", L"HeadFrame", L"SeeInfoFrame", L"TopFrame",
                                 L"EngageSpriteFrame", L"EngageSetFrame", L"SpritePickupFrame", L"SpriteInputMoneyFrame"}) {
         SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
         ASSERT_TRUE(KZ::StageGalleryFrame(tb.Mgr(), name));

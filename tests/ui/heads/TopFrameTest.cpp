@@ -165,6 +165,34 @@ TEST_F(TopFrameTest, PagingStaysInsideTheRankingAndKeepsTheListMode) {
     tb.Sim().ClearRequests();
     tb.Click("TopFrame/NextPage");
     EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(4,1,0)"});
+
+    // A ranking chosen after the record list, or the window shown again, pages in the tab lists' mode
+    // before its first page arrives.
+    Choose(5);
+    tb.Sim().ClearRequests();
+    tb.Click("TopFrame/NextPage");
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(5,1,1)"});
+    Choose(4);
+    tb.Click("TopFrame/Record");
+    tb.Click("TopFrame/Close");
+    tb.Wnd().ShowFrame(L"TopFrame", true, true);
+    tb.Sim().ClearRequests();
+    tb.Click("TopFrame/NextPage");
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(0,1,1)"});
+}
+
+// A window first shown while the game logic had no ranking manager has chosen no ranking and had
+// no page: paging then asks in the list mode the window was made with, that of the tab lists.
+TEST(TopFrameFreshTest, PagingBeforeAnyPageAsksInTheTabListsMode) {
+    CTestbed tb;
+    tb.Sim().State().state = 0;
+    quenby::FillDemoHeads();
+    quenby::Heads().rankingMgrPresent = false;
+    tb.Wnd().ShowFrame(L"TopFrame", true, true);
+    quenby::Heads().rankingMgrPresent = true;
+    tb.Sim().ClearRequests();
+    ASSERT_TRUE(tb.Click("TopFrame/NextPage"));
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IRankingMgr::RequestPage(0,1,1)"});
 }
 
 TEST_F(TopFrameTest, TheCombatPowerRowsFindTheirOwnerAndOpenTheFindMenu) {

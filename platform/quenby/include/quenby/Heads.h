@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "quenby/EarlyRankings.h"
+
 struct STRU_ITEM_EXT_INFO;
 
 // One entry of a ranking page (64 bytes as the ranking manager keeps them).
@@ -56,6 +58,14 @@ class IRankingMgr {
   virtual void RequestLookInfo(uint32_t rankingId) = 0;
   virtual bool HasLookInfo(uint32_t rankingId) const = 0;
   virtual void RequestLookDetail(uint8_t rankingId) = 0;
+  // The earlier edition's lists (quenby/EarlyRankings.h): a page of a list's sub-tab, answered by
+  // the list's page message; the heading of a list (MSG_200C44); the hero's standing (MSG_200C38
+  // and MSG_200C45); the estate contest searched by its owners' names (MSG_200C46), whole names
+  // or a part of them.
+  virtual void RequestEarlyPage(uint8_t list, uint8_t subTab, uint8_t page) = 0;
+  virtual void RequestEarlyHeading(uint8_t list, uint8_t subTab) = 0;
+  virtual void RequestEarlyStanding(uint8_t list, uint8_t subTab) = 0;
+  virtual void SearchHomeGame(const std::wstring& name, bool wholeName) = 0;
 
  protected:
   virtual ~IRankingMgr() = default;
@@ -122,14 +132,29 @@ struct SimHeadsWorld {
   std::map<uint8_t, std::wstring> rankingDescs;
   std::map<uint32_t, bool> lookInfo;
   bool fightPowerScene = true;
+  // The earlier edition's lists: pages by (list, sub-tab, page), headings by (list, sub-tab), the
+  // hero's standing and place by list; requests are answered at once while answerEarly holds.
+  bool answerEarly = true;
+  // Each earlier page answer is followed by MSG_200C37 naming its ranking and page, as the current
+  // edition's pages are announced.
+  bool announceEarlyPages = false;
+  std::map<std::vector<uint32_t>, STRU_EARLY_RANKING_PAGE> earlyPages;
+  std::map<std::vector<uint32_t>, STRU_EARLY_RANKING_HEADING> earlyHeadings;
+  std::map<uint8_t, STRU_EARLY_RANKING_STANDING> earlyStandings;
+  std::map<uint8_t, uint16_t> earlyPlaces;
 };
 
 SimHeadsWorld& Heads();
 void ResetHeads();
 // A ranking entry with a name and its three values.
 STRU_RANKING_ENTRY RankingEntry(const std::wstring& name, uint32_t a, int32_t b, uint32_t c);
-// The demo's current pet (a carried pet, shown), rankings and their game data.
+// The demo's current pet (a carried pet, shown), rankings and their game data, and the earlier
+// edition's lists.
 void FillDemoHeads();
+void FillDemoEarlyRankings();
+// An earlier-edition row; texts longer than a row holds are cut.
+STRU_EARLY_RANKING_ROW EarlyRankingRow(uint32_t rank, uint32_t playerId, const std::wstring& name, uint32_t level,
+                                       const std::wstring& title, int32_t v0, int32_t v1);
 bool RunHeadsScenario(const std::wstring& verb, const std::vector<std::wstring>& args);
 
 }  // namespace quenby
