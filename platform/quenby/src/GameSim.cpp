@@ -38,6 +38,7 @@
 #include "quenby/SimMounts.h"
 #include "SimWorldBases.h"
 #include "SimEarlyBases.h"
+#include "quenby/SimEarlyFuncBar.h"
 #include "quenby/SimEarlySheet.h"
 #include "quenby/SceneDraw.h"
 
@@ -63,7 +64,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimHomeExt,
                            public CSimTaskDataExt,
                            public ITaskMgr,
-                           public CSimEarlySheetExt {
+                           public CSimEarlySheetExt,
+                           public CSimEarlyBarExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -310,6 +312,7 @@ void CGameSim::Reset() {
   ResetLettersWorld();
   ResetSheet();
   ResetEarlySheet();
+  ResetEarlyBar();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

@@ -21,6 +21,7 @@
 #include "quenby/SimMounts.h"
 #include "quenby/Heads.h"
 #include "quenby/SimCards.h"
+#include "quenby/SimEarlyFuncBar.h"
 #include "quenby/SimSeeInfo.h"
 #include "quenby/SimShop.h"
 
@@ -305,6 +306,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunTipScenario(verb, args)) return true;
   if (RunDesignsScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
+  if (RunEarlyBarScenario(verb, args.empty() ? std::wstring() : args[0])) return true;
   if (RunHeadsScenario(verb, args)) return true;
   if (RunSeeInfoScenario(verb, args)) return true;
   if (RunCardsScenario(verb, args)) return true;

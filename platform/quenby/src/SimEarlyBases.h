@@ -21,3 +21,24 @@ class CSimEarlySheetExt : public IEarlySheet {
 };
 
 }  // namespace quenby
+
+#include "quenby/EarlyFuncBar.h"
+
+namespace quenby {
+
+// The earlier edition's main-bar operations over quenby::EarlyBar() (SimEarlyFuncBar.cpp).
+class CSimEarlyBarExt : public IEarlyBarLogic, public IRanchMgr {
+ public:
+  IRanchMgr* GetRanchMgr() override;
+  bool IsHeroBusy() const override;
+  bool IsTaskFinished(uint32_t taskId) const override;
+  bool HasTask(uint32_t taskId) const override;
+  int32_t GetHomeId() const override;
+  void RequestTopAction(int32_t homeId) override;
+  void RequestHomeTop(int32_t homeId) override;
+  void RequestHelpFriend(uint32_t ownerId) override;
+  bool IsOwnRanchShown() const override;
+  void GetRanchOwner(STRU_RANCH_OWNER* owner) const override;
+};
+
+}  // namespace quenby
