@@ -27,6 +27,7 @@
 #include "quenby/SimCards.h"
 #include "quenby/SimSeeInfo.h"
 #include "frames/heads/SeeInfoFrame.h"
+#include "edition-early/EarlyFuncBarFrame1.h"
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "quenby/SimTeam.h"
 #include "quenby/SimArena.h"
@@ -64,6 +65,7 @@
 #include "quenby/SimLogin.h"
 #include "quenby/Sim.h"
 #include "quenby/SimPets.h"
+#include "quenby/SimEarlyFuncBar.h"
 #include "quenby/SimEarlySheet.h"
 #include "quenby/SimSheet.h"
 #include "quenby/Heads.h"
@@ -495,6 +497,16 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              else
                  quenby::FillDemoSheet();
              wnd.ShowFrame(L"PlayerInfoFrame", true, true);
+         }},
+        {L"FuncBar1Frame",
+         [](CWndMgr& wnd) {
+             // The earlier edition's main bar with its ranch and sprite news waiting.
+             wnd.ShowFrame(L"FuncBar1Frame", true, true);
+             if (auto* bar = dynamic_cast<CEarlyFuncBarFrame1*>(wnd.GetDlg(L"FuncBar1Frame", true))) {
+                 quenby::RunEarlyBarScenario(L"earlybar", L"");
+                 bar->OnMessage(0x200A8E, 0, 0);
+                 bar->SetEngageFlash(true);
+             }
          }},
         {L"PlayerPointFrame",
          [](CWndMgr& wnd) {

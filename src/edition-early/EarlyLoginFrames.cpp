@@ -2,10 +2,12 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "edition-early/EarlyFuncBarFrame1.h"
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "edition-early/EarlyPlayerTitleFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
+#include "wnd/FrameRegistryTable.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -71,6 +73,11 @@ void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"LoginBreakFrame", &MakeFrame<CEarlyLoginBreakFrame>);
     registry.Register(L"PlayerInfoFrame", &MakeFrame<CEarlyPlayerInfoFrame>);
     registry.Register(L"PlayerTitleFrame", &MakeFrame<CEarlyPlayerTitleFrame>);
+    registry.Register(L"FuncBar1Frame", &MakeFrame<CEarlyFuncBarFrame1>);
+    // Windows of this edition that are not built yet: stand-ins under their names.
+    registry.Register(L"CattleFarmFrame", &MakeFrame<CPlaceholderFrame>);
+    // The hired sprites' window, replaced when it is built.
+    registry.Register(L"EngageSpriteFrame", &MakeFrame<CPlaceholderFrame>);
 }
 
 }  // namespace KZ

@@ -7,6 +7,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/Edition.h"
 #include "Mgr/GuiHotKeyMgr.h"
 #include "brunnet/Brunnet.h"
 #include "wendrel/PickupCtrl.h"
@@ -287,6 +288,22 @@ bool CWndMgr::LoadMainXml() {
             readCurrent();
         } while (m_mainXml.MoveToNextSibling());
         m_mainXml.MoveToParent();
+    }
+    // The earlier edition's own windows, listed apart so that the current edition never sees them.
+    if (Ombrel::IsEarlyEdition()) {
+        CXmlDoc early;
+        if (early.LoadFile(L"data/cfg/main-early.xml") && early.FindElement(L"Main") && early.MoveToFirstChild()) {
+            do {
+                const wchar_t* name = early.GetAttribute(L"name");
+                if (!name || !*name)
+                    continue;
+                STRU_FRAME_RECORD record;
+                record.layout = std::wstring(name) + L".layout";
+                record.helpId = static_cast<uint16_t>(early.GetAttributeInt(L"ID"));
+                record.type = static_cast<uint16_t>(early.GetAttributeInt(L"Type"));
+                m_records[name] = record;
+            } while (early.MoveToNextSibling());
+        }
     }
     return true;
 }
