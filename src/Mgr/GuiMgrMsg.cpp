@@ -10,7 +10,9 @@
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MgrMsgTables.h"
 #include "Mgr/MsgIds.h"
+#include "Mgr/Edition.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "edition-early/EarlyFuncBarFrame1.h"
 #include "frames/video/VideoMgrFrame.h"
 #include "frames/chat/BlebMgrs.h"
 #include "frames/common/PlaceholderFrames.h"
@@ -162,6 +164,21 @@ struct CHintArgs {
     }
 };
 
+// The earlier edition's sprite button flashes when a worker job is under way: a making result of two or
+// more (0xC1D) or a worker order that did not target a pet (0x200721, 0x200723).
+void FlashEarlyEngageButton(CWndMgr* wnd, uint32_t id, uint32_t result, uintptr_t lParam) {
+    bool flash = false;
+    if (id == 0xC1D)
+        flash = result == RESULT_SUCCESS && lParam >= 2;
+    else if (id == 0x200721 || id == 0x200723)
+        flash = result == RESULT_SUCCESS &&
+                !(lParam && reinterpret_cast<const STRU_MSG_WORKER_RESULT*>(lParam)->byTarget == 1);
+    if (!flash || !wnd)
+        return;
+    if (auto* bar = dynamic_cast<KZ::CEarlyFuncBarFrame1*>(wnd->GetDlg(L"FuncBar1Frame", true)))
+        bar->SetEngageFlash(true);
+}
+
 }  // namespace
 
 void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
@@ -186,6 +203,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
     const uint32_t l = static_cast<uint32_t>(lParam);
     const int32_t sl = static_cast<int32_t>(l);
 
+    if (Ombrel::IsEarlyEdition())
+        FlashEarlyEngageButton(wnd, id, w, lParam);
     if (Contains(kPlainResults, id)) {
         ShowResultHint(w);
         return;
