@@ -246,7 +246,7 @@ TEST(WindowGeometry, TheEarlierEditionsWindowsFitInBothScreenModesAndAfterASwitc
                 geometry.CheckRoot(root);
     };
     HWND window = tb.Mgr().GetGameWindow();
-    for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame"}) {
+    for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame", L"FuncBar1Frame"}) {
         SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
         ASSERT_TRUE(KZ::StageGalleryFrame(tb.Mgr(), name));
         check(kModes[0]);

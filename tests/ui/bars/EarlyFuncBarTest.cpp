@@ -1,0 +1,456 @@
+// The earlier edition's main bar "FuncBar1Frame": what each button opens, asks or says, the news
+// its buttons flash for, the estate ranking gates, the treasure lock, the ranch choices with their
+// confirmations, and the keys that reach the bar.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include <CEGUI/CEGUI.h>
+
+#include "EarlyEdition.h"
+#include "Mgr/Edition.h"
+#include "Mgr/MsgIds.h"
+#include "Testbed.h"
+#include "edition-early/EarlyFuncBarFrame1.h"
+#include "frames/login/TreasurePSWLockFrame.h"
+#include "moltra/KeyCodes.h"
+#include "quenby/HeroInfo.h"
+#include "quenby/MenuLogic.h"
+#include "quenby/SimEarlyFuncBar.h"
+#include "quenby/SimItems.h"
+#include "quenby/SimWorld.h"
+#include "wendrel/WindowExt.h"
+#include "win32/Win32.h"
+#include "wnd/GuiText.h"
+#include "wnd/WndMgr.h"
+
+namespace {
+
+using KZ::CEarlyFuncBarFrame1;
+
+// The earlier edition runs for the whole test: its frames, its layouts, its keys.
+struct CEarlyRun {
+    CEarlyRun() { Ombrel::SetEdition(Ombrel::EEdition::Early); }
+    ~CEarlyRun() { Ombrel::SetEdition(Ombrel::EEdition::Current); }
+};
+
+// The GM notice record of 0x200EF3: two 32-bit values at offsets 8 and 12.
+struct STRU_NOTICE_BYTES {
+    uint8_t bytes[16] = {};
+    STRU_NOTICE_BYTES(uint32_t a, uint32_t b) {
+        std::memcpy(bytes + 8, &a, 4);
+        std::memcpy(bytes + 12, &b, 4);
+    }
+};
+
+class EarlyFuncBarTest : public ::testing::Test {
+public:
+    void SetUp() override {
+        tb.Sim().State().state = 0;
+        quenby::RunEarlyBarScenario(L"earlybar", L"");
+        for (uint32_t id : {9049u, 9068u, 9081u, 9082u, 9083u, 9084u, 23030u, 23031u, 4711u})
+            tb.Sim().SetHintText(id, std::to_wstring(id));
+        quenby::SimHint box;
+        box.inRegionA = 0;
+        box.msgBoxKind = 2;
+        box.text = L"9041";
+        tb.Sim().SetHint(9041, box);
+        for (uint32_t id : {23009u, 23023u}) {
+            box.text = std::to_wstring(id) + L" %s";
+            tb.Sim().SetHint(id, box);
+        }
+        tb.Wnd().ShowFrame(L"FuncBar1Frame", true, true);
+        tb.Sim().ClearRequests();
+    }
+    CEarlyFuncBarFrame1* Bar() { return dynamic_cast<CEarlyFuncBarFrame1*>(tb.Wnd().GetDlg(L"FuncBar1Frame", true)); }
+    CEGUI::Window* W(const std::string& name) { return tb.Window("FuncBar1Frame/" + name); }
+    bool Flashing(const std::string& name) { return CEGUI::CWindowExt::IsAlarmOn(W(name)); }
+    std::wstring LastHint() {
+        const auto hints = tb.Hints();
+        return hints.empty() ? L"" : hints.back();
+    }
+    size_t HintCount() { return tb.Hints().size(); }
+    void CloseAll() {
+        for (const wchar_t* name : {L"GuideMapFrame", L"PersonalShopFrame", L"EngageSpriteFrame", L"HomeFrame",
+                                    L"TopFrame", L"HelpDocFrame", L"GMNotifyFrame", L"CattleFarmFrame",
+                                    L"TreasureMainFrame", L"TreasurePSWLockFrame", L"MessageFrame"})
+            if (tb.Wnd().HasFrame(name))
+                tb.Wnd().ShowFrame(name, false, true);
+    }
+
+    CEarlyRun run;
+    CEarlyEdition edition;
+    CTestbed tb{CEarlyEdition::Assets()};
+};
+
+TEST_F(EarlyFuncBarTest, EachButtonOpensItsWindowAndClosesItAgain) {
+    ASSERT_NE(Bar(), nullptr);
+    EXPECT_FALSE(W("HomeTopBtn1")->isVisible());
+    quenby::EarlyBar().ownRanchShown = true;
+    quenby::Items().heroInfo.wLockFlags = 1;
+    struct Case {
+        const char* button;
+        const wchar_t* frame;
+    };
+    const Case kCases[] = {
+        {"MapButton", L"GuideMapFrame"},     {"ItemButton", L"PersonalShopFrame"}, {"EngageButton", L"EngageSpriteFrame"},
+        {"HomeButton", L"HomeFrame"},        {"TopButton", L"TopFrame"},           {"WSTButton", L"HelpDocFrame"},
+        {"Ranch", L"CattleFarmFrame"},       {"TreasureLock", L"TreasureMainFrame"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.button);
+        CloseAll();
+        ASSERT_TRUE(tb.Click(std::string("FuncBar1Frame/") + c.button));
+        EXPECT_TRUE(tb.Shown(c.frame));
+        if (std::wstring(c.frame) == L"TreasureMainFrame")
+            continue;  // shown, not toggled
+        tb.Click(std::string("FuncBar1Frame/") + c.button);
+        EXPECT_FALSE(tb.Shown(c.frame));
+    }
+    EXPECT_EQ(tb.Sim().CountRequests("IEarlyBarLogic::RequestTopAction") +
+                  tb.Sim().CountRequests("IEarlyBarLogic::RequestHomeTop") +
+                  tb.Sim().CountRequests("IEarlyBarLogic::RequestHelpFriend"),
+              0u);
+}
+
+TEST_F(EarlyFuncBarTest, TheMapStaysShutWhileTheHeroIsBusyInStateTwoOrOnAMapWithoutGuide) {
+    struct Case {
+        const char* what;
+        bool busy;
+        int32_t state;
+        bool mapWithoutGuide;
+        bool opens;
+    };
+    const Case kCases[] = {{"free", false, 0, false, true},
+                           {"busy", true, 0, false, false},
+                           {"state 2", false, 2, false, false},
+                           {"no guide on the map", false, 0, true, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        CloseAll();
+        quenby::EarlyBar().heroBusy = c.busy;
+        tb.Sim().State().state = c.state;
+        quenby::World().mapsWithoutGuide.clear();
+        if (c.mapWithoutGuide)
+            for (uint32_t id = 0; id < 2000; ++id)
+                quenby::World().mapsWithoutGuide.insert(id);
+        tb.Click("FuncBar1Frame/MapButton");
+        EXPECT_EQ(tb.Shown(L"GuideMapFrame"), c.opens);
+    }
+}
+
+TEST_F(EarlyFuncBarTest, ResultMessagesShowTheirTexts) {
+    struct Case {
+        uint32_t id;
+        uint32_t code;
+        const wchar_t* text;  // null: nothing shown
+    };
+    const Case kCases[] = {{0x200E2C, 4711, L"4711"}, {0x200E2C, 0x80000000u, nullptr},
+                           {0x200E2D, 4711, L"4711"}, {0x200E2D, 0x80000000u, nullptr},
+                           {0x200E2E, 0x80000000u, L"9082"}, {0x200E2E, 4711, L"4711"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.id);
+        const size_t before = HintCount();
+        tb.Publish(c.id, c.code, 0);
+        if (c.text) {
+            EXPECT_EQ(LastHint(), c.text);
+        } else {
+            EXPECT_EQ(HintCount(), before);
+        }
+    }
+}
+
+TEST_F(EarlyFuncBarTest, NewsFlashesTheButtonsAndUseOrRestoreStopsIt) {
+    // Ranch news on and off.
+    tb.Publish(0x200A8E, 0, 0);
+    EXPECT_TRUE(Flashing("Ranch"));
+    tb.Publish(0x200A9F, 0, 0);
+    EXPECT_FALSE(Flashing("Ranch"));
+
+    // A GM notice flashes the help button; one marked urgent opens the notices instead.
+    STRU_NOTICE_BYTES plain(1, 0xFFFFFFFFu);
+    tb.Publish(MSG_200EF3, 0, reinterpret_cast<uintptr_t>(&plain));
+    EXPECT_TRUE(Flashing("WSTButton"));
+    EXPECT_FALSE(tb.Shown(L"GMNotifyFrame"));
+    tb.Publish(0x200A9F, 0, 0);
+    CloseAll();
+    CEGUI::CWindowExt::SetAlarm(W("WSTButton"), false, 7, false);
+    STRU_NOTICE_BYTES urgent(0xFFFFFFFFu, 0xFFFFFFFFu);
+    tb.Publish(MSG_200EF3, 0, reinterpret_cast<uintptr_t>(&urgent));
+    EXPECT_TRUE(tb.Shown(L"GMNotifyFrame"));
+    EXPECT_FALSE(Flashing("WSTButton"));
+    CloseAll();
+
+    // A click on the flashing help button with no notice waiting only stops the flashing; with one
+    // waiting it opens the notices.
+    tb.Publish(MSG_200EF3, 0, reinterpret_cast<uintptr_t>(&plain));
+    quenby::World().gmHasNotices = false;
+    tb.Click("FuncBar1Frame/WSTButton");
+    EXPECT_FALSE(Flashing("WSTButton"));
+    EXPECT_FALSE(tb.Shown(L"GMNotifyFrame"));
+    EXPECT_FALSE(tb.Shown(L"HelpDocFrame"));
+    tb.Publish(MSG_200EF3, 0, reinterpret_cast<uintptr_t>(&plain));
+    quenby::World().gmHasNotices = true;
+    tb.Click("FuncBar1Frame/WSTButton");
+    EXPECT_FALSE(Flashing("WSTButton"));
+    EXPECT_TRUE(tb.Shown(L"GMNotifyFrame"));
+    CloseAll();
+
+    // The manager flashes the sprite button for worker news that is not about a pet; using the
+    // button stops it.
+    struct STRU_WORKER {
+        uint8_t head[5] = {};
+        uint8_t target = 0;
+    } pet, butler;
+    pet.target = 1;
+    butler.target = 2;
+    struct Case {
+        uint32_t id;
+        uint32_t code;
+        uintptr_t lParam;
+        bool flashes;
+    };
+    const Case kCases[] = {{0xC1D, 0x80000000u, 2, true},
+                           {0xC1D, 0x80000000u, 1, false},
+                           {0xC1D, 4711, 2, false},
+                           {0x200721, 0x80000000u, reinterpret_cast<uintptr_t>(&butler), true},
+                           {0x200721, 0x80000000u, reinterpret_cast<uintptr_t>(&pet), false},
+                           {0x200723, 0x80000000u, reinterpret_cast<uintptr_t>(&butler), true},
+                           {0x200723, 4711, reinterpret_cast<uintptr_t>(&butler), false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.id);
+        Bar()->SetEngageFlash(false);
+        tb.Publish(c.id, c.code, c.lParam);
+        EXPECT_EQ(Flashing("EngageButton"), c.flashes);
+    }
+    tb.Publish(0xC1D, 0x80000000u, 2);
+    tb.Click("FuncBar1Frame/EngageButton");
+    EXPECT_FALSE(Flashing("EngageButton"));
+    EXPECT_TRUE(tb.Shown(L"EngageSpriteFrame"));
+    CloseAll();
+
+    // The estate button stops its own flashing when used.
+    CEGUI::CWindowExt::SetAlarm(W("HomeButton"), true, 7, false);
+    tb.Click("FuncBar1Frame/HomeButton");
+    EXPECT_FALSE(Flashing("HomeButton"));
+    CloseAll();
+
+    // Restoring puts every button back: enabled and still.
+    for (const char* name : {"MapButton", "ItemButton", "EngageButton", "HomeButton", "WSTButton", "Ranch", "HomeTopBtn1"})
+        CEGUI::CWindowExt::SetAlarm(W(name), true, 7, false);
+    for (const char* name : {"MapButton", "ItemButton", "EngageButton", "HomeButton"})
+        W(name)->setEnabled(false);
+    Bar()->GetRootWindow()->setEnabled(false);
+    Bar()->RestoreState();
+    for (const char* name : {"MapButton", "ItemButton", "EngageButton", "HomeButton", "WSTButton", "Ranch", "HomeTopBtn1"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Flashing(name));
+        EXPECT_FALSE(W(name)->isEffectiveDisabled());
+    }
+}
+
+TEST_F(EarlyFuncBarTest, TheEstateRankingActionsHoldToTheirGates) {
+    struct Case {
+        const char* what;
+        bool finished;
+        bool held;
+        int32_t level;
+        int32_t state;
+        const wchar_t* text;      // null: no text
+        const char* request;      // null: no request
+    };
+    const Case kCases[] = {
+        {"finished", true, true, 30, 9, L"9081", nullptr},
+        {"not held", false, false, 30, 9, L"9084", nullptr},
+        {"level 6", false, true, 6, 9, L"9083", nullptr},
+        {"level 7 at home", false, true, 7, 9, nullptr, "IEarlyBarLogic::RequestTopAction(5201)"},
+        {"elsewhere", false, true, 30, 0, nullptr, nullptr},
+        // The level is read as a byte: 262 counts as 6.
+        {"level past a byte", false, true, 262, 9, L"9083", nullptr},
+    };
+    W("HomeTopBtn1")->setVisible(true);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        quenby::EarlyBar().finishedTasks.clear();
+        quenby::EarlyBar().heldTasks.clear();
+        if (c.finished)
+            quenby::EarlyBar().finishedTasks.insert(28006);
+        if (c.held)
+            quenby::EarlyBar().heldTasks.insert(28006);
+        tb.Sim().Hero().level = c.level;
+        tb.Sim().State().state = c.state;
+        tb.Sim().ClearRequests();
+        CEGUI::CWindowExt::SetAlarm(W("HomeTopBtn1"), true, 7, false);
+        const size_t before = HintCount();
+        tb.Click("FuncBar1Frame/HomeTopBtn1");
+        EXPECT_FALSE(Flashing("HomeTopBtn1"));
+        if (c.text)
+            EXPECT_EQ(LastHint(), c.text);
+        else
+            EXPECT_EQ(HintCount(), before);
+        const auto requests = tb.Requests();
+        if (c.request)
+            EXPECT_EQ(requests, std::vector<std::string>{c.request});
+        else
+            EXPECT_TRUE(requests.empty());
+    }
+    // The second action asks only inside the estate.
+    tb.Sim().ClearRequests();
+    tb.Sim().State().state = 0;
+    tb.Click("FuncBar1Frame/HomeTopBtn2");
+    EXPECT_TRUE(tb.Requests().empty());
+    tb.Sim().State().state = 9;
+    tb.Click("FuncBar1Frame/HomeTopBtn2");
+    EXPECT_EQ(tb.Requests(), std::vector<std::string>{"IEarlyBarLogic::RequestHomeTop(5201)"});
+}
+
+TEST_F(EarlyFuncBarTest, TheTreasureLockAsksOpensOrBlocksByTheHerosLock) {
+    auto* pad = dynamic_cast<KZ::CTreasurePSWLockFrame*>(tb.Wnd().GetDlg(L"TreasurePSWLockFrame", true));
+    ASSERT_NE(pad, nullptr);
+    // No lock yet: the tooltip goes, a confirmation comes; declining opens nothing, agreeing opens
+    // the pad to set a password.
+    quenby::Items().heroInfo.wLockFlags = 0;
+    tb.MoveMouse(0, 0);
+    CEGUI::Window* lock = W("TreasureLock");
+    const CEGUI::Vector2f centre = lock->getUnclippedOuterRect().get().getPosition() +
+                                   CEGUI::Vector2f(lock->getPixelSize().d_width / 2, lock->getPixelSize().d_height / 2);
+    tb.MoveMouse(static_cast<int>(centre.d_x), static_cast<int>(centre.d_y));
+    EXPECT_EQ(FromGuiString(lock->getTooltipText()), L"");
+    tb.Click("FuncBar1Frame/TreasureLock");
+    EXPECT_EQ(LastHint(), L"9041");
+    tb.Click("MessageFrame/CancelButton");
+    EXPECT_FALSE(tb.Shown(L"TreasurePSWLockFrame"));
+    tb.Click("FuncBar1Frame/TreasureLock");
+    tb.Click("MessageFrame/OKButton");
+    EXPECT_TRUE(tb.Shown(L"TreasurePSWLockFrame"));
+    EXPECT_EQ(pad->GetMode(), KZ::CTreasurePSWLockFrame::MODE_SET);
+    CloseAll();
+
+    // A lock set keeps the tooltip.
+    quenby::Items().heroInfo.wLockFlags = 1;
+    lock->setTooltipText(ToGuiString(L"财产保护锁"));
+    tb.MoveMouse(0, 0);
+    tb.MoveMouse(static_cast<int>(centre.d_x), static_cast<int>(centre.d_y));
+    EXPECT_EQ(FromGuiString(lock->getTooltipText()), L"财产保护锁");
+
+    // Locked: three failures within a minute block the pad with 9068; a minute later it opens to unlock.
+    quenby::Items().heroInfo.wLockFlags = 3;
+    tb.Wnd().ShowFrame(L"TreasurePSWLockFrame", true, true);
+    for (int i = 0; i < 3; ++i) {
+        tb.Publish(0x200E8F, 9049, 0);
+        tb.Tick(1000);
+    }
+    ASSERT_GE(KZ::CTreasurePSWLockFrame::GetFailureCount(), 3);
+    CloseAll();
+    tb.Click("FuncBar1Frame/TreasureLock");
+    EXPECT_EQ(LastHint(), L"9068");
+    EXPECT_FALSE(tb.Shown(L"TreasurePSWLockFrame"));
+    tb.Tick(58000);
+    tb.Click("FuncBar1Frame/TreasureLock");
+    EXPECT_TRUE(tb.Shown(L"TreasurePSWLockFrame"));
+    EXPECT_EQ(pad->GetMode(), KZ::CTreasurePSWLockFrame::MODE_UNLOCK);
+}
+
+TEST_F(EarlyFuncBarTest, TheRanchButtonChoosesByWhoseRanchIsShown) {
+    const uint32_t hero = tb.Sim().Hero().id;
+    struct Case {
+        const char* what;
+        int32_t owner;
+        bool busy;
+        const wchar_t* text;       // the last text shown, null: none
+        const char* answer;        // the button that answers a box, null: no box
+        const char* request;       // null: none
+    };
+    const std::string helpHero = "IEarlyBarLogic::RequestHelpFriend(" + std::to_string(hero) + ")";
+    const Case kCases[] = {
+        {"own, busy", static_cast<int32_t>(hero), true, L"23030", nullptr, nullptr},
+        {"own, free, agreed", static_cast<int32_t>(hero), false, L"23023 小云", "MessageFrame/OKButton", helpHero.c_str()},
+        {"the estate's own", 5201, false, L"23031", nullptr, nullptr},
+        {"a friend's, agreed", 10086, false, L"23009 小云", "MessageFrame/OKButton",
+         "IEarlyBarLogic::RequestHelpFriend(10086)"},
+        {"a friend's, declined", 10086, false, L"23009 小云", "MessageFrame/CancelButton", nullptr},
+        {"a stranger's", 424242, false, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        CloseAll();
+        quenby::EarlyBar().ranchOwner.nOwnerId = c.owner;
+        quenby::EarlyBar().heroBusy = c.busy;
+        tb.Sim().ClearRequests();
+        const size_t before = HintCount();
+        tb.Click("FuncBar1Frame/Ranch");
+        if (c.text)
+            EXPECT_EQ(LastHint(), c.text);
+        else
+            EXPECT_EQ(HintCount(), before);
+        if (c.answer)
+            tb.Click(c.answer);
+        const auto requests = tb.Requests();
+        if (c.request)
+            EXPECT_EQ(requests, std::vector<std::string>{c.request});
+        else
+            EXPECT_TRUE(requests.empty());
+    }
+    // The own ranch on show: the ranch window, and the flashing stops.
+    CloseAll();
+    quenby::EarlyBar().ownRanchShown = true;
+    tb.Publish(0x200A8E, 0, 0);
+    tb.Click("FuncBar1Frame/Ranch");
+    EXPECT_TRUE(tb.Shown(L"CattleFarmFrame"));
+    EXPECT_FALSE(Flashing("Ranch"));
+}
+
+TEST_F(EarlyFuncBarTest, TheCustomerServicePageCarriesThePlayerTheSiteAndAToken) {
+    win32::ShellOpened();
+    const size_t before = win32::ShellOpened().size();
+    tb.Click("FuncBar1Frame/AutoServiceButton");
+    const auto opened = win32::ShellOpened();
+    ASSERT_EQ(opened.size(), before + 1);
+    const std::wstring prefix =
+        L"https://kefu.ombrel-game.cn/?m=client&playerid=" + std::to_wstring(tb.Sim().Hero().id) + L"&site=";
+    EXPECT_EQ(opened.back().rfind(prefix, 0), 0u);
+    const std::wstring token = opened.back().substr(opened.back().find(L"&token=") + 7);
+    EXPECT_EQ(token.size(), 32u);
+    EXPECT_TRUE(std::all_of(token.begin(), token.end(), [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); }));
+    // The token follows the query; the address never passes its 127 characters.
+    EXPECT_NE(CEarlyFuncBarFrame1::BuildSupportUrl(1, 2), CEarlyFuncBarFrame1::BuildSupportUrl(1, 3));
+    EXPECT_LE(CEarlyFuncBarFrame1::BuildSupportUrl(0xFFFFFFFFu, -2147483647 - 1).size(), 127u);
+}
+
+TEST_F(EarlyFuncBarTest, KeysRunTheBarsButtonsUnlessTheButtonIsTakenAway) {
+    struct Case {
+        uint32_t key;
+        const wchar_t* frame;
+    };
+    const Case kCases[] = {{DIK_TAB, L"GuideMapFrame"}, {DIK_R, L"PersonalShopFrame"}, {DIK_V, L"EngageSpriteFrame"},
+                           {DIK_D, L"HomeFrame"},       {DIK_P, L"TopFrame"},          {DIK_H, L"HelpDocFrame"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.key);
+        CloseAll();
+        tb.Key(c.key);
+        EXPECT_TRUE(tb.Shown(c.frame));
+        tb.Key(c.key);
+        EXPECT_FALSE(tb.Shown(c.frame));
+    }
+    // The steal state takes the estate and ranch buttons away, and the estate key with them.
+    CloseAll();
+    Bar()->SetStealLocked(true);
+    EXPECT_TRUE(W("HomeButton")->isEffectiveDisabled());
+    EXPECT_TRUE(W("Ranch")->isEffectiveDisabled());
+    tb.Key(DIK_D);
+    EXPECT_FALSE(tb.Shown(L"HomeFrame"));
+    Bar()->SetStealLocked(false);
+    tb.Key(DIK_D);
+    EXPECT_TRUE(tb.Shown(L"HomeFrame"));
+}
+
+TEST_F(EarlyFuncBarTest, TradeTakesTheRanchAwayUntilItEnds) {
+    tb.Publish(0x2007E9, 0, 5);
+    EXPECT_TRUE(W("Ranch")->isEffectiveDisabled());
+    tb.Publish(0x2007E9, 0, 0);
+    EXPECT_FALSE(W("Ranch")->isEffectiveDisabled());
+}
+
+}  // namespace
