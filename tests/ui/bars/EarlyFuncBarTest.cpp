@@ -23,6 +23,8 @@
 #include "quenby/SimWorld.h"
 #include "wendrel/WindowExt.h"
 #include "win32/Win32.h"
+#include "wnd/FrameRegistry.h"
+#include "wnd/FrameRegistryTable.h"
 #include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
@@ -43,6 +45,13 @@ struct STRU_NOTICE_BYTES {
         std::memcpy(bytes + 8, &a, 4);
         std::memcpy(bytes + 12, &b, 4);
     }
+};
+
+// A rankings window that counts the lists it is asked for.
+class CCountingTopFrame : public KZ::CPlaceholderFrame, public KZ::IEarlyRankingList {
+public:
+    void RequestList() override { ++requests; }
+    int requests = 0;
 };
 
 class EarlyFuncBarTest : public ::testing::Test {
@@ -113,6 +122,18 @@ TEST_F(EarlyFuncBarTest, EachButtonOpensItsWindowAndClosesItAgain) {
                   tb.Sim().CountRequests("IEarlyBarLogic::RequestHomeTop") +
                   tb.Sim().CountRequests("IEarlyBarLogic::RequestHelpFriend"),
               0u);
+}
+
+TEST_F(EarlyFuncBarTest, TheRankingsAskForTheirListOnlyWhenOpening) {
+    CFrameRegistry::Instance().Register(L"TopFrame", &MakeFrame<CCountingTopFrame>);
+    auto* top = dynamic_cast<CCountingTopFrame*>(tb.Wnd().GetDlg(L"TopFrame", true));
+    ASSERT_NE(top, nullptr);
+    tb.Click("FuncBar1Frame/TopButton");
+    EXPECT_TRUE(tb.Shown(L"TopFrame"));
+    EXPECT_EQ(top->requests, 1);
+    tb.Click("FuncBar1Frame/TopButton");
+    EXPECT_FALSE(tb.Shown(L"TopFrame"));
+    EXPECT_EQ(top->requests, 1);
 }
 
 TEST_F(EarlyFuncBarTest, TheMapStaysShutWhileTheHeroIsBusyInStateTwoOrOnAMapWithoutGuide) {
