@@ -443,17 +443,15 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
     {50, DIK_I, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 50, nullptr); }},
 };
 
-// The earlier edition's main bar: a key runs the button's click handler while the button is enabled
-// (the steal and trade states take buttons away, and their keys with them).
+// The earlier edition's main bar: a key runs the button's click handler while the bar is shown and
+// enabled and the button is enabled (the steal and trade states take buttons away, and their keys
+// with them).
 using EarlyBarHandler = bool (KZ::CEarlyFuncBarFrame1::*)(const CEGUI::EventArgs&);
 void EarlyBarKey(CGuiHotKeyMgr& mgr, const char* button, EarlyBarHandler handler) {
-    auto* bar = dynamic_cast<KZ::CEarlyFuncBarFrame1*>(Fetch(mgr, L"FuncBar1Frame"));
-    if (!bar)
+    if (!BarReady(mgr, L"FuncBar1Frame", button))
         return;
-    CEGUI::Window* window = LookupGuiWindow(button);
-    if (window && window->isEffectiveDisabled())
-        return;
-    (bar->*handler)(EmptyArgs(bar));
+    if (auto* bar = dynamic_cast<KZ::CEarlyFuncBarFrame1*>(Fetch(mgr, L"FuncBar1Frame")))
+        (bar->*handler)(EmptyArgs(bar));
 }
 
 CGuiHotKeyMgr::PFN_HotKey CurrentHandler(uint32_t action) {
@@ -491,11 +489,15 @@ std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> MakeEarlyTable() {
         uint32_t current;
     } kBorrowed[] = {{1, DIK_E, 1, 44},  {2, DIK_W, 1, 2},     {3, DIK_F, 1, 3},   {4, DIK_B, 1, 48},
                      {5, DIK_Z, 1, 5},   {7, DIK_C, 1, 42},    {10, DIK_Q, 1, 10}, {13, DIK_X, 1, 46},
-                     {14, DIK_T, 1, 14}, {15, DIK_A, 1, 15},   {16, DIK_MINUS, 1, 16}, {21, DIK_G, 1, 47},
-                     {17, DIK_F1, 0, 17}, {18, DIK_F2, 0, 18}, {19, DIK_F3, 0, 19}, {20, DIK_F4, 0, 20},
-                     {11, DIK_F9, 0, 11}, {25, DIK_S, 1, 29},  {26, DIK_ESCAPE, 1, kEscapeAction}};
+                     {14, DIK_T, 1, 14}, {15, DIK_A, 1, 15},   {16, DIK_MINUS, 1, 16}, {22, DIK_M, 1, 31},
+                     {24, DIK_H, 1, 28},  {17, DIK_F1, 0, 17}, {18, DIK_F2, 0, 18}, {19, DIK_F3, 0, 19},
+                     {20, DIK_F4, 0, 20}, {11, DIK_F9, 0, 11}, {25, DIK_S, 1, 29},  {26, DIK_ESCAPE, 1, kEscapeAction}};
     for (const auto& b : kBorrowed)
         rows.push_back({b.action, b.scanCode, b.flag, CurrentHandler(b.current)});
+    // G: the earlier head window has no pet side, so outside battle the key does nothing; in battle
+    // it is the invoke key once (both G actions are reported for one press).
+    rows.push_back({21, DIK_G, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 47, nullptr); }});
+    rows.push_back({27, DIK_G, 1, [](CGuiHotKeyMgr&) {}});
     return rows;
 }
 

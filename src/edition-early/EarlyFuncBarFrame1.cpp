@@ -180,11 +180,6 @@ void CEarlyFuncBarFrame1::RestoreState() {
 
 void CEarlyFuncBarFrame1::SetEngageFlash(bool on) { Flash(m_pEngageButton, on); }
 
-void CEarlyFuncBarFrame1::SetStealLocked(bool locked) {
-    Enable(m_pHomeButton, !locked);
-    Enable(m_pRanch, !locked);
-}
-
 bool CEarlyFuncBarFrame1::OnMapClicked(const CEGUI::EventArgs& args) {
     if (Handled(args))
         return false;
@@ -254,7 +249,8 @@ bool CEarlyFuncBarFrame1::OnWstClicked(const CEGUI::EventArgs& args) {
 
 std::string CEarlyFuncBarFrame1::BuildSupportUrl(uint32_t playerId, int32_t siteId) {
     char query[kMaxUrlText + 1];
-    std::snprintf(query, sizeof query, "playerid=%u&site=%d", playerId, siteId);
+    // The support server reads the player id as a signed number.
+    std::snprintf(query, sizeof query, "playerid=%d&site=%d", static_cast<int32_t>(playerId), siteId);
     const std::string salted = std::string(query) + kSupportSalt;
     CMD5 md5;
     char token[33] = {};
@@ -359,10 +355,15 @@ void CEarlyFuncBarFrame1::AskHelp(uint32_t textId, uint32_t ownerId, const std::
 }
 
 void CEarlyFuncBarFrame1::Ask(CGuiHintMsgMgr* hints, uint32_t textId, IMsgBoxCallback* callback) {
-    // A text that is no box is never answered: its callback would be lost.
+    // The box takes the callback only when it is queued behind a shown box or announced through the
+    // publisher; on every other path (a text that is no box, no window manager, no publisher) it
+    // would never be answered, so it is freed here.
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    CWndMgr* wnd = mgr->GetWndMgr();
     const STRU_HINT_TEXT_INFO* record = hints->GetMessageInfo(textId);
-    const bool box = record && record->byMsgBoxKind;
-    if (!hints->ShowMsgBox(this, textId, reinterpret_cast<uintptr_t>(callback)) || !box)
+    const bool queued = wnd && wnd->HasFrame(L"MessageFrame") && wnd->IsFrameVisible(L"MessageFrame", false);
+    const bool handed = record && record->byMsgBoxKind && wnd && (queued || mgr->GetPublisher());
+    if (!hints->ShowMsgBox(this, textId, reinterpret_cast<uintptr_t>(callback)) || !handed)
         delete callback;
 }
 
@@ -405,6 +406,9 @@ void CEarlyFuncBarFrame1::CloseGuildInfoFrame(CWndMgr* wndMgr) {
     if (!wndMgr)
         return;
     wndMgr->ShowFrame(L"GuildInfoFrame", false, true);
+    if (wndMgr->HasFrame(L"GuildInfoFrame"))
+        if (CBaseDlg* guild = wndMgr->GetDlg(L"GuildInfoFrame", false))
+            guild->RestoreState();
 }
 
 void CEarlyFuncBarFrame1::SetAgreeRefuseButtons(CMessageFrame* box, int32_t) {

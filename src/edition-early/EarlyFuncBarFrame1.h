@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "edition-early/EarlyRankingList.h"
 #include "wnd/BaseDlg.h"
 
 class CGuiHintMsgMgr;
@@ -15,13 +16,6 @@ class IMessagePublisher;
 namespace KZ {
 
 class CMessageFrame;
-
-// What the earlier rankings window offers the bar: its list asked for before it opens.
-class IEarlyRankingList {
-public:
-    virtual ~IEarlyRankingList() = default;
-    virtual void RequestList() = 0;
-};
 
 class CEarlyFuncBarFrame1 : public CBaseDlgEx {
 public:
@@ -34,7 +28,7 @@ public:
     bool Create(const wchar_t* layoutName) override;
     void SetPublisher(IMessagePublisher* publisher) override;
     // Every button enabled and still.
-    void RestoreState();
+    void RestoreState() override;
     void ResetContent() override {}
     // Anchored to the screen's corner by its layout: nothing to keep inside.
     void ClampToScreen() override {}
@@ -54,8 +48,6 @@ public:
 
     // The sprite button flashes while a hired sprite has news.
     void SetEngageFlash(bool on);
-    // The steal state takes the estate and ranch buttons away while it lasts.
-    void SetStealLocked(bool locked);
     // What the earlier second bar borrows: closing the guild window, and the invitation box's texts.
     static void CloseGuildInfoFrame(CWndMgr* wndMgr);
     static void SetAgreeRefuseButtons(CMessageFrame* box, int32_t arg);

@@ -129,6 +129,12 @@ CBaseDlg* CFrameRegistry::Create(const wchar_t* name) {
     return it == m_factories.end() ? nullptr : it->second();
 }
 
+PFN_FrameFactory CFrameRegistry::Find(const wchar_t* name) {
+    EnsureBuilt();
+    const auto it = name ? m_factories.find(name) : m_factories.end();
+    return it == m_factories.end() ? nullptr : it->second;
+}
+
 bool CFrameRegistry::Has(const wchar_t* name) const {
     return name && m_factories.find(name) != m_factories.end();
 }

@@ -17,6 +17,8 @@ public:
     // Builds the frame registered under the name; null for an unknown name or a failed factory.
     CBaseDlg* Create(const wchar_t* name);
     bool Has(const wchar_t* name) const;
+    // The factory registered under the name; null: none (a stand-in put in can be taken out again).
+    PFN_FrameFactory Find(const wchar_t* name);
     size_t Size() const { return m_factories.size(); }
     // How many times the registrations were filled in (once per process).
     int BuildCount() const { return m_buildCount; }

@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <CEGUI/CEGUI.h>
 
 #include "EarlyEdition.h"
 #include "Mgr/Edition.h"
+#include "Mgr/GuiHotKeyMgr.h"
 #include "Mgr/MsgIds.h"
 #include "Testbed.h"
 #include "edition-early/EarlyFuncBarFrame1.h"
@@ -125,6 +127,12 @@ TEST_F(EarlyFuncBarTest, EachButtonOpensItsWindowAndClosesItAgain) {
 }
 
 TEST_F(EarlyFuncBarTest, TheRankingsAskForTheirListOnlyWhenOpening) {
+    // The counting stand-in leaves the registry as it found it for the tests after this one.
+    struct CRestoreTop {
+        PFN_FrameFactory saved = CFrameRegistry::Instance().Find(L"TopFrame");
+        ~CRestoreTop() { CFrameRegistry::Instance().Register(L"TopFrame", saved); }
+    } restore;
+    ASSERT_NE(restore.saved, nullptr);
     CFrameRegistry::Instance().Register(L"TopFrame", &MakeFrame<CCountingTopFrame>);
     auto* top = dynamic_cast<CCountingTopFrame*>(tb.Wnd().GetDlg(L"TopFrame", true));
     ASSERT_NE(top, nullptr);
@@ -220,13 +228,21 @@ TEST_F(EarlyFuncBarTest, NewsFlashesTheButtonsAndUseOrRestoreStopsIt) {
     CloseAll();
 
     // The manager flashes the sprite button for worker news that is not about a pet; using the
-    // button stops it.
-    struct STRU_WORKER {
-        uint8_t head[5] = {};
-        uint8_t target = 0;
-    } pet, butler;
-    pet.target = 1;
-    butler.target = 2;
+    // button stops it. The work kind sits at offset 13 of an order (0x200721), 5 of a worker result
+    // (0x200723) and 25 of a finished job (0xAA3, whose element id is at offset 20).
+    struct STRU_WORK_BYTES {
+        uint8_t bytes[32] = {};
+        STRU_WORK_BYTES(size_t kindAt, uint8_t kind, uint32_t element = 0) {
+            bytes[kindAt] = kind;
+            std::memcpy(bytes + 20, &element, 4);
+        }
+        uintptr_t Ptr() const { return reinterpret_cast<uintptr_t>(bytes); }
+    };
+    quenby::World().home.elements[77];
+    // A pet at the other offset does not count: each message reads its own byte.
+    const STRU_WORK_BYTES orderPet(13, 1), orderButler(13, 2), orderPetAt5(5, 1);
+    const STRU_WORK_BYTES resultPet(5, 1), resultButler(5, 2);
+    const STRU_WORK_BYTES jobKnown(25, 2, 77), jobPet(25, 1, 77), jobUnknown(25, 2, 78);
     struct Case {
         uint32_t id;
         uint32_t code;
@@ -236,16 +252,25 @@ TEST_F(EarlyFuncBarTest, NewsFlashesTheButtonsAndUseOrRestoreStopsIt) {
     const Case kCases[] = {{0xC1D, 0x80000000u, 2, true},
                            {0xC1D, 0x80000000u, 1, false},
                            {0xC1D, 4711, 2, false},
-                           {0x200721, 0x80000000u, reinterpret_cast<uintptr_t>(&butler), true},
-                           {0x200721, 0x80000000u, reinterpret_cast<uintptr_t>(&pet), false},
-                           {0x200723, 0x80000000u, reinterpret_cast<uintptr_t>(&butler), true},
-                           {0x200723, 4711, reinterpret_cast<uintptr_t>(&butler), false}};
+                           {0x200721, 0x80000000u, orderButler.Ptr(), true},
+                           {0x200721, 0x80000000u, orderPet.Ptr(), false},
+                           {0x200721, 0x80000000u, orderPetAt5.Ptr(), true},
+                           {0x200721, 4711, orderButler.Ptr(), false},
+                           {0x200723, 0x80000000u, resultButler.Ptr(), true},
+                           {0x200723, 4711, resultButler.Ptr(), true},
+                           {0x200723, 0x80000000u, resultPet.Ptr(), false},
+                           {0xAA3, 0x80000000u, jobKnown.Ptr(), true},
+                           {0xAA3, 0x80000000u, jobPet.Ptr(), false},
+                           {0xAA3, 0x80000000u, jobUnknown.Ptr(), false},
+                           {0xAA3, 4711, jobKnown.Ptr(), false}};
     for (const Case& c : kCases) {
-        SCOPED_TRACE(c.id);
+        SCOPED_TRACE(testing::Message() << std::hex << c.id << " " << c.code << " " << c.flashes);
         Bar()->SetEngageFlash(false);
         tb.Publish(c.id, c.code, c.lParam);
         EXPECT_EQ(Flashing("EngageButton"), c.flashes);
     }
+    // A failed job says why.
+    EXPECT_EQ(LastHint(), L"4711");
     tb.Publish(0xC1D, 0x80000000u, 2);
     tb.Click("FuncBar1Frame/EngageButton");
     EXPECT_FALSE(Flashing("EngageButton"));
@@ -438,6 +463,8 @@ TEST_F(EarlyFuncBarTest, TheCustomerServicePageCarriesThePlayerTheSiteAndAToken)
     // The token follows the query; the address never passes its 127 characters.
     EXPECT_NE(CEarlyFuncBarFrame1::BuildSupportUrl(1, 2), CEarlyFuncBarFrame1::BuildSupportUrl(1, 3));
     EXPECT_LE(CEarlyFuncBarFrame1::BuildSupportUrl(0xFFFFFFFFu, -2147483647 - 1).size(), 127u);
+    // Ids above 2^31 go out signed, as the server reads them.
+    EXPECT_EQ(CEarlyFuncBarFrame1::BuildSupportUrl(0xFFFFFFFEu, 3).rfind("https://kefu.ombrel-game.cn/?m=client&playerid=-2&site=3&token=", 0), 0u);
 }
 
 TEST_F(EarlyFuncBarTest, KeysRunTheBarsButtonsUnlessTheButtonIsTakenAway) {
@@ -455,16 +482,46 @@ TEST_F(EarlyFuncBarTest, KeysRunTheBarsButtonsUnlessTheButtonIsTakenAway) {
         tb.Key(c.key);
         EXPECT_FALSE(tb.Shown(c.frame));
     }
+    // A hidden bar answers no key; shown again, it does.
+    CloseAll();
+    tb.Wnd().ShowFrame(L"FuncBar1Frame", false, true);
+    tb.Key(DIK_R);
+    EXPECT_FALSE(tb.Shown(L"PersonalShopFrame"));
+    tb.Wnd().ShowFrame(L"FuncBar1Frame", true, true);
+    tb.Key(DIK_R);
+    EXPECT_TRUE(tb.Shown(L"PersonalShopFrame"));
     // The steal state takes the estate and ranch buttons away, and the estate key with them.
     CloseAll();
-    Bar()->SetStealLocked(true);
+    tb.Publish(0x2007E9, 0, 10);
     EXPECT_TRUE(W("HomeButton")->isEffectiveDisabled());
     EXPECT_TRUE(W("Ranch")->isEffectiveDisabled());
     tb.Key(DIK_D);
     EXPECT_FALSE(tb.Shown(L"HomeFrame"));
-    Bar()->SetStealLocked(false);
+    tb.Publish(0x2007E9, 0, 0);
     tb.Key(DIK_D);
     EXPECT_TRUE(tb.Shown(L"HomeFrame"));
+}
+
+TEST_F(EarlyFuncBarTest, TheEarlierKeyTableHasItsTwentyEightActionsOnTheirKeys) {
+    const std::map<uint32_t, uint32_t> kKeys = {
+        {0, DIK_TAB}, {1, DIK_E},   {2, DIK_W},   {3, DIK_F},     {4, DIK_B},  {5, DIK_Z},  {6, DIK_D},
+        {7, DIK_C},   {8, DIK_R},   {9, DIK_V},   {10, DIK_Q},    {12, DIK_H}, {13, DIK_X}, {14, DIK_T},
+        {15, DIK_A},  {16, DIK_MINUS}, {21, DIK_G}, {22, DIK_M},  {23, DIK_P}, {24, DIK_H}, {17, DIK_F1},
+        {18, DIK_F2}, {19, DIK_F3}, {20, DIK_F4}, {11, DIK_F9},   {25, DIK_S}, {26, DIK_ESCAPE}, {27, DIK_G}};
+    std::map<uint32_t, uint32_t> built;
+    for (const auto& row : CGuiHotKeyMgr::Table()) {
+        EXPECT_NE(row.handler, nullptr) << row.action;
+        EXPECT_EQ(row.flag, row.scanCode == DIK_TAB || (row.scanCode >= DIK_F1 && row.scanCode <= DIK_F9) ? 0 : 1)
+            << row.action;
+        built[row.action] = row.scanCode;
+    }
+    EXPECT_EQ(CGuiHotKeyMgr::Table().size(), 28u);
+    EXPECT_EQ(built, kKeys);
+    // G outside battle: the earlier head window has no pet side; the key opens nothing.
+    const size_t before = tb.Requests().size();
+    tb.Key(DIK_G);
+    EXPECT_FALSE(tb.Shown(L"PetInfoFrame"));
+    EXPECT_EQ(tb.Requests().size(), before);
 }
 
 TEST_F(EarlyFuncBarTest, TradeTakesTheRanchAwayUntilItEnds) {
