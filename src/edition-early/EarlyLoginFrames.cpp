@@ -78,6 +78,9 @@ void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"CattleFarmFrame", &MakeFrame<CPlaceholderFrame>);
     // The hired sprites' window, replaced when it is built.
     registry.Register(L"EngageSpriteFrame", &MakeFrame<CPlaceholderFrame>);
+    // The steal state's dog-bait window and the NPC function window it closes.
+    registry.Register(L"DogBaitFrame", &MakeFrame<CPlaceholderFrame>);
+    registry.Register(L"NpcFuncFrame", &MakeFrame<CPlaceholderFrame>);
 }
 
 }  // namespace KZ

@@ -37,6 +37,10 @@ class CSimEarlyBarExt : public IEarlyBarLogic, public IRanchMgr {
   void RequestTopAction(int32_t homeId) override;
   void RequestHomeTop(int32_t homeId) override;
   void RequestHelpFriend(uint32_t ownerId) override;
+  uint64_t GetNpcServiceMask(uint16_t npcId) const override;
+  void OnSceneClick() override;
+  uint32_t GetNoticeValue() const override;
+  const wchar_t* GetNoticeName(uint32_t value) const override;
   bool IsOwnRanchShown() const override;
   void GetRanchOwner(STRU_RANCH_OWNER* owner) const override;
 };

@@ -26,6 +26,16 @@ void CSimEarlyBarExt::RequestHomeTop(int32_t homeId) { Sim().Record("IEarlyBarLo
 void CSimEarlyBarExt::RequestHelpFriend(uint32_t ownerId) {
   Sim().Record("IEarlyBarLogic::RequestHelpFriend", {Arg(static_cast<int64_t>(ownerId))});
 }
+uint64_t CSimEarlyBarExt::GetNpcServiceMask(uint16_t npcId) const {
+  auto it = g_bar.npcServiceMasks.find(npcId);
+  return it == g_bar.npcServiceMasks.end() ? 0 : it->second;
+}
+void CSimEarlyBarExt::OnSceneClick() { Sim().Record("IEarlyBarLogic::OnSceneClick", {}); }
+uint32_t CSimEarlyBarExt::GetNoticeValue() const { return g_bar.noticeValue; }
+const wchar_t* CSimEarlyBarExt::GetNoticeName(uint32_t value) const {
+  auto it = g_bar.noticeNames.find(value);
+  return it == g_bar.noticeNames.end() ? nullptr : it->second.c_str();
+}
 bool CSimEarlyBarExt::IsOwnRanchShown() const { return g_bar.ownRanchShown; }
 void CSimEarlyBarExt::GetRanchOwner(STRU_RANCH_OWNER* owner) const {
   if (owner) *owner = g_bar.ranchOwner;

@@ -35,6 +35,13 @@ class IEarlyBarLogic {
   virtual void RequestTopAction(int32_t homeId) = 0;
   virtual void RequestHomeTop(int32_t homeId) = 0;
   virtual void RequestHelpFriend(uint32_t ownerId) = 0;
+  // The steal state's questions: the 64-bit service mask of an NPC's record (bit 32: a ranch NPC one
+  // may steal at), the hero's and the player manager's notice of a scene click, and the name that
+  // goes with the game's current notice value (null: none).
+  virtual uint64_t GetNpcServiceMask(uint16_t npcId) const = 0;
+  virtual void OnSceneClick() = 0;
+  virtual uint32_t GetNoticeValue() const = 0;
+  virtual const wchar_t* GetNoticeName(uint32_t value) const = 0;
 
  protected:
   virtual ~IEarlyBarLogic() = default;

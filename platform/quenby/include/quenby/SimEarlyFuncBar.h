@@ -1,6 +1,7 @@
 #pragma once
 // State behind the earlier edition's main bar in the simulation (quenby/EarlyFuncBar.h).
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -15,6 +16,10 @@ struct SimEarlyBar {
   int32_t homeId = 0;
   bool ownRanchShown = false;
   STRU_RANCH_OWNER ranchOwner;
+  // The steal state: NPC service masks by NPC id, and the notice value with its names.
+  std::map<uint16_t, uint64_t> npcServiceMasks;
+  uint32_t noticeValue = 0;
+  std::map<uint32_t, std::wstring> noticeNames;
 };
 
 SimEarlyBar& EarlyBar();
