@@ -524,6 +524,34 @@ TEST_F(EarlyFuncBarTest, TheEarlierKeyTableHasItsTwentyEightActionsOnTheirKeys) 
     EXPECT_EQ(tb.Requests().size(), before);
 }
 
+// A guild window that counts how often it is put back to rest.
+class CRestingGuildFrame : public KZ::CPlaceholderFrame {
+public:
+    void RestoreState() override { ++restores; }
+    int restores = 0;
+};
+
+TEST_F(EarlyFuncBarTest, ClosingTheGuildWindowPutsItBackToRest) {
+    struct CRestoreGuild {
+        PFN_FrameFactory saved = CFrameRegistry::Instance().Find(L"GuildInfoFrame");
+        ~CRestoreGuild() { CFrameRegistry::Instance().Register(L"GuildInfoFrame", saved); }
+    } restore;
+    CFrameRegistry::Instance().Register(L"GuildInfoFrame", &MakeFrame<CRestingGuildFrame>);
+    tb.Wnd().ShowFrame(L"GuildInfoFrame", true, true);
+    auto* guild = dynamic_cast<CRestingGuildFrame*>(tb.Wnd().GetDlg(L"GuildInfoFrame", false));
+    ASSERT_NE(guild, nullptr);
+    ASSERT_TRUE(tb.Shown(L"GuildInfoFrame"));
+    CEarlyFuncBarFrame1::CloseGuildInfoFrame(&tb.Wnd());
+    EXPECT_FALSE(tb.Shown(L"GuildInfoFrame"));
+    EXPECT_EQ(guild->restores, 1);
+    // The bar's own rest: every button enabled and still.
+    CEGUI::CWindowExt::SetAlarm(W("WSTButton"), true, 7, false);
+    W("HomeButton")->setEnabled(false);
+    static_cast<CBaseDlg*>(Bar())->RestoreState();
+    EXPECT_FALSE(Flashing("WSTButton"));
+    EXPECT_FALSE(W("HomeButton")->isEffectiveDisabled());
+}
+
 TEST_F(EarlyFuncBarTest, TradeTakesTheRanchAwayUntilItEnds) {
     tb.Publish(0x2007E9, 0, 5);
     EXPECT_TRUE(W("Ranch")->isEffectiveDisabled());
