@@ -30,6 +30,7 @@
 #include "frames/heads/SeeInfoFrame.h"
 #include "Mgr/Edition.h"
 #include "edition-early/EarlyLoginFrames.h"
+#include "edition-early/EarlyFuncBarFrame1.h"
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "edition-early/EarlySeeInfoFrame.h"
 #include "quenby/SimTeam.h"
@@ -69,6 +70,7 @@
 #include "quenby/Sim.h"
 #include "quenby/SimPets.h"
 #include "quenby/SimEarlyHeads.h"
+#include "quenby/SimEarlyFuncBar.h"
 #include "quenby/SimEarlySheet.h"
 #include "quenby/SimSpriteWork.h"
 #include "quenby/SimSheet.h"
@@ -507,6 +509,16 @@ const std::map<std::wstring, Scenario>& Scenarios() {
              quenby::FillDemoEstateSprites();
              quenby::World().inOwnHome = true;
              wnd.ShowFrame(L"EngageSpriteFrame", true, true);
+         }},
+        {L"FuncBar1Frame",
+         [](CWndMgr& wnd) {
+             // The earlier edition's main bar with its ranch and sprite news waiting.
+             wnd.ShowFrame(L"FuncBar1Frame", true, true);
+             if (auto* bar = dynamic_cast<CEarlyFuncBarFrame1*>(wnd.GetDlg(L"FuncBar1Frame", true))) {
+                 quenby::RunEarlyBarScenario(L"earlybar", L"");
+                 bar->OnMessage(0x200A8E, 0, 0);
+                 bar->SetEngageFlash(true);
+             }
          }},
         {L"PlayerPointFrame",
          [](CWndMgr& wnd) {

@@ -8,6 +8,8 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/CursorMgr.h"
+#include "Mgr/Edition.h"
+#include "edition-early/EarlyFuncBarFrame1.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "frames/skills/FastkeyFrame.h"
@@ -441,14 +443,80 @@ const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kTable = {
     {50, DIK_I, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 50, nullptr); }},
 };
 
+// The earlier edition's main bar: a key runs the button's click handler while the bar is shown and
+// enabled and the button is enabled (the steal and trade states take buttons away, and their keys
+// with them).
+using EarlyBarHandler = bool (KZ::CEarlyFuncBarFrame1::*)(const CEGUI::EventArgs&);
+void EarlyBarKey(CGuiHotKeyMgr& mgr, const char* button, EarlyBarHandler handler) {
+    if (!BarReady(mgr, L"FuncBar1Frame", button))
+        return;
+    if (auto* bar = dynamic_cast<KZ::CEarlyFuncBarFrame1*>(Fetch(mgr, L"FuncBar1Frame")))
+        (bar->*handler)(EmptyArgs(bar));
+}
+
+CGuiHotKeyMgr::PFN_HotKey CurrentHandler(uint32_t action) {
+    for (const auto& row : kTable)
+        if (row.action == action)
+            return row.handler;
+    return nullptr;
+}
+
+// The earlier edition numbers its actions its own way. Its main-bar keys (Tab map, R personal shop,
+// V sprites, D estate, P rankings, H help) go to its own bar; the other keys do what the same key
+// does in the current edition.
+std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> MakeEarlyTable() {
+    using KZ::CEarlyFuncBarFrame1;
+    std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> rows = {
+        {0, DIK_TAB, 0,
+         [](CGuiHotKeyMgr& m) { EarlyBarKey(m, "FuncBar1Frame/MapButton", &CEarlyFuncBarFrame1::OnMapClicked); }},
+        {8, DIK_R, 1,
+         [](CGuiHotKeyMgr& m) { EarlyBarKey(m, "FuncBar1Frame/ItemButton", &CEarlyFuncBarFrame1::OnItemClicked); }},
+        {9, DIK_V, 1,
+         [](CGuiHotKeyMgr& m) {
+             EarlyBarKey(m, "FuncBar1Frame/EngageButton", &CEarlyFuncBarFrame1::OnEngageClicked);
+         }},
+        {6, DIK_D, 1,
+         [](CGuiHotKeyMgr& m) { EarlyBarKey(m, "FuncBar1Frame/HomeButton", &CEarlyFuncBarFrame1::OnHomeClicked); }},
+        {23, DIK_P, 1,
+         [](CGuiHotKeyMgr& m) { EarlyBarKey(m, "FuncBar1Frame/TopButton", &CEarlyFuncBarFrame1::OnTopClicked); }},
+        {12, DIK_H, 1,
+         [](CGuiHotKeyMgr& m) { EarlyBarKey(m, "FuncBar1Frame/WSTButton", &CEarlyFuncBarFrame1::OnWstClicked); }},
+    };
+    // Earlier action, key, flag, the current action whose deed the key keeps.
+    const struct {
+        uint32_t action, scanCode;
+        uint8_t flag;
+        uint32_t current;
+    } kBorrowed[] = {{1, DIK_E, 1, 44},  {2, DIK_W, 1, 2},     {3, DIK_F, 1, 3},   {4, DIK_B, 1, 48},
+                     {5, DIK_Z, 1, 5},   {7, DIK_C, 1, 42},    {10, DIK_Q, 1, 10}, {13, DIK_X, 1, 46},
+                     {14, DIK_T, 1, 14}, {15, DIK_A, 1, 15},   {16, DIK_MINUS, 1, 16}, {22, DIK_M, 1, 31},
+                     {24, DIK_H, 1, 28},  {17, DIK_F1, 0, 17}, {18, DIK_F2, 0, 18}, {19, DIK_F3, 0, 19},
+                     {20, DIK_F4, 0, 20}, {11, DIK_F9, 0, 11}, {25, DIK_S, 1, 29},  {26, DIK_ESCAPE, 1, kEscapeAction}};
+    for (const auto& b : kBorrowed)
+        rows.push_back({b.action, b.scanCode, b.flag, CurrentHandler(b.current)});
+    // G: the earlier head window has no pet side, so outside battle the key does nothing; in battle
+    // it is the invoke key once (both G actions are reported for one press).
+    rows.push_back({21, DIK_G, 1, [](CGuiHotKeyMgr& m) { BattleOr(m, 47, nullptr); }});
+    rows.push_back({27, DIK_G, 1, [](CGuiHotKeyMgr&) {}});
+    return rows;
+}
+
+const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW> kEarlyTable = MakeEarlyTable();
+
+// The action that works while an edit box has the keyboard.
+uint32_t EscapeAction() { return Ombrel::IsEarlyEdition() ? 26 : kEscapeAction; }
+
 }  // namespace
 
-const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW>& CGuiHotKeyMgr::Table() { return kTable; }
+const std::vector<CGuiHotKeyMgr::STRU_HOTKEY_ROW>& CGuiHotKeyMgr::Table() {
+    return Ombrel::IsEarlyEdition() ? kEarlyTable : kTable;
+}
 
 bool CGuiHotKeyMgr::Init(CWndMgr* wndMgr) {
     m_pWndMgr = wndMgr;
     IInputHandler* input = CGuiMgr::GetInstance()->GetInputHandler();
-    for (const STRU_HOTKEY_ROW& row : kTable) {
+    m_handlers.clear();
+    for (const STRU_HOTKEY_ROW& row : Table()) {
         m_handlers[row.action] = row.handler;
         if (input) {
             STRU_HOTKEY key{row.scanCode, 0, 0, row.flag, 0};
@@ -465,7 +533,7 @@ void CGuiHotKeyMgr::OnHotKey(uint32_t actionId) {
         return;
     if (GameState() == static_cast<int32_t>(kStateLogin))
         return;
-    if (actionId != kEscapeAction && IsTextInputActive())
+    if (actionId != EscapeAction() && IsTextInputActive())
         return;
     it->second(*this);
 }

@@ -10,7 +10,9 @@
 #include "Mgr/MgrMsgRecords.h"
 #include "Mgr/MgrMsgTables.h"
 #include "Mgr/MsgIds.h"
+#include "Mgr/Edition.h"
 #include "behaviour/GuiStateBehavior.h"
+#include "edition-early/EarlyFuncBarFrame1.h"
 #include "frames/video/VideoMgrFrame.h"
 #include "frames/chat/BlebMgrs.h"
 #include "frames/common/PlaceholderFrames.h"
@@ -21,6 +23,8 @@
 #include "frames/arena/ChooseArenaFrame.h"
 #include "frames/social/AchievementFrame.h"
 #include "public/Trevalle/FormatText.h"
+#include "quenby/GameCore.h"
+#include "quenby/HomeLogic.h"
 #include "quenby/MgrLogic.h"
 #include "quenby/WorldLogic.h"
 #include "wendrel/PickupCtrl.h"
@@ -68,6 +72,9 @@ const uint32_t kHandedOn[] = {
     0x2007FD, 0x2007FF, 0x20080D, 0x200816, 0x200817, 0x200818, 0x20081C, 0x20081D,
     0x20081E, 0x200978, 0x200AA6, 0x200BD3, 0x20121D,
 };
+
+// The earlier edition's own ids: a worker job's result, and the steal state's news for its behaviour.
+const uint32_t kEarlySubscribed[] = {0xAA3, 0x200A8C, 0x200A8D, 0x200A9A, 0x200A9B, 0x200A9D};
 
 // Subscribed only to keep them from the behaviour.
 const uint32_t kIgnored[] = {0x200593, 0x200B77, 0x200B9F, 0x200D70};
@@ -124,6 +131,9 @@ void CGuiMgr::SubscribeMessages() {
         return;
     for (uint32_t id : kSubscribed)
         m_pPublisher->Subscribe(id, this);
+    if (Ombrel::IsEarlyEdition())
+        for (uint32_t id : kEarlySubscribed)
+            m_pPublisher->Subscribe(id, this);
 }
 
 void CGuiMgr::ShowResultHint(uint32_t code) {
@@ -162,6 +172,34 @@ struct CHintArgs {
     }
 };
 
+// The earlier edition's sprite button flashes when a worker job is under way: a making result of two or
+// more (0xC1D), a worker order that succeeded and did not target a pet (0x200721, work kind at offset 13),
+// any worker result not about a pet (0x200723, work kind at offset 5), and a successful job on an estate
+// element the game knows (0xAA3, element id at offset 20, work kind at offset 25).
+void FlashEarlyEngageButton(CWndMgr* wnd, uint32_t id, uint32_t result, uintptr_t lParam) {
+    const auto* record = reinterpret_cast<const uint8_t*>(lParam);
+    bool flash = false;
+    switch (id) {
+    case 0xC1D: flash = result == RESULT_SUCCESS && lParam >= 2; break;
+    case 0x200721: flash = result == RESULT_SUCCESS && !(record && record[13] == 1); break;
+    case 0x200723: flash = !(record && record[5] == 1); break;
+    case 0xAA3:
+        if (result == RESULT_SUCCESS && record && record[25] != 1) {
+            uint32_t elementId = 0;
+            std::memcpy(&elementId, record + 20, sizeof elementId);
+            IHome* home = GetGlobalGameCore()->GetHome();
+            IHomeEleMgr* elements = home ? home->GetEleMgr() : nullptr;
+            flash = elements && elements->GetElement(static_cast<int32_t>(elementId));
+        }
+        break;
+    default: break;
+    }
+    if (!flash || !wnd)
+        return;
+    if (auto* bar = dynamic_cast<KZ::CEarlyFuncBarFrame1*>(wnd->GetDlg(L"FuncBar1Frame", true)))
+        bar->SetEngageFlash(true);
+}
+
 }  // namespace
 
 void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
@@ -186,6 +224,8 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
     const uint32_t l = static_cast<uint32_t>(lParam);
     const int32_t sl = static_cast<int32_t>(l);
 
+    if (Ombrel::IsEarlyEdition())
+        FlashEarlyEngageButton(wnd, id, w, lParam);
     if (Contains(kPlainResults, id)) {
         ShowResultHint(w);
         return;
@@ -271,12 +311,14 @@ void CGuiMgr::OnMessage(uint32_t id, uintptr_t wParam, uintptr_t lParam) {
             hint.Show(text, {}, {kTargets[target]});
         return;
     }
+    case 0xAA3:
     case 0xA99:
     case 0x200A66:
+        // 0xAA3 reaches here only in the earlier edition, which subscribes it.
         ShowResultHint(w);
         if (m_pWndMgr && m_pWndMgr->HasFrame(L"PlayerItemFrame")) {
             auto* bag = dynamic_cast<KZ::CPlayerItemFrame*>(m_pWndMgr->GetDlg(L"PlayerItemFrame", false));
-            if (bag && bag->GetReopenFlag() && (id != 0xA99 || !logic->IsOwnEstateElementBusy()))
+            if (bag && bag->GetReopenFlag() && (id == 0x200A66 || !logic->IsOwnEstateElementBusy()))
                 m_pWndMgr->ShowFrame(L"PlayerItemFrame", true, true);
         }
         if (id == 0xA99)

@@ -336,7 +336,8 @@ void CGuiMgr::ChangeGuiState(uint32_t stateType) {
         return;
     if (m_pCurBehavior)
         m_pCurBehavior->OnLeave(this);
-    // Type 10 and types above 11 keep the current behaviour, which is entered again.
+    // A type without a behaviour (above 11; 10 in the current edition) keeps the current one, which
+    // is entered again.
     if (CGuiStateBehavior* next = GetStateBehaviorSingleton(stateType))
         m_pCurBehavior = next;
     if (m_pCurBehavior)

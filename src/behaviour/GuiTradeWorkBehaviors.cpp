@@ -2,6 +2,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "Mgr/Edition.h"
 #include "Mgr/GuiHintMsgMgr.h"
 #include "behaviour/StateHelpers.h"
 #include "Mgr/GuiMgr.h"
@@ -14,6 +15,7 @@
 #include "wendrel/WindowExt.h"
 #include "wendrel/WindowMgr.h"
 #include "wnd/BaseDlg.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -88,6 +90,20 @@ void CGuiTradeBehavior::OnGameMessage(uint32_t id, MsgValue wParam, MsgValue lPa
     CloseFrameByName(L"TradeFrame");
 }
 
+namespace {
+// The earlier edition's trade takes these buttons away while it lasts.
+void EnableEarlyTradeButtons(bool enabled) {
+    static const char* const kButtons[] = {
+        "FuncBar1Frame/Ranch",      "FuncBar2Frame/InfoButton",  "FuncBar2Frame/SkillButton",
+        "FuncBar2Frame/BagButton",  "FuncBar2Frame/TradeButton", "FuncBar2Frame/TeamButton",
+        "FuncBar2Frame/QuestButton", "FuncBar2Frame/FriendButton", "FuncBar2Frame/SysButton",
+        "FuncBar2Frame/BazaarButton"};
+    for (const char* name : kButtons)
+        if (CEGUI::Window* button = LookupGuiWindow(name))
+            button->setEnabled(enabled);
+}
+}  // namespace
+
 void CGuiTradeBehavior::OnEnter(CGuiMgr* mgr) {
     CGuiStateBehavior::OnEnter(mgr);
     CWndMgr* wnd = mgr->GetWndMgr();
@@ -98,10 +114,16 @@ void CGuiTradeBehavior::OnEnter(CGuiMgr* mgr) {
     PutHeldItemBack(mgr);
     EndAutoBattle();
     CloseFrameByName(L"DuelFrame");
+    if (Ombrel::IsEarlyEdition()) {
+        wnd->GetDlg(L"FuncBar1Frame", true);
+        EnableEarlyTradeButtons(false);
+    }
 }
 
 void CGuiTradeBehavior::OnLeave(CGuiMgr* mgr) {
     CGuiStateBehavior::OnLeave(mgr);
+    if (Ombrel::IsEarlyEdition())
+        EnableEarlyTradeButtons(true);
     AlarmTeamButtonIfWaiting();
 }
 

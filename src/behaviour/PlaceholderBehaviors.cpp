@@ -1,6 +1,8 @@
 #include "behaviour/PlaceholderBehaviors.h"
 
+#include "Mgr/Edition.h"
 #include "behaviour/GuiNormalBehavior.h"
+#include "behaviour/GuiStealBehavior.h"
 
 CGuiStateBehavior* GetStateBehaviorSingleton(uint32_t stateType) {
     switch (stateType) {
@@ -14,6 +16,8 @@ CGuiStateBehavior* GetStateBehaviorSingleton(uint32_t stateType) {
     case 7: return CSingletonObj<CGuiLogonBehavior>::GetInstance();
     case 8: return CSingletonObj<CGuiBazaarBehavior>::GetInstance();
     case 9: return CSingletonObj<CGuiHomeInstanceBehavior>::GetInstance();
+    // The earlier edition steals in state 10; the current edition has no behaviour there.
+    case 10: return Ombrel::IsEarlyEdition() ? CSingletonObj<CGuiStealBehavior>::GetInstance() : nullptr;
     case 11: return CSingletonObj<CGuiPageantBehavior>::GetInstance();
     default: return nullptr;
     }

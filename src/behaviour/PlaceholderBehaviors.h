@@ -25,5 +25,5 @@ public:
 #include "behaviour/GuiBazaarCollectionBehaviors.h"
 #include "behaviour/GuiHomeInstanceBehavior.h"
 
-// The behaviour singleton of a state type; null for 10 and types above 11.
+// The behaviour singleton of a state type; null for types above 11, and for 10 in the current edition.
 CGuiStateBehavior* GetStateBehaviorSingleton(uint32_t stateType);

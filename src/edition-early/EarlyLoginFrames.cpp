@@ -4,6 +4,7 @@
 
 #include <CEGUI/CEGUI.h>
 
+#include "edition-early/EarlyFuncBarFrame1.h"
 #include "edition-early/EarlyPlayerInfoFrame.h"
 #include "edition-early/EarlyPlayerTitleFrame.h"
 #include "edition-early/EarlySeeInfoFrame.h"
@@ -11,6 +12,7 @@
 #include "edition-early/EarlyTopFrame.h"
 #include "wendrel/OldNames.h"
 #include "wnd/FrameRegistry.h"
+#include "wnd/FrameRegistryTable.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -90,6 +92,12 @@ void RegisterEarlyFrames(CFrameRegistry& registry) {
     registry.Register(L"SpritePickupFrame", &MakeFrame<CSpritePickupFrame>);
     registry.Register(L"SpriteInputMoneyFrame", &MakeFrame<CSpriteInputMoneyFrame>);
     registry.Register(L"TopFrame", &MakeFrame<CEarlyTopFrame>);
+    registry.Register(L"FuncBar1Frame", &MakeFrame<CEarlyFuncBarFrame1>);
+    // Windows of this edition that are not built yet: stand-ins under their names.
+    registry.Register(L"CattleFarmFrame", &MakeFrame<CPlaceholderFrame>);
+    // The steal state's dog-bait window and the NPC function window it closes.
+    registry.Register(L"DogBaitFrame", &MakeFrame<CPlaceholderFrame>);
+    registry.Register(L"NpcFuncFrame", &MakeFrame<CPlaceholderFrame>);
 }
 
 }  // namespace KZ

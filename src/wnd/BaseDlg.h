@@ -62,6 +62,8 @@ public:
     virtual void Hide();
     virtual void SetPublisher(IMessagePublisher* publisher);
     virtual bool OnClose(const CEGUI::EventArgs& args);
+    // The earlier edition puts a window's controls back to their resting state (enabled, still).
+    virtual void RestoreState() {}
     virtual void ResetContent() {}
     virtual bool OnUpdate() { return false; }
     virtual void UpdateScenePosition(uint32_t /*elapsedMs*/) {}

@@ -140,6 +140,12 @@ void CFrameRegistry::Restore(const Table& table) {
     m_factories = table;
 }
 
+PFN_FrameFactory CFrameRegistry::Find(const wchar_t* name) {
+    EnsureBuilt();
+    const auto it = name ? m_factories.find(name) : m_factories.end();
+    return it == m_factories.end() ? nullptr : it->second;
+}
+
 bool CFrameRegistry::Has(const wchar_t* name) const {
     return name && m_factories.find(name) != m_factories.end();
 }

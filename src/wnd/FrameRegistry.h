@@ -23,6 +23,8 @@ public:
     using Table = std::map<std::wstring, PFN_FrameFactory>;
     Table Snapshot();
     void Restore(const Table& table);
+    // The factory registered under the name; null: none (a stand-in put in can be taken out again).
+    PFN_FrameFactory Find(const wchar_t* name);
     size_t Size() const { return m_factories.size(); }
     // How many times the registrations were filled in (once per process).
     int BuildCount() const { return m_buildCount; }

@@ -39,6 +39,7 @@
 #include "SimWorldBases.h"
 #include "SimEarlyBases.h"
 #include "SimEarlyHeadsBase.h"
+#include "quenby/SimEarlyFuncBar.h"
 #include "quenby/SimEarlySheet.h"
 #include "quenby/SimEarlyHeads.h"
 #include "quenby/SimSpriteWork.h"
@@ -69,7 +70,8 @@ class CSimGameCore final : public CSimCoreExt,
                            public CSimEarlySheetExt,
                            public CSimEarlyHeadsExt,
                            public CSimEarlyViewExt,
-                           public CSimSpriteWorkExt {
+                           public CSimSpriteWorkExt,
+                           public CSimEarlyBarExt {
  public:
   explicit CSimGameCore(CGameSim& sim) : m_sim(sim) {}
   ~CSimGameCore() override = default;
@@ -318,6 +320,7 @@ void CGameSim::Reset() {
   ResetEarlySheet();
   ResetEarlyHeads();
   ResetEstateSprites();
+  ResetEarlyBar();
   ResetAccount();
   ResetHelpWorld();
   ResetBuffs();

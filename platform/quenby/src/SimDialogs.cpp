@@ -23,6 +23,7 @@
 #include "quenby/Heads.h"
 #include "quenby/SimEarlyHeads.h"
 #include "quenby/SimCards.h"
+#include "quenby/SimEarlyFuncBar.h"
 #include "quenby/SimSeeInfo.h"
 #include "quenby/SimShop.h"
 
@@ -310,6 +311,7 @@ bool RunScenario(const std::wstring& text) {
   if (RunDesignsScenario(verb, args)) return true;
   if (RunSheetScenario(verb, args)) return true;
   if (RunEstateSpritesScenario(verb, args)) return true;
+  if (RunEarlyBarScenario(verb, args.empty() ? std::wstring() : args[0])) return true;
   if (RunHeadsScenario(verb, args)) return true;
   if (RunEarlyHeadsScenario(verb, args)) return true;
   if (RunSeeInfoScenario(verb, args)) return true;

@@ -253,7 +253,8 @@ TEST(WindowGeometry, TheEarlierEditionsWindowsFitInBothScreenModesAndAfterASwitc
     };
     HWND window = tb.Mgr().GetGameWindow();
     for (const wchar_t* name : {L"PlayerInfoFrame", L"PlayerTitleFrame", L"HeadFrame", L"SeeInfoFrame", L"TopFrame",
-                                L"EngageSpriteFrame", L"EngageSetFrame", L"SpritePickupFrame", L"SpriteInputMoneyFrame"}) {
+                                L"FuncBar1Frame", L"EngageSpriteFrame", L"EngageSetFrame", L"SpritePickupFrame",
+                                L"SpriteInputMoneyFrame"}) {
         SCOPED_TRACE(std::string(name, name + std::wcslen(name)));
         ASSERT_TRUE(KZ::StageGalleryFrame(tb.Mgr(), name));
         check(kModes[0]);
