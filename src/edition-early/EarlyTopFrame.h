@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "edition-early/EarlyRankingList.h"
 #include "frames/heads/RankingRows.h"
 #include "quenby/EarlyRankings.h"
 #include "wnd/BaseDlg.h"
@@ -22,15 +23,24 @@ class IRankingMgr;
 
 namespace KZ {
 
-class CEarlyTopFrame : public CBaseDlg {
+class CEarlyTopFrame : public CBaseDlg, public IEarlyRankingList {
 public:
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     bool Create(const wchar_t* layoutName) override;
     void SetPublisher(IMessagePublisher* publisher) override;
     bool OnClose(const CEGUI::EventArgs& args) override;
     void ResetContent() override;
-    // Every show asks the shown ranking again.
-    void ClampToScreen() override { Refresh(); }
+    // Every show asks the shown ranking again, unless the main bar asked just before showing it.
+    void ClampToScreen() override {
+        if (!m_bAsked)
+            Refresh();
+        m_bAsked = false;
+    }
+    // The main bar asks the list before it opens the window.
+    void RequestList() override {
+        Refresh();
+        m_bAsked = true;
+    }
 
     // Asks the first page, the heading and the hero's standing of the shown ranking.
     void Refresh();
@@ -74,6 +84,8 @@ private:
     uint32_t ShownRankingId() const { return EarlyRankingId(m_byList, m_bySubTab); }
     IRankingMgr* Rankings() const;
 
+    // Set by RequestList until the show that follows it.
+    bool m_bAsked = false;
     uint8_t m_byList = kEarlyPropertyList;
     uint8_t m_bySubTab = 0;
     uint32_t m_dwPage = 0;

@@ -241,6 +241,27 @@ TEST_F(EarlyTopFrameTest, TheCloseButtonClearsTheSearchAndThePage) {
     EXPECT_EQ(Text("PageNum"), L"1/3");
 }
 
+TEST_F(EarlyTopFrameTest, TheMainBarsButtonOpensTheRankingsWithOneRequestOfEach) {
+    tb.Wnd().ToggleFrame(L"TopFrame");
+    ASSERT_FALSE(tb.Shown(L"TopFrame"));
+    tb.Wnd().ShowFrame(L"FuncBar1Frame", true, true);
+    tb.Sim().ClearRequests();
+    ASSERT_TRUE(tb.Click("FuncBar1Frame/TopButton"));
+    ASSERT_TRUE(tb.Shown(L"TopFrame"));
+    const auto requests = tb.Requests();
+    for (const char* asked : {"IRankingMgr::RequestEarlyPage(", "IRankingMgr::RequestEarlyStanding("})
+        EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                                [&](const std::string& r) { return r.rfind(asked, 0) == 0; }),
+                  1)
+            << asked;
+    // Closed and opened again by the bar, it asks again.
+    ASSERT_TRUE(tb.Click("FuncBar1Frame/TopButton"));
+    ASSERT_FALSE(tb.Shown(L"TopFrame"));
+    tb.Sim().ClearRequests();
+    ASSERT_TRUE(tb.Click("FuncBar1Frame/TopButton"));
+    EXPECT_TRUE(Requested("IRankingMgr::RequestEarlyPage(0,0,0)"));
+}
+
 TEST_F(EarlyTopFrameTest, TheHerosStandingFollowsTheShownRanking) {
     EXPECT_EQ(Text("MyRank"), L"37");
     EXPECT_EQ(Text("MyLV"), L"62");
