@@ -1,5 +1,6 @@
 #include "edition-early/EarlyFuncBarFrame1.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/GuiHintMsgMgr.h"
+#include "brunnet/Brunnet.h"
 #include "Mgr/GuiMgr.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/items/ShopSeams.h"
@@ -40,10 +42,8 @@ constexpr uint16_t kLockSet = 1;
 constexpr uint16_t kLocked = 2;
 constexpr uint8_t kMaxFailures = 3;
 
-// The operator's support site and the salt its token is made with.
-constexpr char kSupportSite[] = "https://kefu.ombrel-game.cn/";
-constexpr char kSupportSalt[] = "Ombrel.KeFu#Early-2008/client!z";
-static_assert(sizeof kSupportSalt - 1 == 31, "the support salt is 31 characters");
+// The support page's token salt: 31 printable characters, set per installation.
+constexpr size_t kSupportSaltLength = 31;
 constexpr size_t kMaxUrlText = 127;
 
 bool Handled(const CEGUI::EventArgs& args) { return args.handled > 0; }
@@ -247,28 +247,44 @@ bool CEarlyFuncBarFrame1::OnWstClicked(const CEGUI::EventArgs& args) {
     return true;
 }
 
-std::string CEarlyFuncBarFrame1::BuildSupportUrl(uint32_t playerId, int32_t siteId) {
+std::string CEarlyFuncBarFrame1::BuildSupportUrl(uint32_t playerId, int32_t siteId, const std::string& site,
+                                                 const std::string& salt) {
     char query[kMaxUrlText + 1];
     // The support server reads the player id as a signed number.
     std::snprintf(query, sizeof query, "playerid=%d&site=%d", static_cast<int32_t>(playerId), siteId);
-    const std::string salted = std::string(query) + kSupportSalt;
+    const std::string salted = std::string(query) + salt;
     CMD5 md5;
     char token[33] = {};
     CMD5::HexDigestA(md5, salted.size(), token, reinterpret_cast<const uint8_t*>(salted.data()));
     char url[kMaxUrlText + 1];
-    std::snprintf(url, sizeof url, "%s?m=client&%s&token=%s", kSupportSite, query, token);
+    std::snprintf(url, sizeof url, "%s?m=client&%s&token=%s", site.c_str(), query, token);
     return url;
 }
 
 bool CEarlyFuncBarFrame1::OnAutoServiceClicked(const CEGUI::EventArgs& args) {
     if (Handled(args))
         return false;
+    // The site and the salt are settings of the installation ([net] in System.ini), not built in;
+    // without them the page is not opened, since the server would refuse an unsigned address.
     int siteId = 0;
+    std::wstring site, salt;
     CIniFile system;
-    if (!system.Load(L"System.ini") || !system.GetInt(L"net", L"GameSiteID", siteId, 0))
-        siteId = 0;
+    if (system.Load(L"System.ini")) {
+        if (!system.GetInt(L"net", L"GameSiteID", siteId, 0))
+            siteId = 0;
+        system.GetValue(L"net", L"SupportSite", site, L"");
+        system.GetValue(L"net", L"SupportSalt", salt, L"");
+    }
+    const auto ascii = [](const std::wstring& text) {
+        return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c > 0x20 && c < 0x7F; });
+    };
+    if (site.empty() || !ascii(site) || salt.size() != kSupportSaltLength || !ascii(salt)) {
+        LogText("FuncBar1Frame - no support page: [net] SupportSite and SupportSalt are not set in System.ini");
+        return true;
+    }
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
-    const std::string url = BuildSupportUrl(hero ? hero->GetPlayerId() : 0, siteId);
+    const std::string url = BuildSupportUrl(hero ? hero->GetPlayerId() : 0, siteId, std::string(site.begin(), site.end()),
+                                            std::string(salt.begin(), salt.end()));
     ShellExecuteW(nullptr, L"open", AnsiToWide(url).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return true;
 }

@@ -53,7 +53,8 @@ public:
     static void SetAgreeRefuseButtons(CMessageFrame* box, int32_t arg);
 
     // The customer-service address for a player on a site (both parts bounded).
-    static std::string BuildSupportUrl(uint32_t playerId, int32_t siteId);
+    static std::string BuildSupportUrl(uint32_t playerId, int32_t siteId, const std::string& site,
+                                       const std::string& salt);
 
 private:
     IEarlyBarLogic* Logic() const;

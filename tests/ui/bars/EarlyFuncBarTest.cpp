@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 
@@ -460,11 +461,33 @@ TEST_F(EarlyFuncBarTest, TheCustomerServicePageCarriesThePlayerTheSiteAndAToken)
     const std::wstring token = opened.back().substr(opened.back().find(L"&token=") + 7);
     EXPECT_EQ(token.size(), 32u);
     EXPECT_TRUE(std::all_of(token.begin(), token.end(), [](wchar_t c) { return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'); }));
-    // The token follows the query; the address never passes its 127 characters.
-    EXPECT_NE(CEarlyFuncBarFrame1::BuildSupportUrl(1, 2), CEarlyFuncBarFrame1::BuildSupportUrl(1, 3));
-    EXPECT_LE(CEarlyFuncBarFrame1::BuildSupportUrl(0xFFFFFFFFu, -2147483647 - 1).size(), 127u);
+    // The token follows the query and the installation's salt; the address never passes its 127
+    // characters.
+    const std::string site = "https://kefu.ombrel-game.cn/", salt(31, 'k');
+    EXPECT_NE(CEarlyFuncBarFrame1::BuildSupportUrl(1, 2, site, salt), CEarlyFuncBarFrame1::BuildSupportUrl(1, 3, site, salt));
+    EXPECT_NE(CEarlyFuncBarFrame1::BuildSupportUrl(1, 2, site, salt),
+              CEarlyFuncBarFrame1::BuildSupportUrl(1, 2, site, std::string(31, 'j')));
+    EXPECT_LE(CEarlyFuncBarFrame1::BuildSupportUrl(0xFFFFFFFFu, -2147483647 - 1, site + std::string(200, 'x'), salt).size(),
+              127u);
     // Ids above 2^31 go out signed, as the server reads them.
-    EXPECT_EQ(CEarlyFuncBarFrame1::BuildSupportUrl(0xFFFFFFFEu, 3).rfind("https://kefu.ombrel-game.cn/?m=client&playerid=-2&site=3&token=", 0), 0u);
+    EXPECT_EQ(CEarlyFuncBarFrame1::BuildSupportUrl(0xFFFFFFFEu, 3, site, salt)
+                  .rfind("https://kefu.ombrel-game.cn/?m=client&playerid=-2&site=3&token=", 0),
+              0u);
+}
+
+TEST_F(EarlyFuncBarTest, WithoutTheSupportSettingsNoPageOpens) {
+    // The salt is the installation's, never built in: missing, short or not printable, nothing opens.
+    const char* const kSettings[] = {"", "[net]\nSupportSite=https://kefu.ombrel-game.cn/\n",
+                                     "[net]\nSupportSite=https://kefu.ombrel-game.cn/\nSupportSalt=short\n",
+                                     "[net]\nSupportSalt=0123456789012345678901234567890\n",
+                                     "[net]\nSupportSite=https://kefu.ombrel-game.cn/\nSupportSalt=0123456789 123456789012345678901\n"};
+    for (const char* settings : kSettings) {
+        SCOPED_TRACE(settings);
+        std::ofstream(tb.GameDir() + "/System.ini", std::ios::trunc) << settings;
+        const size_t before = win32::ShellOpened().size();
+        ASSERT_TRUE(tb.Click("FuncBar1Frame/AutoServiceButton"));
+        EXPECT_EQ(win32::ShellOpened().size(), before);
+    }
 }
 
 TEST_F(EarlyFuncBarTest, KeysRunTheBarsButtonsUnlessTheButtonIsTakenAway) {
