@@ -256,8 +256,9 @@ std::string CEarlyFuncBarFrame1::BuildSupportUrl(uint32_t playerId, int32_t site
     CMD5 md5;
     char token[33] = {};
     CMD5::HexDigestA(md5, salted.size(), token, reinterpret_cast<const uint8_t*>(salted.data()));
-    char url[kMaxUrlText + 1];
-    std::snprintf(url, sizeof url, "%s?m=client&%s&token=%s", site.c_str(), query, token);
+    std::string url = site + "?m=client&" + query + "&token=" + token;
+    if (url.size() > kMaxUrlText)
+        url.resize(kMaxUrlText);
     return url;
 }
 
