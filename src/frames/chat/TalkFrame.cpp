@@ -386,7 +386,7 @@ void CTalkFrame::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         if (static_cast<int32_t>(static_cast<uint32_t>(wParam)) == m_nPartnerId)
             OnCloseClicked(CEGUI::EventArgs());
     } else if (id == MSG_200446) {
-        TryShowPortrait();
+        TryShowPortrait(false);
     } else if (id == MSG_MSGBOX_ANSWER && wParam == kEraseTag) {
         if (m_pPublisher)
             m_pPublisher->Unsubscribe(MSG_MSGBOX_ANSWER, this);
@@ -455,12 +455,14 @@ bool CTalkFrame::OnRootActivated(const CEGUI::EventArgs&) {
     return true;
 }
 
-void CTalkFrame::TryShowPortrait() {
+void CTalkFrame::TryShowPortrait(bool ask) {
     if (!m_pSlot || m_nPartnerId == -1 || !m_pGameCore)
         return;
     IPlayerMgr* players = m_pGameCore->GetPlayerMgr();
     IPlayer* partner = players ? players->GetPlayer(static_cast<uint32_t>(m_nPartnerId)) : nullptr;
     if (!partner) {
+        if (!ask)
+            return;
         // Not in view: the answer to the request comes back as MSG_200446.
         if (IHero* hero = m_pGameCore->GetHero())
             hero->SetSeeInfo(false);

@@ -95,7 +95,9 @@ private:
     bool OnInputKeyDown(const CEGUI::EventArgs& args);
     bool OnInputTextChanged(const CEGUI::EventArgs& args);
     bool OnTalkLinkClicked(const CEGUI::EventArgs& args);
-    void TryShowPortrait();
+    // ask: a partner out of view is asked for; the answer itself does not ask again, so a partner
+    // who stays out of view cannot start an endless request and answer.
+    void TryShowPortrait(bool ask = true);
     bool OnRootMouseMoved(const CEGUI::EventArgs& args);
     bool OnRootActivated(const CEGUI::EventArgs& args);
     void OpenRecords();

@@ -351,6 +351,11 @@ TEST_F(TalkTest, PortraitShowsOnceThePartnerIsInView) {
     // Not in view: the partner's information is asked for instead.
     EXPECT_FALSE(talk->IsPortraitShown());
     EXPECT_TRUE(Requested("RequestPlayerInfo(501)"));
+    // An answer that leaves him out of view asks nothing more: every answer asking again would never end.
+    tb.Sim().ClearRequests();
+    tb.Publish(MSG_200446, 0);
+    EXPECT_FALSE(talk->IsPortraitShown());
+    EXPECT_FALSE(Requested("RequestPlayerInfo(501)"));
     // The answer arrives with the partner in view.
     quenby::World().players[kAmin].headPicId = 7;
     tb.Publish(MSG_200446, 0);
