@@ -5,17 +5,86 @@ function(ombrel_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
 endfunction()
 
-# One GoogleTest executable per test folder: ombrel_gtest(NAME SOURCES... LIBS...)
+# Precompiled outside headers: ombrel_pch(TARGET std|toolkit|test). Most of a source's compile time
+# is CEGUI's umbrella header and the standard library; the large targets parse them once.
+option(OMBREL_PCH "Precompile the outside headers of the large targets" ON)
+function(ombrel_pch target kind)
+  if(NOT OMBREL_PCH)
+    return()
+  endif()
+  set(_headers std StdHeaders.h toolkit ToolkitHeaders.h test TestHeaders.h)
+  list(FIND _headers ${kind} _i)
+  if(_i LESS 0)
+    message(FATAL_ERROR "ombrel_pch: unknown kind ${kind}")
+  endif()
+  math(EXPR _i "${_i} + 1")
+  list(GET _headers ${_i} _header)
+  target_precompile_headers(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/${_header})
+endfunction()
+
+# GoogleTest programs: ombrel_gtest(NAME SOURCES... LIBS...). A folder whose tests link the library
+# (the window tests through the testbed, the unit tests of the library's code) becomes an object
+# library of that name, and ombrel_gtest_programs() links all of them into one program each: the
+# large static library is then linked twice instead of once a folder. Other folders get their own
+# program. ctest still runs every test case in a process of its own.
 function(ombrel_gtest name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/TestEnv.cpp)
+  set(_group "")
+  if("ombrel_testbed" IN_LIST T_LIBS)
+    set(_group OMBREL_WINDOW_TESTS)
+  elseif("ombrel_ui" IN_LIST T_LIBS)
+    set(_group OMBREL_LIBRARY_TESTS)
+  endif()
+  if(_group)
+    add_library(${name} OBJECT ${T_SOURCES})
+    set_property(GLOBAL APPEND PROPERTY ${_group} ${name})
+    set_property(GLOBAL APPEND PROPERTY ${_group}_LIBS ${T_LIBS})
+  else()
+    add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/TestEnv.cpp)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
   ombrel_defaults(${name})
   # Tests find the source tree and assets through the environment, whether run by ctest or by hand.
   target_compile_definitions(${name} PRIVATE
     OMBREL_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OMBREL_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+endfunction()
+
+# The programs of the grouped test folders; called once, after every test folder is added.
+function(ombrel_gtest_programs)
+  foreach(_pair "test_ui;OMBREL_WINDOW_TESTS" "test_library;OMBREL_LIBRARY_TESTS")
+    list(GET _pair 0 _program)
+    list(GET _pair 1 _group)
+    get_property(_parts GLOBAL PROPERTY ${_group})
+    get_property(_libs GLOBAL PROPERTY ${_group}_LIBS)
+    list(REMOVE_DUPLICATES _libs)
+    if(NOT _parts)
+      continue()
+    endif()
+    add_executable(${_program} ${CMAKE_SOURCE_DIR}/cmake/TestEnv.cpp)
+    set(_test_flags OMBREL_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OMBREL_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+    ombrel_defaults(${_program})
+    target_compile_definitions(${_program} PRIVATE ${_test_flags})
+    target_link_libraries(${_program} PRIVATE ${_libs} GTest::gtest GTest::gtest_main GTest::gmock)
+    # The parts share one precompiled header, made by a target of its own (the program's one
+    # source is compiled position-independent for an executable, so it goes without).
+    if(OMBREL_PCH)
+      add_library(${_program}_pch OBJECT ${CMAKE_SOURCE_DIR}/cmake/Empty.cpp)
+      ombrel_defaults(${_program}_pch)
+      target_compile_definitions(${_program}_pch PRIVATE ${_test_flags})
+      target_link_libraries(${_program}_pch PRIVATE ${_libs} GTest::gtest GTest::gmock)
+      ombrel_pch(${_program}_pch test)
+    endif()
+    foreach(_part ${_parts})
+      if(OMBREL_PCH)
+        target_precompile_headers(${_part} REUSE_FROM ${_program}_pch)
+      endif()
+      target_link_libraries(${_program} PRIVATE ${_part})
+    endforeach()
+    gtest_discover_tests(${_program} DISCOVERY_TIMEOUT 120
+      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endforeach()
 endfunction()
 
 # Test folders add themselves: every subfolder with a CMakeLists.txt.

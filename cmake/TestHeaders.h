@@ -1,0 +1,5 @@
+// Precompiled for the test programs on the toolkit.
+#pragma once
+#include "ToolkitHeaders.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
