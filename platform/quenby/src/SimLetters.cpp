@@ -19,7 +19,6 @@ constexpr uint32_t kMsgLetterState = 0x201277;
 constexpr uint32_t kMsgGiftPage1 = 0x201278;
 constexpr uint32_t kMsgGiftPage2 = 0x201279;
 constexpr uint32_t kMsgCenterPersons = 0x20127E;
-constexpr uint32_t kSuccess = 0x80000000u;
 constexpr uint32_t kMsgPictureAvailable = 0x201281;
 constexpr uint32_t kMsgPictureWithdrawn = 0x201282;
 constexpr int kPictureSide = 160;
