@@ -43,3 +43,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     return 0;
 }
+
+extern "C" void OmbrelFuzzFinish() { ombrel_fuzz::ReleaseKeptTestbed(); }

@@ -92,3 +92,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bed->Tick(16);
     return 0;
 }
+
+extern "C" void OmbrelFuzzFinish() { ombrel_fuzz::ReleaseKeptTestbed(); }
