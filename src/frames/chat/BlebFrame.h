@@ -16,6 +16,7 @@ public:
 
     void SetPartnerId(int32_t id) { m_nPartnerId = id; }
     int32_t GetPartnerId() const { return m_nPartnerId; }
+    using CBaseDlg::Create;
     bool Create(int32_t index);
     void SetPartnerName(const STRU_FRIEND_ENTRY* contact);
     void SetFlashing(bool on);

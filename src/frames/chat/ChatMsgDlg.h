@@ -82,7 +82,7 @@ private:
     RECT MainRect() const;
 
     HWND m_hMainWnd = nullptr;
-    HINSTANCE m_hInstance = nullptr;
+    [[maybe_unused]] HINSTANCE m_hInstance = nullptr;  // kept from the host; the stand-in window needs none
     HWND m_hWnd = nullptr;
     CEGUI::Window* m_pSheet = nullptr;
     CEGUI::Window* m_pLayout = nullptr;

@@ -8,6 +8,7 @@ namespace KZ {
 class CFriendBlebFrame : public CChatBlebFrame {
 public:
     // Throws std::runtime_error("invalid wnd pointer.") when the layout does not load.
+    using CChatBlebFrame::Create;
     void Create(int32_t number);
     void SetBubbleStyle(bool withTail) { SetTailStyle(withTail); }
 };

@@ -48,6 +48,7 @@ public:
 
     void SetPartnerId(int32_t id) { m_nPartnerId = id; }
     int32_t GetPartnerId() const { return m_nPartnerId; }
+    using CBaseDlg::Create;
     bool Create();
     void SetPartnerName(const std::wstring& name);
     const std::wstring& GetPartnerName() const { return m_strPartnerName; }
