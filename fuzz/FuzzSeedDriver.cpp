@@ -8,6 +8,8 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// A target that keeps state across inputs may release it here, before the exit-time destructors.
+extern "C" __attribute__((weak)) void OmbrelFuzzFinish();
 
 namespace {
 int RunFile(const std::filesystem::path& p) {
@@ -32,6 +34,8 @@ int main(int argc, char** argv) {
             files += RunFile(p);
         }
     }
+    if (OmbrelFuzzFinish)
+        OmbrelFuzzFinish();
     std::printf("%d seed files run\n", files);
     return files > 0 ? 0 : 1;
 }

@@ -83,6 +83,17 @@ bool CGameMessageScript::Load(const std::string& path) {
             continue;
         }
         step->frame = static_cast<int>(value);
+        if (id == "loop") {
+            // FRAME loop START: from FRAME on, frames START..FRAME-1 play again.
+            uint64_t start = 0;
+            if (!ParseNumber(a, start) || start >= value || !b.empty() || m_loopEnd != 0) {
+                std::fprintf(stderr, "ombrel-host: %s:%d: bad loop\n", path.c_str(), number);
+                continue;
+            }
+            m_loopEnd = step->frame;
+            m_loopStart = static_cast<int>(start);
+            continue;
+        }
         if (id == "close") {
             // FRAME close: the player closes the game window.
             step->button = 3;
@@ -155,7 +166,18 @@ bool CGameMessageScript::Load(const std::string& path) {
     return true;
 }
 
+int CGameMessageScript::ScriptFrame(int frame) const {
+    if (m_loopEnd == 0 || frame < m_loopEnd)
+        return frame;
+    return m_loopStart + (frame - m_loopStart) % (m_loopEnd - m_loopStart);
+}
+
+bool CGameMessageScript::LoopEnds(int frame) const {
+    return m_loopEnd != 0 && frame >= m_loopEnd && (frame - m_loopStart) % (m_loopEnd - m_loopStart) == 0;
+}
+
 void CGameMessageScript::SendDue(int frame, IMessagePublisher* publisher, const ClickSink& clicks) {
+    frame = ScriptFrame(frame);
     for (const auto& step : m_steps) {
         if (step->frame != frame)
             continue;

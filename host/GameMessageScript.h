@@ -7,6 +7,8 @@
 //   FRAME close                     the player closes the game window
 //   FRAME battle STEP               the scripted battle: begin, input (a turn's command input),
 //                                   play (the turn plays with a skill name shown), turnend, end
+//   FRAME loop START                from FRAME on, frames START to FRAME-1 play again, endlessly
+//                                   (START below FRAME; one loop line a script)
 // Lines starting with '#' and empty lines are skipped; a malformed line is reported and skipped.
 #include <cstdint>
 #include <functional>
@@ -26,8 +28,15 @@ public:
     using ClickSink = std::function<void(int button, int x, int y)>;
     void SendDue(int frame, IMessagePublisher* publisher, const ClickSink& clicks = {});
     size_t Count() const { return m_steps.size(); }
+    // The frame the script's lines are played as at this frame: the frame itself, or its place in
+    // the loop once the loop line's frame is reached.
+    int ScriptFrame(int frame) const;
+    // True at each frame where a loop has ended and the next begins (never without a loop line).
+    bool LoopEnds(int frame) const;
 
 private:
     struct Step;
     std::vector<std::unique_ptr<Step>> m_steps;
+    int m_loopEnd = 0;    // the loop line's frame; 0: no loop
+    int m_loopStart = 0;
 };

@@ -73,6 +73,10 @@ const OptionRow kOptions[] = {
      [](HostOptions& o, const std::string& v) { return SetNonEmpty(o.story, v); }},
     {"--messages", "FILE", "publish a scripted list of game messages (lines FRAME ID WPARAM LPARAM)",
      [](HostOptions& o, const std::string& v) { return SetNonEmpty(o.messages, v); }},
+    {"--usage-every", "N",
+     "print the resident size and the open file count every N frames, 1 to 1000000, and when the "
+     "message script's loop ends",
+     [](HostOptions& o, const std::string& v) { return ReadInt(v, kMinFrames, kMaxFrames, &o.usageEvery); }},
     {"--help", nullptr, "print these options and exit",
      [](HostOptions& o, const std::string&) { return o.help = true; }},
 };

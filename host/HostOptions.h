@@ -12,6 +12,7 @@ struct HostOptions {
     std::string story;       // Lua story script
     std::string messages;    // scripted game messages
     int frames = 120;
+    int usageEvery = 0;  // print resident size and open files every this many frames; 0: never
     int width = 1024;
     int height = 768;
     bool window = false;

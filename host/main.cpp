@@ -2,6 +2,7 @@
 // it. Headless by default; --screenshot FILE draws with OpenGL into an X window and writes a PNG;
 // --window keeps the window open and feeds it mouse and keys until it is closed; --story FILE runs a
 // Lua story script once the game state is set. --help lists the options (HostOptions.cpp).
+#include <dirent.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -199,6 +200,33 @@ bool ReadStory(const std::string& path, std::string* text) {
     return ok;
 }
 
+struct ProcessUsage {
+    long residentKb = -1;
+    int openFiles = -1;
+};
+
+// Resident size from /proc/self/status, and the open descriptors in /proc/self/fd (the listing's
+// own descriptor left out).
+ProcessUsage ReadProcessUsage() {
+    ProcessUsage usage;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "VmRSS: %ld kB", &usage.residentKb) == 1)
+                break;
+        std::fclose(status);
+    }
+    if (DIR* fds = opendir("/proc/self/fd")) {
+        int count = 0;
+        while (const dirent* entry = readdir(fds))
+            if (entry->d_name[0] != '.')
+                ++count;
+        closedir(fds);
+        usage.openFiles = count - 1;
+    }
+    return usage;
+}
+
 const char* StateName(uint32_t state) {
     switch (state) {
     case 0: return "walking";
@@ -321,6 +349,7 @@ int main(int argc, char** argv) {
     std::printf("ombrel-host: game state %u (%s)\n", shownState, StateName(shownState));
     const uint32_t frameMs = 16;
     bool running = true;
+    int loops = 0;  // the message script's loops played
     for (int frame = 0; running && (options.window || frame < options.frames); ++frame) {
         if (frame == 1 && !options.story.empty()) {
             // The script queues its scene on the manager and starts playback; the frames play it.
@@ -376,6 +405,15 @@ int main(int argc, char** argv) {
         mgr->RenderFrame();
         mgr->EndFrame();
         log.Print(stdout);
+        // For soak runs: the process's own figures, from /proc.
+        const bool loopEnded = messages.LoopEnds(frame + 1);
+        if (loopEnded)
+            ++loops;
+        if (options.usageEvery && ((frame + 1) % options.usageEvery == 0 || loopEnded)) {
+            const ProcessUsage usage = ReadProcessUsage();
+            std::printf("ombrel-host: usage after frame %d: resident %ld kB, %d open files, %d loops\n", frame + 1,
+                        usage.residentKb, usage.openFiles, loops);
+        }
         if (const uint32_t state = mgr->GetStateType(); state != shownState) {
             shownState = state;
             std::printf("ombrel-host: game state %u (%s)\n", state, StateName(state));

@@ -189,6 +189,22 @@ TEST_F(HostCliTest, MessagesFileIsReadFromTheStartingFolder) {
     EXPECT_FALSE(Has(run, "msgs.txt")) << run.output;
 }
 
+TEST_F(HostCliTest, ALoopingScriptReplaysItsFramesAndUsageIsReported) {
+    // Frames 27 to 29 play again from frame 30 on: loops end at frames 30, 33, 36 and 39.
+    Write(root + "/work/loop.txt", "28 0x200404 0x81000205 0\n30 loop 27\n31 loop 2\n");
+    const HostRun run = RunHost({"--game-dir", game, "--frames", "40", "--messages", "loop.txt", "--usage-every", "20"},
+                                root + "/work");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Has(run, "loop.txt:3: bad loop")) << run.output;  // one loop line a script
+    for (const char* line : {"usage after frame 20: resident ", "usage after frame 30: resident ",
+                             "usage after frame 39: resident ", "usage after frame 40: resident "})
+        EXPECT_TRUE(Has(run, line)) << line << "\n" << run.output;
+    EXPECT_TRUE(Has(run, " open files, 1 loops\n")) << run.output;
+    EXPECT_TRUE(Has(run, " open files, 4 loops\n")) << run.output;
+    EXPECT_FALSE(Has(run, "5 loops")) << run.output;
+    EXPECT_FALSE(Has(run, "usage after frame 10:")) << run.output;
+}
+
 // Another feature of the host adds its option from its own file; the table parses and lists it.
 TEST(HostOptions, AnAddedOptionIsParsedCheckedAndListed) {
     ASSERT_TRUE(AddHostOption({"--gallery", "DIR", "write one picture per window into DIR (must not be empty)",
