@@ -118,6 +118,8 @@ public:
 
 private:
     bool OnTipMouseMove(const CEGUI::EventArgs& args);
+    // Any window's mouse move: the tip hides when the cursor is over it.
+    bool OnAnyMouseMove(const CEGUI::EventArgs& args);
     void Apply(const ItemTipOut& out);
     void Stream(CEGUI::CRichEdit* pane, const std::vector<TipRun>& runs);
     static float TextHeight(CEGUI::CRichEdit* pane);
