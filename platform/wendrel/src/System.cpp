@@ -93,8 +93,8 @@ private:
 // window would be lost. Nothing else marks a press before Window::onMouseButtonDown fires it, and
 // the global set hears the press ahead of the window's own subscribers.
 bool TakeBackRaiseMark(const EventArgs& args) {
-    const auto& mouse = static_cast<const MouseEventArgs&>(args);
-    if (mouse.button == LeftButton)
+    const auto* mouse = dynamic_cast<const MouseEventArgs*>(&args);
+    if (mouse && mouse->button == LeftButton)
         const_cast<EventArgs&>(args).handled = 0;
     return false;
 }
