@@ -186,7 +186,11 @@ private:
 
 CTooltipsFrame::CTooltipsFrame() = default;
 
-CTooltipsFrame::~CTooltipsFrame() { delete m_pText; }
+CTooltipsFrame::~CTooltipsFrame() {
+    if (m_outSheetGone.isValid())
+        m_outSheetGone->disconnect();
+    delete m_pText;
+}
 
 void CTooltipsFrame::OnMessage(uint32_t, MsgValue, MsgValue) {
     if (!IsCreated())
@@ -313,6 +317,12 @@ void CTooltipsFrame::SetTipVisible(bool outside, float x, float y) {
             leaving->removeChild(root);
             entering->addChild(root);
         }
+        if (m_outSheetGone.isValid())
+            m_outSheetGone->disconnect();
+        m_outSheetGone = CEGUI::Event::Connection();
+        if (outside && outSheet && root->getParent() == outSheet)
+            m_outSheetGone = outSheet->subscribeEvent(CEGUI::Window::EventDestructionStarted,
+                                                      CEGUI::Event::Subscriber(&CTooltipsFrame::OnOutSheetDestroyed, this));
         m_bOutside = outside;
     }
     uint32_t width = 0, height = 0;
@@ -334,6 +344,20 @@ void CTooltipsFrame::SetTipVisible(bool outside, float x, float y) {
     if (outside)
         left = 10.f;
     root->setPosition(Pixels(left, top));
+}
+
+bool CTooltipsFrame::OnOutSheetDestroyed(const CEGUI::EventArgs& args) {
+    // The tip's root is the window manager's to destroy, never the pop-out's.
+    const auto* gone = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
+    CEGUI::Window* root = m_pRootWnd;
+    if (gone && root && root->getParent() == gone->window) {
+        gone->window->removeChild(root);
+        if (CEGUI::Window* mainSheet = m_pWndMgr ? m_pWndMgr->GetSheetWindow() : nullptr)
+            mainSheet->addChild(root);
+    }
+    m_bOutside = false;
+    m_outSheetGone = CEGUI::Event::Connection();
+    return true;
 }
 
 void CTooltipsFrame::DecodeData(const STRU_GAME_ITEM_DATA& data) {

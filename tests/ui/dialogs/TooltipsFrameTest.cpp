@@ -174,7 +174,9 @@ TEST(TooltipsFrame, OutsideTipsMoveToThePopOutSheetAndBack) {
     tip->SetTipVisible(false, 100, 100);
     EXPECT_EQ(root->getParent(), tb.Wnd().GetSheetWindow());
     EXPECT_FLOAT_EQ(root->getPosition().d_x.d_offset, 120.f);
-    out->Hide();
+    // Left outside, the tip goes with the window manager at shutdown, the pop-out after it.
+    tip->SetTipVisible(true, 150, 100);
+    EXPECT_EQ(root->getParent(), out->GetSheet());
 }
 
 TEST(TooltipsFrame, PressesGoThroughTheTipToTheWindowUnderIt) {
