@@ -47,8 +47,8 @@ TEST_F(CarTrainTest, ListsTheMountsAndShowsTheHeroRiding) {
 TEST_F(CarTrainTest, ARealPressSelectsASkillSlot) {
     OpenOn(2);
     ASSERT_TRUE(tb.Shown(L"CarTrainFrame"));
-    // Through the window procedure, from the mount window that opened it and then slot to slot.
-    tb.Wnd().ShowFrame(L"CarInfoFrame", true, true);
+    // Through the window procedure, from another window and then slot to slot.
+    tb.Wnd().ShowFrame(L"TestFrameC", true, true);
     for (int slot : {3, 1, 4}) {
         char name[32];
         std::snprintf(name, sizeof name, "CarTrainFrame/Slot%02d", slot);

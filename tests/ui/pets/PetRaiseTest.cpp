@@ -253,7 +253,7 @@ TEST_F(PetRaiseTest, RealPressesReachTheChooseAndCloseButtons) {
         ASSERT_TRUE(tb.Shown(L"PetChooseFrame"));
         tb.Wnd().ShowFrame(L"PetChooseFrame", false, true);
         tb.Wnd().ShowFrame(L"TestFrameC", true, true);
-        ASSERT_FALSE(tb.Window("NaturalUpFrame")->isActive());
+        ASSERT_FALSE(tb.Window("PetNaturalUpFrame")->isActive());
     }
     ASSERT_TRUE(tb.Click("NaturalUpFrame/CloseButton"));
     EXPECT_FALSE(tb.Shown(L"PetNaturalUpFrame"));
