@@ -338,7 +338,7 @@ bool CEarlyFuncBarFrame1::OnTreasureLockClicked(const CEGUI::EventArgs& args) {
             return true;
         }
         // The failures belong to the session, kept apart from the pad.
-        const uint32_t since = GetTickCount() - CTreasurePSWLockFrame::GetFirstFailureTime();
+        const uint32_t since = GetTickCount() - CTreasurePSWLockFrame::GetLastFailureTime();
         if (since >= CTreasurePSWLockFrame::kFailureWindowMs || CTreasurePSWLockFrame::GetFailureCount() < kMaxFailures)
             OpenPasswordPad(CTreasurePSWLockFrame::MODE_UNLOCK);
         else

@@ -475,6 +475,10 @@ class CWorldObjects final : public IPlayerMgr,
   bool BuildDescText(const wchar_t* text, int32_t length, std::wstring* markup) const override {
     return BuildSimDescText(text, length, markup);
   }
+  // The simulation's texts are written in the markup already.
+  bool ParseFormatText(const wchar_t* text, std::wstring* markup) const override {
+    return BuildSimDescText(text, -1, markup);
+  }
   const STRU_DISH_PRIZE* GetDishPrize(uint8_t slot) const override { return GetSimDishPrize(slot); }
   uint8_t GetDishTarget() const override { return GetSimDishTarget(); }
   // IGmNoticeStore
@@ -507,9 +511,13 @@ class CWorldObjects final : public IPlayerMgr,
     Rec("IBagMgr::FindPlace", {Arg(bagId), Arg(count)});
     return BagItems().managerPlace;
   }
+  // Bag 0 asks for a free place over the bags, as the item windows check before an operation that
+  // makes an item: without a scenario's answer it is the main bag's real first free position.
   int32_t FindFreePos(int32_t bagId) override {
     Rec("IBagMgr::FindFreePos", {Arg(bagId)});
-    return BagItems().managerPlace;
+    if (BagItems().managerPlace != -1 || bagId != 0) return BagItems().managerPlace;
+    IBag* mainBag = GetBag(2);
+    return mainBag ? mainBag->FindFreePos() : -1;
   }
   IPet* Pet(int32_t index) {
     if (g_world.petItems.find(index) == g_world.petItems.end()) return nullptr;

@@ -87,6 +87,20 @@ private:
     std::vector<String> m_open;
 };
 
+// CEGUI 0.8 counts the raise of a window by its first left press (activation, z-order) as handling
+// that press before any subscriber hears it; the window code skips presses marked handled and was
+// written for a toolkit that handed every press over unmarked, so a first press on an inactive
+// window would be lost. Nothing else marks a press before Window::onMouseButtonDown fires it, and
+// the global set hears the press ahead of the window's own subscribers.
+bool TakeBackRaiseMark(const EventArgs& args) {
+    const auto* mouse = dynamic_cast<const MouseEventArgs*>(&args);
+    if (mouse && mouse->button == LeftButton)
+        const_cast<EventArgs&>(args).handled = 0;
+    return false;
+}
+
+Event::Connection s_pressConnection;
+
 }  // namespace
 
 CSystem::CSystem(CKZGUIRenderer* renderer, const String& logFile, const std::string& gameDir)
@@ -159,9 +173,13 @@ void CSystem::Configure() {
     wendrel::RegisterWidgetTypes();
     wendrel::CWindowRegistry::Instance().Attach();
     wendrel::InstallJnaImageCodec();
+    s_pressConnection = GlobalEventSet::getSingleton().subscribeEvent(
+        Window::EventNamespace + "/" + Window::EventMouseButtonDown, Event::Subscriber(&TakeBackRaiseMark));
 }
 
 CSystem::~CSystem() {
+    if (s_pressConnection.isValid()) s_pressConnection->disconnect();
+    s_pressConnection = Event::Connection();
     wendrel::CWindowRegistry::Instance().Detach();
     wendrel::CWindowRegistry::Instance().Clear();
     CWindowExt::Clear();

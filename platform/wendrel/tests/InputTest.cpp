@@ -92,6 +92,72 @@ TEST_F(InputTest, KeysAndChineseCharactersReachTheFocusedEditbox) {
     EXPECT_EQ(input->getText(), CEGUI::String(reinterpret_cast<const CEGUI::utf8*>(u8"ab中")));
 }
 
+TEST_F(InputTest, AFirstPressOnAnInactiveWindowReachesItsHandlersUnhandled) {
+    const char* const kTwoWindows = R"(<GUILayout version="4"><Window type="DefaultWindow" name="Pair">
+      <Property name="Area" value="{{0,0},{0,0},{1,0},{1,0}}"/>
+      <Property name="MousePassThroughEnabled" value="true"/>
+      <Window type="GameLook/StaticImage" name="Left">
+        <Property name="Area" value="{{0,100},{0,100},{0,300},{0,300}}"/>
+        <Window type="GameLook/Button" name="Plus"><Property name="Area" value="{{0,10},{0,10},{0,60},{0,40}}"/></Window>
+      </Window>
+      <Window type="GameLook/StaticImage" name="Right">
+        <Property name="Area" value="{{0,400},{0,100},{0,600},{0,300}}"/>
+        <Window type="GameLook/Button" name="Plus"><Property name="Area" value="{{0,10},{0,10},{0,60},{0,40}}"/></Window>
+      </Window>
+    </Window></GUILayout>)";
+    ASSERT_NE(Load(kTwoWindows), nullptr);
+    CEGUI::Window* left = CEGUI::CWindowMgr::GetWindow("Pair/Left");
+    CEGUI::Window* right = CEGUI::CWindowMgr::GetWindow("Pair/Right");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    // Each handler counts only presses nobody handled before it, as the window code does. Each
+    // left press goes to another window than the one before: a quick second press on the same
+    // window is the toolkit's double click instead.
+    int leftPresses = 0, rightPresses = 0, rightPressesSeen = 0;
+    CEGUI::CWindowMgr::GetWindow("Pair/Left/Plus")
+        ->subscribeEvent(CEGUI::Window::EventMouseButtonDown, [&](const CEGUI::EventArgs& e) {
+            if (e.handled) return false;
+            ++leftPresses;
+            return true;
+        });
+    CEGUI::CWindowMgr::GetWindow("Pair/Right/Plus")
+        ->subscribeEvent(CEGUI::Window::EventMouseButtonDown, [&](const CEGUI::EventArgs& e) {
+            ++rightPressesSeen;
+            if (e.handled) return false;
+            ++rightPresses;
+            return true;
+        });
+    right->activate();
+    ASSERT_FALSE(left->isActive());
+
+    struct Step {
+        float x, y;
+        CEGUI::MouseButton button;
+        int left, right;
+        const char* what;
+    };
+    const std::vector<Step> kSteps{
+        {135, 125, CEGUI::LeftButton, 1, 0, "first press raises the left window and still counts"},
+        {435, 125, CEGUI::RightButton, 1, 1, "a right press does not raise"},
+        {435, 125, CEGUI::LeftButton, 1, 2, "back to the right window"},
+        {135, 125, CEGUI::LeftButton, 2, 2, "and to the left again"},
+    };
+    for (const Step& step : kSteps) {
+        const bool leftWasActive = left->isActive();
+        Sys().InjectMousePosition(step.x, step.y);
+        EXPECT_TRUE(Sys().InjectMouseButtonDown(step.button)) << step.what;
+        Sys().InjectMouseButtonUp(step.button);
+        EXPECT_EQ(leftPresses, step.left) << step.what;
+        EXPECT_EQ(rightPresses, step.right) << step.what;
+        if (step.button == CEGUI::LeftButton) {
+            EXPECT_EQ(left->isActive(), step.x < 300) << step.what << " (was " << leftWasActive << ")";
+        }
+    }
+    EXPECT_EQ(rightPressesSeen, 2);
+    // The raise still happens: the window pressed last is in front.
+    EXPECT_TRUE(left->isActive());
+}
+
 TEST_F(InputTest, LosingTheFocusReleasesACapture) {
     ASSERT_NE(Load(kBarLayout), nullptr);
     CEGUI::Window* bag = CEGUI::CWindowMgr::GetWindow("FuncBar2Frame/BagButton");

@@ -8,6 +8,8 @@
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "frames/common/HelpDocFrame.h"
+#include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
 #include "wendrel/OldNames.h"
 #include "wendrel/RichEdit.h"
@@ -129,8 +131,12 @@ void CMilitaryTooltipsFrame::ClampToScreen() {
     if (m_pInfo && m_pHintMgr) {
         std::wstring info;
         m_pHintMgr->FormatHint({}, m_pHintMgr->SharedNumbers(), info, static_cast<int32_t>(soul->dwInfoTextId));
-        if (!info.empty())
-            m_pInfo->StreamIn(info, {});
+        std::wstring markup;
+        if (!info.empty() && core->GetActivityMgr()->ParseFormatText(info.c_str(), &markup)) {
+            CFormatText text;
+            ParseRichMarkup(markup, text);
+            StreamFormatText(m_pInfo, text);
+        }
     }
     if (m_byMode == 1 && (!hero || !hero->GetMilitaryInfo()))
         return;

@@ -10,6 +10,7 @@
 
 #include "Mgr/CursorMgr.h"
 #include "Mgr/GuiMgr.h"
+#include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/EquipsCompareFrame.h"
 #include "frames/common/HelpDocFrame.h"
 #include "frames/common/MilitaryTooltipsFrame.h"
@@ -28,6 +29,12 @@
 
 namespace KZ {
 namespace {
+
+void LetMouseThrough(CEGUI::Window* window) {
+    window->setMousePassThroughEnabled(true);
+    for (size_t i = 0; i < window->getChildCount(); ++i)
+        LetMouseThrough(window->getChildAtIdx(i));
+}
 
 CEGUI::UVector2 Pixels(float x, float y) { return CEGUI::UVector2(CEGUI::UDim(0, x), CEGUI::UDim(0, y)); }
 
@@ -179,7 +186,11 @@ private:
 
 CTooltipsFrame::CTooltipsFrame() = default;
 
-CTooltipsFrame::~CTooltipsFrame() { delete m_pText; }
+CTooltipsFrame::~CTooltipsFrame() {
+    if (m_outSheetGone.isValid())
+        m_outSheetGone->disconnect();
+    delete m_pText;
+}
 
 void CTooltipsFrame::OnMessage(uint32_t, MsgValue, MsgValue) {
     if (!IsCreated())
@@ -231,22 +242,32 @@ bool CTooltipsFrame::Create(const wchar_t* layoutName) {
         m_socketPos = m_pSockets[0]->getPosition();
     if (m_pRootWnd)
         m_rootSize = CEGUI::UVector2(m_pRootWnd->getSize().d_width, m_pRootWnd->getSize().d_height);
-    static const char* const kHoverPaths[] = {"TooltipsFrame/NameDesc", "TooltipsFrame/DetailImage",
-                                              "TootlipsFrame/InfoPane", "TooltipsFrame/Star1",
-                                              "TooltipsFrame/Desc",     "TooltipsFrame/Socket1"};
-    std::vector<CEGUI::Window*> hovered{m_pRootWnd};
-    for (const char* hover : kHoverPaths)
-        hovered.push_back(GetChildWindow(hover));
-    for (CEGUI::Window* w : hovered)
-        if (w)
-            AddConnection(w->subscribeEvent(CEGUI::Window::EventMouseMove,
-                                            CEGUI::Event::Subscriber(&CTooltipsFrame::OnTipMouseMove, this)));
+    // The tip never takes the mouse: a press on it belongs to the control under it (a slot the tip
+    // covers stays pickable). It still hides when the mouse moves onto it, seen from every move.
+    if (m_pRootWnd) {
+        LetMouseThrough(m_pRootWnd);
+        AddConnection(CEGUI::GlobalEventSet::getSingleton().subscribeEvent(
+            CEGUI::Window::EventNamespace + "/" + CEGUI::Window::EventMouseMove,
+            CEGUI::Event::Subscriber(&CTooltipsFrame::OnAnyMouseMove, this)));
+    }
     return true;
 }
 
 bool CTooltipsFrame::OnClose(const CEGUI::EventArgs& args) {
     const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
     return mouse && mouse->button == CEGUI::LeftButton;
+}
+
+bool CTooltipsFrame::OnAnyMouseMove(const CEGUI::EventArgs& args) {
+    const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
+    if (!mouse || !mouse->window || !m_pRootWnd || !m_pRootWnd->isEffectiveVisible())
+        return false;
+    if (&mouse->window->getGUIContext() != &m_pRootWnd->getGUIContext())
+        return false;
+    const CEGUI::Vector2f at = mouse->window->getGUIContext().getMouseCursor().getPosition();
+    if (m_pRootWnd->getUnclippedOuterRect().get().isPointInRect(at))
+        OnTipMouseMove(args);
+    return false;
 }
 
 bool CTooltipsFrame::OnTipMouseMove(const CEGUI::EventArgs&) {
@@ -266,8 +287,12 @@ bool CTooltipsFrame::OnDeactivated(const CEGUI::EventArgs&) {
 
 bool CTooltipsFrame::OnHidden(const CEGUI::EventArgs& args) {
     CBaseDlg::OnHidden(args);
-    if (IsCreated() && m_pWndMgr)
+    // Both comparison windows go with the tip: a ring compared with both worn rings would
+    // otherwise leave the second one on screen.
+    if (IsCreated() && m_pWndMgr) {
         m_pWndMgr->HideFrameByName(L"EquipsCompare1Frame");
+        m_pWndMgr->HideFrameByName(L"EquipsCompare2Frame");
+    }
     m_goods = TipGoods();
     m_lastKey[0] = m_lastKey[1] = 0;
     return true;
@@ -278,11 +303,61 @@ void CTooltipsFrame::SetCarryGoodsInfo(uint8_t mode, uint16_t weight, int32_t pu
 }
 
 void CTooltipsFrame::SetTipVisible(bool outside, float x, float y) {
-    // No pop-out chat sheet exists here: an outside tip is placed on the main sheet at x 10.
-    m_bOutside = outside;
-    PlaceTipNearCursor(x, y, this);
-    if (outside && m_pRootWnd)
-        m_pRootWnd->setXPosition(CEGUI::UDim(0, 10));
+    CEGUI::Window* root = m_pRootWnd;
+    CGuiMgr* mgr = CGuiMgr::GetInstance();
+    if (!root || !mgr)
+        return;
+    CChatMsgDlg* popOut = mgr->GetChatMsgDlg();
+    CEGUI::Window* outSheet = popOut ? popOut->GetSheet() : nullptr;
+    CEGUI::Window* mainSheet = m_pWndMgr ? m_pWndMgr->GetSheetWindow() : nullptr;
+    if (outside != m_bOutside) {
+        CEGUI::Window* leaving = outside ? mainSheet : outSheet;
+        CEGUI::Window* entering = outside ? outSheet : mainSheet;
+        if (leaving && entering && root->getParent() == leaving) {
+            leaving->removeChild(root);
+            entering->addChild(root);
+        }
+        if (m_outSheetGone.isValid())
+            m_outSheetGone->disconnect();
+        m_outSheetGone = CEGUI::Event::Connection();
+        if (outside && outSheet && root->getParent() == outSheet)
+            m_outSheetGone = outSheet->subscribeEvent(CEGUI::Window::EventDestructionStarted,
+                                                      CEGUI::Event::Subscriber(&CTooltipsFrame::OnOutSheetDestroyed, this));
+        m_bOutside = outside;
+    }
+    uint32_t width = 0, height = 0;
+    if (outside && outSheet) {
+        width = static_cast<uint32_t>(outSheet->getPixelSize().d_width);
+        height = static_cast<uint32_t>(outSheet->getPixelSize().d_height);
+    } else {
+        mgr->GetScreenSize(&width, &height);
+    }
+    const CEGUI::Sizef size = root->getPixelSize();
+    float left = x > static_cast<float>(width >> 1) ? x - size.d_width - 20.f : x + 20.f;
+    float top;
+    if (y + 20.f + size.d_height <= static_cast<float>(height))
+        top = y + 20.f;
+    else if (y - 20.f - size.d_height >= 0.f)
+        top = y - 20.f - size.d_height;
+    else
+        top = 20.f;
+    if (outside)
+        left = 10.f;
+    root->setPosition(Pixels(left, top));
+}
+
+bool CTooltipsFrame::OnOutSheetDestroyed(const CEGUI::EventArgs& args) {
+    // The tip's root is the window manager's to destroy, never the pop-out's.
+    const auto* gone = dynamic_cast<const CEGUI::WindowEventArgs*>(&args);
+    CEGUI::Window* root = m_pRootWnd;
+    if (gone && root && root->getParent() == gone->window) {
+        gone->window->removeChild(root);
+        if (CEGUI::Window* mainSheet = m_pWndMgr ? m_pWndMgr->GetSheetWindow() : nullptr)
+            mainSheet->addChild(root);
+    }
+    m_bOutside = false;
+    m_outSheetGone = CEGUI::Event::Connection();
+    return true;
 }
 
 void CTooltipsFrame::DecodeData(const STRU_GAME_ITEM_DATA& data) {

@@ -118,6 +118,9 @@ public:
 
 private:
     bool OnTipMouseMove(const CEGUI::EventArgs& args);
+    // Any window's mouse move: the tip hides when the cursor is over it.
+    bool OnAnyMouseMove(const CEGUI::EventArgs& args);
+    bool OnOutSheetDestroyed(const CEGUI::EventArgs& args);
     void Apply(const ItemTipOut& out);
     void Stream(CEGUI::CRichEdit* pane, const std::vector<TipRun>& runs);
     static float TextHeight(CEGUI::CRichEdit* pane);
@@ -162,6 +165,8 @@ private:
     CEquipsCompare2Frame* m_pCompare2 = nullptr;
     bool m_bNoCompare = false;
     bool m_bOutside = false;
+    // While the tip sits in the pop-out sheet: that sheet's destruction hands the tip back.
+    CEGUI::Event::Connection m_outSheetGone;
     TipGoods m_goods;
     uint32_t m_lastKey[2] = {0, 0};
 };

@@ -5,6 +5,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/common/FilterBagFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/items/ItemOperation.h"
@@ -15,6 +16,7 @@
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/ToolWindow.h"
 #include "wendrel/WindowExt.h"
+#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -152,7 +154,17 @@ void CDecomFrame::FillIcon() {
     IHero* hero = m_pGameCore->GetHero();
     if (item->IsEquipment() && hero && !hero->CanEquip(item))
         m_pIcon->setProperty("ImageColours", GetRedColourRect());
-    ApplySlotGlow(m_pIcon, item, m_pGameData);
+    // This window's glow is keyed by the star level, where the bag's uses the enhance level.
+    if (m_pGameData && item->GetQualityKey() > 0) {
+        const uint32_t key = CFilterBagFrame::SlotEffectKey(static_cast<uint8_t>(item->GetKind()), item->GetStarLevel(),
+                                                           item->GetQualityKey());
+        const auto effect = m_pGameData->GetSlotEffect(key);
+        if (!effect.empty()) {
+            CEGUI::CWindowExt::SetEffectEnabled(m_pIcon, true);
+            for (const auto& [name, value] : effect)
+                m_pIcon->setProperty(ToGuiString(name), ToGuiString(value));
+        }
+    }
     if (item->GetKind() != 1 && item->GetKind() != 20) {
         m_pIcon->setEnabled(false);
         m_pIcon->setProperty("ImageColours", GetDarkGreyColourRect());

@@ -1511,7 +1511,7 @@ bool CPlayerItemFrame::OnKeyButton(const CEGUI::EventArgs& args) {
     if (m_pWndMgr)
         m_pWndMgr->GetDlg(L"TreasurePSWLockFrame", true);
     // The failures are counted apart from the pad, so closing or resetting it does not reopen guessing.
-    const uint32_t since = GetTickCount() - CTreasurePSWLockFrame::GetFirstFailureTime();
+    const uint32_t since = GetTickCount() - CTreasurePSWLockFrame::GetLastFailureTime();
     if (since < CTreasurePSWLockFrame::kFailureWindowMs && CTreasurePSWLockFrame::GetFailureCount() >= 3) {
         ShowText(9068);
         return true;

@@ -37,6 +37,8 @@ namespace KZ {
 namespace {
 
 constexpr uint8_t kMainBag = 2;
+// The bag manager's free-place question over all the bags.
+constexpr int32_t kAnyBag = 0;
 constexpr uint8_t kClosedPage = 255;
 constexpr int32_t kBattleState = 1;
 constexpr uint32_t kActPermission = 64;
@@ -857,7 +859,7 @@ bool CReformationFrame::OnActionClick(const CEGUI::EventArgs& args) {
         return true;
     }
     IBagMgr* bags = hero->GetBagMgr();
-    if (bags && bags->FindFreePos(kMainBag) == -1) {
+    if (bags && bags->FindFreePos(kAnyBag) == -1) {
         ShowHint(21003);
         StopProgress();
         return true;
@@ -920,7 +922,7 @@ void CReformationFrame::SendCheckedRequest() {
         return;
     }
     IBagMgr* bags = hero->GetBagMgr();
-    if (bags && bags->FindFreePos(kMainBag) == -1) {
+    if (bags && bags->FindFreePos(kAnyBag) == -1) {
         ShowHint(21003);
         return;
     }
@@ -1321,12 +1323,22 @@ void CReformationFrame::OnAnswer(uint32_t tag, uint32_t answer) {
             SendReformRequest();
         return;
     }
-    if (tag == 1)
-        for (int s = 1; s < kSlots; ++s)
-            if (IsSlotFilled(m_slots[s])) {
-                ShowMarker(m_slots[s], false);
-                KZ::ReleaseSlot(m_pGameCore, m_slots[s]);
-            }
+    if (tag == 1) {
+        IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
+        IBagMgr* bags = hero ? hero->GetBagMgr() : nullptr;
+        for (int s = 1; s < kSlots; ++s) {
+            STRU_ITEM_SLOT_REF& ref = m_slots[s];
+            if (!IsSlotFilled(ref))
+                continue;
+            // An item the bag does not let go stays in its slot: emptying the slot would leave it
+            // locked in the bag with nothing left to release it.
+            IBag* bag = bags ? bags->GetBag(ref.bagId) : nullptr;
+            if (!bag || !bag->ReleaseItem(ref.position))
+                continue;
+            ShowMarker(ref, false);
+            ClearSlotRef(ref);
+        }
+    }
     ClampToScreen();
 }
 

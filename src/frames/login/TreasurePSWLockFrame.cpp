@@ -29,6 +29,7 @@ constexpr size_t kMinDigits = 6;
 struct STRU_LOCK_FAILURES {
     uint8_t count = 0;
     uint32_t firstTime = GetTickCount();
+    uint32_t lastTime = firstTime;
 };
 STRU_LOCK_FAILURES& Failures() {
     static STRU_LOCK_FAILURES failures;
@@ -53,6 +54,7 @@ CTreasurePSWLockFrame::~CTreasurePSWLockFrame() {
 
 uint8_t CTreasurePSWLockFrame::GetFailureCount() { return Failures().count; }
 uint32_t CTreasurePSWLockFrame::GetFirstFailureTime() { return Failures().firstTime; }
+uint32_t CTreasurePSWLockFrame::GetLastFailureTime() { return Failures().lastTime; }
 
 void CTreasurePSWLockFrame::SetPublisher(IMessagePublisher* publisher) {
     CBaseDlg::SetPublisher(publisher);
@@ -345,8 +347,9 @@ void CTreasurePSWLockFrame::OnReply(uint32_t id, uint32_t result) {
             CloseThroughModalStack();
             return;
         }
+        failures.lastTime = GetTickCount();
         if (failures.count < 255 && ++failures.count == 1)
-            failures.firstTime = GetTickCount();
+            failures.firstTime = failures.lastTime;
         ShowText(9049);
         Refresh();
         return;

@@ -42,6 +42,8 @@ public:
     // to the window: hiding, resetting or rebuilding the pad keeps them.
     static uint8_t GetFailureCount();
     static uint32_t GetFirstFailureTime();
+    // The bag's lockout runs from the last failure, the pad's own from the first.
+    static uint32_t GetLastFailureTime();
     // The home position index each digit button stands on (a permutation of 0..9).
     int HomeIndexOfDigit(int digit) const;
     size_t EnteredLength(bool confirmation) const { return confirmation ? m_confirm.size() : m_password.size(); }

@@ -9,6 +9,8 @@
 
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
+#include "frames/common/TooltipsFrame.h"
+#include "public/Trevalle/FormatText.h"
 #include "public/Trevalle/EventArgs.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"
@@ -191,6 +193,7 @@ bool CGuideMapFrame::Create(const wchar_t* layoutName) {
             panel->setZOrderingEnabled(false);
     bind(m_pMap, CEGUI::Window::EventMouseMove, &CGuideMapFrame::OnMapMouseMove);
     bind(m_pMap, CEGUI::Window::EventMouseButtonDown, &CGuideMapFrame::OnMapMouseDown);
+    bind(m_pMap, CEGUI::Window::EventMouseLeavesArea, &CGuideMapFrame::OnMapMouseLeaves);
     if (!m_pMap || !m_pMap1)
         return false;
     CreateHeroAndFlagSigns();
@@ -824,9 +827,29 @@ void CGuideMapFrame::ShowCoordinateTip(const CEGUI::EventArgs& args) {
     PictureToScene(mouse->position.d_x - rect.left(), mouse->position.d_y - rect.top(), m_fScale, left, top, &sx, &sy);
     view->PixelToTile(sx, sy, &tx, &ty);
     view->TileToDisplay(tx, ty, &dx, &dy);
-    wchar_t tip[32];
-    std::swprintf(tip, 32, L"%d，%d", dx, dy);
-    m_pMap->setTooltipText(ToGuiString(tip));
+    wchar_t coordinates[32];
+    std::swprintf(coordinates, 32, L"%d，%d", dx, dy);
+    // The game's tip window, at once beside the cursor (the toolkit's own tip waits for the mouse
+    // to rest and looks like no other tip of the game).
+    auto* tip = m_pWndMgr ? dynamic_cast<CTooltipsFrame*>(m_pWndMgr->GetDlg(L"TooltipsFrame", true)) : nullptr;
+    if (!tip)
+        return;
+    CFormatText text;
+    STRU_FORMAT_TEXT pen;
+    pen.colour = 0xFFFFFFFFu;
+    text.AppendString(pen, coordinates);
+    m_pWndMgr->ShowFrame(L"TooltipsFrame", true, true);
+    tip->ShowFormatText(text, mouse->position.d_x, mouse->position.d_y);
+}
+
+void CGuideMapFrame::HideCoordinateTip() {
+    if (m_pWndMgr && m_pWndMgr->HasFrame(L"TooltipsFrame") && m_pWndMgr->IsFrameVisible(L"TooltipsFrame", false))
+        m_pWndMgr->HideFrameByName(L"TooltipsFrame");
+}
+
+bool CGuideMapFrame::OnMapMouseLeaves(const CEGUI::EventArgs&) {
+    HideCoordinateTip();
+    return true;
 }
 
 bool CGuideMapFrame::OnMapMouseMove(const CEGUI::EventArgs& args) {
@@ -835,8 +858,11 @@ bool CGuideMapFrame::OnMapMouseMove(const CEGUI::EventArgs& args) {
     const auto* mouse = dynamic_cast<const CEGUI::MouseEventArgs*>(&args);
     if (mouse) {
         CEGUI::Window* under = m_pMap->getChildAtPosition(mouse->position);
-        if (under && under->getID() == kSignWindowId)
+        if (under && under->getID() == kSignWindowId) {
+            // A sign has its own tip: the coordinates of the point left behind would stand over it.
+            HideCoordinateTip();
             return true;
+        }
     }
     ShowCoordinateTip(args);
     return true;
@@ -941,6 +967,7 @@ bool CGuideMapFrame::OnHidden(const CEGUI::EventArgs& args) {
         s_pShown = nullptr;
     if (!m_bCreated)
         return false;
+    HideCoordinateTip();
     if (m_pWndMgr && m_pWndMgr->HasFrame(L"NpcSearchFrame"))
         m_pWndMgr->HideFrameByName(L"NpcSearchFrame");
     m_bWorldView = false;

@@ -94,6 +94,8 @@ private:
     bool InGuildOrInstance() const;
     void SetButtonAreas(bool second);
     void ShowCoordinateTip(const CEGUI::EventArgs& args);
+    void HideCoordinateTip();
+    bool OnMapMouseLeaves(const CEGUI::EventArgs& args);
     IMap* CurrentMap() const;
 
     bool OnKindButtonClicked(const CEGUI::EventArgs& args);

@@ -394,7 +394,11 @@ TEST_F(EarlyFuncBarTest, TheTreasureLockAsksOpensOrBlocksByTheHerosLock) {
     tb.Click("FuncBar1Frame/TreasureLock");
     EXPECT_EQ(LastHint(), L"9068");
     EXPECT_FALSE(tb.Shown(L"TreasurePSWLockFrame"));
+    // Timed from the last failure: 59 s after it still blocked, a minute after it open.
     tb.Tick(58000);
+    tb.Click("FuncBar1Frame/TreasureLock");
+    EXPECT_FALSE(tb.Shown(L"TreasurePSWLockFrame"));
+    tb.Tick(1000);
     tb.Click("FuncBar1Frame/TreasureLock");
     EXPECT_TRUE(tb.Shown(L"TreasurePSWLockFrame"));
     EXPECT_EQ(pad->GetMode(), KZ::CTreasurePSWLockFrame::MODE_UNLOCK);

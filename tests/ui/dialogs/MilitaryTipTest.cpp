@@ -109,6 +109,22 @@ TEST_F(MilitaryTipTest, CostViewColoursWhatTheHeroCanPay) {
     EXPECT_EQ(Text("Job"), u8"职业:无");
 }
 
+TEST_F(MilitaryTipTest, TheInformationTextKeepsItsFormatting) {
+    tb.Sim().SetHintText(6001, L"三国名将，<c=FFFF0000>勇武</c>过人。");
+    Hover(0, 7, 100, 100);
+    auto* pane = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("MilitaryTooltipsFrame/InfoPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->StreamOut(), L"三国名将，勇武过人。");
+    bool red = false;
+    for (const CEGUI::STRU_RICH_ITEM& run : pane->GetItems())
+        if (run.colour == 0xFFFF0000u) {
+            red = true;
+            EXPECT_EQ(run.start, 5u);
+            EXPECT_EQ(run.length, 2u);
+        }
+    EXPECT_TRUE(red);
+}
+
 TEST_F(MilitaryTipTest, ArenaViewsShowMeritAndWhetherTheSoulMayFight) {
     quenby::Dialogs().hasMilitaryInfo = true;
     quenby::Dialogs().attribs.adwFightingSouls[0] = 1u << 6;  // soul 7

@@ -7,6 +7,7 @@
 
 #include "DialogSupport.h"
 #include "Testbed.h"
+#include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/TooltipsFrame.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
@@ -153,6 +154,53 @@ TEST(TooltipsFrame, MovingOntoTheTipHidesIt) {
     EXPECT_EQ(tip->GetGoods().mode, 0);
 }
 
+TEST(TooltipsFrame, OutsideTipsMoveToThePopOutSheetAndBack) {
+    CTestbed tb;
+    KZ::CTooltipsFrame* tip = Tip(tb);
+    CChatMsgDlg* out = tb.Mgr().GetChatMsgDlg();
+    ASSERT_NE(out, nullptr);
+    out->Show();
+    ASSERT_NE(out->GetSheet(), nullptr);
+    CEGUI::Window* root = tip->GetRootWindow();
+    root->setSize(CEGUI::USize(CEGUI::UDim(0, 180), CEGUI::UDim(0, 100)));
+    tip->SetTipVisible(true, 150, 100);
+    EXPECT_EQ(root->getParent(), out->GetSheet());
+    EXPECT_FLOAT_EQ(root->getPosition().d_x.d_offset, 10.f);
+    EXPECT_FLOAT_EQ(root->getPosition().d_y.d_offset, 120.f);
+    // Placed by the pop-out sheet's height: no room below, so above the point.
+    const float height = out->GetSheet()->getPixelSize().d_height;
+    tip->SetTipVisible(true, 100, height - 10);
+    EXPECT_FLOAT_EQ(root->getPosition().d_y.d_offset, height - 10 - 20 - 100);
+    tip->SetTipVisible(false, 100, 100);
+    EXPECT_EQ(root->getParent(), tb.Wnd().GetSheetWindow());
+    EXPECT_FLOAT_EQ(root->getPosition().d_x.d_offset, 120.f);
+    // Left outside, the tip goes with the window manager at shutdown, the pop-out after it.
+    tip->SetTipVisible(true, 150, 100);
+    EXPECT_EQ(root->getParent(), out->GetSheet());
+}
+
+TEST(TooltipsFrame, PressesGoThroughTheTipToTheWindowUnderIt) {
+    CTestbed tb;
+    KZ::CTooltipsFrame* tip = Tip(tb);
+    tb.Wnd().ShowFrame(L"TestFrameA", true, true);
+    int presses = 0;
+    CEGUI::Window* content = tb.Window("TestFrameA/Content");
+    ASSERT_NE(content, nullptr);
+    content->subscribeEvent(CEGUI::Window::EventMouseButtonDown, [&](const CEGUI::EventArgs&) {
+        ++presses;
+        return true;
+    });
+    const CEGUI::Rectf rect = content->getUnclippedOuterRect().get();
+    // The mouse rests on the point when the tip comes up over it.
+    tb.MoveMouse(static_cast<int>(rect.left() + rect.getWidth() / 2), static_cast<int>(rect.top() + rect.getHeight() / 2));
+    tb.Wnd().ShowFrame(L"TooltipsFrame", true, true);
+    tip->GetRootWindow()->setPosition(
+        CEGUI::UVector2(CEGUI::UDim(0, rect.left() - 5), CEGUI::UDim(0, rect.top() - 5)));
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    tb.Click("TestFrameA/Content");
+    EXPECT_EQ(presses, 1);
+}
+
 TEST(TooltipsFrame, FormatTextTipHasAFixedSize) {
     CTestbed tb;
     KZ::CTooltipsFrame* tip = Tip(tb);
@@ -192,8 +240,10 @@ TEST(TooltipsFrame, EquipmentOpensTheComparisonWindows) {
     const CEGUI::Rectf firstRect = tb.Window("EquipsCompare1Frame")->getUnclippedOuterRect().get();
     EXPECT_FLOAT_EQ(firstRect.top(), tipRect.top());
     EXPECT_FLOAT_EQ(firstRect.left(), tipRect.right());
-    // Nothing worn at a matching position: the tip stays alone.
+    // Both comparison windows go with the tip.
     tb.Wnd().HideFrameByName(L"TooltipsFrame");
+    EXPECT_FALSE(tb.Shown(L"EquipsCompare2Frame"));
+    // Nothing worn at a matching position: the tip stays alone.
     tb.Wnd().HideFrameByName(L"EquipsCompare2Frame");
     EXPECT_FALSE(tb.Shown(L"EquipsCompare1Frame"));
     quenby::BagItems().items.erase({0, 5});

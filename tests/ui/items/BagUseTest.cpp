@@ -181,7 +181,13 @@ TEST_F(BagUseTest, LockButtonDecidesAndBlocksAfterRepeatedFailures) {
     Tap("PlayerItemFrame/keyBtn");
     EXPECT_EQ(LastHint(), L"9068");
     EXPECT_FALSE(tb.Shown(L"TreasurePSWLockFrame"));
+    // The lockout runs from the last failure (two seconds after the first): 59 s after it, still
+    // blocked; a minute after it, the pad opens.
     tb.Tick(58000);
+    Tap("PlayerItemFrame/keyBtn");
+    EXPECT_EQ(LastHint(), L"9068");
+    EXPECT_FALSE(tb.Shown(L"TreasurePSWLockFrame"));
+    tb.Tick(1000);
     Tap("PlayerItemFrame/keyBtn");
     EXPECT_TRUE(tb.Shown(L"TreasurePSWLockFrame"));
     EXPECT_EQ(pad->GetMode(), CTreasurePSWLockFrame::MODE_UNLOCK);

@@ -122,6 +122,30 @@ TEST_F(DecomTest, AHandedOverItemIsHeldAndBrokenDownOnlyAfterOk) {
     EXPECT_EQ(Decom()->GetEntry().position, 255);
 }
 
+TEST_F(DecomTest, TheIconGlowsByTheStarLevel) {
+    quenby::BagItems().slotEffects[0x10002] = {{L"Alpha", L"0.5"}};
+    quenby::BagItems().slotEffects[0x10602] = {{L"Alpha", L"0.6"}};
+    quenby::BagItems().slotEffects[0x10902] = {{L"Alpha", L"0.7"}};
+    quenby::BagItems().slotEffects[0x10C02] = {{L"Alpha", L"0.8"}};
+    struct Case {
+        uint8_t star, enhance;
+        const char* alpha;
+    };
+    // The enhance level plays no part: only the star level picks the band.
+    const std::vector<Case> kCases{{0, 12, "0.5"}, {7, 0, "0.6"}, {11, 3, "0.7"}, {12, 0, "0.8"}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "star " << int(c.star) << " enhance " << int(c.enhance));
+        quenby::SimBagItem& item = Equipment(2, 3, 201703);
+        item.starLevel = c.star;
+        item.enhanceLevel = c.enhance;
+        HandOver(3);
+        ASSERT_TRUE(tb.Shown(L"DecomFrame"));
+        EXPECT_EQ(tb.Window("DecomFrame/Icon")->getProperty("Alpha"), c.alpha);
+        tb.Click("DecomFrame/CloseButton");
+        ASSERT_FALSE(tb.Shown(L"DecomFrame"));
+    }
+}
+
 TEST_F(DecomTest, OnlyThePlacedItemIsSentWhenTheRequestIsDue) {
     Equipment(2, 3, 201703);
     HandOver(3);

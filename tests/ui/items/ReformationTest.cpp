@@ -515,6 +515,16 @@ TEST_F(ReformFixture, StarTransferConfirmationBoxes) {
     tb.Publish(MSG_MSGBOX_ANSWER, 1, 1);
     EXPECT_TRUE(IsSlotFilledAt(0) && Held(2, 0));
     EXPECT_FALSE(IsSlotFilledAt(1) || IsSlotFilledAt(3) || Held(2, 1) || Held(2, 3));
+    // A slot whose item the bag does not release keeps it.
+    tb.Wnd().HideFrameByName(L"MessageFrame");
+    Place(1, 1);
+    Place(3, 3);
+    Press("ReformationFrame/ConversionBtn");
+    EXPECT_EQ(LastHint(), L"box7095");
+    quenby::BagItems().held.erase({2, 3});
+    tb.Publish(MSG_MSGBOX_ANSWER, 1, 1);
+    EXPECT_FALSE(IsSlotFilledAt(1) || Held(2, 1));
+    EXPECT_TRUE(IsSlotFilledAt(3));
 }
 
 TEST_F(ReformFixture, StarTransferAsksWhenTheReceiverLacksTheStarFlag) {
@@ -606,11 +616,21 @@ TEST_F(ReformFixture, ActionRefusals) {
     Press("ReformationFrame/StarBtn");  // slot 1 empty: nothing
     EXPECT_FALSE(Reform()->IsRunning());
     Place(1, 1);
+    // Without a scenario's answer the bag manager looks at the main bag itself: full, 21003.
     quenby::BagItems().managerPlace = -1;
+    std::vector<int32_t> filled;
+    for (int32_t p = 0; p < 90; ++p)
+        if (!quenby::BagItems().items.count({2, p})) {
+            Put(2, p, 5);
+            filled.push_back(p);
+        }
+    tb.Sim().ClearRequests();
     Press("ReformationFrame/StarBtn");
     EXPECT_EQ(LastHint(), L"21003");
     EXPECT_FALSE(Reform()->IsRunning());
-    quenby::BagItems().managerPlace = 30;
+    EXPECT_TRUE(Requested("IBagMgr::FindFreePos(0)")) << "asked over all the bags";
+    for (int32_t p : filled)
+        quenby::BagItems().items.erase({2, p});
     quenby::BagItems().refusedActions.insert(64);
     Press("ReformationFrame/StarBtn");
     EXPECT_EQ(LastHint(), L"9050");
@@ -619,6 +639,10 @@ TEST_F(ReformFixture, ActionRefusals) {
     quenby::BagItems().items[{2, 0}].starLimit = 2;
     Press("ReformationFrame/StarBtn");
     EXPECT_FALSE(Reform()->IsRunning());
+    // Below it, with room in the main bag and still no scenario answer, the smash starts.
+    quenby::BagItems().items[{2, 0}].starLimit = 9;
+    Press("ReformationFrame/StarBtn");
+    EXPECT_TRUE(Reform()->IsRunning());
 }
 
 TEST_F(ReformFixture, StoneConfirmationRunsThePagesChecks) {

@@ -1,4 +1,6 @@
 // The estate warehouse: opening beside the bag, the pages and pet rows, money, items to and fro.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "BagFixture.h"
@@ -275,6 +277,24 @@ TEST_F(StoreHouseTest, ItemsMoveBetweenWarehouseAndBag) {
     tabs->setSelectedTabAtIndex(2);
     EXPECT_EQ(LastHint(), L"1081");
     EXPECT_EQ(Store()->GetCurrentPage(), 0);
+}
+
+TEST_F(StoreHouseTest, ATipStandingOverASlotLetsThePressThrough) {
+    Put(3, 0, 5, 12);
+    OpenStore();
+    const CEGUI::Rectf rect = tb.Window(StoreSlot(0))->getUnclippedOuterRect().get();
+    const CEGUI::Vector2f centre(std::floor(rect.left() + rect.getWidth() / 2), std::floor(rect.top() + rect.getHeight() / 2));
+    // An item without tip records leaves the tip where it stood: here, over the slot.
+    CEGUI::Window* tip = tb.Window("TooltipsFrame");
+    ASSERT_NE(tip, nullptr);
+    tip->setPosition(CEGUI::UVector2(CEGUI::UDim(0, rect.left() - 5), CEGUI::UDim(0, rect.top() - 5)));
+    tb.Click("StorehouseFrame/Title");
+    tb.MoveMouse(static_cast<int>(centre.d_x), static_cast<int>(centre.d_y));
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    ASSERT_TRUE(tip->getUnclippedOuterRect().get().isPointInRect(centre));
+    tb.Click(StoreSlot(0));
+    EXPECT_EQ(Pickup().container, 3);
+    EXPECT_EQ(Pickup().count, 12);
 }
 
 TEST_F(StoreHouseTest, RefusedTabSwitchesKeepTabAndPageTogether) {

@@ -14,6 +14,7 @@
 #include "quenby/SimMaps.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"
+#include "wendrel/RichEdit.h"
 #include "wendrel/WindowMgr.h"
 #include "wnd/WndMgr.h"
 
@@ -110,6 +111,33 @@ TEST_F(GuideMapTest, OpensOnTheHerosMapWithItsPictureScaleAndSigns) {
     EXPECT_EQ(std::string(sign->getTooltipText().c_str()), "王掌柜(20,12)");
     EXPECT_TRUE(Visible("HeroSignWnd"));
     EXPECT_FALSE(Visible("FlagSignWnd"));
+}
+
+TEST_F(GuideMapTest, TheCoordinatesUnderTheMouseShowInTheGamesTip) {
+    ASSERT_NE(Open(), nullptr);
+    CEGUI::Window* picture = tb.Window("GuildMapFrame/Map");
+    ASSERT_NE(picture, nullptr);
+    const CEGUI::Rectf rect = picture->getUnclippedOuterRect().get();
+    const int x = static_cast<int>(rect.left() + rect.getWidth() / 2);
+    const int y = static_cast<int>(rect.top() + rect.getHeight() / 2);
+    tb.MoveMouse(x, y);
+    // The centre of the picture is tile (70, 42): shown coordinates (35, 21), in the tip window
+    // beside the cursor, not in the toolkit's own tip.
+    ASSERT_TRUE(tb.Shown(L"TooltipsFrame"));
+    auto* pane = dynamic_cast<CEGUI::CRichEdit*>(tb.Window("TootlipsFrame/InfoPane"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->StreamOut(), L"35，21");
+    EXPECT_EQ(std::string(picture->getTooltipText().c_str()), "");
+    const CEGUI::Rectf tip = tb.Window("TooltipsFrame")->getUnclippedOuterRect().get();
+    EXPECT_FALSE(tip.isPointInRect(CEGUI::Vector2f(static_cast<float>(x), static_cast<float>(y))));
+    // Leaving the picture takes the tip away; a click on it still walks.
+    tb.MoveMouse(2, 2);
+    EXPECT_FALSE(tb.Shown(L"TooltipsFrame"));
+    tb.MoveMouse(x, y);
+    EXPECT_TRUE(tb.Shown(L"TooltipsFrame"));
+    ASSERT_TRUE(tb.Click("GuildMapFrame/Map"));
+    const std::vector<std::string> requests = tb.Requests();
+    EXPECT_NE(std::find(requests.begin(), requests.end(), "IHero::MoveToMapPos(1,70,42)"), requests.end());
 }
 
 TEST_F(GuideMapTest, AClickWalksToTheTileUnderItAndPlantsTheFlag) {

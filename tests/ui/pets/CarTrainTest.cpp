@@ -3,6 +3,8 @@
 // highlight that moves even when the mount is gone.
 #include "MountFixture.h"
 
+#include <cstdio>
+
 #include "frames/pets/CarTrainFrame.h"
 
 namespace {
@@ -40,6 +42,19 @@ TEST_F(CarTrainTest, ListsTheMountsAndShowsTheHeroRiding) {
     EXPECT_FALSE(T("BindBtn")->isDisabled()) << "the buttons follow slot 0 before any click";
     EXPECT_TRUE(T("BindCancel")->isDisabled());
     EXPECT_EQ(Train()->Picture().PaintedName(), L"白龙驹");
+}
+
+TEST_F(CarTrainTest, ARealPressSelectsASkillSlot) {
+    OpenOn(2);
+    ASSERT_TRUE(tb.Shown(L"CarTrainFrame"));
+    // Through the window procedure, from another window and then slot to slot.
+    tb.Wnd().ShowFrame(L"TestFrameC", true, true);
+    for (int slot : {3, 1, 4}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "CarTrainFrame/Slot%02d", slot);
+        ASSERT_TRUE(tb.Click(name));
+        EXPECT_EQ(Train()->GetSelectedSlot(), slot) << name;
+    }
 }
 
 TEST_F(CarTrainTest, BindingChecksRunInOrderAndOneSkillMayBeBound) {

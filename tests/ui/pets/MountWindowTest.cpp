@@ -78,6 +78,21 @@ TEST_F(MountWindowTest, WithoutMountsEverythingIsOffAndEmpty) {
     EXPECT_EQ(Count("IRequestSender"), 0u);
 }
 
+TEST_F(MountWindowTest, EveryRealPressOnPlusAndMinusCounts) {
+    OpenMounts();
+    // Through the window procedure: each press activates another button, and a first press on a
+    // window that is not active raises it first; none of them may be lost.
+    for (const char* button : {"CarIncButton1", "CarIncButton2", "CarIncButton1", "CarIncButton2"})
+        ASSERT_TRUE(tb.Click(std::string("CarInfoFrame/") + button)) << button;
+    EXPECT_EQ(MText("CarStrengthInc"), L"+2");
+    EXPECT_EQ(MText("CarIntellectInc"), L"+2");
+    tb.Wnd().ShowFrame(L"TestFrameC", true, true);
+    ASSERT_FALSE(tb.Window("CarInfoFrame")->isActive());
+    ASSERT_TRUE(tb.Click("CarInfoFrame/CarDecButton1"));
+    EXPECT_EQ(MText("CarStrengthInc"), L"+1");
+    EXPECT_TRUE(tb.Window("CarInfoFrame")->isActive());
+}
+
 TEST_F(MountWindowTest, PotentialPointsGoOutInTheRequestOrder) {
     OpenMounts();
     for (int i = 0; i < 3; ++i)

@@ -243,4 +243,20 @@ TEST_F(PetRaiseTest, ChangePageFromTheExtensionPanelAndResultClose) {
     EXPECT_FALSE(tb.Shown(L"PetNaturalUpFrame"));
 }
 
+TEST_F(PetRaiseTest, RealPressesReachTheChooseAndCloseButtons) {
+    tb.Wnd().ShowFrame(L"PetNaturalUpFrame", true, true);
+    ASSERT_TRUE(tb.Shown(L"PetNaturalUpFrame"));
+    // Through the window procedure: the first press on a window that is not active still counts.
+    for (const char* button : {"Text0_0", "Text0_1"}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(tb.Click(std::string("NaturalUpFrame/") + button));
+        ASSERT_TRUE(tb.Shown(L"PetChooseFrame"));
+        tb.Wnd().ShowFrame(L"PetChooseFrame", false, true);
+        tb.Wnd().ShowFrame(L"TestFrameC", true, true);
+        ASSERT_FALSE(tb.Window("PetNaturalUpFrame")->isActive());
+    }
+    ASSERT_TRUE(tb.Click("NaturalUpFrame/CloseButton"));
+    EXPECT_FALSE(tb.Shown(L"PetNaturalUpFrame"));
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // buttons, the training request and its answer, and skill binding with cards answered by tag.
 #include "MountFixture.h"
 
+#include <cstdio>
 #include <limits>
 
 #include "frames/pets/PetTrainFrame.h"
@@ -127,6 +128,17 @@ TEST_F(PetTrainTest, TrainingWithoutPetsShowsTheWholePool) {
     EXPECT_EQ(TText("PetNum"), L"0/5");
     EXPECT_EQ(TText("PetName"), L"");
     EXPECT_EQ(TText("PotentialBarText2"), L"250/1000");
+}
+
+TEST_F(PetTrainTest, ARealPressSelectsASkillSlot) {
+    OpenBinding(5002);
+    tb.Wnd().ShowFrame(L"TestFrameC", true, true);
+    for (int slot : {2, 0, 1}) {
+        char name[32];
+        std::snprintf(name, sizeof name, "PetTrainFrame/Slot%02d", slot);
+        ASSERT_TRUE(tb.Click(name));
+        EXPECT_EQ(Train()->GetSelectedSlot(), slot) << name;
+    }
 }
 
 TEST_F(PetTrainTest, BindingCostsCardsAndAsksFirst) {

@@ -695,6 +695,8 @@ class IActivityMgr {
   virtual const STRU_ACTIVITY_ENTRY* GetActivity(uint32_t id) const = 0;
   // An activity description as rich-text markup (the game's own tokens expanded); false: none.
   virtual bool BuildDescText(const wchar_t* text, int32_t length, std::wstring* markup) const = 0;
+  // A text in the game's format (a hint template, say) as rich-text markup; false: nothing to show.
+  virtual bool ParseFormatText(const wchar_t* text, std::wstring* markup) const = 0;
   // The dish game: a slot's prize (0..13, null: none) and the slot the needle stops on.
   virtual const STRU_DISH_PRIZE* GetDishPrize(uint8_t slot) const = 0;
   virtual uint8_t GetDishTarget() const = 0;
