@@ -145,7 +145,7 @@ public:
     int32_t GetHeldLines() const { return m_nHeldLines; }
     bool IsPoppedOut() const { return m_bPoppedOut; }
     // The lines are in this frame, not moved to the pop-out window.
-    bool IsContentInFrame() const { return m_pClient && m_pBackground1 && m_pClient->getParent() == m_pBackground1; }
+    bool IsContentInFrame() const;
     bool IsVideoMode() const { return m_bVideoMode; }
     // The format item behind a run of a box (links keep their records here), or null.
     const STRU_FORMAT_TEXT* FindLinkItem(uintptr_t user) const;
