@@ -106,6 +106,9 @@ public:
     void UpdateFrame(uint32_t elapsedMs) override;
     void InjectTimePulse(uint32_t elapsedMs) override;
     LRESULT WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    // The manager's own handling of a window message; in battle the current phase's window procedure
+    // comes first and ends here unless it takes the message.
+    LRESULT HandleWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Deactivate() override;
     void Activate() override;
     bool IsActive() override { return m_bActive; }

@@ -10,6 +10,7 @@
 #include "Mgr/ManagerParts.h"
 #include "Mgr/MsgIds.h"
 #include "Mgr/SoundMgr.h"
+#include "behaviour/GuiBattleBehavior.h"
 #include "behaviour/GuiLogonBehavior.h"
 #include "behaviour/GuiStateBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
@@ -51,6 +52,12 @@ void FitWorkArea(HWND window, int32_t mode) {
 }  // namespace
 
 LRESULT CGuiMgr::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* battle = dynamic_cast<CGuiBattleBehavior*>(m_pCurBehavior))
+        return battle->GetPhase()->WndProc(this, window, message, wParam, lParam);
+    return HandleWndProc(window, message, wParam, lParam);
+}
+
+LRESULT CGuiMgr::HandleWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_DESTROY:
         // The resent WM_DESTROY comes back here once more: it must not release again.

@@ -101,6 +101,10 @@ void CGuiBattleStateBehavior::Update(CGuiMgr* mgr, uint32_t elapsedMs) {
         heads->UpdateHeadImages();
 }
 
+LRESULT CGuiBattleStateBehavior::WndProc(CGuiMgr* mgr, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return mgr->HandleWndProc(window, message, wParam, lParam);
+}
+
 bool CGuiBattleStateBehavior::OnMouseMove(const CEGUI::EventArgs& args) {
     IGameCore* core = GetGlobalGameCore();
     IBattleMgr* battle = core ? core->GetBattleMgr() : nullptr;
@@ -341,7 +345,9 @@ void CGuiBattleBehavior::ShowItemGains(MsgValue, MsgValue, int32_t flag) {
     for (STRU_BATTLE_ITEM_GAIN& gain : battle->TakePendingItemGains()) {
         const bool late = gain.kind == kLateGainKind;
         if (gain.valid && late == (flag == 1)) {
-            AddItemGainChatLine(gain.itemTypeId, gain.count);
+            // An item without a template is neither told nor announced.
+            if (!AddItemGainChatLine(gain.itemTypeId, gain.count))
+                continue;
             if (IMessagePublisher* publisher = core->GetMsgPublisher())
                 publisher->Send(MSG_201149, 0, reinterpret_cast<uintptr_t>(&gain), 0, 0);
         } else if (gain.valid) {

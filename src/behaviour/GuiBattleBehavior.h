@@ -6,6 +6,7 @@
 
 #include "behaviour/GuiStateBehavior.h"
 #include "behaviour/PlaceholderBehaviors.h"
+#include "win32/Win32.h"
 
 class IBattleMgr;
 class IBattleSkill;
@@ -20,6 +21,8 @@ public:
     virtual ~CGuiBattleStateBehavior() = default;
     virtual int Render(CGuiMgr* mgr);
     virtual void Update(CGuiMgr* mgr, uint32_t elapsedMs);
+    // The game window's messages in battle; by default the manager's own handling.
+    virtual LRESULT WndProc(CGuiMgr* mgr, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) { (void)id, (void)wParam, (void)lParam; }
     virtual bool OnMouseMove(const CEGUI::EventArgs& args);
     virtual bool OnMouseButtonDown(const CEGUI::EventArgs&) { return false; }
@@ -94,6 +97,7 @@ class CGuiBattleTurnInputBehavior : public CGuiBattleStateBehavior,
                                     public CSingletonObj<CGuiBattleTurnInputBehavior> {
 public:
     CGuiBattleTurnInputBehavior();
+    LRESULT WndProc(CGuiMgr* mgr, HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     void OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) override;
     bool OnMouseMove(const CEGUI::EventArgs& args) override;
     bool OnMouseButtonDown(const CEGUI::EventArgs& args) override;

@@ -94,6 +94,26 @@ void CGuiBattleTurnInputBehavior::RefreshCursor(CGuiBattleStateBehavior*, int32_
     mgr->SetCursorType(cursorType);
 }
 
+LRESULT CGuiBattleTurnInputBehavior::WndProc(CGuiMgr* mgr, HWND window, UINT message, WPARAM wParam,
+                                             LPARAM lParam) {
+    const auto x = static_cast<int32_t>(static_cast<uint32_t>(lParam) & 0xFFFF);
+    const auto y = static_cast<int32_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+    const bool left = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK;
+    const bool right = message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK;
+    // A press on the bare battle field is taken here, each one as a press: through the toolkit a
+    // quick second press on the same unit would arrive as a double click. The mouse's moves and
+    // presses on a window still go to the toolkit, which hovers the field through the sheet.
+    CWndMgr* wnd = mgr->GetWndMgr();
+    if ((left || right) && !IsScreenPointOverUi(x, y) && !(wnd && !wnd->ModalStack().empty())) {
+        if (left)
+            ConfirmTarget(mgr, x, y);
+        else
+            CancelCommand(mgr);
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return mgr->HandleWndProc(window, message, wParam, lParam);
+}
+
 void CGuiBattleTurnInputBehavior::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
     const int32_t kind = static_cast<int8_t>(wParam & 0xFF);
     const uint32_t l = static_cast<uint32_t>(lParam);

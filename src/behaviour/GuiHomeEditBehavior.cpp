@@ -13,6 +13,7 @@
 #include "behaviour/PlaceholderBehaviors.h"
 #include "behaviour/StateHelpers.h"
 #include "frames/bars/FuncBarFrame2.h"
+#include "frames/chat/ChatFrame.h"
 #include "frames/common/HomeEleMenuFrame.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "public/Trevalle/FormatText.h"
@@ -65,6 +66,24 @@ bool IsVisible(const wchar_t* name) {
 bool OnOwnOrGuildEstate() {
     IHero* hero = GetGlobalGameCore()->GetHero();
     return hero && (hero->IsInOwnHome() || hero->IsInGuildHome());
+}
+
+KZ::CChatFrame* ChatWindow() {
+    CWndMgr* wnd = CGuiMgr::GetInstance()->GetWndMgr();
+    return wnd ? dynamic_cast<KZ::CChatFrame*>(wnd->GetDlg(L"ChatFrame", true)) : nullptr;
+}
+
+// The hero goes back to the place of the cell he stands on.
+void PutHeroBack() {
+    IHero* hero = GetGlobalGameCore()->GetHero();
+    IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
+    IMapView* view = map ? map->GetView() : nullptr;
+    if (!hero || !view)
+        return;
+    int32_t tileX = 0, tileY = 0, x = 0, y = 0;
+    hero->GetTilePos(&tileX, &tileY);
+    view->TileToPixel(tileX, tileY, &x, &y);
+    hero->SetPosition(x, y);
 }
 
 void ScreenToCell(int32_t x, int32_t y, int32_t* cx, int32_t* cy) {
@@ -186,8 +205,14 @@ void CGuiHomeEditBehavior::OnEnter(CGuiMgr* mgr) {
     }
     ShowFrameModeless(L"BuildSuitFrame");
     ShowFrameModeless(L"ChatFrame");
-    // The chat window cannot leave its frame for a native window yet: it stays where it is.
-    m_bChatPopped = false;
+    // While editing, the chat lives in its own native window, out of the way of the estate.
+    if (KZ::CChatFrame* chat = ChatWindow()) {
+        if (chat->IsContentInFrame())
+            chat->SetPoppedOut(true);
+        m_bChatPopped = !chat->IsContentInFrame();
+        if (m_bChatPopped)
+            CloseFrameByName(L"ChatFrame");
+    }
 }
 
 void CGuiHomeEditBehavior::OnLeave(CGuiMgr* mgr) {
@@ -203,7 +228,14 @@ void CGuiHomeEditBehavior::OnLeave(CGuiMgr* mgr) {
         ShowUnlessEditing(L"FastkeyFrame", editing);
     ShowUnlessEditing(L"DirectionFrame", !editing);
     ShowFrameModeless(L"ChatFrame");
+    if (KZ::CChatFrame* chat = ChatWindow()) {
+        if (m_bChatPopped && !chat->IsContentInFrame())
+            chat->SetPoppedOut(false);
+        else if (!chat->IsContentInFrame() && chat->GetRootWindow() && chat->GetRootWindow()->isVisible())
+            chat->GetRootWindow()->hide();  // its content is elsewhere: no empty frame
+    }
     m_bChatPopped = false;
+    PutHeroBack();
     IHero* hero = core->GetHero();
     if (editing) {
         elements->SetEditing(0);
@@ -343,6 +375,12 @@ bool CGuiHomeEditBehavior::OnMouseButtonDown(const CEGUI::EventArgs& args) {
             return true;
         IMap* map = GetGlobalMapMgr() ? GetGlobalMapMgr()->GetCurMap() : nullptr;
         const STRU_MAP_OBJECT* object = map ? map->GetObjectAt(x, y) : nullptr;
+        if (object) {
+            if (IHero* hero = GetGlobalGameCore()->GetHero())
+                hero->ClearPickedObject();
+            if (IPlayerMgr* players = GetGlobalGameCore()->GetPlayerMgr())
+                players->ClearPickedPlayer();
+        }
         if (object && object->wKind == 5) {
             if (static_cast<int32_t>(object->dwId) < 0) {
                 if (!OnElementClicked(mgr, x, y, static_cast<int32_t>(object->dwId)))

@@ -143,6 +143,9 @@ void CGuiLogonBehavior::SetSubState(uint32_t subState) {
 
 void CGuiLogonBehavior::OnLeave(CGuiMgr* mgr) {
     CGuiStateBehavior::OnLeave(mgr);
+    // Entering the world in the middle of the login scroll ends it: the next login scrolls afresh.
+    m_bScrolling = false;
+    m_nScrollStartX = m_nScrollStartY = 0;
     CWndMgr* wnd = mgr->GetWndMgr();
     if (!wnd)
         return;

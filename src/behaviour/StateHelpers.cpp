@@ -110,12 +110,13 @@ void SetBarButtonsEnabled(std::initializer_list<const char*> names, bool enabled
     }
 }
 
-void AddItemGainChatLine(uint32_t itemTypeId, uint32_t count) {
+bool AddItemGainChatLine(uint32_t itemTypeId, uint32_t count) {
     IMgrLogic* logic = GetMgrLogic();
     const wchar_t* name = logic ? logic->GetItemTypeName(itemTypeId) : nullptr;
     if (!name)
-        return;
+        return false;
     KZ::AddItemTypeChatLine(itemTypeId, name, count);
+    return true;
 }
 
 int32_t& LastGiftItem() {

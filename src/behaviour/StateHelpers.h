@@ -28,7 +28,8 @@ void AlarmTeamButtonIfWaiting(bool applicationsToo = true);
 // are skipped.
 void SetBarButtonsEnabled(std::initializer_list<const char*> names, bool enabled);
 // "你获得" (or "砸蛋获得" for the egg items) with the item's name and the count, as a chat line.
-void AddItemGainChatLine(uint32_t itemTypeId, uint32_t count);
+// False when the item has no template: no line is added.
+bool AddItemGainChatLine(uint32_t itemTypeId, uint32_t count);
 // The gift values shared by every behaviour: the last gift item (-1 none) and whether it was placed.
 int32_t& LastGiftItem();
 bool& GiftPlaced();

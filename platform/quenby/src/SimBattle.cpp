@@ -184,8 +184,10 @@ CBattleMgr& Mgr() {
   return mgr;
 }
 
+// In battle the game's sub-state is the battle phase: the battle keys act only at 6, turn input.
 void Phase(uint32_t n) {
   g_battle.phase = static_cast<int32_t>(n);
+  Sim().State().subState = static_cast<int32_t>(n);
   Sim().Publish(kBattlePhaseMsg, 0, n);
 }
 
@@ -211,6 +213,7 @@ bool CSimHeroExt::IsStepSkipped(int32_t step) const {
 
 namespace battle_script {
 void Begin() {
+  g_battle.subStateBefore = Sim().State().subState;
   Sim().State().state = 1;
   Sim().Publish(kGameStateMsg, 0, 1);
   Phase(4);
@@ -235,6 +238,7 @@ void End() {
   // The gains held back in the battle are announced as it ends.
   Sim().Publish(0x20043B, 0, 0);
   Phase(11);
+  Sim().State().subState = g_battle.subStateBefore;
   Sim().State().state = 0;
   Sim().Publish(kGameStateMsg, 0, 0);
 }

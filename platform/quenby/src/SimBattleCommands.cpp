@@ -21,6 +21,14 @@ constexpr uint32_t kContinuousTurns = 0x200BB2;
 
 SimBattleCommands g_state;
 
+// The level data the demo pets' skills show in their tooltips.
+class CDemoPetSkillData final : public ISkillData {
+ public:
+  STRU_SKILL_DATA_INFO info;
+  const STRU_SKILL_DATA_INFO* GetInfo() const override { return &info; }
+};
+CDemoPetSkillData g_petSkillData[2];
+
 class CStuntView final : public IBattleStunt, public ISkill {
  public:
   SimBattleStunt* s = nullptr;
@@ -142,7 +150,10 @@ void FillDemoBattle() {
       e.tip->name = e.name;
       e.tip->kind = 1;
       if (book.lines[line].skills.size() <= i) book.lines[line].skills.push_back(e);
-      g_state.skillCodes.push_back(static_cast<uint32_t>(line) << 16 | i);
+      const uint32_t code = static_cast<uint32_t>(line) << 16 | i;
+      g_state.skillCodes.push_back(code);
+      // Aimed at the opposing side, as the picker sends the code.
+      b.skills[{static_cast<uint8_t>(EBattleSkillSource::kByKey), code}] = SimBattleSkill{};
     }
   for (uint32_t kind : {0u, 1u, 9u}) {
     SimSkillEntry e;
@@ -162,6 +173,7 @@ void FillDemoBattle() {
     s.entry.icon = icon;
     s.itemPosition = i;
     g_state.stunts[i] = s;
+    b.skills[{static_cast<uint8_t>(EBattleSkillSource::kStunt), static_cast<uint32_t>(i)}] = SimBattleSkill{};
     SimBagItem weapon;
     weapon.kind = 1;
     weapon.typeId = 1000u + static_cast<uint32_t>(i);
@@ -192,10 +204,21 @@ void FillDemoBattle() {
       SimPetSkill skill;
       skill.id = static_cast<uint16_t>(400 + i);
       skill.iconFile = icon;
+      STRU_SKILL_DATA_INFO& level = g_petSkillData[i].info;
+      level.name = i == 0 ? L"\u6251\u51fb" : L"\u6495\u54ac";
+      level.description = L"\u5bf9\u4e00\u4e2a\u654c\u4eba\u9020\u6210\u4f24\u5bb3";
+      level.kind = 1;
+      level.manaCost = 10 + 5 * i;
+      skill.data = &g_petSkillData[i];
       pet.skills.push_back(skill);
       pets.carried.push_back(pet);
     }
   }
+  // The pets' skills aim at the opposing side, looked up by the pet's id and the skill's index.
+  for (const SimPet& pet : pets.carried)
+    for (size_t k = 0; k < pet.skills.size(); ++k)
+      b.skills[{static_cast<uint8_t>(EBattleSkillSource::kPetSkill), pet.show.dwFirstId << 8 | static_cast<uint32_t>(k)}] =
+          SimBattleSkill{};
   Items().heroInfo.byBattlePetIndex = 0;
   Items().heroInfo.nLife = 1200;
   Items().heroInfo.nMana = 800;

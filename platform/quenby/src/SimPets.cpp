@@ -38,7 +38,10 @@ class CCarriedPet final : public IPet {
     return it == pet->equip.end() ? nullptr : ItemOf(&it->second);
   }
   const STRU_PET_INFO* GetInfo() const override { return nullptr; }
-  const IBattleSkill* GetBattleSkill(uint8_t) override { return nullptr; }
+  // A carried pet's battle skills are the battle's, by the pet's id and the skill's index.
+  const IBattleSkill* GetBattleSkill(uint8_t skillIndex) override {
+    return Pet() ? FindSimBattleSkill(EBattleSkillSource::kPetSkill, Pet()->show.dwFirstId << 8 | skillIndex) : nullptr;
+  }
   int32_t GetId() const override { return Pet() ? static_cast<int32_t>(Pet()->show.dwFirstId) : -1; }
   const wchar_t* GetName() const override { return Pet() ? Pet()->show.szName : L""; }
   const STRU_PET_DYE_INFO* GetDyeInfo() const override { return GetSimPetDyeInfo(GetId()); }

@@ -295,6 +295,7 @@ class CWorldObjects final : public IPlayerMgr,
                             public IBagMgr {
  public:
   // IPlayerMgr
+  void ClearPickedPlayer() override { Rec("IPlayerMgr::ClearPickedPlayer", {}); }
   IPlayer* GetPlayer(uint32_t playerId) override {
     auto it = g_world.players.find(playerId);
     if (it == g_world.players.end()) return FindSimRoleModel(playerId);
@@ -597,6 +598,12 @@ void CSimHeroExt::ReleaseWalkHold() {
   g_world.walkHold = false;
 }
 void CSimHeroExt::SetWalkPoint(int32_t x, int32_t y) { Rec("IHero::SetWalkPoint", {Arg(x), Arg(y)}); }
+void CSimHeroExt::SetPosition(int32_t x, int32_t y) {
+  Sim().Hero().mapX = x;
+  Sim().Hero().mapY = y;
+  Rec("IHero::SetPosition", {Arg(x), Arg(y)});
+}
+void CSimHeroExt::ClearPickedObject() { Rec("IHero::ClearPickedObject", {}); }
 void CSimHeroExt::SetWalkMode(int32_t mode) { Rec("IHero::SetWalkMode", {Arg(mode)}); }
 void CSimHeroExt::SetAutoBattleTarget(uint32_t mapId, int32_t cellX, int32_t cellY) {
   Rec("IHero::SetAutoBattleTarget", {Arg(mapId), Arg(cellX), Arg(cellY)});

@@ -58,6 +58,8 @@ class CSimHeroExt : public IHero {
   bool HasWalkHold() const override;
   void ReleaseWalkHold() override;
   void SetWalkPoint(int32_t x, int32_t y) override;
+  void SetPosition(int32_t x, int32_t y) override;
+  void ClearPickedObject() override;
   void SetWalkMode(int32_t mode) override;
   void SetAutoBattleTarget(uint32_t mapId, int32_t cellX, int32_t cellY) override;
   bool IsAutoBattle() const override;

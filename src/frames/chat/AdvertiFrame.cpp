@@ -223,7 +223,6 @@ void CAdvertiFrame::RefreshContent() {
         auto* title = new STRU_FORMAT_TEXT;
         title->length = static_cast<uint32_t>(text.size());
         title->colour = kTitleColour;
-        title->effect = 9;
         m_shownRuns.push_back(title);
     } else if (!m_notices.empty()) {
         entry = &m_notices.front();
@@ -249,6 +248,8 @@ void CAdvertiFrame::RefreshContent() {
         rich.start = run->start;
         rich.length = run->length;
         rich.colour = run->colour;
+        rich.size = run->size;
+        rich.effect = run->effect;
         rich.effectColour = run->effectColour;
         rich.user = i;
         runs.push_back(rich);

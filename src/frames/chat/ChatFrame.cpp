@@ -252,6 +252,10 @@ bool CChatFrame::Shrink() {
     return true;
 }
 
+bool CChatFrame::IsContentInFrame() const {
+    return m_pClient && m_pBackground1 && m_pClient->getParent() == m_pBackground1;
+}
+
 void CChatFrame::SetPoppedOut(bool out) {
     CChatMsgDlg* popOut = m_pGuiMgr ? m_pGuiMgr->GetChatMsgDlg() : nullptr;
     if (!m_pClient || !popOut)

@@ -144,6 +144,8 @@ public:
     CEGUI::CRichEdit* GetVideoBox() const { return m_pVideoBox; }
     int32_t GetHeldLines() const { return m_nHeldLines; }
     bool IsPoppedOut() const { return m_bPoppedOut; }
+    // The lines are in this frame, not moved to the pop-out window.
+    bool IsContentInFrame() const;
     bool IsVideoMode() const { return m_bVideoMode; }
     // The format item behind a run of a box (links keep their records here), or null.
     const STRU_FORMAT_TEXT* FindLinkItem(uintptr_t user) const;

@@ -102,6 +102,8 @@ void ClickItemLink(const STRU_FORMAT_ITEM_LINK& link, bool control, float x, flo
     if (!tip)
         return;
     wnd->ShowFrame(L"TooltipsFrame", true, true);
+    // The packed record need not carry its own template: the tip reads it from the link.
+    g_linkItem.dwValue2 = link.itemTypeId;
     // The game logic's item of the link lets the tip compare linked equipment with the worn piece.
     auto* links = dynamic_cast<IItemLinkMgr*>(items);
     if (IItem* item = links ? links->GetLinkItem(static_cast<int32_t>(link.itemTypeId), g_linkItem) : nullptr)

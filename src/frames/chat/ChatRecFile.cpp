@@ -136,8 +136,9 @@ bool CChatRecFile::Load() {
         // would write outside the table.
         if (slots > kMaxSlots || count > slots)
             return false;
+        // The table must be all there; bytes after it are left alone, as stored files may carry them.
         const int64_t headerSize = 16 + labelBytes + 4;
-        if (indexLength != headerSize + 4 * static_cast<int64_t>(slots))
+        if (indexLength < headerSize + 4 * static_cast<int64_t>(slots))
             return false;
         std::vector<uint32_t> table(slots, 0);
         for (uint32_t& slot : table)
@@ -157,7 +158,9 @@ bool CChatRecFile::Load() {
 
         m_nIndexMagic = magic;
         m_nIndexCapacity = capacity;
-        m_nVersion = version;
+        // The store writes its own version back, whatever version the file was written with.
+        (void)version;
+        m_nVersion = kVersion;
         m_nCount = count;
         m_nDataMagic = dataMagic;
         m_nDataCapacity = dataCapacity;
@@ -307,7 +310,7 @@ int32_t CChatRecFile::AppendRecord(const STRU_CHAT_RECORD& record) {
 }
 
 int32_t CChatRecFile::GetPageRecordCount(int32_t page) const {
-    if (m_nPageCount == 0 || page < 0 || page >= m_nPageCount)
+    if (m_nPageCount == 0 || page < 0)
         return 0;
     const int32_t rest = static_cast<int32_t>(m_nCount % kPageSize);
     if (page == 0)

@@ -12,6 +12,7 @@
 #include "behaviour/GuiStateBehavior.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
+#include "frames/chat/ChatInputFrame.h"
 #include "public/Trevalle/Basefun.h"
 #include "public/Trevalle/IniFile.h"
 #include "quenby/Chat.h"
@@ -146,9 +147,11 @@ bool CChatChannelFrame::OnButtonClicked(const CEGUI::EventArgs& args) {
 }
 
 void CChatChannelFrame::SelectChannel(int32_t channel) {
-    // The chat input takes the channel from the message (its own selection is its window's).
-    if (!m_pWndMgr || !m_pWndMgr->GetDlg(L"ChatInputFrame", true))
+    // The input's channel button takes the channel's name and a private target is dropped.
+    auto* input = m_pWndMgr ? dynamic_cast<CChatInputFrame*>(m_pWndMgr->GetDlg(L"ChatInputFrame", true)) : nullptr;
+    if (!input)
         return;
+    input->SelectChannel(channel);
     if (m_pPublisher)
         m_pPublisher->Send(kMsgChannelChosen, static_cast<uintptr_t>(channel), 0, 0, 0);
 }

@@ -68,6 +68,8 @@ public:
                          bool noCompare);
     // The item of a chat link: its own record with the item's data and icon.
     void ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* ext, IItem* item);
+    // The instance record the shown item tip describes.
+    const STRU_ITEM_EXT_INFO& GetShownRecord() const { return m_ext; }
     // A chat link's item: the template's records with the link's own instance record. No game-core
     // item stands behind it, so nothing earlier hovered is compared with it.
     void ShowItemExtTip(float x, float y, const STRU_ITEM_EXT_INFO* ext, IItemData* data);

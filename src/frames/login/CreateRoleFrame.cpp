@@ -166,6 +166,9 @@ bool CCreateRoleFrame::Create(const wchar_t* layoutName) {
     bind(Child(*this, "OkBtn"), CEGUI::Window::EventMouseClick, &CCreateRoleFrame::OnCreate);
     bind(m_pName, CEGUI::Window::EventCharacterKey, &CCreateRoleFrame::OnNameCharacter);
     bind(m_pName, CEGUI::Window::EventKeyUp, &CCreateRoleFrame::OnNameKeyUp);
+    // The box edits with the keys it knows and hands the rest to its parent: there they stop.
+    if (m_pName && m_pName->getParent())
+        bind(m_pName->getParent(), CEGUI::Window::EventKeyDown, &CCreateRoleFrame::OnNameKeyDown);
 
     IGameDataMgr* data = GetGlobalGameCore()->GetGameDataMgr();
     if (const std::wstring* path = data ? data->GetResourcePath(kParticleResource) : nullptr)
@@ -379,6 +382,8 @@ bool CCreateRoleFrame::OnNameCharacter(const CEGUI::EventArgs& args) {
         m_pName->setReadOnly(true);
     return false;
 }
+
+bool CCreateRoleFrame::OnNameKeyDown(const CEGUI::EventArgs&) { return m_pName && m_pName->hasInputFocus(); }
 
 bool CCreateRoleFrame::OnNameKeyUp(const CEGUI::EventArgs&) {
     if (m_pName)

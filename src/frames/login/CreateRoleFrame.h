@@ -75,6 +75,7 @@ private:
     bool OnCreate(const CEGUI::EventArgs& args);
     bool OnNameCharacter(const CEGUI::EventArgs& args);
     bool OnNameKeyUp(const CEGUI::EventArgs& args);
+    bool OnNameKeyDown(const CEGUI::EventArgs& args);
     void OnCreateResult(uint32_t result);
 
     uint8_t m_byRace = 1;

@@ -251,8 +251,11 @@ void CExitGameFrame::ShowActivityDescription(uint32_t activityId) {
     auto it = m_texts.find(static_cast<int32_t>(entry->dwDescId));
     if (it == m_texts.end())
         return;
+    // The game core expands its own tokens of the description into the rich text.
     CFormatText text;
-    ParseRichMarkup(it->second.description, text);
+    std::wstring markup;
+    if (activities->BuildDescText(it->second.description.c_str(), -1, &markup))
+        ParseRichMarkup(markup, text);
     StreamFormatText(m_pIntroduction, text);
 }
 

@@ -193,6 +193,8 @@ std::wstring CLoginFrame::PasswordText() const {
 }
 
 void CLoginFrame::SetInputLocked(bool locked) {
+    if (!locked && m_bRequesting)
+        m_bUnlockedDuringRequest = true;
     if (m_pKeyboard) {
         m_pKeyboard->setVisible(false);
         m_pKeyboard->setModalState(false);
@@ -237,11 +239,15 @@ void CLoginFrame::SendLogin() {
     char digest[33];
     DigestPassword(password, digest);
     Wipe(password);
-    // Locked before the request: its answer may arrive before the call returns.
-    SetInputLocked(true);
     // The account goes whole; the digest leaves only here and is wiped at once.
+    m_bRequesting = true;
+    m_bUnlockedDuringRequest = false;
     GetGlobalGameCore()->Login(account.c_str(), digest, 32, m_pGuiMgr ? m_pGuiMgr->GetHostText().c_str() : L"");
+    m_bRequesting = false;
     explicit_bzero(digest, sizeof digest);
+    // Locked once the request is out, unless an answer that came during the call freed the input.
+    if (!m_bUnlockedDuringRequest)
+        SetInputLocked(true);
 }
 
 bool CLoginFrame::HandOverCredentials() {

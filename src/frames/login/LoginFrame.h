@@ -135,6 +135,9 @@ private:
 
     std::vector<std::wstring> m_names;  // oldest first
     uint8_t m_byRemember = 0;
+    // A login request is going out; an answer during the call unlocked the input.
+    bool m_bRequesting = false;
+    bool m_bUnlockedDuringRequest = false;
 
     // Soft keyboard: both faces of each key, its home place, the flags.
     struct STRU_SOFT_KEY {

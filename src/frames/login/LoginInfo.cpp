@@ -28,8 +28,16 @@ void MakeInfoFolder() {
         mkdir(local.c_str(), 0755);  // whether it succeeds makes no difference here
 }
 
-// Writes flag and names to the temporary file, then puts it in place of the list: a failed write
-// leaves the old list whole.
+// Bytes a name takes on disk: its count, then its UTF-16 units (two for a character beyond U+FFFF).
+int StoredNameBytes(const std::wstring& name) {
+    int units = 0;
+    for (wchar_t c : name)
+        units += static_cast<uint32_t>(c) > 0xFFFF ? 2 : 1;
+    return 2 + 2 * units;
+}
+
+// Writes flag and names to the temporary file, then puts it in place of the list: a failed write,
+// including one that fails only as the file is closed, leaves the old list whole.
 bool WriteInfoFile(uint8_t flag, std::vector<std::wstring>& names) {
     IFileSystem* fs = GetFileSystem();
     if (!fs)
@@ -38,14 +46,18 @@ bool WriteInfoFile(uint8_t flag, std::vector<std::wstring>& names) {
     if (!dunmere::ResolveGamePath(kInfoTempFile, tempPath) || !dunmere::ResolveGamePath(kInfoFile, finalPath))
         return false;
     bool ok = false;
+    off_t expected = 1;
     try {
         CKZFSSerialize file(fs);
         if (!file.Open(kInfoTempFile, SERIALIZE_STORE))
             return false;
         try {
             ok = file.Serialize(flag) == 1;
-            for (std::wstring& name : names)
-                ok = ok && file.Serialize(name) == static_cast<int>(2 + name.size() * 2);
+            for (std::wstring& name : names) {
+                const int bytes = StoredNameBytes(name);
+                expected += bytes;
+                ok = ok && file.Serialize(name) == bytes;
+            }
         } catch (...) {
             ok = false;
         }
@@ -53,6 +65,9 @@ bool WriteInfoFile(uint8_t flag, std::vector<std::wstring>& names) {
     } catch (...) {
         ok = false;
     }
+    // The close reports nothing: what reached the disk is measured instead.
+    struct stat written {};
+    ok = ok && stat(tempPath.c_str(), &written) == 0 && written.st_size == expected;
     if (ok && std::rename(tempPath.c_str(), finalPath.c_str()) == 0)
         return true;
     std::remove(tempPath.c_str());

@@ -182,8 +182,11 @@ TEST_F(BattleBehaviorTest, SkillNameIsCutShownAndClosedAfterASecond) {
 }
 
 TEST_F(BattleBehaviorTest, ItemGainsAreDrainedByKind) {
+    quenby::MgrWorld().itemTypes[700] = L"兽皮";
+    quenby::MgrWorld().itemTypes[701] = L"灵石";
     auto& gains = quenby::Battle().pendingGains;
-    gains = {{1, 0x2F, 700, 2}, {1, 3, 701, 1}, {0, 3, 702, 1}};
+    // 703 has no template: no line and no gain notice.
+    gains = {{1, 0x2F, 700, 2}, {1, 3, 701, 1}, {0, 3, 702, 1}, {1, 3, 703, 1}};
     tb.Publish(MSG_20043B, 0, 0);
     EXPECT_EQ(recorder.Count(MSG_201149), 1u);
     EXPECT_TRUE(gains.empty());
@@ -432,6 +435,37 @@ TEST_F(BattleBehaviorTest, HeroThenPetCommands) {
     const std::vector<std::string> expected{"IBattleMgr::SubmitHeroCommand(0,0,131)",
                                             "IBattleMgr::SubmitPetCommand(0,0,132)"};
     EXPECT_EQ(Commands(), expected);
+}
+
+// Two quick presses on one foe are two commands, not a double click: the pet's follows the hero's.
+// A press on a window still goes to the window, not to the battle field under it.
+TEST_F(BattleBehaviorTest, EveryPressOnTheFieldIsAPress) {
+    auto& b = quenby::Battle();
+    b.petId = kPet;
+    b.heroBattlePetId = kPet;
+    Phase(6);
+    Hover(kAtFoe);
+    for (int i = 0; i < 2; ++i)
+        tb.Mgr().WndProc(nullptr, i == 0 ? WM_LBUTTONDOWN : WM_LBUTTONDBLCLK, 0, At(kAtFoe));
+    const std::vector<std::string> expected{"IBattleMgr::SubmitHeroCommand(0,0,131)",
+                                            "IBattleMgr::SubmitPetCommand(0,0,131)"};
+    EXPECT_EQ(Commands(), expected);
+    quenby::Sim().ClearRequests();
+    b.heroCommandGiven = b.petCommandGiven = false;
+    Phase(6);
+    Press(kAtFoe);
+    Press(kAtFoe);
+    EXPECT_EQ(Commands(), expected);
+    // Over a shown window the press is the window's.
+    quenby::Sim().ClearRequests();
+    b.heroCommandGiven = b.petCommandGiven = false;
+    Phase(6);
+    CEGUI::Window* bar = tb.Wnd().GetDlg(L"BattleBarFrame", true)->GetRootWindow();
+    bar->setArea(CEGUI::URect(CEGUI::UDim(0, 600), CEGUI::UDim(0, 100), CEGUI::UDim(0, 680), CEGUI::UDim(0, 180)));
+    bar->setMousePassThroughEnabled(false);
+    tb.Wnd().ShowFrame(L"BattleBarFrame", true, true);
+    Press(kAtFoe);
+    EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(BattleBehaviorTest, RightClickCancels) {

@@ -7,6 +7,7 @@
 
 #include "Mgr/MsgIds.h"
 #include "Recorder.h"
+#include "frames/chat/ChatFrame.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "moltra/Engine.h"
 #include "quenby/SimBagItems.h"
@@ -152,10 +153,24 @@ TEST_F(HomeEditTest, EditingHidesTheHeadAndLeavingRestoresIt) {
     quenby::World().home.editing = true;
     Enter(2);
     EXPECT_TRUE(tb.Shown(L"BuildSuitFrame"));
+    // The chat moves out to its own window while the estate is edited, and comes back after.
+    auto* chat = dynamic_cast<KZ::CChatFrame*>(tb.Wnd().GetDlg(L"ChatFrame", false));
+    ASSERT_NE(chat, nullptr);
+    EXPECT_TRUE(chat->IsPoppedOut());
+    EXPECT_FALSE(chat->IsContentInFrame());
+    EXPECT_FALSE(tb.Shown(L"ChatFrame"));
     quenby::Sim().ClearRequests();
+    quenby::Sim().Hero().mapX = 101, quenby::Sim().Hero().mapY = 77;
     Enter(0);
     EXPECT_TRUE(HasRequest(tb, "IHomeEleMgr::SetEditing(0)"));
     EXPECT_TRUE(HasRequest(tb, "RequestEndHomeEdit(1)"));
+    EXPECT_TRUE(chat->IsContentInFrame());
+    EXPECT_FALSE(chat->IsPoppedOut());
+    EXPECT_TRUE(tb.Shown(L"ChatFrame"));
+    // The hero is put back on the place of the cell he stands on.
+    int32_t x = 0, y = 0;
+    GetGlobalMapMgr()->GetCurMap()->GetView()->TileToPixel(101 / MAP_CELL_SIZE, 77 / MAP_CELL_SIZE, &x, &y);
+    EXPECT_TRUE(HasRequest(tb, "IHero::SetPosition(" + std::to_string(x) + "," + std::to_string(y) + ")"));
 }
 
 TEST_F(HomeEditTest, RightClickCancelsThePlacementOrOpensTheElementMenu) {
@@ -262,6 +277,9 @@ TEST_F(HomeEditTest, AClickOnAnElementOpensItsWindowOrWalksToIt) {
         if (!c.hint.empty()) {
             EXPECT_TRUE(HasHint(tb, c.hint));
         }
+        // The click on a scene object first drops what the hero and the players had picked.
+        EXPECT_EQ(quenby::Sim().CountRequests("IHero::ClearPickedObject"), 1u);
+        EXPECT_EQ(quenby::Sim().CountRequests("IPlayerMgr::ClearPickedPlayer"), 1u);
         // One walk: to the element when it takes the click, else to the point.
         EXPECT_EQ(quenby::Sim().CountRequests("IHero::WalkTo"), 1u);
     }

@@ -92,6 +92,34 @@ TEST(LogonBehaviorTest, CameraScrollLengthsByScreenWidth) {
     }
 }
 
+// Entering the world while the login camera still scrolls ends the scroll: back at the login screen
+// the camera stands still until the next login starts a scroll of its own.
+TEST(LogonBehaviorTest, EnteringTheWorldMidScrollLeavesNoScrollBehind) {
+    CTestbed tb(Screen(1024));
+    GetGlobalMapMgr()->ChangeMap(555, 0);
+    IMapView* view = GetGlobalMapMgr()->GetCurMap()->GetView();
+    view->SetPosition(40, 40);
+    CGuiLogonBehavior* logon = Logon(tb);
+    ASSERT_NE(logon, nullptr);
+    logon->SetSceneScrolling(true);
+    for (int i = 0; i < 5; ++i)
+        tb.Mgr().UpdateFrame(16);
+    int32_t x = 0, y = 0;
+    view->GetPosition(&x, &y);
+    ASSERT_GT(y, 40);
+    tb.Sim().State().state = 0;
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
+    EXPECT_FALSE(logon->IsSceneScrolling());
+    tb.Sim().State().state = 7;
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 7);
+    ASSERT_EQ(tb.Mgr().GetCurrentBehavior(), logon);
+    view->SetPosition(40, 40);
+    for (int i = 0; i < 5; ++i)
+        tb.Mgr().UpdateFrame(16);
+    view->GetPosition(&x, &y);
+    EXPECT_EQ(y, 40);
+}
+
 TEST(LogonBehaviorTest, LeftClickOnARoleModelPicksIt) {
     CTestbed tb(Screen(1024));
     ASSERT_NE(Logon(tb), nullptr);

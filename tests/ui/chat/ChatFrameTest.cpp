@@ -15,6 +15,8 @@
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
 #include "frames/common/FriendMenuFrame.h"
+#include "frames/common/TooltipsFrame.h"
+#include "quenby/SimItems.h"
 #include "quenby/ChatViewLogic.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimWorld.h"
@@ -294,6 +296,16 @@ TEST_F(ChatFrameTest, ItemAndWebLinks) {
     EXPECT_EQ(recorder.got.back().id, MSG_200B15);
     EXPECT_EQ(recorder.got.back().w, 3001u);
     EXPECT_FALSE(tb.Shown(L"TooltipsFrame")) << "a Control-click shows no tip";
+    // A plain click shows the tip of the record, which takes the link's item data id.
+    quenby::SimItemTemplate sword;
+    sword.name = L"长剑";
+    sword.tipData = STRU_GAME_ITEM_DATA{};
+    quenby::Items().templates[3001] = sword;
+    EXPECT_TRUE(ClickRun(at));
+    EXPECT_TRUE(tb.Shown(L"TooltipsFrame"));
+    auto* tip = dynamic_cast<KZ::CTooltipsFrame*>(tb.Wnd().GetDlg(L"TooltipsFrame", false));
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->GetShownRecord().dwValue2, 3001u);
 
     // Web addresses open only in their checked form.
     struct Case {

@@ -11,9 +11,11 @@
 #include "ChatTestSupport.h"
 #include "Recorder.h"
 #include "Testbed.h"
+#include "WindowReads.h"
 #include "frames/chat/AdvertiFrame.h"
 #include "frames/chat/ChatFrame.h"
 #include "frames/chat/ChatSeams.h"
+#include "frames/chat/ChatInputFrame.h"
 #include "frames/chat/ChatSmallFrames.h"
 #include "public/Trevalle/Basefun.h"
 #include "quenby/ChatViewLogic.h"
@@ -119,6 +121,12 @@ TEST_F(AdvertiTest, NoticeAddressesBecomeLinksAndPlayerLinesLoseTheirActions) {
     EXPECT_EQ(Shown(), L"乙:点我进房");
     for (const CEGUI::STRU_RICH_ITEM& run : strip->GetContent()->GetItems())
         EXPECT_FALSE(CEGUI::IsRichLinkType(run.type)) << static_cast<int>(run.type);
+    // The loudspeaker's title is a plain run of style 9 without a second style.
+    const auto& items = strip->GetContent()->GetItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ(items[0].colour, 0xFFFFCC00u);
+    EXPECT_EQ(items[0].size, 9);
+    EXPECT_EQ(items[0].effect, 0);
 }
 
 TEST_F(AdvertiTest, EventNoticesShowTheHintAndARoomLink) {
@@ -176,15 +184,19 @@ TEST(ChatChannelFilter, ChecksHideChannelsAndButtonsChooseTheSendChannel) {
         bool inRoom;
         int32_t chosen;          // -1: no channel chosen
         const wchar_t* hint;     // null: none
+        const wchar_t* buttonText;  // the input's channel button afterwards
     };
     const std::vector<Case> kCases = {
-        {"ChatChannelFrame/TeamButton", 0, false, -1, L"没有队伍"},
-        {"ChatChannelFrame/TeamButton", 1, false, 2, nullptr},
-        {"ChatChannelFrame/VideoButton", 0, false, -1, nullptr},
-        {"ChatChannelFrame/VideoButton", 0, true, 9, nullptr},
-        {"ChatChannelFrame/WorldButton", 0, false, 6, nullptr},
-        {"ChatChannelFrame/AdvertiButton", 0, false, 15, L"喇叭"},
+        {"ChatChannelFrame/TeamButton", 0, false, -1, L"没有队伍", L"当前"},
+        {"ChatChannelFrame/TeamButton", 1, false, 2, nullptr, L"组队"},
+        {"ChatChannelFrame/VideoButton", 0, false, -1, nullptr, L"组队"},
+        {"ChatChannelFrame/VideoButton", 0, true, 9, nullptr, L"视频"},
+        {"ChatChannelFrame/WorldButton", 0, false, 6, nullptr, L"世界"},
+        {"ChatChannelFrame/AdvertiButton", 0, false, 15, L"喇叭", L"喇叭"},
     };
+    auto* input = dynamic_cast<KZ::CChatInputFrame*>(tb.Wnd().GetDlg(L"ChatInputFrame", true));
+    ASSERT_NE(input, nullptr);
+    input->SelectChannel(1);
     for (const Case& c : kCases) {
         quenby::Sim().State().subState = c.subState;
         // The video manager's room mode decides.
@@ -201,7 +213,10 @@ TEST(ChatChannelFilter, ChecksHideChannelsAndButtonsChooseTheSendChannel) {
         } else {
             ASSERT_EQ(recorder.got.size(), 1u) << c.button;
             EXPECT_EQ(recorder.got[0].w, static_cast<uintptr_t>(c.chosen)) << c.button;
+            EXPECT_EQ(input->GetChannel(), c.chosen) << c.button;
+            EXPECT_TRUE(input->GetTargetName().empty()) << c.button;
         }
+        EXPECT_EQ(WindowText(tb, "ChatInputFrame/CurrentChannel"), c.buttonText) << c.button;
         if (c.hint) {
             ASSERT_GT(tb.Hints().size(), hints) << c.button;
             EXPECT_EQ(tb.Hints().back(), c.hint) << c.button;

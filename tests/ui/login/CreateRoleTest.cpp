@@ -121,6 +121,14 @@ TEST_F(CreateRoleTest, NameRulesAndTheRequest) {
     tb.Key(CEGUI::Key::Space);  // the key comes up: the box takes characters again
     tb.Type(L"cdefgh");
     EXPECT_EQ(FromGuiString(name->getText()), L"abcdefg");
+    // Key-downs in the box stop there: the box still edits with its own keys.
+    CEGUI::GUIContext& gui = CEGUI::System::getSingleton().getDefaultGUIContext();
+    EXPECT_TRUE(gui.injectKeyDown(CEGUI::Key::A));
+    gui.injectKeyUp(CEGUI::Key::A);
+    EXPECT_TRUE(gui.injectKeyDown(CEGUI::Key::Backspace));
+    gui.injectKeyUp(CEGUI::Key::Backspace);
+    EXPECT_EQ(FromGuiString(name->getText()), L"abcdef");
+    tb.Type(L"g");
 
     quenby::Account().refusedNames = {L"abcdefg"};
     tb.Click("CreateRoleFrame/OkBtn");

@@ -6,7 +6,10 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "LoginSupport.h"
 #include "Mgr/GuiHintMsgMgr.h"
@@ -209,6 +212,33 @@ TEST_F(LoginTest, RememberedNamesFileRoundTripOrderLimitAndOptOut) {
     NameEdit()->setText("other");
     EXPECT_FALSE(Login()->SaveLoginInfo());
     EXPECT_EQ(ReadFile(tb.GameDir() + "/cache/logininfo.dat"), after);
+    rmdir((tb.GameDir() + "/cache/logininfo.dat.tmp").c_str());
+
+    // A write that fails only when the file is closed (the disk took nothing) is a failure too.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small{4, limit.rlim_max};
+    void (*oldSignal)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = Login()->SaveLoginInfo();
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadFile(tb.GameDir() + "/cache/logininfo.dat"), after);
+}
+
+TEST_F(LoginTest, ANameBeyondTheBasicPlaneIsRemembered) {
+    tb.Click("LoginFrame/AllAvailableCheck");
+    quenby::LoginSim().scripted = false;
+    const std::wstring name = L"a\U0001D49Cb";  // two UTF-16 units for the middle character
+    LogIn(name, L"pw");
+    ASSERT_EQ(Login()->GetRememberedNames().size(), 1u);
+    EXPECT_EQ(Login()->GetRememberedNames()[0], name);
+    const std::string file = ReadFile(tb.GameDir() + "/cache/logininfo.dat");
+    EXPECT_EQ(file, std::string("\x01\x08\x00" "a\x00\x35\xD8\x9C\xDC" "b\x00", 11));
+    ASSERT_TRUE(Login()->LoadLoginInfo());
+    ASSERT_EQ(Login()->GetRememberedNames().size(), 1u);
+    EXPECT_EQ(Login()->GetRememberedNames()[0], name);
 }
 
 TEST_F(LoginTest, CorruptOrForeignNamesFilesReadSafely) {

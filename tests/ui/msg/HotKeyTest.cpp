@@ -11,6 +11,7 @@
 #include "frames/common/ShortcutKeyHandle.h"
 #include "MsgSupport.h"
 #include "moltra/KeyCodes.h"
+#include "quenby/SimBattle.h"
 #include "wnd/BaseDlg.h"
 #include "wnd/FrameRegistry.h"
 #include "wnd/WndMgr.h"
@@ -184,6 +185,36 @@ TEST(HotKey, BattleKeysCommandTheBarOfWhoeverCommands) {
     tb.Key(DIK_E);
     EXPECT_TRUE(CTestBattleBar::Log().empty());
     BattleHeroCommands() = true;
+    tb.Sim().State().state = 7;
+    tb.Sim().State().subState = 0;
+}
+
+// The scripted battle sets the game's sub-state to its phase: keys act in turn input only.
+TEST(HotKey, BattleKeysActInTheScriptedBattlesTurnInput) {
+    CFrameRegistry::Instance().Register(L"BattleBarFrame", &MakeFrame<CTestBattleBar>);
+    CFrameRegistry::Instance().Register(L"PetBattleBarFrame", &MakeFrame<CTestBattleBar>);
+    CTestbed tb;
+    tb.Sim().State().state = 0;
+    tb.Sim().State().subState = 3;
+    tb.Publish(MSG_CHANGE_GUI_STATE, 0, 0);
+    quenby::battle_script::Begin();
+    CTestBattleBar::Log().clear();
+    tb.Key(DIK_E);
+    EXPECT_TRUE(CTestBattleBar::Log().empty()) << "before turn input";
+    quenby::battle_script::TurnToInput();
+    EXPECT_EQ(tb.Sim().State().subState, 6);
+    ASSERT_TRUE(tb.Wnd().IsFrameVisible(L"BattleBarFrame", false));
+    for (uint32_t key : {DIK_E, DIK_V})
+        tb.Key(key);
+    EXPECT_EQ(CTestBattleBar::Log(), (std::vector<std::string>{"BattleBarFrame.Item", "BattleBarFrame.Stunt"}));
+    quenby::battle_script::PlayTurn(1, L"Slash");
+    CTestBattleBar::Log().clear();
+    tb.Wnd().ShowFrame(L"BattleBarFrame", true, true);
+    tb.Key(DIK_E);
+    EXPECT_TRUE(CTestBattleBar::Log().empty()) << "while the turn plays";
+    quenby::battle_script::EndTurn();
+    quenby::battle_script::End();
+    EXPECT_EQ(tb.Sim().State().subState, 3);
     tb.Sim().State().state = 7;
     tb.Sim().State().subState = 0;
 }

@@ -118,7 +118,35 @@ TEST_F(ChatRecFileTest, PagesHoldTheOldestRemainderFirst) {
             }
         }
         EXPECT_EQ(seen, c.count);  // no record on two pages
+        // A page past the last counts as a later page: the reader bounds its reads by the records.
+        if (c.pages > 0) {
+            EXPECT_EQ(file.GetPageRecordCount(c.pages), c.pages < 2 ? c.count : 20);
+        }
     }
+}
+
+TEST_F(ChatRecFileTest, AnEarlierVersionWithTrailingBytesOpensAndIsWrittenBackAsCurrent) {
+    std::wstring index;
+    {
+        CChatRecFile file(L"owner", L"old");
+        Fill(file, 3);
+        index = file.GetIndexPath();
+    }
+    auto bytes = Bytes(index);
+    bytes[8] = 7;  // version 7
+    for (uint8_t b : {0xDE, 0xAD, 0xBE})
+        bytes.push_back(b);
+    WriteBytes(index, bytes);
+    CChatRecFile file(L"owner", L"old");
+    EXPECT_FALSE(file.WasMovedAside());
+    ASSERT_EQ(file.GetRecordCount(), 3);
+    STRU_CHAT_RECORD r;
+    ASSERT_TRUE(file.ReadRecord(0, 2, r));
+    EXPECT_EQ(std::wstring(r.text), L"line 2");
+    Fill(file, 1);
+    const auto after = Bytes(index);
+    EXPECT_EQ(U32(after, 8), 100u);
+    EXPECT_EQ(U32(after, 12), 4u);
 }
 
 TEST_F(ChatRecFileTest, TableGrowsAtTheFiftyFirstRecord) {

@@ -404,6 +404,10 @@ class IHero {
   virtual bool HasWalkHold() const = 0;
   virtual void ReleaseWalkHold() = 0;
   virtual void SetWalkPoint(int32_t x, int32_t y) = 0;
+  // Puts the hero at a place of the current map (map pixels): the end of an estate edit.
+  virtual void SetPosition(int32_t x, int32_t y) = 0;
+  // Forgets the scene object the hero had picked, before a click on the scene picks anew.
+  virtual void ClearPickedObject() = 0;
   virtual void SetWalkMode(int32_t mode) = 0;
   virtual void SetAutoBattleTarget(uint32_t mapId, int32_t cellX, int32_t cellY) = 0;
   virtual bool IsAutoBattle() const = 0;

@@ -50,6 +50,7 @@ struct SimBattle {
   std::map<uint16_t, std::wstring> effectNames;
   std::map<uint16_t, STRU_POSITION_EFFECT> positionEffects;
   int32_t phase = 0;  // the last phase announced
+  int32_t subStateBefore = 0;  // the game sub-state the battle began in, restored at its end
   // Units' names and the units whose command of the turn is given, by battle position.
   std::map<uint8_t, std::wstring> unitNames;
   std::set<uint8_t> commandsGiven;

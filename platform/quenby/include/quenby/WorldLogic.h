@@ -356,6 +356,8 @@ class IPlayerMgr {
  public:
   virtual IPlayer* GetPlayer(uint32_t playerId) = 0;
   virtual void ClearHighlights() = 0;  // F9: hide or show other players
+  // Forgets the player picked on the scene, before a click on the scene picks anew.
+  virtual void ClearPickedPlayer() = 0;
   virtual void TogglePlayersShown() = 0;
   // Whether other players' models and names are drawn; each toggle flips its switch.
   virtual bool IsShowModel() const = 0;
