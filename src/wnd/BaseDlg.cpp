@@ -321,11 +321,12 @@ bool CBaseDlg::OnRootMouseButtonDown(const CEGUI::EventArgs& args) {
 
 // --- confirmation boxes ---------------------------------------------------------------------
 
-bool CBaseDlg::QueueMsgBox(MsgValue tag, const std::wstring& text, uint8_t buttons) {
+bool CBaseDlg::QueueMsgBox(MsgValue tag, const std::wstring& text, uint8_t buttons, KZ::PFN_MsgBoxSetup setup,
+                           int32_t setupArg) {
     if (!m_pWndMgr || !m_pWndMgr->IsFrameVisible(L"MessageFrame", false))
         return false;
     if (auto* box = dynamic_cast<KZ::CMessageFrame*>(m_pWndMgr->GetDlg(L"MessageFrame", true)))
-        box->QueueMessage(box, text, buttons, tag, this);
+        box->QueueMessage(box, text, buttons, tag, this, setup, setupArg);
     return true;
 }
 
@@ -357,7 +358,7 @@ void CBaseDlg::ShowMsgBoxRec(const STRU_HINT_REQUEST& request, MsgValue tag, uin
         const std::vector<int32_t> signedNumbers(request.numbers.begin(), request.numbers.end());
         m_pHintMgr->FormatHint(request.strings, signedNumbers, text, request.textId);
     }
-    if (QueueMsgBox(tag, text, buttons))
+    if (QueueMsgBox(tag, text, buttons, request.setup, request.setupArg))
         return;
     if (m_pHintMgr)
         m_pHintMgr->ShowHintRec(request);
@@ -368,7 +369,7 @@ void CBaseDlg::ShowMsgBoxRecU(const STRU_HINT_REQUEST& request, MsgValue tag, ui
     std::wstring text;
     if (m_pHintMgr && m_pWndMgr && m_pWndMgr->IsFrameVisible(L"MessageFrame", false))
         m_pHintMgr->FormatHintU(request.strings, request.numbers, text, request.textId);
-    if (QueueMsgBox(tag, text, buttons))
+    if (QueueMsgBox(tag, text, buttons, request.setup, request.setupArg))
         return;
     if (m_pHintMgr)
         m_pHintMgr->ShowHintRecU(request);

@@ -129,7 +129,8 @@ protected:
     void CloseThroughModalStack();
     void SendFrameAnnouncement(uint32_t id);
     // The waiting path of a confirmation box: true when a box is up and the text joined its list.
-    bool QueueMsgBox(MsgValue tag, const std::wstring& text, uint8_t buttons);
+    bool QueueMsgBox(MsgValue tag, const std::wstring& text, uint8_t buttons, KZ::PFN_MsgBoxSetup setup = nullptr,
+                     int32_t setupArg = 0);
     // The answer exchange of a box that the hint manager opened for this frame.
     void AskMsgBoxAnswer(MsgValue tag);
 

@@ -171,6 +171,7 @@ const STRU_PLAYER_INFO* CSimHeroExt::GetPlayerInfo() const {
   info.level = Sim().Hero().level;
   info.sex = LettersWorld().heroSex;
   info.nTickets = LettersWorld().tickets;
+  info.headPicId = Sim().Hero().headPicId;
   g_chat.ownerText.copy(info.ownerText, std::min<size_t>(g_chat.ownerText.size(), 40));
   return &info;
 }

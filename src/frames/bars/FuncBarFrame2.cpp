@@ -318,11 +318,9 @@ bool CFuncBarFrame2::OnFriendClicked(const CEGUI::EventArgs& args) {
         SetAlarm(W(kFriend), false);
         return true;
     }
-    // The talk window of the first contact belongs to the talk-window manager, which has no talk
-    // windows yet: the button stops flashing and the friend list, where the contact waits, opens.
-    SetAlarm(W(kFriend), false);
-    if (m_pWndMgr)
-        m_pWndMgr->ShowFrame(L"FriendFrame", true, true);
+    // The first unread contact's talk opens; reading it is what ends the flashing.
+    if (KZ::CTalkWndMgr* talks = KZ::GetTalkWndMgr())
+        talks->OpenTalk(unread->front(), false);
     return true;
 }
 

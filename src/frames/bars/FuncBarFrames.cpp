@@ -16,7 +16,9 @@ namespace KZ {
 namespace {
 constexpr uint32_t kMsgGmNotice = 0x200EF3;
 constexpr uint32_t kMsgWeather = 0x201080;
+// The world-map answer goes by two ids on the game logic's side; both are answered alike.
 constexpr uint32_t kMsgWeatherAnswer = 0x201081;
+constexpr uint32_t kMsgWorldMapAnswer = 0x200F81;
 constexpr uint32_t kMsgBattleBegin = 0x20045D;
 constexpr uint32_t kMsgBattleEnd = 0x20045E;
 
@@ -69,7 +71,7 @@ void CFuncBarFrame0::SetPublisher(IMessagePublisher* publisher) {
     CBaseDlgEx::SetPublisher(publisher);
     if (!publisher)
         return;
-    for (uint32_t id : {kMsgGmNotice, kMsgWeather, kMsgWeatherAnswer})
+    for (uint32_t id : {kMsgGmNotice, kMsgWeather, kMsgWeatherAnswer, kMsgWorldMapAnswer})
         publisher->Subscribe(id, this);
 }
 
@@ -110,6 +112,7 @@ void CFuncBarFrame0::OnMessage(uint32_t id, MsgValue wParam, MsgValue lParam) {
         ClampToScreen();
         break;
     case kMsgWeatherAnswer:
+    case kMsgWorldMapAnswer:
         if (CBaseDlg* map = m_pWndMgr->GetDlg(L"GuideMapFrame", true)) {
             if (auto* guide = dynamic_cast<CGuideMapFrame*>(map))
                 guide->SetWeather(reinterpret_cast<const uint8_t*>(lParam));

@@ -120,13 +120,15 @@ void CMessageFrame::ShowMessage(int32_t arg, uint8_t buttons, CMessageFrame* fra
 }
 
 void CMessageFrame::QueueMessage(CMessageFrame*, const std::wstring& text, uint8_t buttons, MsgValue tag,
-                                 IMessageResponder* responder) {
+                                 IMessageResponder* responder, PFN_MsgBoxSetup setup, int32_t setupArg) {
     STRU_MSGBOX_INFO info;
     info.kind = 1;
     info.buttons = buttons;
     info.tag = tag;
     info.text = text;
     info.responder = responder;
+    info.setup = setup;
+    info.setupArg = setupArg;
     m_waiting.push_back(std::move(info));
 }
 

@@ -39,8 +39,9 @@ public:
 
     void ShowMessage(int32_t arg, uint8_t buttons, CMessageFrame* frame, const std::wstring& text,
                      PFN_MsgBoxSetup setup);
+    // A waiting box keeps its setup callback (its captions, its input length) for when it is shown.
     void QueueMessage(CMessageFrame* frame, const std::wstring& text, uint8_t buttons, MsgValue tag,
-                      IMessageResponder* responder);
+                      IMessageResponder* responder, PFN_MsgBoxSetup setup = nullptr, int32_t setupArg = 0);
     void SetInputMaxLength(int32_t length);
     void SetButtonTexts(CMessageFrame* frame, const std::wstring& okText, const std::wstring& cancelText);
 

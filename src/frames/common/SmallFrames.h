@@ -67,9 +67,12 @@ private:
 };
 
 // "BazaarFrame": 0 sets up the hero's own stall.
+// Setting up the stall disables the bag button, the arena sign-up and the pet's fight switch; the
+// stall ends when this window goes, and gives them back.
 class CBazaarFrame : public CBaseDlg {
 public:
     uint8_t m_byMode = 0xFF;
+    bool OnHidden(const CEGUI::EventArgs& args) override;
 };
 
 

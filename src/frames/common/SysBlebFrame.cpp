@@ -6,6 +6,7 @@
 
 #include "data/HintData.h"
 #include "frames/common/ValidateFrame.h"
+#include "frames/skills/PlayerSkillFrame.h"
 #include "quenby/GameCore.h"
 #include "quenby/Notices.h"
 #include "wendrel/OldNames.h"
@@ -156,7 +157,11 @@ void CSysBlebFrame::OnButtonClicked(int n) {
         CBaseDlg* bar = m_pWndMgr ? m_pWndMgr->GetDlg(L"FuncBar2Frame", true) : nullptr;
         if (CEGUI::Window* skill = bar ? bar->GetChildWindow("FuncBar2Frame/SkillButton") : nullptr)
             CEGUI::CWindowExt::SetAlarm(skill, true, 7, false);
-        // The skill window takes the pending skill once it is built; its stand-in has no such call.
+        // The skill book's next showing opens on the announced life skill.
+        const auto* notice = reinterpret_cast<const STRU_SKILL_NOTICE*>(tag.value);
+        auto* book = m_pWndMgr ? dynamic_cast<CPlayerSkillFrame*>(m_pWndMgr->GetDlg(L"PlayerSkillFrame", true)) : nullptr;
+        if (book && notice && notice->pSkillRef)
+            book->SetPendingLifeSkill(static_cast<int32_t>(notice->pSkillRef->GetKey() >> 32));
         break;
     }
     default:

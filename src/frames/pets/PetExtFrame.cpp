@@ -11,7 +11,6 @@
 #include "frames/common/TooltipsFrame.h"
 #include "frames/pets/PetInfoFrame.h"
 #include "frames/pets/PetNaturalUpFrame.h"
-#include "frames/pets/PetPanelSeams.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
@@ -253,7 +252,6 @@ bool CPetExtFrame::OpenRaise(const CEGUI::EventArgs& args, int32_t tab) {
     auto* raise = dynamic_cast<CPetNaturalUpFrame*>(m_pWndMgr->GetDlg(L"PetNaturalUpFrame", true));
     if (!raise)
         return false;
-    pet_panels::SelectRaiseTab(tab);
     raise->SelectPage(static_cast<uint8_t>(tab));
     OnGuideTargetClicked(EventWindow(args));
     return true;

@@ -13,8 +13,8 @@
 #include "frames/common/MessageFrame.h"
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/items/ShopSeams.h"
 #include "frames/pets/PetInfoFrame.h"
-#include "frames/pets/PetPanelSeams.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "wendrel/PickupCtrl.h"
 #include "wendrel/WindowExt.h"
@@ -408,9 +408,10 @@ void CPetInfoFrame::OnMsgBoxAnswer(MsgValue tag, MsgValue answer) {
         break;
     case kTagShop:
         if (m_pWndMgr) {
-            m_pWndMgr->GetDlg(L"PersonalShopFrame", true);
+            auto* shop = dynamic_cast<CPersonalShopFrame*>(m_pWndMgr->GetDlg(L"PersonalShopFrame", true));
             m_pWndMgr->ToggleFrame(L"PersonalShopFrame");
-            pet_panels::SelectShopTab(2, 0);
+            if (shop)
+                shop->SelectTab(2, 0);
         }
         break;
     case kTagCarry: {

@@ -17,7 +17,6 @@
 #include "frames/common/PickupCtrlFrame.h"
 #include "frames/pets/PetExtFrame.h"
 #include "frames/pets/PetItemFrame.h"
-#include "frames/pets/PetPanelSeams.h"
 #include "frames/pets/PetPointFrame.h"
 #include "moltra/Engine.h"
 #include "public/Trevalle/UiHelpers.h"
@@ -324,7 +323,6 @@ void CPetInfoFrame::DockPanel(CBaseDlg* panel) {
 }
 
 void CPetInfoFrame::SetPetIndexOf(const wchar_t* frame, int32_t index) {
-    pet_panels::SetPetIndex(frame, index);
     if (std::wcscmp(frame, L"PetExtFrame") == 0 && m_pWndMgr)
         if (auto* ext = dynamic_cast<CPetExtFrame*>(m_pWndMgr->GetDlg(L"PetExtFrame", true)))
             ext->SetPetIndex(index);
@@ -642,7 +640,9 @@ void CPetInfoFrame::Refresh() {
 
     if (s != -1) {
         SetPetIndexOf(L"PetExtFrame", s);
-        pet_panels::RefreshIfShown(L"PetExtFrame");
+        if (CBaseDlg* ext = m_pWndMgr ? m_pWndMgr->GetDlg(L"PetExtFrame", false) : nullptr)
+            if (ext->IsCreated() && ext->IsShown())
+                ext->ClampToScreen();
     }
     if (!m_bSinglePet && hero) {
         m_pCurPet = hero->GetPet(s);

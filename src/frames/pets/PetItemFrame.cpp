@@ -116,22 +116,22 @@ void CPetItemFrame::Ask(int32_t tag, const std::wstring& text) {
     AskMsgBoxAnswer(tag);
 }
 
-bool CPetItemFrame::UseOnTarget(IBag* bag, IItem* item) {
+CPetItemFrame::UseOutcome CPetItemFrame::UseOnTarget(IBag* bag, IItem* item) {
     if (item->IsUnusableNow()) {
         if (m_pHintMgr)
             m_pHintMgr->ShowHintNoArgs(7092);
-        return false;
+        return UseOutcome::kRefused;
     }
     if (m_nTargetKind == kPlayerTarget) {
         UseOnPlayer(bag, item);
-        return true;
+        return UseOutcome::kDone;
     }
     if (m_nTargetKind != kPetTarget)
-        return true;
+        return UseOutcome::kDone;
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     IPet* pet = TargetPet();
     if (!hero || !pet)
-        return true;
+        return UseOutcome::kStopped;
     const uint8_t position = m_entries[m_nSelected].position;
     IRequestSender* sender = m_pGameCore->GetRequestSender();
     auto hint = [&](uint32_t id) {
@@ -159,19 +159,19 @@ bool CPetItemFrame::UseOnTarget(IBag* bag, IItem* item) {
         const STRU_PET_SHOW_INFO* info = pet->GetShowInfo();
         if (pet->GetId() == hero->GetBattlePetId()) {
             hint(7087);
-            return false;
+            return UseOutcome::kRefused;
         }
         if (!info || info->byPopularityMax < 120) {
             hint(7090);
-            return false;
+            return UseOutcome::kRefused;
         }
         if (info->byPopularity < 120) {
             hint(7094);
-            return false;
+            return UseOutcome::kRefused;
         }
         if (info->wExperience < 1500) {
             hint(7091);
-            return false;
+            return UseOutcome::kRefused;
         }
         Ask(kLoyaltyTag, m_pHintMgr ? m_pHintMgr->BuildHintText(30008, {}, {}) : std::wstring());
     } else if (item->GetUseClass() == kResetClass) {
@@ -191,7 +191,7 @@ bool CPetItemFrame::UseOnTarget(IBag* bag, IItem* item) {
     } else {
         hint(7001);
     }
-    return true;
+    return UseOutcome::kDone;
 }
 
 bool CPetItemFrame::OnUseClick(const CEGUI::EventArgs& args) {
@@ -211,8 +211,14 @@ bool CPetItemFrame::OnUseClick(const CEGUI::EventArgs& args) {
     IItem* item = SelectedItem(bag);
     if (!item)
         return true;
-    if (!UseOnTarget(bag, item))
+    switch (UseOnTarget(bag, item)) {
+    case UseOutcome::kRefused:
         return false;
+    case UseOutcome::kStopped:
+        return true;
+    case UseOutcome::kDone:
+        break;
+    }
     ClampToScreen();
     OnGuideTargetClicked(EventWindow(args));
     return true;
@@ -235,7 +241,7 @@ bool CPetItemFrame::OnSlotRightClick(const CEGUI::EventArgs& args) {
         return true;
     }
     if (m_byMode == kUseMode && (m_nTargetKind == kPetTarget || m_nTargetKind == kPlayerTarget) &&
-        !UseOnTarget(bag, item))
+        UseOnTarget(bag, item) != UseOutcome::kDone)
         return true;
     ClampToScreen();
     return true;

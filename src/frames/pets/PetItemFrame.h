@@ -45,9 +45,10 @@ protected:
 
 private:
     IPet* TargetPet() const;
-    // The Use button's checks and confirmations on the selected item; false when refused (the
-    // event is then not handled and nothing is refreshed).
-    bool UseOnTarget(IBag* bag, IItem* item);
+    // The Use button's checks and confirmations on the selected item: refused (the event is not
+    // handled), stopped (handled; the pet is gone, so nothing is refreshed) or done.
+    enum class UseOutcome { kRefused, kStopped, kDone };
+    UseOutcome UseOnTarget(IBag* bag, IItem* item);
     // Uses an item on the player target or the health-display target.
     void UseOnPlayer(IBag* bag, IItem* item);
     void Ask(int32_t tag, const std::wstring& text);

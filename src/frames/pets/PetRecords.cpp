@@ -8,13 +8,9 @@
 
 using namespace dataio;
 
+// A serializer's failure (it throws) goes on to whoever reads the whole record.
 int STRU_PET_SKILL_INFO::Serialize(ISerialize* s, int) {
-    try {
-        return U16(s, wSkillId) + U32(s, dwValueA) + U32(s, dwValueB);
-    } catch (...) {
-        // The serializers throw their own failure values; a short block ends the entry.
-        return -1;
-    }
+    return U16(s, wSkillId) + U32(s, dwValueA) + U32(s, dwValueB);
 }
 
 namespace {

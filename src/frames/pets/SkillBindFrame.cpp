@@ -11,8 +11,8 @@
 #include "ferrow/MessagePublisher.h"
 #include "frames/common/MessageFrame.h"
 #include "frames/common/TooltipsFrame.h"
+#include "frames/items/ShopSeams.h"
 #include "frames/pets/PetAptitude.h"
-#include "frames/pets/PetPanelSeams.h"
 #include "public/Trevalle/EventArgs.h"
 #include "public/Trevalle/UiHelpers.h"
 #include "quenby/GameCore.h"
@@ -290,8 +290,8 @@ bool CSkillBindFrame::OnBuyCardClick(const CEGUI::EventArgs&) {
     if (!m_pWndMgr)
         return true;
     m_pWndMgr->ToggleFrame(L"PersonalShopFrame");
-    // The personal shop is still a stand-in: its tab waits in the pet panels' seam.
-    pet_panels::SelectShopTab(2, 0);
+    if (auto* shop = dynamic_cast<CPersonalShopFrame*>(m_pWndMgr->GetDlg(L"PersonalShopFrame", false)))
+        shop->SelectTab(2, 0);
     return true;
 }
 

@@ -817,6 +817,10 @@ void CPlayerSkillFrame::RefreshFreePage() {
         STRU_FORMAT_NPC_LINK npc;
         npc.colour = 0xFFFFD465;
         npc.size = 9;
+        npc.mapId = 12;
+        npc.npcId = 20353;
+        npc.param1 = 88;
+        npc.param2 = 110;
         npc.start = rich.GetLength();
         rich.AddNpcLink(npc, L"自由招式商人");
         AppendPlainRun(rich, L"处购买。与人物技能不同的是自由招式升级不需要经验及金钱，而是需要不断的使用增加熟练度，"

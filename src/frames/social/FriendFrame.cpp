@@ -6,22 +6,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
-#include "Mgr/HeadImgMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/chat/BlebMgrs.h"
 #include "frames/chat/ChatMsgDlg.h"
 #include "frames/common/FriendMenuFrame.h"
 #include "frames/common/TooltipsFrame.h"
 #include "frames/login/SettingFrame.h"
+#include "quenby/Chat.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/Social.h"
 #include "quenby/WorldLogic.h"
 #include "wendrel/ImagesetMgr.h"
 #include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -413,9 +415,26 @@ void CFriendFrame::RefreshHeroCard() {
     IHero* hero = m_pGameCore ? m_pGameCore->GetHero() : nullptr;
     if (!hero)
         return;
-    if (m_pHead && m_pGuiMgr)
-        if (CHeadImgMgr* heads = m_pGuiMgr->GetHeadImgMgr())
-            heads->SetHeadImage(m_pHead, hero->GetId());
+    if (m_pHead) {
+        // The hero's own head picture is the table's, as his contacts see it, not an uploaded one.
+        const STRU_PLAYER_INFO* info = hero->GetPlayerInfo();
+        IGameDataMgr* data = GameData();
+        const STRU_HEAD_PICTURE* picture = info && data ? data->GetHeadPicture(info->headPicId) : nullptr;
+        std::wstring file = picture ? picture->file : std::wstring();
+        if (!file.empty() && file[0] == L'\\')
+            file.erase(0, 1);
+        bool shown = false;
+        if (!file.empty()) {
+            try {
+                shown = SetImageFromFile(file, 0, 0, picture->areaRight, picture->areaBottom, m_pHead, true, 0.75f,
+                                         0.75f);
+            } catch (const std::exception&) {
+                shown = false;  // an unreadable picture leaves the card without one
+            }
+        }
+        if (!shown)
+            SetStaticImage(L"", m_pHead);
+    }
     if (m_pName)
         m_pName->setText(ToGuiString(hero->GetName() ? hero->GetName() : L""));
 }

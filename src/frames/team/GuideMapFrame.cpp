@@ -137,6 +137,9 @@ CGuideMapFrame::~CGuideMapFrame() {
     for (auto& entry : m_signs)
         entry.second->Release();
     m_signs.clear();
+    for (auto& entry : m_signConnections)
+        if (entry.second.isValid())
+            entry.second->disconnect();
 }
 
 IMap* CGuideMapFrame::CurrentMap() const {
@@ -455,9 +458,13 @@ void CGuideMapFrame::CreateHeroAndFlagSigns() {
         if (m_pMap && sign->getParent() != m_pMap)
             m_pMap->addChild(sign);
     }
-    if (m_pFlagSign)
-        AddConnection(m_pFlagSign->subscribeEvent(CEGUI::Window::EventMouseMove,
-                                                  CEGUI::Event::Subscriber(&CGuideMapFrame::OnMapMouseMove, this)));
+    if (m_pFlagSign) {
+        CEGUI::Event::Connection& flag = m_signConnections["FlagSignWnd"];
+        if (flag.isValid())
+            flag->disconnect();
+        flag = m_pFlagSign->subscribeEvent(CEGUI::Window::EventMouseMove,
+                                           CEGUI::Event::Subscriber(&CGuideMapFrame::OnMapMouseMove, this));
+    }
 }
 
 void CGuideMapFrame::BuildNpcSigns(int32_t mapId, bool loadPictures) {
@@ -517,8 +524,8 @@ void CGuideMapFrame::BuildNpcSigns(int32_t mapId, bool loadPictures) {
             if (place.byKind < 4)
                 label->setProperty("TextColours", kKindColours[place.byKind]);
             m_pMap->addChild(label);
-            AddConnection(label->subscribeEvent(CEGUI::Window::EventMouseMove,
-                                                CEGUI::Event::Subscriber(&CGuideMapFrame::OnMapMouseMove, this)));
+            m_signConnections[labelName.c_str()] = label->subscribeEvent(
+                CEGUI::Window::EventMouseMove, CEGUI::Event::Subscriber(&CGuideMapFrame::OnMapMouseMove, this));
         }
         const CEGUI::String signName = Numbered("%uSignWnd", place.wNpcId);
         CEGUI::Window* sign = FindOrCreate(signName, "GameLook/StaticImage", &created);
@@ -589,9 +596,16 @@ void CGuideMapFrame::ClearNpcSigns() {
 
 void CGuideMapFrame::DestroyRunTimeSigns() {
     ClearNpcSigns();
-    for (const std::string& name : m_runTimeSigns)
+    for (const std::string& name : m_runTimeSigns) {
+        auto connection = m_signConnections.find(name);
+        if (connection != m_signConnections.end()) {
+            if (connection->second.isValid())
+                connection->second->disconnect();
+            m_signConnections.erase(connection);
+        }
         if (CEGUI::Window* window = CEGUI::CWindowMgr::GetWindow(name))
             CEGUI::CWindowMgr::DestroyWindow(window);
+    }
     m_runTimeSigns.clear();
     for (uint32_t member : m_teamSigns)
         if (CEGUI::Window* window = CEGUI::CWindowMgr::GetWindow(Numbered("%uTeamSignWnd", member)))
@@ -802,7 +816,8 @@ bool CGuideMapFrame::OnWorldSlotClicked(const CEGUI::EventArgs& args) {
     if (!slot)
         return false;
     const int32_t n = static_cast<int32_t>(slot->getID());
-    if (n == 17 || n == 30)
+    // Maps 17 and 30 cannot be chosen from the world, but the one shown can be gone back to.
+    if (n != m_nShownMapId && (n == 17 || n == 30))
         return false;
     // The same map keeps its signs, unless they went when the window last closed.
     if (n != m_nShownMapId || n != m_nSignsMapId) {

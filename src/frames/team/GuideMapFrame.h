@@ -83,6 +83,7 @@ public:
     bool IsChosenFromWorld() const { return m_bChosenFromWorld; }
     bool AreNamesShown() const { return m_bNames; }
     size_t GetSignCount() const { return m_signs.size(); }
+    size_t GetSignSubscriptionCount() const { return m_signConnections.size(); }
     uint32_t GetTeamSequence() const { return m_dwTeamSequence; }
 
 private:
@@ -139,6 +140,9 @@ private:
     // NPC sign and label windows made at run time and the map they were made for: destroyed when
     // the map changes and when the window closes, so none outlive their map.
     std::set<std::string> m_runTimeSigns;
+    // The mouse-move subscriptions of those label windows and of the flag sign: each goes with its
+    // window, so showings and resets do not pile them up.
+    std::map<std::string, CEGUI::Event::Connection> m_signConnections;
     int32_t m_nSignsMapId = 0;
     static CGuideMapFrame* s_pShown;
 };

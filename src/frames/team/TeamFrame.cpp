@@ -56,9 +56,39 @@ void EnableWnd(CEGUI::Window* w, bool enabled) {
         w->setEnabled(enabled);
 }
 
+// A member's video button that cannot be used is disabled and greyed: its caption draws grey in
+// every state (the look's own colours come back with the flag), redrawn only when the flag changes.
+const char* const kGreyedFlag = "Greyed";
+const char* const kCaptionColours[] = {"NormalTextColour", "HoverTextColour", "PushedTextColour"};
+void SetGreyed(CEGUI::Window* w, bool greyed) {
+    if (!w || IsGreyed(w) == greyed)
+        return;
+    for (const char* property : kCaptionColours) {
+        if (!w->isPropertyPresent(property))
+            continue;
+        const CEGUI::String kept = CEGUI::String("Kept") + property;
+        if (greyed) {
+            w->setUserString(kept, w->getProperty(property));
+            w->setProperty(property, "tl:FF7F7F7F tr:FF7F7F7F bl:FF7F7F7F br:FF7F7F7F");
+        } else if (w->isUserStringDefined(kept)) {
+            w->setProperty(property, w->getUserString(kept));
+        }
+    }
+    w->setUserString(kGreyedFlag, greyed ? "True" : "False");
+    w->invalidate();
+}
+void SetVideoButtonUsable(CEGUI::Window* w, bool usable) {
+    EnableWnd(w, usable);
+    SetGreyed(w, !usable);
+}
+
 std::wstring NameOf(ITeamMember* m) { return m && m->GetName() ? m->GetName() : L""; }
 
 }  // namespace
+
+bool IsGreyed(const CEGUI::Window* window) {
+    return window && window->isUserStringDefined(kGreyedFlag) && window->getUserString(kGreyedFlag) == "True";
+}
 
 CTeamFrame::~CTeamFrame() {
     DetachPooledItems(m_pApplyList);
@@ -229,9 +259,7 @@ void CTeamFrame::Refresh() {
     for (int i = 0; i < count && i < 5; ++i) {
         ITeamMember* m = team->GetMemberAt(i);
         const bool off = CTeamVideo::IsTeamVideoOn() && m && CTeamVideo::IsSeatButtonDisabled(m->GetId());
-        if (m_rows[i][6]) {
-            m_rows[i][6]->setEnabled(!off);
-        }
+        SetVideoButtonUsable(m_rows[i][6], !off);
     }
     // Applicants.
     if (m_pApplyList) {
@@ -549,10 +577,7 @@ void CTeamFrame::SetMemberDisabled(uint32_t memberId, bool disabled) {
     const int32_t index = team->GetMemberIndex(memberId);
     if (index <= 0 || index >= team->GetMemberCount())
         return;
-    if (CEGUI::Window* button = m_rows[index][6]) {
-        button->setEnabled(!disabled);
-        button->invalidate();
-    }
+    SetVideoButtonUsable(m_rows[index][6], !disabled);
 }
 
 bool CTeamFrame::OnClose(const CEGUI::EventArgs&) {
@@ -584,8 +609,9 @@ void CTeamFrame::RunDeferredActions() {
         return;
     }
     if (m_byDeferredQuit) {
-        // What the hero asked for holds: a member who became leader meanwhile still only leaves.
-        if (m_byDeferredQuit == 2 && HeroLeads(m_pGameCore, team))
+        // The team as it stands now decides: a member who became leader during the battle disbands
+        // it, a leader who handed the lead on leaves it.
+        if (HeroLeads(m_pGameCore, team))
             mgr->DisbandTeam();
         else
             mgr->LeaveTeam();

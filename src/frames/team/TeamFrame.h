@@ -18,6 +18,9 @@ class ITeamMember;
 
 namespace KZ {
 
+// Whether a window carries the greyed look the team window gives unusable video buttons.
+bool IsGreyed(const CEGUI::Window* window);
+
 class CTeamFrame : public CBaseDlg {
 public:
     ~CTeamFrame() override;

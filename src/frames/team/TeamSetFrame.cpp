@@ -138,7 +138,9 @@ void CTeamSetFrame::FillTargets() {
     if (m_pLabel)
         m_pLabel->setText(ToGuiString(kLabels[aim < 5 ? aim : 0]));
     IInstanceMgr* instances = InstancesOf(m_pGameCore);
+    // The current map's entry: the last one listed, or on the first creation the first one.
     uint16_t noted = 0;
+    bool firstNoted = false;
     switch (aim) {
     case 1: {
         std::vector<STRU_TEAM_QUEST> quests;
@@ -180,8 +182,10 @@ void CTeamSetFrame::FillTargets() {
                 const std::wstring name = MapName(m.wMapId);
                 if (!m.byEnabled || name.empty())
                     continue;
-                if (m.wMapId == mapId)
+                if (m.wMapId == mapId && !(m_byFirstCreation && firstNoted)) {
                     noted = static_cast<uint16_t>(m_pTarget->getItemCount());
+                    firstNoted = true;
+                }
                 AddEntry(m_pTarget, name, m.wMapId);
             }
         break;

@@ -9,6 +9,7 @@
 #include "StubFrames.h"
 #include "frames/chat/BlebMgrs.h"
 #include "frames/chat/FriendBlebFrame.h"
+#include "frames/chat/TalkWndMgr.h"
 #include "wendrel/RichEdit.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/common/SmallFrames.h"
@@ -260,7 +261,7 @@ TEST_F(MainBarTest, GuildInvitationsQueueAndAnswer) {
     EXPECT_TRUE(Alarm("GuildButton"));
 }
 
-TEST_F(MainBarTest, GuildInvitationLabelsOnlyItsOwnBox) {
+TEST_F(MainBarTest, GuildInvitationLabelsItsOwnBoxEvenAfterWaiting) {
     auto& w = quenby::World();
     quenby::Sim().Hero().level = 12;
     w.inGuild = false;
@@ -270,7 +271,7 @@ TEST_F(MainBarTest, GuildInvitationLabelsOnlyItsOwnBox) {
     const CEGUI::String agree((CEGUI::utf8*)u8"同意"), ok((CEGUI::utf8*)u8"确定");
 
     // A box is open (modal, so the invitation comes the way the bar's key does): it waits behind
-    // the box and leaves its captions alone.
+    // the box, leaves that box's captions alone and brings its own when its turn comes.
     tb.Click("FuncBar2Frame/BuildBagBtn");
     ASSERT_TRUE(tb.Shown(L"MessageFrame"));
     w.guildInvites = {a, b};
@@ -281,8 +282,11 @@ TEST_F(MainBarTest, GuildInvitationLabelsOnlyItsOwnBox) {
     EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), ok);
     tb.Click("MessageFrame/OKButton");  // the notice is answered, the invitation shows
     EXPECT_TRUE(tb.Shown(L"MessageFrame"));
+    EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), agree);
+    EXPECT_EQ(tb.Window("MessageFrame/CancelButton")->getText(), CEGUI::String((CEGUI::utf8*)u8"拒绝"));
     tb.Click("MessageFrame/OKButton");
     EXPECT_FALSE(tb.Shown(L"MessageFrame"));
+    EXPECT_EQ(tb.Window("MessageFrame/OKButton")->getText(), ok);
 
     // No box open: the invitation's own box carries its captions, until it closes.
     tb.Click("FuncBar2Frame/GuildButton");
@@ -371,12 +375,15 @@ TEST_F(MainBarTest, BattleDisablesTradeAndStallButtons) {
     EXPECT_TRUE(Alarm("TeamButton"));
 }
 
-TEST_F(MainBarTest, FlashingFriendButtonStopsAndOpensTheFriendList) {
+TEST_F(MainBarTest, FlashingFriendButtonOpensTheFirstUnreadTalkOnly) {
     CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/FriendButton"), true, 7, false);
-    quenby::World().unreadContacts = {77};
+    quenby::World().unreadContacts = {77, 88};
     tb.Click("FuncBar2Frame/FriendButton");
-    EXPECT_FALSE(Alarm("FriendButton"));
-    EXPECT_TRUE(tb.Shown(L"FriendFrame"));
+    KZ::CTalkWndMgr* talks = KZ::GetTalkWndMgr();
+    ASSERT_NE(talks, nullptr);
+    EXPECT_NE(talks->FindTalkFrame(77), nullptr);
+    EXPECT_EQ(talks->FindTalkFrame(88), nullptr);
+    EXPECT_FALSE(tb.Shown(L"FriendFrame"));
     // Without unread messages the alarm only stops.
     tb.Wnd().HideFrameByName(L"FriendFrame");
     CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/FriendButton"), true, 7, false);

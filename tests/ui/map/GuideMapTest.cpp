@@ -238,6 +238,45 @@ TEST_F(GuideMapTest, TheWorldViewShowsTheWeatherAndASlotOpensItsMap) {
     EXPECT_EQ(Present(town1, "%uSignWnd"), 4);
 }
 
+// Showing the map again and again keeps one mouse subscription per label and one for the flag.
+TEST_F(GuideMapTest, ReopeningKeepsOneSubscriptionPerLabel) {
+    KZ::CGuideMapFrame* map = Open();
+    ASSERT_NE(map, nullptr);
+    const size_t once = map->GetSignSubscriptionCount();
+    EXPECT_EQ(once, town1.size() + 1);
+    for (int i = 0; i < 5; ++i) {
+        tb.Wnd().ShowFrame(L"GuideMapFrame", false, true);
+        Open();
+    }
+    EXPECT_EQ(map->GetSignSubscriptionCount(), once);
+}
+
+// A hero on map 17 goes to the world view and back to his own map by its slot; the world-map
+// answer comes by either of its two ids.
+TEST_F(GuideMapTest, TheShownMapsSlotIsNeverRefused) {
+    tb.Wnd().GetDlg(L"FuncBar0Frame", true);
+    tolvane::AddMap(17, L"禁地", 2048, 1024);
+    GetGlobalMapMgr()->ChangeMap(17, 0);
+    KZ::CGuideMapFrame* map = Open();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->GetShownMapId(), 17);
+    uint8_t list[6] = {};
+    for (uint32_t answer : {0x200F81u, 0x201081u}) {
+        SCOPED_TRACE(answer);
+        tb.Click("GuildMapFrame/SwitchButton");
+        EXPECT_FALSE(tb.Shown(L"GuideMapFrame"));
+        tb.Publish(answer, 0, reinterpret_cast<uintptr_t>(list));
+        ASSERT_TRUE(tb.Shown(L"GuideMapFrame"));
+        ASSERT_TRUE(map->IsWorldView());
+        EXPECT_FALSE(tb.Click("GuildMapFrame/Slot30")) << "another refused map";
+        EXPECT_TRUE(map->IsWorldView());
+        EXPECT_TRUE(tb.Click("GuildMapFrame/Slot17"));
+        EXPECT_FALSE(map->IsWorldView());
+        EXPECT_EQ(map->GetShownMapId(), 17);
+        EXPECT_TRUE(Visible("HeroSignWnd"));
+    }
+}
+
 }  // namespace
 
 namespace {

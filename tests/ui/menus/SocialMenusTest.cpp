@@ -161,17 +161,19 @@ TEST_F(SocialMenusTest, FriendMenuItemsLeadToTheirRequestsAndWindows) {
     EXPECT_EQ(letter->m_strReceiverName, L"阿明");
     EXPECT_EQ(letter->m_nThirdId, -1);
 
-    // The online switch flips the friend window and its own caption; twice returns.
+    // The online switch names what its next click does: the friend window starts showing all, so
+    // the first click hides the offline friends; twice returns.
     auto* friends = Menu<KZ::CFriendFrame>(L"FriendFrame");
-    const std::string before = Caption("FriendMenuFrame/Menu11");
+    ASSERT_TRUE(friends->IsShowAll());
+    OpenFriend(5, kFriend, false);
+    EXPECT_EQ(Caption("FriendMenuFrame/Menu11"), "只显示在线好友");
+    tb.Click("FriendMenuFrame/Menu11");
+    EXPECT_FALSE(friends->IsShowAll());
+    EXPECT_EQ(Caption("FriendMenuFrame/Menu11"), "显示全部好友");
     OpenFriend(5, kFriend, false);
     tb.Click("FriendMenuFrame/Menu11");
     EXPECT_TRUE(friends->IsShowAll());
     EXPECT_EQ(Caption("FriendMenuFrame/Menu11"), "只显示在线好友");
-    OpenFriend(5, kFriend, false);
-    tb.Click("FriendMenuFrame/Menu11");
-    EXPECT_FALSE(friends->IsShowAll());
-    EXPECT_EQ(Caption("FriendMenuFrame/Menu11"), before);
 }
 
 TEST_F(SocialMenusTest, FriendVisitRefusalsAndTheAnswerThatDecidesAPendingVisit) {

@@ -2,11 +2,16 @@
 // the fight, show and care buttons, and the confirmation boxes with their answers.
 #include "PetFixture.h"
 
-#include "frames/pets/PetPanelSeams.h"
+#include "frames/items/ShopSeams.h"
 
 namespace {
 
-class PetActionsTest : public PetFixture {};
+class PetActionsTest : public PetFixture {
+protected:
+    KZ::CPersonalShopFrame* Shop() {
+        return dynamic_cast<KZ::CPersonalShopFrame*>(tb.Wnd().GetDlg(L"PersonalShopFrame", true));
+    }
+};
 
 TEST_F(PetActionsTest, EquipmentDropsByTheirRules) {
     struct Case {
@@ -161,7 +166,7 @@ TEST_F(PetActionsTest, CarriedPetMaximumAsksWithItsCosts) {
             quenby::BagItems().items.erase({2, 3});
         else
             quenby::BagItems().items[{2, 3}].typeId = 106031001;
-        KZ::pet_panels::SelectShopTab(-1, 0);
+        Shop()->SelectTab(9, 0);
         tb.Sim().ClearRequests();
         tb.Click("PetInfoFrame/AddNumBtn");
         if (c.box.empty()) {
@@ -174,11 +179,11 @@ TEST_F(PetActionsTest, CarriedPetMaximumAsksWithItsCosts) {
         const MsgValue tag = Pets()->PendingQuestion().tag;
         Answer(tag, 1);  // cancelled: nothing
         EXPECT_EQ(Count("IRequestSender::SetPetCarryLimit"), 0u);
-        EXPECT_EQ(KZ::pet_panels::GetShopTab(), -1);
+        EXPECT_EQ(Shop()->GetTab(), 9);
         tb.Click("PetInfoFrame/AddNumBtn");
         Answer(Pets()->PendingQuestion().tag, 2);
         if (c.confirmed == "shop") {
-            EXPECT_EQ(KZ::pet_panels::GetShopTab(), 2);
+            EXPECT_EQ(Shop()->GetTab(), 2);
         } else {
             EXPECT_TRUE(Requested(c.confirmed));
         }

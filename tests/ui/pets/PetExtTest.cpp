@@ -7,8 +7,8 @@
 
 #include "frames/pets/PetAptitude.h"
 #include "frames/pets/PetExtFrame.h"
+#include "frames/pets/PetNaturalUpFrame.h"
 #include "frames/pets/PetTrainFrame.h"
-#include "frames/pets/PetPanelSeams.h"
 #include "public/Trevalle/FormatText.h"
 
 namespace {
@@ -117,6 +117,9 @@ TEST_F(PetAssessmentTest, MainCodeOutsideTheTableHasNoName) {
 class PetExtTest : public PetFixture {
 protected:
     KZ::CPetExtFrame* Ext() { return dynamic_cast<KZ::CPetExtFrame*>(tb.Wnd().GetDlg(L"PetExtFrame", true)); }
+    KZ::CPetNaturalUpFrame* Raise() {
+        return dynamic_cast<KZ::CPetNaturalUpFrame*>(tb.Wnd().GetDlg(L"PetNaturalUpFrame", true));
+    }
     CEGUI::Window* E(const std::string& name) { return tb.Window("PetNaturalFrame/" + name); }
     std::wstring EText(const std::string& name) { return FromGuiString(E(name)->getText()); }
     void OpenPanel() {
@@ -161,10 +164,10 @@ TEST_F(PetExtTest, CloseButtonAndButtons) {
     EXPECT_TRUE(tb.Shown(L"PetExtFrame"));
     Press("PetNaturalFrame/PetUpBtn", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_TRUE(tb.Shown(L"PetNaturalUpFrame"));
-    EXPECT_EQ(KZ::pet_panels::GetRaiseTab(), 0);
+    EXPECT_EQ(Raise()->GetPage(), 0);
     Press("PetNaturalFrame/PetchangeBtn", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_TRUE(tb.Shown(L"PetNaturalUpFrame")) << "toggled off and on again";
-    EXPECT_EQ(KZ::pet_panels::GetRaiseTab(), 7);
+    EXPECT_EQ(Raise()->GetPage(), 7);
     Choose(1);
     Press("PetNaturalFrame/BindBtn", CEGUI::LeftButton, 0, CEGUI::Window::EventMouseClick);
     EXPECT_TRUE(tb.Shown(L"PetTrainFrame"));

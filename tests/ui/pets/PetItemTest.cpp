@@ -154,6 +154,25 @@ TEST_F(PetItemTest, UseButtonAndQuickUseRunTheSameRules) {
 }
 
 
+// The pet went away while the window stayed open: both ways of use stop there, handled, and the
+// window keeps what it showed (a refresh would list the item that came meanwhile).
+TEST_F(PetItemTest, AMissingPetStopsTheUseWithoutARefresh) {
+    quenby::BagItems().items[{2, 3}] = UsableItem(106019001);
+    OpenOnPet(2);
+    quenby::Pets().carried.pop_back();
+    quenby::BagItems().items[{2, 5}] = UsableItem(106019001);
+    EXPECT_TRUE(tb.Click("PetItemFrame/UseBtn"));
+    EXPECT_FALSE(HasImage(1)) << "no refresh";
+    EXPECT_TRUE(Press(Slot(0), CEGUI::RightButton));
+    EXPECT_FALSE(HasImage(1)) << "no refresh";
+    EXPECT_EQ(Count("IRequestSender::UseItemOnPet"), 0u);
+    // With the pet back the same click uses the item and refreshes.
+    quenby::FillDemoPets();
+    EXPECT_TRUE(tb.Click("PetItemFrame/UseBtn"));
+    EXPECT_TRUE(Requested("IRequestSender::UseItemOnPet(5003,3)"));
+    EXPECT_TRUE(HasImage(1));
+}
+
 // The confirmation's answer acts once, only for the question this window asked, and only with OK.
 TEST_F(PetItemTest, ConfirmationAnswersAreMatchedByTag) {
     quenby::SimBagItem item = UsableItem(106019001);

@@ -144,8 +144,9 @@ TEST(PetRecords, SkillEntryWritesItsThreeFieldsAndReadsThemBack) {
     EXPECT_EQ(back.dwValueA, skill.dwValueA);
     EXPECT_EQ(back.dwValueB, skill.dwValueB);
 
+    // A short block is the serializer's failure, and it reaches the caller.
     CMemorySerializer tooShort(bytes, 4);
-    EXPECT_EQ(back.Serialize(&tooShort, 0), -1);
+    EXPECT_THROW(back.Serialize(&tooShort, 0), const char*);
 }
 
 TEST(PetRecords, GradeCarryStepsAndCareItems) {

@@ -2,7 +2,7 @@
 // the messages that refresh it, and the model picture.
 #include "PetFixture.h"
 
-#include "frames/pets/PetPanelSeams.h"
+#include "frames/pets/PetExtFrame.h"
 #include "quenby/SimBattle.h"
 
 namespace {
@@ -141,9 +141,11 @@ TEST_F(PetWindowTest, SwitchesAndPanelsFromOtherWindows) {
     EXPECT_FALSE(W("RenameBtn")->isDisabled());
     Pets()->SetFightSwitchEnabled(true);
 
-    KZ::pet_panels::SetPetIndex(L"PetExtFrame", 99);
+    auto* panel = dynamic_cast<KZ::CPetExtFrame*>(tb.Wnd().GetDlg(L"PetExtFrame", true));
+    ASSERT_NE(panel, nullptr);
+    panel->SetPetIndex(99);
     tb.Click("PetInfoFrame/OpenNatural");
-    EXPECT_EQ(KZ::pet_panels::GetPetIndex(L"PetExtFrame"), 0);
+    EXPECT_EQ(panel->GetPetIndex(), 0);
     EXPECT_TRUE(tb.Shown(L"PetExtFrame"));
     EXPECT_EQ(Text("OpenNatural"), L"关闭资质");
     // The panel sits at the window's right edge.
@@ -160,6 +162,23 @@ TEST_F(PetWindowTest, SwitchesAndPanelsFromOtherWindows) {
     Open();
     EXPECT_FALSE(tb.Shown(L"PetItemFrame"));
     EXPECT_EQ(Text("ItemBtn"), L"使用物品");
+}
+
+TEST_F(PetWindowTest, TheStallHoldsTheFightSwitchUntilItEnds) {
+    tb.Wnd().ShowFrame(L"FuncBar2Frame", true, true);
+    tb.Click("FuncBar2Frame/TradeButton");
+    ASSERT_TRUE(tb.Click("FuncBar2Frame/FunctionBtn5"));
+    ASSERT_TRUE(tb.Shown(L"BazaarFrame"));
+    Open();
+    EXPECT_TRUE(W("BackBtn")->isDisabled());
+    EXPECT_TRUE(W("ShowBtn")->isDisabled());
+    // Ending the stall gives back what it took, through whichever window stands for it.
+    tb.Wnd().HideFrameByName(L"BazaarFrame");
+    tb.Publish(KZ::pet_msg::k200FBE);
+    EXPECT_FALSE(W("BackBtn")->isDisabled());
+    EXPECT_FALSE(W("ShowBtn")->isDisabled());
+    EXPECT_FALSE(tb.Window("FuncBar2Frame/BagButton")->isDisabled());
+    EXPECT_FALSE(tb.Window("ArenaFrame/OkButton")->isDisabled());
 }
 
 TEST_F(PetWindowTest, CtrlClickOnTheListOffersThePetAsAChatLink) {

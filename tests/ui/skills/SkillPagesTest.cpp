@@ -301,6 +301,12 @@ TEST_F(SkillPagesTest, HelpLinksWalkToTheirNpcOrOpenHelp) {
     EXPECT_EQ(std::string(tb.Window("PlayerSkillFrame/LF1ImageText")->getTooltipText().c_str()), "洛阳(88,120)");
     // Plain runs are no links; the other page's guide text walks to its NPC.
     EXPECT_FALSE(ClickLink("PlayerSkillFrame/JZImageText", 0));
+    // The free-move help's merchant link carries its map, NPC and place.
+    tolvane::PlaceNpc(12, 20353, 88, 110);
+    OpenBook(1);
+    EXPECT_TRUE(ClickLink("PlayerSkillFrame/FreeImageText", 1));
+    EXPECT_EQ(Requests("IHero::WalkToMapNpc"), std::vector<std::string>{"IHero::WalkToMapNpc(12,20353)"});
+    EXPECT_EQ(std::string(tb.Window("PlayerSkillFrame/LF1ImageText")->getTooltipText().c_str()), "洛阳(88,110)");
     OpenBook(5);
     EXPECT_TRUE(Down("PlayerSkillFrame/OtherSkText4"));
     EXPECT_EQ(Requests("IHero::WalkToMapNpc"), std::vector<std::string>{"IHero::WalkToMapNpc(18,20836)"});

@@ -6,6 +6,7 @@
 #include "frames/items/CraftingSeams.h"
 #include "frames/skills/SkillUse.h"
 #include "Mgr/MsgIds.h"
+#include "quenby/Notices.h"
 #include "quenby/Sim.h"
 #include "quenby/SimItems.h"
 
@@ -126,6 +127,34 @@ TEST_F(SkillWindowsTest, PendingLifeJumpOpensTheLifePageOnce) {
     tb.Wnd().ShowFrame(L"PlayerSkillFrame", true, true);
     EXPECT_EQ(Book()->CurrentPage(), 3);
     EXPECT_EQ(Book()->SelectedLifeSkill(), 2);  // the first filled row
+}
+
+// The system bubble announcing a life skill whose proficiency is full: its click makes the next
+// showing of the skill book open on that skill.
+TEST_F(SkillWindowsTest, TheSkillBubbleSetsTheLifeJump) {
+    struct Ref final : ISkillRef {
+        uint64_t GetKey() const override { return uint64_t{1} << 32 | 0x77; }
+    } ref;
+    STRU_SKILL_NOTICE notice;
+    notice.pSkillRef = &ref;
+    quenby::SkillBook().lifePros[0].proficiency = quenby::SkillBook().lifePros[0].proficiencyMax;
+    tb.Wnd().ShowFrame(L"SysBlebFrame", true, true);
+    tb.Wnd().ShowFrame(L"PlayerSkillFrame", true, true);
+    Book()->SelectPage(1);
+    tb.Wnd().HideFrameByName(L"PlayerSkillFrame");
+    tb.Publish(0x200BB4, 0, reinterpret_cast<uintptr_t>(&notice));
+    ASSERT_TRUE(tb.Click("SysBlebFrame/Button1"));
+    tb.Wnd().ShowFrame(L"PlayerSkillFrame", true, true);
+    EXPECT_EQ(Book()->CurrentPage(), 3);
+    EXPECT_EQ(Book()->SelectedLifeSkill(), 1);
+    // A notice without a skill reference only flashes the skill button.
+    Book()->SelectPage(1);
+    tb.Wnd().HideFrameByName(L"PlayerSkillFrame");
+    STRU_SKILL_NOTICE empty;
+    tb.Publish(0x200BB4, 0, reinterpret_cast<uintptr_t>(&empty));
+    ASSERT_TRUE(tb.Click("SysBlebFrame/Button1"));
+    tb.Wnd().ShowFrame(L"PlayerSkillFrame", true, true);
+    EXPECT_EQ(Book()->CurrentPage(), 1);
 }
 
 TEST_F(SkillWindowsTest, OtherSkillsSkipTwoAndSixAndUseFollowsTheRules) {

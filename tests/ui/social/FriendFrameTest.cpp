@@ -25,6 +25,7 @@
 #include "quenby/SimTeam.h"
 #include "quenby/SimWorld.h"
 #include "wnd/GuiText.h"
+#include "wnd/WndImages.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -156,6 +157,30 @@ TEST_F(FriendFrameTest, ContactListsBecomeRowsInTheirGroups) {
 
 // The friend service's messages: what each shows and what it does to the rows. A refused stranger
 // removal shows its result code through the interface manager, not through the list.
+// The hero's card shows his head picture from the head-picture table, whatever picture he uploaded.
+TEST_F(FriendFrameTest, TheHeroCardTakesTheHeadPictureTable) {
+    quenby::MenuWorld().headPictures[7].file = L"\\pic/face/01.png";
+    quenby::MenuWorld().headPictures[7].areaRight = 24;
+    quenby::MenuWorld().headPictures[7].areaBottom = 24;
+    quenby::MenuWorld().headPictures[8].file = L"missing/head8.png";
+    struct Case {
+        int32_t headPicId;
+        bool shown;
+    };
+    for (const Case& c : {Case{7, true}, Case{8, false}, Case{99, false}, Case{7, true}}) {
+        SCOPED_TRACE(c.headPicId);
+        tb.Sim().Hero().headPicId = c.headPicId;
+        tb.Wnd().HideFrameByName(L"FriendFrame");
+        Frame();
+        const std::wstring image = GetStaticImageName(tb.Window("FriendFrame/Head"));
+        EXPECT_EQ(!image.empty(), c.shown) << std::string(ToGuiString(image).c_str());
+        if (c.shown) {
+            EXPECT_NE(image.find(L"pic/face/01.png"), std::wstring::npos);
+        }
+    }
+    tb.Sim().Hero().headPicId = 0;
+}
+
 TEST_F(FriendFrameTest, MessagesBecomeTheirNotices) {
     std::vector<uint8_t> record(64, 0);
     auto resultId = [&record](uint32_t result, int32_t id, const std::wstring& name = L"") {

@@ -192,18 +192,20 @@ TEST_F(TeamFrameTest, QuitAndKickInBattleWaitForTheBattleEndOfTheSameTeam) {
     EXPECT_EQ(Team()->GetDeferredKick(), 0u);
 }
 
-TEST_F(TeamFrameTest, HeldBackActionsDieWithTheTeamAndKeepWhatTheHeroAskedFor) {
+TEST_F(TeamFrameTest, HeldBackActionsDieWithTheTeamAndFollowTheLeadAtBattleEnd) {
     struct Case {
         const char* what;
         bool leadsWhenAsked;
-        int change;  // 0 none, 1 team gone at battle end, 2 team left by message, 3 the hero became leader
+        int change;  // 0 none, 1 team gone at battle end, 2 team left by message, 3 the hero became leader,
+                     // 4 the hero handed the lead on
         std::vector<std::string> requests;
     };
     const std::vector<Case> cases = {
         {"a member leaves", false, 0, {"ITeamMgr::LeaveTeam()"}},
         {"no team at battle end: dropped, not run on the next team", false, 1, {}},
         {"the team was left meanwhile: dropped", false, 2, {}},
-        {"a member who became leader still only leaves", false, 3, {"ITeamMgr::LeaveTeam()"}},
+        {"a member who became leader disbands", false, 3, {"ITeamMgr::DisbandTeam()"}},
+        {"a leader who handed the lead on leaves", true, 4, {"ITeamMgr::LeaveTeam()"}},
     };
     for (const Case& c : cases) {
         teamtest::MakeTeam(tb, c.leadsWhenAsked);
@@ -222,6 +224,8 @@ TEST_F(TeamFrameTest, HeldBackActionsDieWithTheTeamAndKeepWhatTheHeroAskedFor) {
             teamtest::MakeTeam(tb, true);
         } else if (c.change == 3) {
             teamtest::MakeTeam(tb, true);
+        } else if (c.change == 4) {
+            teamtest::MakeTeam(tb, false);
         }
         tb.Sim().State().state = 0;
         tb.Publish(0x20045E);
@@ -363,6 +367,31 @@ TEST_F(TeamFrameTest, TheVideoButtonAsksToLeaveAVideoRoomFirst) {
         }
         EXPECT_EQ(tb.Requests(), c.requests);
     }
+}
+
+// The video chat window makes a member's video button unusable: disabled and greyed, and back.
+TEST_F(TeamFrameTest, AnUnusableVideoButtonIsDisabledAndGreyed) {
+    Open();
+    CEGUI::Window* button = Team()->GetRowChild(1, 6);
+    ASSERT_NE(button, nullptr);
+    const CEGUI::String normal = button->getProperty("NormalTextColour");
+    ASSERT_FALSE(KZ::IsGreyed(button));
+    Team()->SetMemberDisabled(kAnn, true);
+    EXPECT_TRUE(button->isDisabled());
+    EXPECT_TRUE(KZ::IsGreyed(button));
+    EXPECT_EQ(button->getProperty("NormalTextColour"), "tl:FF7F7F7F tr:FF7F7F7F bl:FF7F7F7F br:FF7F7F7F");
+    Team()->SetMemberDisabled(kAnn, true);  // no change: still greyed, the kept colour stays the look's
+    Team()->SetMemberDisabled(kAnn, false);
+    EXPECT_FALSE(button->isDisabled());
+    EXPECT_FALSE(KZ::IsGreyed(button));
+    EXPECT_EQ(button->getProperty("NormalTextColour"), normal);
+    // The first member's button is never changed; a refresh without team video makes all usable.
+    Team()->SetMemberDisabled(tb.Sim().Hero().id, true);
+    EXPECT_FALSE(KZ::IsGreyed(Team()->GetRowChild(0, 6)));
+    Team()->SetMemberDisabled(kAnn, true);
+    Team()->ClampToScreen();
+    EXPECT_FALSE(button->isDisabled());
+    EXPECT_FALSE(KZ::IsGreyed(button));
 }
 
 }  // namespace

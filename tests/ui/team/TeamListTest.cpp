@@ -388,4 +388,20 @@ TEST_F(TeamListTest, DungeonsShowTheirStatesAndRecruitForTheChosenDungeon) {
     EXPECT_EQ(std::string(tb.Window("TeamSetFrame/Desc1")->getText().c_str()), G(L"虎牢关"));
 }
 
+// The first creation chooses the first levelling map entry of the hero's map, even when the map is
+// listed twice.
+TEST_F(TeamListTest, RecruitmentStartsOnTheFirstEntryOfTheHerosMap) {
+    quenby::TeamWorld().levelMaps = {{12, 1}, {15, 1}, {12, 1}};
+    GetGlobalMapMgr()->ChangeMap(12, 0);
+    tb.Wnd().ShowFrame(L"TeamSetFrame", true, true);
+    auto* set = dynamic_cast<KZ::CTeamSetFrame*>(tb.Wnd().GetDlg(L"TeamSetFrame", false));
+    auto* targets = dynamic_cast<CEGUI::Combobox*>(tb.Window("TeamSetFrame/Desc1"));
+    ASSERT_NE(set, nullptr);
+    ASSERT_NE(targets, nullptr);
+    ASSERT_EQ(targets->getItemCount(), 3u);
+    EXPECT_EQ(set->GetKeptTarget(), 0u);
+    EXPECT_TRUE(targets->getListboxItemFromIndex(0)->isSelected());
+    EXPECT_FALSE(targets->getListboxItemFromIndex(2)->isSelected());
+}
+
 }  // namespace

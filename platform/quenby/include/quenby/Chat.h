@@ -32,6 +32,7 @@ struct STRU_PLAYER_INFO {
   uint32_t familyId = 0;
   int32_t nTickets = 0;  // the friend centre's tickets
   wchar_t ownerText[41] = {};
+  int32_t headPicId = 0;  // the head-picture table's id
 };
 
 class IChatMessage {

@@ -38,6 +38,7 @@ struct SimHero {
   uint32_t buildSuitValue = 0;
   bool arenaFlag = false;
   bool seeInfo = false;
+  int32_t headPicId = 0;  // the head-picture table's id
 };
 
 struct SimGameState {
