@@ -12,7 +12,7 @@
 #include "Mgr/SoundMgr.h"
 #include "behaviour/GuiLogonBehavior.h"
 #include "behaviour/GuiStateBehavior.h"
-#include "behaviour/PlaceholderBehaviors.h"
+#include "behaviour/StateBehaviorTable.h"
 #include "brunnet/Brunnet.h"
 #include "frames/login/LoginBreakFrame.h"
 #include "moltra/Engine.h"

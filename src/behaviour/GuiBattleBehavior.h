@@ -5,7 +5,7 @@
 #include <string>
 
 #include "behaviour/GuiStateBehavior.h"
-#include "behaviour/PlaceholderBehaviors.h"
+#include "behaviour/StateBehaviorTable.h"
 
 class IBattleMgr;
 class IBattleSkill;

@@ -12,7 +12,7 @@
 #include "Desktop.h"
 #include "Testbed.h"
 #include "behaviour/GuiLogonBehavior.h"
-#include "behaviour/PlaceholderBehaviors.h"
+#include "behaviour/StateBehaviorTable.h"
 #include "moltra/Engine.h"
 #include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
