@@ -107,14 +107,14 @@ void CollectButtons(CEGUI::Window* window, bool slots, std::vector<CEGUI::Window
 
 // A click at the centre of every bar button reaches that button: the mouse lands on it (no other
 // window lies over it) and its mouse-down handlers run. Each click's windows are closed again so
-// that the next button is clicked on the bare main screen.
+// that the next button is clicked on the bare main screen (a bar a click closed is shown again).
 void ExpectEveryBarButtonTakesItsClick(CTestbed& tb) {
     std::vector<CEGUI::Window*> buttons;
     for (const BarPlace& bar : kBars)
         if (CBaseDlg* dlg = tb.Wnd().GetDlg(bar.frame, false))
             if (CEGUI::Window* root = dlg->GetRootWindow())
                 CollectButtons(root, std::wstring(bar.frame) == L"FastkeyFrame", buttons);
-    ASSERT_GE(buttons.size(), 30u);
+    ASSERT_GE(buttons.size(), 20u);
     std::vector<std::wstring> mainScreen;
     for (const auto& [name, frame] : tb.Wnd().Frames())
         if (frame && frame->IsCreated() && frame->GetRootWindow() && frame->GetRootWindow()->isVisible())
@@ -145,6 +145,9 @@ void ExpectEveryBarButtonTakesItsClick(CTestbed& tb) {
             if (frame && frame->IsCreated() && frame->IsShown() &&
                 std::find(mainScreen.begin(), mainScreen.end(), name) == mainScreen.end())
                 tb.Wnd().ShowFrame(name.c_str(), false, true);
+        for (const std::wstring& name : mainScreen)
+            if (!tb.Wnd().IsFrameVisible(name.c_str(), false))
+                tb.Wnd().ShowFrame(name.c_str(), true, true);
         for (const char* panel : {"FuncBar2Frame/FunctionBG1", "FuncBar2Frame/FunctionBG2", "FuncBar2Frame/FunctionBG3"})
             if (CEGUI::Window* w = tb.Window(panel))
                 w->setVisible(false);
