@@ -21,6 +21,10 @@ std::vector<STRU_GALLERY_FRAME> ListGalleryFrames(CGuiMgr& mgr);
 // The game state behind every demo scenario; once after Init.
 void PrepareGallery(CGuiMgr& mgr);
 
+// Hides every window on the screen: open frames, windows left on the sheet by other windows,
+// bubbles and scrolling messages.
+void ClearGalleryScreen(CGuiMgr& mgr);
+
 // Closes every open frame, then opens the named frame with the data of its demo scenario and runs a
 // few frames. False when the frame does not end up shown.
 bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name);
