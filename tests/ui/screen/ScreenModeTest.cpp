@@ -84,7 +84,7 @@ const BarPlace kBars[] = {
 // The chat window (its area is set by its own code) and its input bar right below it.
 const BarPlace kChat[] = {
     {L"ChatFrame", [](float) { return 2.f; }, [](float h) { return h - 179; }, 370, 155},
-    {L"ChatInputFrame", [](float) { return 2.f; }, [](float h) { return h - 23; }, 370, 22},
+    {L"ChatInputFrame", [](float) { return 2.f; }, [](float h) { return h - 24; }, 370, 24},
 };
 
 bool IsAutoWindow(const CEGUI::Window* window) {
