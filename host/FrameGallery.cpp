@@ -8,6 +8,7 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/Edition.h"
+#include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/video/VideoChatFrame.h"
@@ -988,6 +989,21 @@ bool IsMainScreenWindow(const std::wstring& name) {
 
 }  // namespace
 
+bool IsGalleryHolder(const CEGUI::Window* window, const CEGUI::Window* bubbles) {
+    return window && (window == bubbles || window->getName() == "MsgCoverFrame");
+}
+
+std::vector<CEGUI::Window*> GalleryHolders(CEGUI::Window* sheet, CEGUI::Window* bubbles) {
+    std::vector<CEGUI::Window*> parents;
+    if (!sheet)
+        return parents;
+    parents.push_back(sheet);
+    for (size_t i = 0; i < sheet->getChildCount(); ++i)
+        if (IsGalleryHolder(sheet->getChildAtIdx(i), bubbles))
+            parents.push_back(sheet->getChildAtIdx(i));
+    return parents;
+}
+
 void ClearGalleryScreen(CGuiMgr& mgr) {
     CWndMgr* wnd = mgr.GetWndMgr();
     if (!wnd)
@@ -1005,19 +1021,22 @@ void ClearGalleryScreen(CGuiMgr& mgr) {
             if (CEGUI::Window* root = frame->GetRootWindow())
                 root->setVisible(false);
     }
-    // Windows that belong to no frame (rows and panels a window put on the sheet, bubbles).
-    CEGUI::Window* bubbles = wnd->GetBlebOwnerWindow();
-    for (CEGUI::Window* parent : {wnd->GetSheetWindow(), bubbles}) {
-        if (!parent)
-            continue;
+    // Windows that belong to no frame (rows and panels a window put on the sheet, bubbles). The
+    // bubbles' owner and the scrolling messages' strip stay: they hold windows, they draw nothing.
+    if (CGuiScrollMsgMgr* scroll = mgr.GetScrollMsgMgr())
+        scroll->ClearAll();
+    if (CGuiHintMsgMgr* hints = mgr.GetHintMgr()) {
+        hints->RegionA().Clear();
+        hints->RegionB().Clear();
+    }
+    CEGUI::Window* sheet = wnd->GetSheetWindow();
+    for (CEGUI::Window* parent : GalleryHolders(sheet, wnd->GetBlebOwnerWindow())) {
         for (size_t i = 0; i < parent->getChildCount(); ++i) {
             CEGUI::Window* child = parent->getChildAtIdx(i);
-            if (child != bubbles && child->isVisible())
+            if (child->isVisible() && (parent != sheet || !IsGalleryHolder(child, wnd->GetBlebOwnerWindow())))
                 child->setVisible(false);
         }
     }
-    if (CGuiScrollMsgMgr* scroll = mgr.GetScrollMsgMgr())
-        scroll->ClearAll();
 }
 
 bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {

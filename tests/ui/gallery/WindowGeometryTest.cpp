@@ -193,13 +193,15 @@ void ExpectNothingLeftOnTheScreen(CTestbed& tb) {
     tb.Tick();
     tb.Tick();
     CEGUI::Window* bubbles = tb.Wnd().GetBlebOwnerWindow();
-    for (CEGUI::Window* parent : {tb.Wnd().GetSheetWindow(), bubbles}) {
-        if (!parent)
-            continue;
+    CEGUI::Window* sheet = tb.Wnd().GetSheetWindow();
+    ASSERT_NE(sheet, nullptr);
+    for (CEGUI::Window* parent : KZ::GalleryHolders(sheet, bubbles)) {
         for (size_t i = 0; i < parent->getChildCount(); ++i) {
             const CEGUI::Window* child = parent->getChildAtIdx(i);
-            EXPECT_FALSE(child != bubbles && child->isVisible())
-                << child->getNamePath().c_str() << " is left on the screen from the last staging";
+            if (parent == sheet && KZ::IsGalleryHolder(child, bubbles))
+                continue;
+            EXPECT_FALSE(child->isVisible()) << child->getNamePath().c_str()
+                                             << " is left on the screen from the last staging";
         }
     }
 }
