@@ -123,6 +123,8 @@ void ExpectEveryBarButtonTakesItsClick(CTestbed& tb) {
     HWND window = tb.Mgr().GetGameWindow();
     for (CEGUI::Window* button : buttons) {
         SCOPED_TRACE(button->getNamePath().c_str());
+        if (!button->isEffectiveVisible() || button->isEffectiveDisabled())
+            continue;  // an earlier click folded it away (the shortcut bar's collapse)
         const CEGUI::Rectf rect = button->getUnclippedOuterRect().get();
         const int x = static_cast<int>(rect.left() + rect.getWidth() / 2);
         const int y = static_cast<int>(rect.top() + rect.getHeight() / 2);
