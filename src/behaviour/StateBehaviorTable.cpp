@@ -1,4 +1,4 @@
-#include "behaviour/PlaceholderBehaviors.h"
+#include "behaviour/StateBehaviorTable.h"
 
 #include "Mgr/Edition.h"
 #include "behaviour/GuiNormalBehavior.h"
