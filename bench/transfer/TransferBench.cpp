@@ -156,7 +156,7 @@ void BM_HttpDownloadVsLibcurl(benchmark::State& state)
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-    pair.Report(state, 0);
+    pair.Report(state, 1.25);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HttpDownloadVsLibcurl)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
