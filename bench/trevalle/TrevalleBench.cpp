@@ -264,9 +264,11 @@ struct PlainRichText {
 };
 
 // The chat and talk inputs insert each run at the caret, which is the end of the text but for
-// edits: inserting there must stay as cheap as appending, whatever the text's length, so the
-// ratio is the same at 1,000 and 10,000 runs. Each run is a heap item against a flat record.
-constexpr double kInsertAtEndTarget = 4.0;
+// edits: inserting there must cost the same per run whatever the text's length (no walk or copy
+// of the text). Each run is a heap item of its own against a flat record whose cost per run
+// still falls with the count, so the bound is a constant factor that holds at 10,000 runs;
+// a walk of the text would put the ratio in the hundreds there (see the front pair).
+constexpr double kInsertAtEndTarget = 8.0;
 
 void BM_FormatTextInsertAtEnd_vs_Vector(benchmark::State& state)
 {
