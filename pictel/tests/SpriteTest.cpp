@@ -104,8 +104,10 @@ TEST(SpritePlain, RepeatedDrawsFollowPaletteAndRunChanges) {
     a[1] = 0xA0A0;
     drawTimes(sprite.get(), a, "a palette changed in place");
 
-    // Runs replaced: a whole new block, then a new file.
-    auto runs = Concat({SpriteRow({0xC4, 2, 2, 2, 2, 2}), SpriteRow({0x84, 1})});
+    // Runs replaced: a whole new block of the header's run size (two runs joining in row 1), then
+    // a new file.
+    auto runs = Concat({SpriteRow({0xC4, 2, 2, 2, 2, 2}), SpriteRow({0x81, 1, 0x82, 1})});
+    ASSERT_EQ(runs.size(), file.size() - (kGfHeaderSize + 2 * kPalette.size()));
     auto* block = static_cast<uint8_t*>(std::malloc(runs.size()));
     std::memcpy(block, runs.data(), runs.size());
     EXPECT_EQ(sprite->SetRunData(block), 1);
