@@ -1,6 +1,6 @@
 // Each benchmark times our path and a reference doing the same work in the same iteration:
 // JNA decoding against libjpeg-turbo decoding the picture's JPEG part, and the HTTP download
-// against a plain in-process libcurl download of the same file to disk.
+// against a plain in-process libcurl download of the same file to a file.
 #include "public/Trevalle/Transfer/HttpTransfer.h"
 #include "ximage/XImageJNA.h"
 
@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -128,20 +129,28 @@ void BM_HttpDownloadVsLibcurl(benchmark::State& state)
     STRU_TEST_HTTP_REPLY reply;
     reply.body.assign(size, 'x');
     server.Set("/bench/file.bin", reply);
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("bench-transfer-" + std::to_string(getpid()));
+    // Both files go to memory when the machine has it: write-back stalls of a busy disk last longer
+    // than a whole download and would land on either side at random.
+    std::error_code ec;
+    const std::filesystem::path base =
+        std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir = base / ("bench-transfer-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string dirText = dir.string();
     const std::wstring folder(dirText.begin(), dirText.end()); // the temp path is ASCII
     const std::string ours = (dir / "file.bin").string();
     const std::string theirs = (dir / "curl.bin").string();
     const std::string connectTo = server.ConnectTo("files.example");
-    CBenchPair pair;
+    // Each side's median download: a stall of the loaded machine (page faults of the server's
+    // copy of the body, a descheduled thread) costs several downloads' time and falls on either
+    // side at random; a sum over a few iterations would measure where it fell.
+    std::vector<double> project, reference;
     bool ok = true;
     for (auto _ : state) {
         std::filesystem::remove(ours);
         std::filesystem::remove(theirs);
-        pair.Project([&] {
+        CBenchPair one;
+        one.Project([&] {
             CHttpDownload d;
             d.SetConnectTo(connectTo);
             d.Start({L"http://files.example/bench/file.bin", folder});
@@ -149,17 +158,29 @@ void BM_HttpDownloadVsLibcurl(benchmark::State& state)
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             ok = ok && d.GetState() == TRANSFER_DONE;
         });
-        pair.Reference([&] { ok = CurlDownload("http://files.example/bench/file.bin", connectTo, theirs) && ok; });
+        one.Reference([&] { ok = CurlDownload("http://files.example/bench/file.bin", connectTo, theirs) && ok; });
+        project.push_back(one.ProjectSeconds());
+        reference.push_back(one.ReferenceSeconds());
         if (!ok || std::filesystem::file_size(ours) != size || std::filesystem::file_size(theirs) != size) {
             state.SkipWithError("download failed");
             break;
         }
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
-    pair.Report(state, 0);
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double p = median(project), r = median(reference);
+    state.counters["project_us"] = p * 1e6;
+    state.counters["reference_us"] = r * 1e6;
+    state.counters["ratio"] = r > 0 ? p / r : 0;
+    state.counters["target"] = 1.25;
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_HttpDownloadVsLibcurl)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HttpDownloadVsLibcurl)->Arg(16 << 20)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 } // namespace
 

@@ -232,6 +232,102 @@ void BM_FormatTextInsertRuns(benchmark::State& state)
 }
 BENCHMARK(BM_FormatTextInsertRuns)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The reference for inserting runs: a plain vector of runs beside the text, doing the same merges
+// and shifts in the same iterations.
+struct PlainRun {
+    uint32_t start, length, colour;
+};
+struct PlainRichText {
+    std::wstring text;
+    std::vector<PlainRun> runs;
+    void InsertAtEnd(uint32_t colour, const std::wstring& s)
+    {
+        const auto n = static_cast<uint32_t>(s.size());
+        if (!runs.empty() && runs.back().colour == colour)
+            runs.back().length += n;
+        else
+            runs.push_back(PlainRun{static_cast<uint32_t>(text.size()), n, colour});
+        text += s;
+    }
+    void InsertAtFront(uint32_t colour, const std::wstring& s)
+    {
+        const auto n = static_cast<uint32_t>(s.size());
+        text.insert(0, s);
+        size_t shiftFrom = 1;
+        if (!runs.empty() && runs.front().colour == colour)
+            runs.front().length += n;
+        else
+            runs.insert(runs.begin(), PlainRun{0, n, colour});
+        for (size_t i = shiftFrom; i < runs.size(); ++i)
+            runs[i].start += n;
+    }
+};
+
+// The chat and talk inputs insert each run at the caret, which is the end of the text but for
+// edits: inserting there must cost the same per run whatever the text's length (no walk or copy
+// of the text). Each run is a heap item of its own against a flat record whose cost per run
+// still falls with the count, so the bound is a constant factor that holds at 10,000 runs;
+// a walk of the text would put the ratio in the hundreds there (see the front pair).
+constexpr double kInsertAtEndTarget = 8.0;
+
+void BM_FormatTextInsertAtEnd_vs_Vector(benchmark::State& state)
+{
+    const int runs = static_cast<int>(state.range(0));
+    const std::wstring piece = L"文字";
+    CBenchPair pair;
+    for (auto _ : state) {
+        pair.Project([&] {
+            CFormatText t;
+            STRU_FORMAT_TEXT f;
+            for (int i = 0; i < runs; ++i) {
+                f.colour = i & 1 ? 0xFF000001 : 0xFF000002;
+                f.start = t.GetLength();
+                f.length = static_cast<uint32_t>(piece.size());
+                t.InsertString(f, piece);
+            }
+            benchmark::DoNotOptimize(t.GetItemCount());
+        });
+        pair.Reference([&] {
+            PlainRichText t;
+            for (int i = 0; i < runs; ++i)
+                t.InsertAtEnd(i & 1 ? 0xFF000001 : 0xFF000002, piece);
+            benchmark::DoNotOptimize(t.runs.size());
+        });
+    }
+    pair.Report(state, kInsertAtEndTarget);
+}
+BENCHMARK(BM_FormatTextInsertAtEnd_vs_Vector)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Inserting before everything moves the whole text and every later run on both sides: shown for
+// information, no window does it run by run.
+void BM_FormatTextInsertAtFront_vs_Vector(benchmark::State& state)
+{
+    const int runs = static_cast<int>(state.range(0));
+    const std::wstring piece = L"ab";
+    CBenchPair pair;
+    for (auto _ : state) {
+        pair.Project([&] {
+            CFormatText t;
+            STRU_FORMAT_TEXT f;
+            for (int i = 0; i < runs; ++i) {
+                f.colour = i & 1 ? 0xFF000001 : 0xFF000002;
+                f.start = 0;
+                f.length = static_cast<uint32_t>(piece.size());
+                t.InsertString(f, piece);
+            }
+            benchmark::DoNotOptimize(t.GetItemCount());
+        });
+        pair.Reference([&] {
+            PlainRichText t;
+            for (int i = 0; i < runs; ++i)
+                t.InsertAtFront(i & 1 ? 0xFF000001 : 0xFF000002, piece);
+            benchmark::DoNotOptimize(t.runs.size());
+        });
+    }
+    pair.Report(state, 0);
+}
+BENCHMARK(BM_FormatTextInsertAtFront_vs_Vector)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 OMBREL_BENCH_PAIR_MAIN()

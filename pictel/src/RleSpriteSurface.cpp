@@ -34,6 +34,7 @@ void CRleSpriteSurface::FreeOwned() {
 }
 
 void CRleSpriteSurface::DestroyDesc() {
+    DropSpans();
     FreeOwned();
     delete m_gf;
     m_gf = nullptr;
@@ -91,6 +92,7 @@ int CRleSpriteSurface::LoadGf(const uint8_t* d, size_t size) {
     m_rowStarts.swap(starts);
     m_maxIndex = maxIndex;
     m_runsOk = runs != nullptr;
+    DropSpans();
     return 1;
 }
 
@@ -137,6 +139,8 @@ void CRleSpriteSurface::SetDesc(void* desc) {
     // The old record is left to the caller. The new one is taken as a loaded file would be: its
     // header gives the run data's size, and the runs are checked before anything reads them.
     m_gf = static_cast<GfSpriteDesc*>(desc);
+    DropSpans();
+    m_runsLent = true;  // the caller keeps the record it handed in
     m_rowStarts.clear();
     m_runsOk = false;
     m_runSize = 0;
@@ -176,7 +180,20 @@ int CRleSpriteSurface::BlitTo(ISurface* target, int x, int y, int mode) {
 }
 
 int CRleSpriteSurface::GetPaletteCount() { return IsValid() && !UsesExternalPalette() ? m_gf->paletteCount : 0; }
-uint8_t* CRleSpriteSurface::GetRunData() { return IsValid() ? m_gf->runData : nullptr; }
+uint8_t* CRleSpriteSurface::GetRunData() {
+    if (!IsValid()) return nullptr;
+    m_runsLent = true;
+    DropSpans();
+    return m_gf->runData;
+}
+
+void* CRleSpriteSurface::GetDesc() {
+    if (m_gf) {
+        m_runsLent = true;
+        DropSpans();
+    }
+    return m_gf;
+}
 uint16_t* CRleSpriteSurface::GetPalette() { return IsValid() ? m_gf->palette : nullptr; }
 int CRleSpriteSurface::HasLevels() { return m_gf && m_gf->levels ? 1 : 0; }
 int CRleSpriteSurface::UsesExternalPalette() { return m_gf && Header().ExternalPalette() ? 1 : 0; }
@@ -198,6 +215,7 @@ int CRleSpriteSurface::SetRunData(uint8_t* block) {
     m_rowStarts.swap(starts);
     m_maxIndex = maxIndex;
     m_runsOk = ok;
+    DropSpans();
     return 1;
 }
 
@@ -223,6 +241,42 @@ SpriteRuns CRleSpriteSurface::Runs() const {
     r.width = m_gf->width;
     r.height = m_gf->height;
     r.variant = Variant();
+    return r;
+}
+
+}  // namespace pictel
+
+namespace pictel {
+
+void CRleSpriteSurface::DropSpans() {
+    m_spansBuilt = false;
+    m_hasCandidate = false;
+    m_spans = OpaqueSpans{};
+    m_spansPalette.clear();
+}
+
+SpriteRuns CRleSpriteSurface::RunsFor(const uint16_t* palette, int mode) {
+    SpriteRuns r = Runs();
+    if (!r.data || !palette || m_runsLent || !SpriteCopiesOpaqueOnly(r.variant, mode, m_gf->alpha)) return r;
+    // Only the entries the runs use matter, and those were checked against the palette's size.
+    const size_t used = static_cast<size_t>(m_maxIndex + 1);
+    if (m_spansBuilt && m_spansPalette.size() == used &&
+        std::memcmp(m_spansPalette.data(), palette, used * sizeof(uint16_t)) == 0) {
+        r.opaque = &m_spans;
+        return r;
+    }
+    uint64_t hash = 1469598103934665603ull;
+    for (size_t i = 0; i < used; ++i) hash = (hash ^ palette[i]) * 1099511628211ull;
+    if (!m_hasCandidate || m_candidatePalette != hash) {
+        m_candidatePalette = hash;
+        m_hasCandidate = true;
+        return r;
+    }
+    m_hasCandidate = false;
+    BuildOpaqueSpans(r, palette, m_spans);
+    m_spansPalette.assign(palette, palette + used);
+    m_spansBuilt = true;
+    r.opaque = &m_spans;
     return r;
 }
 

@@ -31,7 +31,7 @@ public:
     int IsTransparentAt(const POINT* pt) override;
     int Scroll(int, int) override { return 0; }
     uint16_t* GetRow(int) override { return nullptr; }
-    void* GetDesc() override { return m_gf; }
+    void* GetDesc() override;
     int SaveFile(const char* path) override;
     int SetAlpha(int value) override;
     int GetAlpha() override;
@@ -67,6 +67,8 @@ public:
     SurfaceDesc* PixelDesc() override { return nullptr; }
     // What the blitters need; rows are those checked when the data came in.
     SpriteRuns Runs() const;
+    // The same, with the opaque spans in the palette's colours when this draw can copy them.
+    SpriteRuns RunsFor(const uint16_t* palette, int mode);
 
 protected:
     ~CRleSpriteSurface() override;
@@ -84,6 +86,17 @@ private:
     std::vector<uint32_t> m_rowStarts;
     int m_maxIndex = -1;
     bool m_runsOk = false;
+
+    // Opaque spans of the last palette drawn with, rebuilt when the run data changes, and for a new
+    // palette once it is used twice in a row (a caller switching palettes draws from the runs).
+    void DropSpans();
+    OpaqueSpans m_spans;
+    std::vector<uint16_t> m_spansPalette;
+    bool m_spansBuilt = false;
+    uint64_t m_candidatePalette = 0;
+    bool m_hasCandidate = false;
+    // Once the run data has been handed out for writing, it may change behind our back.
+    bool m_runsLent = false;
 };
 
 }  // namespace pictel

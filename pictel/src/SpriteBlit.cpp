@@ -1,6 +1,7 @@
 #include "SpriteBlit.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "GfFormat.h"
 #include "Raster.h"
@@ -103,6 +104,50 @@ bool ValidateSpriteRuns(const uint8_t* data, size_t size, int width, int height,
     return true;
 }
 
+bool SpriteCopiesOpaqueOnly(SpriteVariant variant, int mode, int opacity) {
+    return variant == SpriteVariant::Plain && (mode == 4 || (mode == 7 && (std::clamp(opacity, 0, 255) >> 3) >= 31));
+}
+
+void BuildOpaqueSpans(const SpriteRuns& s, const uint16_t* pal, OpaqueSpans& out) {
+    out.rowFirst.assign(1, 0);
+    out.spans.clear();
+    out.colours.clear();
+    if (!s.data || !s.rowStarts || !pal || s.variant != SpriteVariant::Plain) {
+        out.rowFirst.assign(static_cast<size_t>(std::max(s.height, 0)) + 1, 0);
+        return;
+    }
+    out.rowFirst.reserve(static_cast<size_t>(s.height) + 1);
+    for (int y = 0; y < s.height; ++y) {
+        const uint8_t* p = s.data + (*s.rowStarts)[static_cast<size_t>(y)];
+        const uint8_t* end = p + Rd16(p);
+        p += 2;
+        const size_t rowStart = out.spans.size();
+        int sx = 0;
+        while (sx < s.width && p < end) {
+            const uint8_t c = *p++;
+            if (c < 0x80) {
+                sx += c + 1;
+                continue;
+            }
+            const bool run = c < 0xC0;
+            const int n = run ? c - 127 : c - 191;
+            if (end - p < (run ? 1 : n)) break;
+            const int kept = std::min(n, s.width - sx);  // a last run may reach past the width
+            if (out.spans.size() > rowStart && out.spans.back().x + out.spans.back().n == sx)
+                out.spans.back().n += kept;
+            else
+                out.spans.push_back(OpaqueSpans::Span{sx, kept, static_cast<uint32_t>(out.colours.size())});
+            if (run)
+                out.colours.insert(out.colours.end(), static_cast<size_t>(kept), pal[*p]);
+            else
+                for (int i = 0; i < kept; ++i) out.colours.push_back(pal[p[i]]);
+            p += run ? 1 : n;
+            sx += n;
+        }
+        out.rowFirst.push_back(static_cast<uint32_t>(out.spans.size()));
+    }
+}
+
 void DrawSpriteRuns(SurfaceDesc& dst, int x, int y, const SpriteRuns& s, const uint16_t* pal, RECT part, int mode,
                     int opacity) {
     if (!dst.bits || !s.data || !s.rowStarts) return;
@@ -154,6 +199,22 @@ void DrawSpriteRuns(SurfaceDesc& dst, int x, int y, const SpriteRuns& s, const u
     // decoded inline with no per-pixel step.
     if (s.variant == SpriteVariant::Plain && !writeTransparent && transparentLevel < 0 && colourLevel >= 31) {
         const int left = part.left, stop = part.right + 1;
+        if (s.opaque && s.opaque->rowFirst.size() == static_cast<size_t>(s.height) + 1) {
+            // Spans already in this palette's colours: each is one copy.
+            const OpaqueSpans& o = *s.opaque;
+            for (int sy = part.top; sy <= part.bottom; ++sy) {
+                uint16_t* row = RowPtr(dst, static_cast<int>(sy + shiftY));
+                const OpaqueSpans::Span* sp = o.spans.data() + o.rowFirst[static_cast<size_t>(sy)];
+                const OpaqueSpans::Span* spEnd = o.spans.data() + o.rowFirst[static_cast<size_t>(sy) + 1];
+                for (; sp != spEnd && sp->x < stop; ++sp) {
+                    const int from = std::max(sp->x, left), to = std::min(sp->x + sp->n, stop);
+                    if (from < to)
+                        std::memcpy(row + (from + shiftX), o.colours.data() + sp->at + (from - sp->x),
+                                    static_cast<size_t>(to - from) * sizeof(uint16_t));
+                }
+            }
+            return;
+        }
         for (int sy = part.top; sy <= part.bottom; ++sy) {
             uint16_t* row = RowPtr(dst, static_cast<int>(sy + shiftY));
             const uint8_t* p = s.data + (*s.rowStarts)[static_cast<size_t>(sy)];

@@ -309,7 +309,7 @@ int CSurface565::DrawSpriteClippedPal(int x, int y, int w, int h, ISurfaceEx* sp
     sy = std::max(sy, 0);
     RECT part{sx, sy, static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{sx} + w - 1)),
               static_cast<int32_t>(std::min<int64_t>(INT32_MAX, int64_t{sy} + h - 1))};
-    DrawSpriteRuns(*m_desc, x, y, sp->Runs(), palette, part, mode, sp->GetAlpha());
+    DrawSpriteRuns(*m_desc, x, y, sp->RunsFor(palette, mode), palette, part, mode, sp->GetAlpha());
     return 1;
 }
 
@@ -317,7 +317,7 @@ int CSurface565::DrawSpritePal(int x, int y, ISurfaceEx* sprite, const uint16_t*
     auto* sp = dynamic_cast<CRleSpriteSurface*>(sprite);
     if (!IsValid() || !sp || !sp->IsValid()) return 0;
     RECT part{0, 0, sp->GetWidth() - 1, sp->GetHeight() - 1};
-    DrawSpriteRuns(*m_desc, x, y, sp->Runs(), palette, part, mode, sp->GetAlpha());
+    DrawSpriteRuns(*m_desc, x, y, sp->RunsFor(palette, mode), palette, part, mode, sp->GetAlpha());
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "TestUtil.h"
@@ -67,6 +68,66 @@ TEST(SpritePlain, UnmixedDrawingMatchesTheKeyedPixelsWhereverItIsCut) {
                     }
             }
         }
+    }
+}
+
+// Repeated unmixed draws copy spans kept in the palette's colours: whatever changes the palette
+// or the runs between draws must show in the next one.
+TEST(SpritePlain, RepeatedDrawsFollowPaletteAndRunChanges) {
+    const uint16_t bg = 0x0F0F;
+    // 5 x 2: a literal joined by a run reaching past the width; a run, transparent, a run at the end.
+    auto file = GfFile(5, 2, kPalette, 3, 0, Concat({SpriteRow({0xC1, 0, 1, 0x84, 2}), SpriteRow({0x80, 1, 0x01, 0x81, 0})}));
+    // Expected rows for palette p: row 0 p0 p1 p2 p2 p2, row 1 p1 bg bg p0 p0.
+    auto expect = [&](ISurface* dst, const uint16_t* p, const char* what) {
+        EXPECT_EQ(Row(dst, 0, 0, 5), (std::vector<uint16_t>{p[0], p[1], p[2], p[2], p[2]})) << what;
+        EXPECT_EQ(Row(dst, 1, 0, 5), (std::vector<uint16_t>{p[1], bg, bg, p[0], p[0]})) << what;
+    };
+    auto drawTimes = [&](CRleSpriteSurface* sprite, const uint16_t* pal, const char* what, int times = 3) {
+        for (int i = 0; i < times; ++i) {
+            auto dst = Surface(5, 2, bg);
+            EXPECT_EQ(pal == sprite->GetPalette() ? dst->DrawSprite(0, 0, sprite, 4)
+                                                  : dst->DrawSpritePal(0, 0, sprite, pal, 4),
+                      1);
+            expect(dst.get(), pal, what);
+        }
+    };
+
+    auto sprite = Sprite(file);
+    drawTimes(sprite.get(), kPalette.data(), "stored palette");
+    uint16_t other[3] = {0x0001, 0x0002, 0x0003};
+    EXPECT_EQ(sprite->SetPalette(other, 6), 1);
+    drawTimes(sprite.get(), other, "stored palette copied into");
+    // Two palettes taken in turns, each draw in its own colours.
+    uint16_t a[3] = {0xA000, 0xA001, 0xA002}, b[3] = {0xB000, 0xB001, 0xB002};
+    for (int i = 0; i < 6; ++i) drawTimes(sprite.get(), i & 1 ? b : a, "palettes in turns", 1);
+    drawTimes(sprite.get(), a, "the same palette again");
+    a[1] = 0xA0A0;
+    drawTimes(sprite.get(), a, "a palette changed in place");
+
+    // Runs replaced: a whole new block of the header's run size (two runs joining in row 1), then
+    // a new file.
+    auto runs = Concat({SpriteRow({0xC4, 2, 2, 2, 2, 2}), SpriteRow({0x81, 1, 0x82, 1})});
+    ASSERT_EQ(runs.size(), file.size() - (kGfHeaderSize + 2 * kPalette.size()));
+    auto* block = static_cast<uint8_t*>(std::malloc(runs.size()));
+    std::memcpy(block, runs.data(), runs.size());
+    EXPECT_EQ(sprite->SetRunData(block), 1);
+    auto dst = Surface(5, 2, bg);
+    dst->DrawSpritePal(0, 0, sprite.get(), a, 4);
+    EXPECT_EQ(Row(dst.get(), 0, 0, 5), std::vector<uint16_t>(5, a[2]));
+    EXPECT_EQ(Row(dst.get(), 1, 0, 5), std::vector<uint16_t>(5, a[1]));
+    EXPECT_EQ(sprite->LoadBmp(file.data(), file.size()), 1);
+    drawTimes(sprite.get(), kPalette.data(), "loaded again");
+
+    // Run data written through the pointer handed out: the next draw reads it.
+    uint8_t* data = sprite->GetRunData();
+    ASSERT_NE(data, nullptr);
+    data[3] = 2;  // the literal's first index
+    uint16_t changed[3] = {kPalette[2], kPalette[1], kPalette[2]};
+    for (int i = 0; i < 3; ++i) {
+        auto d = Surface(5, 2, bg);
+        d->DrawSprite(0, 0, sprite.get(), 4);
+        EXPECT_EQ(Px(d.get(), 0, 0), changed[0]);
+        EXPECT_EQ(Row(d.get(), 1, 0, 5), (std::vector<uint16_t>{kPalette[1], bg, bg, kPalette[0], kPalette[0]}));
     }
 }
 

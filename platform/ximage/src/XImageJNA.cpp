@@ -2,8 +2,10 @@
 
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "XImageCodecs.h"
@@ -150,9 +152,10 @@ bool CxImageJNA::ReadBlock(CxFile* file)
     const size_t planeSize = size_t{GetWidth()} * GetHeight();
     switch (type) {
     case BLOCK_JPEG: {
-        CxImageJPG jpg;
-        CxMemFile mem(data.data(), length);
-        if (!jpg.Decode(&mem))
+        // Straight from the block: no second copy of the stream.
+        CxImage jpg(CXIMAGE_FORMAT_JPG);
+        std::string jpegError;
+        if (!ximage_codec::DecodeJpeg(data.data(), length, jpg, jpegError))
             return false;
         // The colour block must fill the image the header announced; a
         // mismatch would leave the alpha plane describing other pixels.
@@ -191,10 +194,16 @@ bool CxImageJNA::ReadBlock(CxFile* file)
     case BLOCK_ALPHA_ZLIB: {
         if (!AlphaCreate())
             return false;
-        uLongf outSize = planeSize;
-        const int rc = uncompress(AlphaGetPointer(0, 0), &outSize, data.data(), length);
+        // One whole-buffer inflate; it checks the stream's Adler-32 as well.
+        libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+        if (inflater == nullptr)
+            return false;
+        size_t outSize = 0;
+        const libdeflate_result rc =
+            libdeflate_zlib_decompress(inflater, data.data(), length, AlphaGetPointer(0, 0), planeSize, &outSize);
+        libdeflate_free_decompressor(inflater);
         // A plane whose size does not match the image is not this image's.
-        return rc == Z_OK && outSize == planeSize;
+        return rc == LIBDEFLATE_SUCCESS && outSize == planeSize;
     }
     default:
         return true; // unknown blocks are skipped

@@ -204,6 +204,13 @@ TEST(Jna, CorruptFilesFailWithTheirText)
             Block(head, b.first, b.second);
         return head;
     };
+    // The alpha plane's zlib stream with one byte changed (counted from the end when negative).
+    auto damaged = [](int at, uint8_t mask) {
+        Bytes z = Zlib(Bytes(8, 1));
+        z[at < 0 ? z.size() - size_t(-at) : size_t(at)] ^= mask;
+        return z;
+    };
+    const Bytes plane = Zlib(Bytes(8, 1));
     const Bytes header = Header(4, 2, 24, 1);
     Bytes lyingLength = Header(4, 2, 24, 1);
     lyingLength.push_back(1);
@@ -234,6 +241,14 @@ TEST(Jna, CorruptFilesFailWithTheirText)
         {"zlib plane too long", with(Header(4, 2, 32, 2), {{1, jpeg}, {3, Zlib(Bytes(9, 1))}}),
          "JNA block decode failed"},
         {"zlib garbage", with(Header(4, 2, 32, 2), {{1, jpeg}, {3, Bytes{1, 2, 3, 4}}}), "JNA block decode failed"},
+        {"zlib adler mismatch", with(Header(4, 2, 32, 2), {{1, jpeg}, {3, damaged(-1, 0x01)}}),
+         "JNA block decode failed"},
+        {"zlib header check broken", with(Header(4, 2, 32, 2), {{1, jpeg}, {3, damaged(1, 0x01)}}),
+         "JNA block decode failed"},
+        {"zlib deflate data damaged", with(Header(4, 2, 32, 2), {{1, jpeg}, {3, damaged(2, 0xFF)}}),
+         "JNA block decode failed"},
+        {"zlib stream cut short", with(Header(4, 2, 32, 2), {{1, jpeg}, {3, Bytes(plane.begin(), plane.end() - 5)}}),
+         "JNA block decode failed"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -370,4 +385,36 @@ TEST(Jna, NoisyAlphaThatDoesNotShrinkIsRefused)
             img.AlphaSet(x, y, uint8_t(seed >> 16));
         }
     EXPECT_TRUE(Encode(img, CXIMAGE_FORMAT_JNA).empty());
+}
+
+TEST(Jna, LargeAlphaPlaneComesBackExactlyAndItsChecksumIsHeld)
+{
+    // Big enough for the inflater's fast loop; soft edges and a pattern so the stream mixes
+    // literals and matches.
+    CxImage img = Picture(300, 200);
+    img.AlphaCreate();
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            img.AlphaSet(x, y, uint8_t((x * y) % 7 == 0 ? x ^ y : (x + y) / 2));
+    const Bytes file = Encode(img, CXIMAGE_FORMAT_JNA);
+    ASSERT_FALSE(file.empty());
+    const Decoded d = DecodeJna(file);
+    ASSERT_TRUE(d.ok) << d.error;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            ASSERT_EQ(d.img.AlphaGet(x, y), img.AlphaGet(x, y)) << x << "," << y;
+
+    // The alpha block is last: its last byte ends the stream's Adler-32, a byte in its middle is
+    // deflate data.
+    const size_t jpegLength = ReadU32(file, 15);
+    const size_t alphaAt = 14 + 5 + jpegLength, alphaLength = ReadU32(file, alphaAt + 1);
+    ASSERT_EQ(alphaAt + 5 + alphaLength, file.size());
+    for (size_t at : {file.size() - 1, alphaAt + 5 + alphaLength / 2}) {
+        SCOPED_TRACE(at);
+        Bytes bad = file;
+        bad[at] ^= 0x5A;
+        const Decoded b = DecodeJna(bad);
+        EXPECT_FALSE(b.ok);
+        EXPECT_EQ(b.error, "JNA block decode failed");
+    }
 }

@@ -209,6 +209,21 @@ TEST_F(HttpTransferTest, DownloadAgainstTheLocalFile)
     }
 }
 
+// Bigger than the download's receive buffer, sent in pieces that never line up with it.
+TEST_F(HttpTransferTest, ALargeFileArrivesWholeInUnevenPieces)
+{
+    const std::string body = Payload(1300007, 11);
+    STRU_TEST_HTTP_REPLY reply;
+    reply.body = body;
+    reply.chunk = 70001;
+    server.Set("/big/large.bin", reply);
+    auto d = Download();
+    ASSERT_TRUE(d->Start(Get("/big/large.bin", dir)));
+    ASSERT_EQ(WaitFinal(*d), TRANSFER_DONE) << d->GetLastFailure();
+    EXPECT_EQ(d->GetDoneSize(), body.size());
+    EXPECT_TRUE(ReadFile(dir / "large.bin") == body);
+}
+
 TEST_F(HttpTransferTest, DownloadRepliesThatFail)
 {
     struct Case {

@@ -18,6 +18,7 @@
 namespace {
 
 constexpr size_t kUploadChunk = 4095;
+constexpr long kDownloadBuffer = 512 * 1024; // libcurl's largest receive buffer
 
 void GlobalInitCurl()
 {
@@ -419,6 +420,8 @@ struct CHttpDownload::Job {
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Job::OnBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        // Large reads: a file arrives in a few dozen writes instead of one per 16 KB.
+        curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kDownloadBuffer);
         auto rc = static_cast<CURLcode>(d.Perform(easy));
         if (outcome == kResumeNeeded && !d.m_cancel) {
             resume = true;
