@@ -30,7 +30,8 @@ struct STRU_HOTKEY {
   uint8_t byReserved;
 };
 
-enum EMouseButton { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
+// A fixed underlying type: a host may hand any button number, and the handler answers false.
+enum EMouseButton : int { MOUSE_LEFT = 0, MOUSE_RIGHT = 1, MOUSE_MIDDLE = 2 };
 
 class IInputHandler {
  public:
