@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "brunnet/Brunnet.h"
@@ -391,6 +392,14 @@ void CGameSim::OnRequest(const std::string& op, Answer answer) { m_answers.empla
 
 void CGameSim::AnswerWith(const std::string& op, uint32_t id, uintptr_t wparam, uintptr_t lparam) {
   OnRequest(op, [id, wparam, lparam](CGameSim& sim, const SimRequest&) { sim.Publish(id, wparam, lparam); });
+}
+
+void CGameSim::AnswerWithRecord(const std::string& op, uint32_t id, uintptr_t wparam, std::vector<uint8_t> record) {
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(std::move(record));
+  // Record runs a copy of the answer, so the bytes outlive the message even if answers are cleared.
+  OnRequest(op, [id, wparam, bytes](CGameSim& sim, const SimRequest&) {
+    sim.Publish(id, wparam, reinterpret_cast<uintptr_t>(bytes->data()));
+  });
 }
 
 bool CGameSim::Publish(uint32_t id, uintptr_t wparam, uintptr_t lparam) {

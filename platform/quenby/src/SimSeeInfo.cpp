@@ -194,12 +194,10 @@ void FillDemoEarlySeeInfo() {
 // information request with the view data. "seeinforesult CODE" sends a result text (0x80000000
 // refreshes the view).
 bool RunSeeInfoScenario(const std::wstring& verb, const std::vector<std::wstring>& args) {
-  static std::vector<uint8_t> record;
   if (verb == L"seeinfo" && args.empty()) {
     FillDemoSeeInfo();
     const int32_t extras[6] = {126, 80, 35, 0, 12, 250};
-    record = PackViewData({{101, 3600}, {102, 7200}, {119, 15}}, extras);
-    Sim().AnswerWith("RequestPlayerInfo", 0x200446, 3, reinterpret_cast<uintptr_t>(record.data()));
+    Sim().AnswerWithRecord("RequestPlayerInfo", 0x200446, 3, PackViewData({{101, 3600}, {102, 7200}, {119, 15}}, extras));
     return true;
   }
   // The earlier edition: no view data; the answer only says the player's records are in.

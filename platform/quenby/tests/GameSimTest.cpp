@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "quenby/GameCore.h"
 #include "quenby/Sim.h"
 #include "quenby/SimChat.h"
+#include "quenby/SimSeeInfo.h"
 #include "quenby/VCRCodec.h"
 
 namespace {
@@ -130,6 +132,36 @@ TEST_F(GameSimTest, ScriptedAnswersPublishAndMayNest) {
   Sim().ClearAnswers();
   core->GetRequestSender()->RequestPlayerInfo(3);
   EXPECT_EQ(j.got.size(), 2u) << "no answer once cleared";
+}
+
+// The view scenario staged twice: each answer to the information request carries a record that is
+// alive while the message is handled (an earlier answer used to point at the replaced buffer).
+TEST_F(GameSimTest, AScenarioStagedAgainAnswersWithLiveRecords) {
+  IGameCore* core = GetGlobalGameCore();
+  core->SetPublisher(pub);
+  struct Reader : IMessageResponder {
+    std::vector<uint32_t> extras;
+    void OnMessage(uint32_t, uintptr_t, uintptr_t l) override {
+      uint32_t v = 0;
+      std::memcpy(&v, reinterpret_cast<const uint8_t*>(l) + 14872, sizeof v);
+      extras.push_back(v);
+    }
+  } reader;
+  pub->Subscribe(0x200446, &reader);
+  ASSERT_TRUE(quenby::RunSeeInfoScenario(L"seeinfo", {}));
+  ASSERT_TRUE(quenby::RunSeeInfoScenario(L"seeinfo", {}));
+  core->GetRequestSender()->RequestPlayerInfo(502);
+  EXPECT_EQ(reader.extras, (std::vector<uint32_t>{126, 126}));
+
+  // A record handed to an answer is the answer's own: the caller's temporary is long gone.
+  Sim().AnswerWithRecord("RequestSeeInfo", 0x200446, 0, [&] {
+    std::vector<uint8_t> record(14896, 0);
+    record[14872] = 9;
+    return record;
+  }());
+  reader.extras.clear();
+  core->GetRequestSender()->RequestSeeInfo(502);
+  EXPECT_EQ(reader.extras, (std::vector<uint32_t>{9}));
 }
 
 TEST_F(GameSimTest, PublishWithoutAPublisherReportsIt) {

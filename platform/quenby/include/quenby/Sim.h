@@ -116,6 +116,9 @@ class CGameSim {
   void OnRequest(const std::string& op, Answer answer);
   // Shorthand: answer op by publishing one message.
   void AnswerWith(const std::string& op, uint32_t id, uintptr_t wparam = 0, uintptr_t lparam = 0);
+  // The same with a record in lparam that the answer owns: it lives as long as the answer, so a
+  // scenario run again cannot leave an earlier answer pointing at freed bytes.
+  void AnswerWithRecord(const std::string& op, uint32_t id, uintptr_t wparam, std::vector<uint8_t> record);
   void ClearAnswers() { m_answers.clear(); }
 
   // Publishes through the publisher the library gave the core; false without one.
