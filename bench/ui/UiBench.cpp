@@ -109,6 +109,25 @@ int CountUpdated(const CEGUI::Window* w) {
     return n;
 }
 
+int CountAll(const CEGUI::Window* w) {
+    int n = 0;
+    for (size_t i = 0; i < w->getChildCount(); ++i)
+        n += 1 + CountAll(w->getChildAtIdx(i));
+    return n;
+}
+
+// Children looked at by a time pulse: every child of every window the pulse reaches.
+int CountPulseVisits(const CEGUI::Window* w) {
+    int n = int(w->getChildCount());
+    for (size_t i = 0; i < w->getChildCount(); ++i) {
+        const CEGUI::Window* child = w->getChildAtIdx(i);
+        const CEGUI::WindowUpdateMode mode = child->getUpdateMode();
+        if (mode == CEGUI::WUM_ALWAYS || (mode == CEGUI::WUM_VISIBLE && child->isVisible()))
+            n += CountPulseVisits(child);
+    }
+    return n;
+}
+
 CEGUI::Window* LibraryRoot() {
     return CEGUI::System::getSingleton().getDefaultGUIContext().getRootWindow();
 }
@@ -331,9 +350,8 @@ void BM_HiddenFrames_vs_BarsOnly(benchmark::State& state) {
             pair.Project([&] { LibraryFrame(tb.Mgr(), false); });
         }
     }
-    state.PauseTiming();
+    // After the timed loop: no pause here.
     g_tb.reset();
-    state.ResumeTiming();
     pair.Report(state, kHiddenFramesTarget, kFramesPerPhase);
     const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1)) * kFramesPerPhase;
     state.counters["bare_bars_us"] = bareSeconds / n * 1e6;
@@ -593,6 +611,9 @@ int RunMode(int argc, char** argv) {
         if (mode == "--frames-only" && argc == 3) {
             // For a profiler: the walking state's frames alone, nothing else in the run.
             CTestbed& tb = Bed();
+            std::fprintf(stderr, "root children %zu, pulse visits %d, updated %d, visible %d, all %d\n",
+                         LibraryRoot()->getChildCount(), CountPulseVisits(LibraryRoot()),
+                         CountUpdated(LibraryRoot()), CountVisible(LibraryRoot()), CountAll(LibraryRoot()));
             for (int i = std::max(1, std::atoi(argv[2])); i > 0; --i) {
                 brunnet::AdvanceTime(kFrameMs);
                 LibraryFrame(tb.Mgr(), false);
