@@ -54,7 +54,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.error_occurred || !run.counters.count("ratio"))
+            if (run.error_occurred) {
+                m_failed.push_back(run.run_name.str() + ": " + run.error_message);
+                continue;
+            }
+            if (!run.counters.count("ratio"))
                 continue;
             const std::string name = run.run_name.str();
             int rank = 1;
@@ -91,8 +95,12 @@ public:
                 std::printf("pair %-58s %12.2f %12.2f %7.2f %7.2f %s\n", name.c_str(), r.project, r.reference,
                             r.ratio, r.target, r.ratio <= r.target ? "met" : "NOT-MET");
         }
+        for (const std::string& failed : m_failed)
+            std::fprintf(stderr, "did not run to its end: %s\n", failed.c_str());
         std::fflush(stdout);
     }
+    // A pair that stopped with an error fails the program; a missed target does not.
+    bool AllRan() const { return m_failed.empty(); }
 
 private:
     struct Row {
@@ -101,6 +109,7 @@ private:
     };
     std::map<std::string, Row> m_rows;
     std::vector<std::string> m_order;
+    std::vector<std::string> m_failed;
 };
 
 // main() of a benchmark program whose pairs print through CBenchPairReporter.
@@ -110,5 +119,5 @@ private:
         CBenchPairReporter reporter;                  \
         benchmark::RunSpecifiedBenchmarks(&reporter); \
         benchmark::Shutdown();                        \
-        return 0;                                     \
+        return reporter.AllRan() ? 0 : 1;             \
     }
