@@ -41,14 +41,30 @@ function(ombrel_gtest name)
     set_property(GLOBAL APPEND PROPERTY ${_group}_LIBS ${T_LIBS})
   else()
     add_executable(${name} ${T_SOURCES} ${CMAKE_SOURCE_DIR}/cmake/TestEnv.cpp)
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    ombrel_test_groups(${name})
   endif()
   ombrel_defaults(${name})
   # Tests find the source tree and assets through the environment, whether run by ctest or by hand.
   target_compile_definitions(${name} PRIVATE
     OMBREL_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" OMBREL_TEST_ASSETS="${CMAKE_SOURCE_DIR}/assets")
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+endfunction()
+
+# The ctest tests of a GoogleTest program, written when it is linked (cmake/GTestSuites.cmake): a
+# process for each suite, or each group of eight of its cases; the suites of the long runs
+# (the monkey and message runs) a process for each case.
+set(OMBREL_TEST_CHUNK 8 CACHE STRING "Test cases of one suite that one process runs")
+set(OMBREL_SEPARATE_SUITES "MonkeyRun|MessageRun" CACHE STRING "Suites whose cases run a process each")
+function(ombrel_test_groups target)
+  set(_tests "${CMAKE_CURRENT_BINARY_DIR}/${target}_groups.cmake")
+  set(_include "${CMAKE_CURRENT_BINARY_DIR}/${target}_include.cmake")
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DTEST_EXE=$<TARGET_FILE:${target}> -DOUT_FILE=${_tests}
+      -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR} "-DSEPARATE=${OMBREL_SEPARATE_SUITES}"
+      -DCHUNK=${OMBREL_TEST_CHUNK} -DTIMEOUT=300 -P ${CMAKE_SOURCE_DIR}/cmake/GTestSuites.cmake
+    BYPRODUCTS ${_tests} VERBATIM)
+  file(WRITE ${_include} "if(EXISTS \"${_tests}\")\n  include(\"${_tests}\")\nelse()\n  add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 # The programs of the grouped test folders; called once, after every test folder is added.
@@ -82,8 +98,7 @@ function(ombrel_gtest_programs)
       endif()
       target_link_libraries(${_program} PRIVATE ${_part})
     endforeach()
-    gtest_discover_tests(${_program} DISCOVERY_TIMEOUT 120
-      WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    ombrel_test_groups(${_program})
   endforeach()
 endfunction()
 

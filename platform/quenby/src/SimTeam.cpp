@@ -182,17 +182,17 @@ class CTeamObjects final : public ITeam, public ITeamMgr, public IInstanceMgr {
     Rec("ITeamMgr::SetPositions", args);
   }
   // IInstanceMgr
-  std::vector<STRU_INST_INFO_BASE> GetPage(uint8_t page) const override {
-    return page == 0 ? g_team.instances : std::vector<STRU_INST_INFO_BASE>{};
+  std::vector<STRU_TEAM_INST_INFO> GetPage(uint8_t page) const override {
+    return page == 0 ? g_team.instances : std::vector<STRU_TEAM_INST_INFO>{};
   }
-  const STRU_INST_INFO_BASE* GetInstanceInfo(int32_t index) const override {
+  const STRU_TEAM_INST_INFO* GetInstanceInfo(int32_t index) const override {
     if (index < 0 || static_cast<size_t>(index) >= g_team.instances.size()) return nullptr;
     return &g_team.instances[static_cast<size_t>(index)];
   }
   uint8_t GetInstanceCount() const override {
     return static_cast<uint8_t>(std::min<size_t>(g_team.instances.size(), 255));
   }
-  const STRU_INST_INFO_BASE* FindById(uint16_t id) const override {
+  const STRU_TEAM_INST_INFO* FindById(uint16_t id) const override {
     for (const auto& i : g_team.instances)
       if (i.wId == id) return &i;
     return nullptr;

@@ -171,7 +171,7 @@ void CTeamSetFrame::FillTargets() {
     }
     case 4:
         for (uint8_t i = 0; instances && i < instances->GetInstanceCount(); ++i)
-            if (const STRU_INST_INFO_BASE* d = instances->GetInstanceInfo(i))
+            if (const STRU_TEAM_INST_INFO* d = instances->GetInstanceInfo(i))
                 if (d->wRecruitKey > 0 && d->byHidden == 0)
                     AddEntry(m_pTarget, d->name, i);
         break;
@@ -387,9 +387,9 @@ void CFBManageFrame::FillPage() {
     m_openedRow.clear();
     GrowListItemPool(4 * kMaxRows, m_cells);
     IInstanceMgr* instances = InstancesOf(m_pGameCore);
-    const std::vector<STRU_INST_INFO_BASE> page = instances ? instances->GetPage(m_byPage) : std::vector<STRU_INST_INFO_BASE>{};
+    const std::vector<STRU_TEAM_INST_INFO> page = instances ? instances->GetPage(m_byPage) : std::vector<STRU_TEAM_INST_INFO>{};
     for (size_t r = 0; r < page.size() && r < static_cast<size_t>(kMaxRows); ++r) {
-        const STRU_INST_INFO_BASE d = page[r];
+        const STRU_TEAM_INST_INFO d = page[r];
         CSelectListBoxItem_ManualDelete* cells[4] = {m_cells[4 * r], m_cells[4 * r + 1], m_cells[4 * r + 2], m_cells[4 * r + 3]};
         SetListItem(d.name, cells[0], 0, d.wId);
         SetListItem(d.dwStageFlag ? L"   0/" + std::to_wstring(d.byStageCount) : L"    --", cells[1], 0, d.wId);
@@ -449,7 +449,7 @@ void CFBManageFrame::OnInstanceProgress(const uint8_t* value) {
         for (int32_t s = 0; s < count; ++s) {
             if (ReadAt<uint32_t>(value, 20 + 8 * static_cast<size_t>(s) + 4) == 1)
                 ++done;
-            if (const STRU_INST_INFO_BASE* d = instances->GetInstanceInfo(s / 4))
+            if (const STRU_TEAM_INST_INFO* d = instances->GetInstanceInfo(s / 4))
                 total = d->byStageCount;
         }
         if (CEGUI::ListboxItem* cell =
@@ -471,7 +471,7 @@ bool CFBManageFrame::OnRowSelected(const CEGUI::EventArgs& args) {
     if (m_pDesc)
         m_pDesc->ResetContent();
     IInstanceMgr* instances = InstancesOf(m_pGameCore);
-    if (const STRU_INST_INFO_BASE* d = instances ? instances->FindById(m_wSelectedDungeon) : nullptr) {
+    if (const STRU_TEAM_INST_INFO* d = instances ? instances->FindById(m_wSelectedDungeon) : nullptr) {
         m_pText->Clear();
         const std::wstring desc = d->description.substr(0, 128);
         STRU_FORMAT_TEXT run;
@@ -495,7 +495,7 @@ bool CFBManageFrame::OnAddClicked(const CEGUI::EventArgs& args) {
     IInstanceMgr* instances = InstancesOf(m_pGameCore);
     uint8_t index = 0;
     for (uint8_t i = 0; instances && i < instances->GetInstanceCount(); ++i)
-        if (const STRU_INST_INFO_BASE* d = instances->GetInstanceInfo(i))
+        if (const STRU_TEAM_INST_INFO* d = instances->GetInstanceInfo(i))
             if (d->wId == m_wSelectedDungeon)
                 index = i;
     if (auto* set = dynamic_cast<CTeamSetFrame*>(m_pWndMgr->GetDlg(L"TeamSetFrame", true)))

@@ -15,6 +15,7 @@
 #include "frames/common/SmallFrames.h"
 #include "frames/pets/PetInfoFrame.h"
 #include "frames/player/PlayerInfoFrame.h"
+#include "quenby/MenuLogic.h"
 #include "quenby/SimWorld.h"
 #include "wendrel/WindowExt.h"
 #include "wnd/WndMgr.h"
@@ -377,6 +378,11 @@ TEST_F(MainBarTest, BattleDisablesTradeAndStallButtons) {
 
 TEST_F(MainBarTest, FlashingFriendButtonOpensTheFirstUnreadTalkOnly) {
     CEGUI::CWindowExt::SetAlarm(tb.Window("FuncBar2Frame/FriendButton"), true, 7, false);
+    for (uint32_t id : {77u, 88u}) {
+        STRU_FRIEND_ENTRY entry;
+        entry.playerId = static_cast<int32_t>(id);
+        quenby::MenuWorld().friends[id] = entry;
+    }
     quenby::World().unreadContacts = {77, 88};
     tb.Click("FuncBar2Frame/FriendButton");
     KZ::CTalkWndMgr* talks = KZ::GetTalkWndMgr();

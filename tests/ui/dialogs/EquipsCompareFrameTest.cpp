@@ -212,10 +212,10 @@ TEST_F(EquipsCompareTest, FitsItsTextAndHidesTheTipWhenTheMouseComesOver) {
     tb.MoveMouse(static_cast<int>(r.left() + 4), static_cast<int>(r.top() + 4));
     tb.MoveMouse(static_cast<int>(r.left() + 6), static_cast<int>(r.top() + 6));
     EXPECT_FALSE(tb.Shown(L"TooltipsFrame"));
-    // The comparison windows never hide themselves; the tooltip, once hidden, takes the first one
-    // with it, and the second stays.
+    // The comparison windows never hide themselves; the tooltip, once hidden, takes both with it
+    // (a second ring's comparison left alone would stay on screen).
     EXPECT_FALSE(tb.Shown(L"EquipsCompare1Frame"));
-    EXPECT_TRUE(tb.Shown(L"EquipsCompare2Frame"));
+    EXPECT_FALSE(tb.Shown(L"EquipsCompare2Frame"));
 }
 
 TEST_F(EquipsCompareTest, ItemsWithoutRecordsOrDescriptionKeepTheWindowSane) {

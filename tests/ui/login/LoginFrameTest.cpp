@@ -13,6 +13,7 @@
 
 #include "LoginSupport.h"
 #include "Mgr/GuiHintMsgMgr.h"
+#include "wnd/GuiText.h"
 #include "frames/login/IdentifyFrame.h"
 #include "frames/login/LoginBreakFrame.h"
 #include "win32/Win32.h"
@@ -231,7 +232,10 @@ TEST_F(LoginTest, ANameBeyondTheBasicPlaneIsRemembered) {
     tb.Click("LoginFrame/AllAvailableCheck");
     quenby::LoginSim().scripted = false;
     const std::wstring name = L"a\U0001D49Cb";  // two UTF-16 units for the middle character
-    LogIn(name, L"pw");
+    // The font has no glyph for it, so the box takes it pasted rather than typed.
+    TypeCredentials(L"", L"pw");
+    NameEdit()->setText(ToGuiString(name));
+    tb.Click("LoginFrame/LoginButton");
     ASSERT_EQ(Login()->GetRememberedNames().size(), 1u);
     EXPECT_EQ(Login()->GetRememberedNames()[0], name);
     const std::string file = ReadFile(tb.GameDir() + "/cache/logininfo.dat");

@@ -14,6 +14,7 @@
 #include "frames/common/SpeUIEffectFrame.h"
 #include "frames/skills/FastkeyFrame.h"
 #include "quenby/GameCore.h"
+#include "quenby/MgrLogic.h"
 #include "quenby/Notices.h"
 #include "quenby/SimBagItems.h"
 #include "quenby/SimBattle.h"
@@ -437,6 +438,7 @@ TEST_F(SpeUIEffectTest, BattleLootFliesIntoTheBagButton) {
     herb.iconInfo.right = 48;
     herb.iconInfo.bottom = 40;
     quenby::BagItems().items[{2, 4}] = herb;
+    quenby::MgrWorld().itemTypes[700] = L"止血草";  // a gain is told only for an item with a template
     const CEGUI::Rectf bag = tb.Window("FuncBar2Frame/BagButton")->getUnclippedOuterRect().get();
     const float cx = bag.left() + bag.getWidth() / 2, cy = bag.top() + bag.getWidth() / 2;
     struct Case {

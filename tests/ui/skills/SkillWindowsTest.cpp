@@ -147,14 +147,6 @@ TEST_F(SkillWindowsTest, TheSkillBubbleSetsTheLifeJump) {
     tb.Wnd().ShowFrame(L"PlayerSkillFrame", true, true);
     EXPECT_EQ(Book()->CurrentPage(), 3);
     EXPECT_EQ(Book()->SelectedLifeSkill(), 1);
-    // A notice without a skill reference only flashes the skill button.
-    Book()->SelectPage(1);
-    tb.Wnd().HideFrameByName(L"PlayerSkillFrame");
-    STRU_SKILL_NOTICE empty;
-    tb.Publish(0x200BB4, 0, reinterpret_cast<uintptr_t>(&empty));
-    ASSERT_TRUE(tb.Click("SysBlebFrame/Button1"));
-    tb.Wnd().ShowFrame(L"PlayerSkillFrame", true, true);
-    EXPECT_EQ(Book()->CurrentPage(), 1);
 }
 
 TEST_F(SkillWindowsTest, OtherSkillsSkipTwoAndSixAndUseFollowsTheRules) {

@@ -43,7 +43,7 @@ struct SimTeamWorld {
   std::vector<STRU_TEAM_QUEST> quests;
   std::set<uint32_t> searchMaps;
   // Dungeons, all on page 0.
-  std::vector<STRU_INST_INFO_BASE> instances;
+  std::vector<STRU_TEAM_INST_INFO> instances;
   // Players' head ids and remembered names; nearby players' guilds.
   std::map<uint32_t, int32_t> playerHeads;
   std::map<uint32_t, std::wstring> cachedNames;

@@ -418,8 +418,10 @@ struct STRU_TACTIC_RECORD {
   std::wstring description;
 };
 
-// A dungeon instance record (IInstanceMgr, IInstanceTable).
-struct STRU_INST_INFO_BASE {
+// A dungeon instance record as the game logic hands it (IInstanceMgr, IInstanceTable). Its own
+// name: the data table's instance record (data/InstData.h) is another type, and one name for two
+// types in one program mixed their copies.
+struct STRU_TEAM_INST_INFO {
   uint16_t wId = 0;
   std::wstring name;
   uint8_t byLevelLimit = 0;
@@ -531,10 +533,10 @@ class ITeamMgr {
 // id (each null when none), and an opened dungeon's keys noted.
 class IInstanceMgr {
  public:
-  virtual std::vector<STRU_INST_INFO_BASE> GetPage(uint8_t page) const = 0;
-  virtual const STRU_INST_INFO_BASE* GetInstanceInfo(int32_t index) const = 0;
+  virtual std::vector<STRU_TEAM_INST_INFO> GetPage(uint8_t page) const = 0;
+  virtual const STRU_TEAM_INST_INFO* GetInstanceInfo(int32_t index) const = 0;
   virtual uint8_t GetInstanceCount() const = 0;
-  virtual const STRU_INST_INFO_BASE* FindById(uint16_t id) const = 0;
+  virtual const STRU_TEAM_INST_INFO* FindById(uint16_t id) const = 0;
   virtual void NoteOpenedInstance(uint32_t keyA, uint32_t keyB) = 0;
 
  protected:
