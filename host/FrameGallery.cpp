@@ -8,7 +8,6 @@
 #include <CEGUI/CEGUI.h>
 
 #include "Mgr/Edition.h"
-#include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "frames/video/VideoChatFrame.h"
@@ -80,7 +79,6 @@
 #include "quenby/SimWorld.h"
 #include "wnd/FrameRegistryTable.h"
 #include "wnd/GuiText.h"
-#include "wnd/ScrollMsgMgr.h"
 #include "wnd/WndMgr.h"
 
 namespace KZ {
@@ -967,88 +965,17 @@ void PrepareGallery(CGuiMgr&) {
     quenby::World().inOwnHome = true;
 }
 
-namespace {
-
-// The windows of the walking state's screen: staged among the bars, as a player meets them.
-const wchar_t* const kMainScreenBars[] = {L"HeadFrame",     L"FuncBar0Frame", L"FuncBar1Frame",
-                                          L"FuncBar2Frame", L"FuncBar3Frame", L"FastkeyFrame",
-                                          L"ChatFrame",     L"ChatInputFrame"};
-const wchar_t* const kMainScreenWindows[] = {L"BuffFrame",     L"SysBlebFrame",  L"TeamHeadFrame",
-                                             L"RollMsgFrame",  L"RollHelpMsgFrame", L"AdvertiFrame",
-                                             L"ChatMinFrame",  L"TaskTraceFrame"};
-
-bool IsMainScreenWindow(const std::wstring& name) {
-    for (const wchar_t* bar : kMainScreenBars)
-        if (name == bar)
-            return true;
-    for (const wchar_t* window : kMainScreenWindows)
-        if (name == window)
-            return true;
-    return false;
-}
-
-}  // namespace
-
-bool IsGalleryHolder(const CEGUI::Window* window, const CEGUI::Window* bubbles) {
-    return window && (window == bubbles || window->getName() == "MsgCoverFrame");
-}
-
-std::vector<CEGUI::Window*> GalleryHolders(CEGUI::Window* sheet, CEGUI::Window* bubbles) {
-    std::vector<CEGUI::Window*> parents;
-    if (!sheet)
-        return parents;
-    parents.push_back(sheet);
-    for (size_t i = 0; i < sheet->getChildCount(); ++i)
-        if (IsGalleryHolder(sheet->getChildAtIdx(i), bubbles))
-            parents.push_back(sheet->getChildAtIdx(i));
-    return parents;
-}
-
-void ClearGalleryScreen(CGuiMgr& mgr) {
-    CWndMgr* wnd = mgr.GetWndMgr();
-    if (!wnd)
-        return;
-    // Frames by what is on the screen, not by their shown flag: some are shown by other windows
-    // straight through their root window.
-    std::vector<std::wstring> open;
-    for (const auto& [frameName, frame] : wnd->Frames())
-        if (frame && frame->IsCreated() &&
-            (frame->IsShown() || (frame->GetRootWindow() && frame->GetRootWindow()->isVisible())))
-            open.push_back(frameName);
-    for (const std::wstring& frameName : open) {
-        wnd->HideFrameByName(frameName.c_str());
-        if (CBaseDlg* frame = wnd->GetDlg(frameName.c_str(), false))
-            if (CEGUI::Window* root = frame->GetRootWindow())
-                root->setVisible(false);
-    }
-    // Windows that belong to no frame (rows and panels a window put on the sheet, bubbles). The
-    // bubbles' owner and the scrolling messages' strip stay: they hold windows, they draw nothing.
-    if (CGuiScrollMsgMgr* scroll = mgr.GetScrollMsgMgr())
-        scroll->ClearAll();
-    if (CGuiHintMsgMgr* hints = mgr.GetHintMgr()) {
-        hints->RegionA().Clear();
-        hints->RegionB().Clear();
-    }
-    CEGUI::Window* sheet = wnd->GetSheetWindow();
-    for (CEGUI::Window* parent : GalleryHolders(sheet, wnd->GetBlebOwnerWindow())) {
-        for (size_t i = 0; i < parent->getChildCount(); ++i) {
-            CEGUI::Window* child = parent->getChildAtIdx(i);
-            if (child->isVisible() && (parent != sheet || !IsGalleryHolder(child, wnd->GetBlebOwnerWindow())))
-                child->setVisible(false);
-        }
-    }
-}
-
 bool StageGalleryFrame(CGuiMgr& mgr, const std::wstring& name) {
     CWndMgr* wnd = mgr.GetWndMgr();
     if (!wnd)
         return false;
-    // One window at a time, among the bars when it is part of the main screen.
-    ClearGalleryScreen(mgr);
-    if (IsMainScreenWindow(name))
-        for (const wchar_t* bar : kMainScreenBars)
-            if (name != bar)
-                wnd->ShowFrame(bar, true, true);
+    // One window at a time.
+    std::vector<std::wstring> open;
+    for (const auto& [frameName, frame] : wnd->Frames())
+        if (frame && frame->IsCreated() && frame->IsShown())
+            open.push_back(frameName);
+    for (const std::wstring& frameName : open)
+        wnd->HideFrameByName(frameName.c_str());
     if (StageMountsGalleryFrame(*wnd, name))
         return wnd->IsFrameVisible(name.c_str(), false);
 

@@ -8,10 +8,6 @@
 class CGuiMgr;
 class CWndMgr;
 
-namespace CEGUI {
-class Window;
-}
-
 namespace KZ {
 
 struct STRU_GALLERY_FRAME {
@@ -24,15 +20,6 @@ std::vector<STRU_GALLERY_FRAME> ListGalleryFrames(CGuiMgr& mgr);
 
 // The game state behind every demo scenario; once after Init.
 void PrepareGallery(CGuiMgr& mgr);
-
-// Hides every window on the screen: open frames, windows left on the sheet by other windows,
-// bubbles, scrolling messages and hint lines.
-void ClearGalleryScreen(CGuiMgr& mgr);
-
-// The windows that hold others and draw nothing themselves: the bubbles' owner and the scrolling
-// messages' strip. GalleryHolders gives the sheet and those of its children.
-bool IsGalleryHolder(const CEGUI::Window* window, const CEGUI::Window* bubbles);
-std::vector<CEGUI::Window*> GalleryHolders(CEGUI::Window* sheet, CEGUI::Window* bubbles);
 
 // Closes every open frame, then opens the named frame with the data of its demo scenario and runs a
 // few frames. False when the frame does not end up shown.

@@ -13,7 +13,7 @@
 #include "behaviour/GuiBattleBehavior.h"
 #include "behaviour/GuiLogonBehavior.h"
 #include "behaviour/GuiStateBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "brunnet/Brunnet.h"
 #include "frames/login/LoginBreakFrame.h"
 #include "moltra/Engine.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "behaviour/GuiStateBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "win32/Win32.h"
 
 class IBattleMgr;

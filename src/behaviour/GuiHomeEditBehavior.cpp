@@ -10,7 +10,7 @@
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiHomeInstanceBehavior.h"
 #include "behaviour/GuiNormalBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "behaviour/StateHelpers.h"
 #include "frames/bars/FuncBarFrame2.h"
 #include "frames/chat/ChatFrame.h"

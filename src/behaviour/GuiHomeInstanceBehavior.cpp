@@ -6,7 +6,7 @@
 #include "Mgr/GuiMgr.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiNormalBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "behaviour/StateHelpers.h"
 #include "quenby/GameCore.h"
 #include "tolvane/MapMgr.h"

@@ -4,7 +4,7 @@
 
 #include "frames/npc/DishGameFrame.h"
 
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 
 #include <CEGUI/CEGUI.h>
 

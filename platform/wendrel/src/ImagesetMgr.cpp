@@ -28,13 +28,6 @@ struct TexturePeek : BasicImage {
     }
 };
 
-struct AreaPeek : BasicImage {
-    static const Rectf& Of(const BasicImage& image) {
-        Rectf BasicImage::*member = &AreaPeek::d_area;
-        return image.*member;
-    }
-};
-
 String FullName(const String& set, const String& image) { return set + "/" + image; }
 
 Texture* SetTexture(const String& set) {
@@ -130,12 +123,5 @@ void CImagesetMgr::DestroyImageset(const String& name) {
 }
 
 void CImagesetMgr::Clear() { Sets().clear(); }
-
-bool CImagesetMgr::GetImageArea(const Image& image, Rectf& area) {
-    const auto* basic = dynamic_cast<const BasicImage*>(&image);
-    if (!basic) return false;
-    area = AreaPeek::Of(*basic);
-    return true;
-}
 
 }  // namespace CEGUI

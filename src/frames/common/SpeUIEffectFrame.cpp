@@ -165,25 +165,6 @@ void SetIcon(STRU_UI_EFFECT& request, const STRU_ITEM_ICON& icon) {
     request.region[3] = icon.bottom;
 }
 
-// The picture of a button's "NormalImage": its imageset's picture file and its area there, less
-// `cutBottom` pixels at the bottom (the strip the label is written on). Our imagesets keep their
-// picture under their own name; a button without a picture leaves the request without an image.
-void SetButtonPicture(STRU_UI_EFFECT& request, CEGUI::Window* button, int32_t cutBottom) {
-    const CEGUI::Image* image = wendrel::StringToImage(wendrel::GetProperty(button, "NormalImage"));
-    CEGUI::Rectf area;
-    if (!image || !CEGUI::CImagesetMgr::GetImageArea(*image, area))
-        return;
-    const CEGUI::String& name = image->getName();
-    const size_t slash = name.find('/');
-    if (slash == CEGUI::String::npos || slash == 0)
-        return;
-    request.imageFile = L"datafiles\\imagesets\\" + FromGuiString(name.substr(0, slash)) + L".png";
-    request.region[0] = static_cast<int32_t>(area.left());
-    request.region[1] = static_cast<int32_t>(area.top());
-    request.region[2] = static_cast<int32_t>(area.right());
-    request.region[3] = std::max(request.region[1], static_cast<int32_t>(area.bottom()) - cutBottom);
-}
-
 CEGUI::Rectf Centred(float width, float height) {
     float sw = 0, sh = 0;
     ScreenSize(sw, sh);
@@ -517,8 +498,9 @@ void CSpeUIEffectFrame::OnQuestNews() {
     CEGUI::Window* button = FrameChild(m_pWndMgr, L"FuncBar2Frame", "FuncBar2Frame/QuestButton");
     if (!button)
         return;
+    // The button's look is drawn by the toolkit, not from a picture file of its own: the effect
+    // flies the particle without a static image.
     STRU_UI_EFFECT request;
-    SetButtonPicture(request, button, 12);
     CEGUI::Rectf rect = ScreenRect(button);
     rect.d_max.d_y -= 12;
     float sw = 0, sh = 0;

@@ -17,7 +17,6 @@
 #include "quenby/Items.h"
 #include "quenby/NpcServices.h"
 #include "quenby/NpcTalk.h"
-#include "wendrel/OldNames.h"
 #include "wendrel/RichEdit.h"
 #include "wendrel/WindowMgr.h"
 #include "wnd/GuiText.h"
@@ -569,12 +568,6 @@ void CNpcTalkFrame::AddOption(uint32_t kind, uint32_t value, const std::wstring&
     const wchar_t* image = IconImage(iconKind, kind, kind == kQuestOption ? static_cast<const STRU_TALK_QUEST*>(user) : nullptr,
                                      &front);
     entry->setProperty("ItemIcon", image ? ToGuiString(image) : CEGUI::String());
-    // The entry's look draws the mark from an image property of its own.
-    const CEGUI::Image* mark = image ? wendrel::StringToImage(ToGuiString(image)) : nullptr;
-    if (entry->isPropertyPresent("IconImage")) {
-        entry->setProperty("IconImage", mark ? mark->getName() : CEGUI::String());
-        entry->setProperty("IconShown", mark ? "true" : "false");
-    }
     if (front && m_pOptions->getItemCount())
         m_pOptions->insertItem(entry, m_pOptions->getItemFromIndex(0));
     else

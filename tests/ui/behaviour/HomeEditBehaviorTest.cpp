@@ -13,7 +13,7 @@
 #include "quenby/SimBagItems.h"
 #include "StubFrames.h"
 #include "behaviour/GuiNormalBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "quenby/MenuLogic.h"
 #include "quenby/SimWorld.h"
 #include "tolvane/MapMgr.h"

@@ -13,7 +13,7 @@
 #include "moltra/Engine.h"
 #include "StubFrames.h"
 #include "behaviour/GuiNormalBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "frames/common/MenuTargetFrames.h"
 #include "quenby/GameCore.h"
 #include "quenby/MenuLogic.h"

@@ -6,7 +6,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/MsgIds.h"
 #include "behaviour/GuiNormalBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "wnd/GuiText.h"
 #include "Recorder.h"
 #include "StubFrames.h"

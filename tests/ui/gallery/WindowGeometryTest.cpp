@@ -186,26 +186,6 @@ private:
     std::string m_root;
 };
 
-// Each picture shows its window alone: once the screen is cleared for the next staging (and a few
-// frames have run), no window of the last staging is left on the sheet or among the bubbles.
-void ExpectNothingLeftOnTheScreen(CTestbed& tb) {
-    KZ::ClearGalleryScreen(tb.Mgr());
-    tb.Tick();
-    tb.Tick();
-    CEGUI::Window* bubbles = tb.Wnd().GetBlebOwnerWindow();
-    CEGUI::Window* sheet = tb.Wnd().GetSheetWindow();
-    ASSERT_NE(sheet, nullptr);
-    for (CEGUI::Window* parent : KZ::GalleryHolders(sheet, bubbles)) {
-        for (size_t i = 0; i < parent->getChildCount(); ++i) {
-            const CEGUI::Window* child = parent->getChildAtIdx(i);
-            if (parent == sheet && KZ::IsGalleryHolder(child, bubbles))
-                continue;
-            EXPECT_FALSE(child->isVisible()) << child->getNamePath().c_str()
-                                             << " is left on the screen from the last staging";
-        }
-    }
-}
-
 TEST(WindowGeometry, EveryBuiltWindowFitsInBothScreenModes) {
     std::vector<Fault> faults;
     size_t builtCount = 0;
@@ -224,7 +204,6 @@ TEST(WindowGeometry, EveryBuiltWindowFitsInBothScreenModes) {
             ++builtCount;
             const std::string name(frame.name.begin(), frame.name.end());
             SCOPED_TRACE(name);
-            ExpectNothingLeftOnTheScreen(tb);
             EXPECT_TRUE(KZ::StageGalleryFrame(tb.Mgr(), frame.name)) << name << " does not open";
             tb.Tick();
             tb.Tick();

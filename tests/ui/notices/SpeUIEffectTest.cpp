@@ -23,9 +23,7 @@
 #include "quenby/SimPets.h"
 #include "quenby/SimSkills.h"
 #include "quenby/SimWorld.h"
-#include "wendrel/ImagesetMgr.h"
 #include "wendrel/WindowExt.h"
-#include "wnd/GuiText.h"
 #include "wnd/WndMgr.h"
 
 namespace {
@@ -217,10 +215,6 @@ TEST_F(SpeUIEffectTest, MessagesFlyToTheirButtons) {
     Drain();
     EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncBar2Frame/QuestButton")));
     EXPECT_TRUE(CEGUI::CWindowExt::IsAlarmOn(tb.Window("FuncBar2Frame/InfoButton")));
-    // The quest news flew the button's own picture, without the strip its label is written on.
-    const std::wstring questPicture = L"datafiles\\imagesets\\FuncBar2.png";
-    EXPECT_TRUE(CEGUI::CImagesetMgr::IsImageDefined(
-        ToGuiString(questPicture), ToGuiString(CSpeUIEffectFrame::RegionImageName(questPicture, 0, 0, 36, 22))));
 
     // An equipped item moved from bag 2 to bag 1 plays nothing.
     STRU_ITEM_MOVE move;

@@ -161,9 +161,6 @@ TEST_F(NpcTalkTest, ServiceNamesComeFromTheGameDataWithAFallback) {
     EXPECT_EQ(WindowText(tb, EntryName(1, 0)), L"策划很懒");
     EXPECT_EQ(WindowText(tb, EntryName(100, 0)), L"我只是路过");
     EXPECT_EQ(tb.Window(EntryName(0, 0))->getProperty("ItemIcon"), "set:HomeFrame3  image:NpcFuncImg");
-    // The mark is a picture of the game's imagesets, drawn before the text.
-    EXPECT_EQ(tb.Window(EntryName(0, 0))->getProperty("IconImage"), "HomeFrame3/NpcFuncImg");
-    EXPECT_EQ(tb.Window(EntryName(0, 0))->getProperty("IconShown"), "true");
 }
 
 // A plain service asks the game logic with its kind's masks; the page waits for the grant.
@@ -372,7 +369,6 @@ TEST_F(NpcTalkTest, QuestPagesAnswerWithTheOptionAndTheChosenAward) {
     EXPECT_EQ(Frame()->GetOptionIds(), (std::vector<uint32_t>{Id(103, 0), Id(103, 1), Id(100, 0)}));
     EXPECT_EQ(tb.Window(EntryName(103, 0))->getProperty("ItemIcon"), "set:HomeFrame3  image:TaskImg");
     EXPECT_EQ(tb.Window(EntryName(103, 1))->getProperty("ItemIcon"), "set:HomeFrame3  image:TaskNoComImg");
-    EXPECT_EQ(tb.Window(EntryName(103, 1))->getProperty("IconImage"), "HomeFrame3/TaskNoComImg");
     tb.Click(EntryName(103, 0));
     EXPECT_TRUE(Asked("ITaskMgr::AnswerDialogue(501,0,255,0)"));
     tb.Publish(MSG_200856, 501, 0);

@@ -3,10 +3,8 @@
 // name and cell on the map corner bar.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cwchar>
 #include <string>
-#include <vector>
 
 #include <CEGUI/CEGUI.h>
 
@@ -14,9 +12,8 @@
 #include "Desktop.h"
 #include "Testbed.h"
 #include "behaviour/GuiLogonBehavior.h"
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 #include "moltra/Engine.h"
-#include "quenby/Dialogs.h"
 #include "tolvane/MapMgr.h"
 #include "win32/Win32.h"
 #include "wnd/BaseDlg.h"
@@ -43,15 +40,6 @@ void EnterWorld(CTestbed& tb) {
     tb.Tick();
 }
 
-// The walking state with the shortcut slots the server hands back after log-on: five filled.
-void EnterWorldWithShortcuts(CTestbed& tb) {
-    EnterWorld(tb);
-    tb.Publish(quenby::SIM_SCENARIO_MSG, 0, reinterpret_cast<uintptr_t>(L"skills"));
-    tb.Publish(quenby::SIM_SCENARIO_MSG, 0,
-               reinterpret_cast<uintptr_t>(L"skillslots 917505 0 1114113 1048578 983041 0 1114112 0"));
-    tb.Tick();
-}
-
 CEGUI::Rectf RectOf(CTestbed& tb, const wchar_t* frame) {
     CBaseDlg* dlg = tb.Wnd().GetDlg(frame, false);
     CEGUI::Window* root = dlg ? dlg->GetRootWindow() : nullptr;
@@ -65,8 +53,7 @@ bool Overlap(const CEGUI::Rectf& a, const CEGUI::Rectf& b) {
 }
 
 // Where each bar belongs on a W x H screen: the map corner bar and the video-room bar hug the
-// top right corner; the chat window holds the lower left corner, so the main bar, the activities
-// bar above it and the shortcut bar above that are stacked at the lower right.
+// top right corner, the main bar sits at the bottom centre, the activities bar at the bottom right.
 struct BarPlace {
     const wchar_t* frame;
     float (*left)(float w);
@@ -76,85 +63,9 @@ struct BarPlace {
 const BarPlace kBars[] = {
     {L"FuncBar0Frame", [](float w) { return w - 184; }, [](float) { return 0.f; }, 184, 136},
     {L"FuncBar1Frame", [](float w) { return w - 184; }, [](float) { return 140.f; }, 132, 36},
-    {L"FuncBar2Frame", [](float w) { return w - 426; }, [](float h) { return h - 72; }, 424, 68},
+    {L"FuncBar2Frame", [](float w) { return w / 2 - 224; }, [](float h) { return h - 72; }, 472, 68},
     {L"FuncBar3Frame", [](float w) { return w - 324; }, [](float h) { return h - 110; }, 316, 38},
-    {L"FastkeyFrame", [](float w) { return w - 342; }, [](float h) { return h - 152; }, 340, 40},
 };
-
-// The chat window (its area is set by its own code) and its input bar right below it.
-const BarPlace kChat[] = {
-    {L"ChatFrame", [](float) { return 2.f; }, [](float h) { return h - 179; }, 370, 155},
-    {L"ChatInputFrame", [](float) { return 2.f; }, [](float h) { return h - 24; }, 370, 24},
-};
-
-bool IsAutoWindow(const CEGUI::Window* window) {
-    return window->getName().find("__auto_") != CEGUI::String::npos;
-}
-
-// The buttons a player can click on a bar: push buttons, and the shortcut bar's filled slots
-// (shown and enabled ones; a disabled button takes no click).
-void CollectButtons(CEGUI::Window* window, bool slots, std::vector<CEGUI::Window*>& out) {
-    for (size_t i = 0; i < window->getChildCount(); ++i) {
-        CEGUI::Window* child = window->getChildAtIdx(i);
-        if (!child->isEffectiveVisible() || child->isEffectiveDisabled() || IsAutoWindow(child))
-            continue;
-        const bool slot = slots && child->getName().compare(0, 6, "Button") == 0;
-        if (dynamic_cast<CEGUI::PushButton*>(child) || slot)
-            out.push_back(child);
-        CollectButtons(child, slots, out);
-    }
-}
-
-// A click at the centre of every bar button reaches that button: the mouse lands on it (no other
-// window lies over it) and its mouse-down handlers run. Each click's windows are closed again so
-// that the next button is clicked on the bare main screen (a bar a click closed is shown again).
-void ExpectEveryBarButtonTakesItsClick(CTestbed& tb) {
-    std::vector<CEGUI::Window*> buttons;
-    for (const BarPlace& bar : kBars)
-        if (CBaseDlg* dlg = tb.Wnd().GetDlg(bar.frame, false))
-            if (CEGUI::Window* root = dlg->GetRootWindow())
-                CollectButtons(root, std::wstring(bar.frame) == L"FastkeyFrame", buttons);
-    ASSERT_GE(buttons.size(), 20u);
-    std::vector<std::wstring> mainScreen;
-    for (const auto& [name, frame] : tb.Wnd().Frames())
-        if (frame && frame->IsCreated() && frame->GetRootWindow() && frame->GetRootWindow()->isVisible())
-            mainScreen.push_back(name);
-    CEGUI::GUIContext& context = CEGUI::System::getSingleton().getDefaultGUIContext();
-    HWND window = tb.Mgr().GetGameWindow();
-    for (CEGUI::Window* button : buttons) {
-        SCOPED_TRACE(button->getNamePath().c_str());
-        if (!button->isEffectiveVisible() || button->isEffectiveDisabled())
-            continue;  // an earlier click folded it away (the shortcut bar's collapse)
-        const CEGUI::Rectf rect = button->getUnclippedOuterRect().get();
-        const int x = static_cast<int>(rect.left() + rect.getWidth() / 2);
-        const int y = static_cast<int>(rect.top() + rect.getHeight() / 2);
-        int downs = 0;
-        CEGUI::Event::Connection watch = button->subscribeEvent(
-            CEGUI::Window::EventMouseButtonDown, CEGUI::Event::Subscriber([&downs](const CEGUI::EventArgs&) {
-                ++downs;
-                return false;
-            }));
-        tb.MoveMouse(x, y);
-        const CEGUI::Window* hit = context.getWindowContainingMouse();
-        EXPECT_TRUE(hit == button || (hit && hit->isAncestor(button)))
-            << "covered by " << (hit ? hit->getNamePath().c_str() : "nothing");
-        const LPARAM at = MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y));
-        tb.Mgr().WndProc(window, WM_LBUTTONDOWN, 0, at);
-        tb.Mgr().WndProc(window, WM_LBUTTONUP, 0, at);
-        watch->disconnect();
-        EXPECT_EQ(downs, 1);
-        for (const auto& [name, frame] : tb.Wnd().Frames())
-            if (frame && frame->IsCreated() && frame->IsShown() &&
-                std::find(mainScreen.begin(), mainScreen.end(), name) == mainScreen.end())
-                tb.Wnd().ShowFrame(name.c_str(), false, true);
-        for (const std::wstring& name : mainScreen)
-            if (!tb.Wnd().IsFrameVisible(name.c_str(), false))
-                tb.Wnd().ShowFrame(name.c_str(), true, true);
-        for (const char* panel : {"FuncBar2Frame/FunctionBG1", "FuncBar2Frame/FunctionBG2", "FuncBar2Frame/FunctionBG3"})
-            if (CEGUI::Window* w = tb.Window(panel))
-                w->setVisible(false);
-    }
-}
 
 void ExpectBarsAtEdges(CTestbed& tb, float w, float h) {
     for (const BarPlace& bar : kBars) {
@@ -183,20 +94,9 @@ void ExpectBarsAtEdges(CTestbed& tb, float w, float h) {
             EXPECT_FALSE(Overlap(RectOf(tb, name.c_str()), RectOf(tb, bar.frame)))
                 << "stand-in window over a bar";
     }
-    // The chat window keeps the lower left corner with its input bar below its text, clear of the bars.
-    for (const BarPlace& chat : kChat) {
-        SCOPED_TRACE(testing::Message() << FromWide(chat.frame) << " on " << w << "x" << h);
-        ASSERT_TRUE(tb.Shown(chat.frame));
-        const CEGUI::Rectf rect = RectOf(tb, chat.frame);
-        EXPECT_FLOAT_EQ(rect.left(), chat.left(w));
-        EXPECT_FLOAT_EQ(rect.top(), chat.top(h));
-        EXPECT_FLOAT_EQ(rect.getWidth(), chat.width);
-        EXPECT_FLOAT_EQ(rect.getHeight(), chat.height);
-        for (const BarPlace& bar : kBars)
-            EXPECT_FALSE(Overlap(rect, RectOf(tb, bar.frame))) << "over " << FromWide(bar.frame);
-    }
-    EXPECT_FALSE(Overlap(RectOf(tb, L"ChatFrame"), RectOf(tb, L"ChatInputFrame")));
-    ExpectEveryBarButtonTakesItsClick(tb);
+    // The bars answer clicks where they are drawn.
+    EXPECT_TRUE(tb.Click("FuncBar2Frame/SysButton"));
+    EXPECT_TRUE(tb.Click("FuncbarFrame0/F9Button"));
 }
 
 TEST(ScreenMode, StartUpTakesTheRenderersSizeAndMode) {
@@ -234,7 +134,7 @@ TEST(ScreenMode, BarsSitAtTheScreenEdgesInEverySize) {
     const int kSizes[][2] = {{800, 600}, {1024, 768}, {1280, 1024}, {1600, 900}};
     for (const auto& size : kSizes) {
         CTestbed tb(Sized(size[0], size[1]));
-        EnterWorldWithShortcuts(tb);
+        EnterWorld(tb);
         ExpectBarsAtEdges(tb, static_cast<float>(size[0]), static_cast<float>(size[1]));
     }
 }
@@ -242,7 +142,7 @@ TEST(ScreenMode, BarsSitAtTheScreenEdgesInEverySize) {
 TEST(ScreenMode, SwitchingModesRePlacesTheWindows) {
     CDesktop desktop(1920, 1080);
     CTestbed tb(Sized(800, 600));
-    EnterWorldWithShortcuts(tb);
+    EnterWorld(tb);
     ExpectBarsAtEdges(tb, 800, 600);
     // A window placed in pixels moves with the screen's centre; anchored bars follow their edges.
     CEGUI::Window* loose = tb.Wnd().GetDlg(L"TestFrameB", true)->GetRootWindow();

@@ -26,9 +26,6 @@ public:
                             float scaleY = 1.0f);
     static bool IsImageDefined(const String& set, const String& image);
     static Image* GetImage(const String& set, const String& image);  // null when missing
-    // The area an image takes on its imageset's picture; false for an image that is not a plain
-    // area of a picture.
-    static bool GetImageArea(const Image& image, Rectf& area);
     static void SetAutoScalingEnabled(const String& set, bool enabled);
     static void DestroyImageset(const String& name);
     static void Clear();

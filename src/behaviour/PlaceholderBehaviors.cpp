@@ -1,4 +1,4 @@
-#include "behaviour/StateBehaviorTable.h"
+#include "behaviour/PlaceholderBehaviors.h"
 
 #include "Mgr/Edition.h"
 #include "behaviour/GuiNormalBehavior.h"

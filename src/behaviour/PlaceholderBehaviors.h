@@ -1,5 +1,6 @@
 #pragma once
-// The table from game state to behaviour: one object per behaviour class, built on first use.
+// The game-state behaviours, one object per class built on first use, and the classes of the states
+// whose own behaviour is not written yet: each is the base behaviour with its state type.
 #include <cstdint>
 
 #include "behaviour/GuiStateBehavior.h"
