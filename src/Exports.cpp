@@ -11,4 +11,5 @@ OMBREL_EXPORT IGuiMgr* GetGlobalGuiMgr() {
     return CGuiMgr::GetInstance();
 }
 
-OMBREL_EXPORT IMessagePublisher* GetGlobalMsgPublisher() { return GetGlobalMsgPublisherPtr(); }
+// The host takes it through PFN_GetGlobalMsgPublisher, so it has that type exactly.
+OMBREL_EXPORT void* GetGlobalMsgPublisher() { return GetGlobalMsgPublisherPtr(); }

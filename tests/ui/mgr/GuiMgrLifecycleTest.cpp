@@ -13,7 +13,7 @@
 #include "wnd/WndMgr.h"
 
 extern "C" IGuiMgr* GetGlobalGuiMgr();
-extern "C" IMessagePublisher* GetGlobalMsgPublisher();
+extern "C" void* GetGlobalMsgPublisher();
 
 namespace {
 
