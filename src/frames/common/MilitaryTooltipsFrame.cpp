@@ -9,6 +9,7 @@
 #include "Mgr/GuiHintMsgMgr.h"
 #include "Mgr/GuiMgr.h"
 #include "frames/common/HelpDocFrame.h"
+#include "frames/common/TipPlacement.h"
 #include "public/Trevalle/FormatText.h"
 #include "quenby/GameCore.h"
 #include "wendrel/OldNames.h"
@@ -47,16 +48,8 @@ void PlaceTipNearCursor(float x, float y, CBaseDlg* tip) {
         return;
     uint32_t width = 0, height = 0;
     mgr->GetScreenSize(&width, &height);
-    const CEGUI::Sizef size = root->getPixelSize();
-    const float left = x > static_cast<float>(width >> 1) ? x - size.d_width - 20.f : x + 20.f;
-    float top;
-    if (y + 20.f + size.d_height <= static_cast<float>(height))
-        top = y + 20.f;
-    else if (y - 20.f - size.d_height >= 0.f)
-        top = y - 20.f - size.d_height;
-    else
-        top = 20.f;
-    root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, left), CEGUI::UDim(0, top)));
+    const CEGUI::Vector2f at = KZ::TipBesideCursor(x, y, root->getPixelSize(), width, height);
+    root->setPosition(CEGUI::UVector2(CEGUI::UDim(0, at.d_x), CEGUI::UDim(0, at.d_y)));
 }
 
 namespace KZ {

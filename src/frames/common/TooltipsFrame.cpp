@@ -1,4 +1,5 @@
 #include "frames/common/TooltipsFrame.h"
+#include "frames/common/TipPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -332,18 +333,8 @@ void CTooltipsFrame::SetTipVisible(bool outside, float x, float y) {
     } else {
         mgr->GetScreenSize(&width, &height);
     }
-    const CEGUI::Sizef size = root->getPixelSize();
-    float left = x > static_cast<float>(width >> 1) ? x - size.d_width - 20.f : x + 20.f;
-    float top;
-    if (y + 20.f + size.d_height <= static_cast<float>(height))
-        top = y + 20.f;
-    else if (y - 20.f - size.d_height >= 0.f)
-        top = y - 20.f - size.d_height;
-    else
-        top = 20.f;
-    if (outside)
-        left = 10.f;
-    root->setPosition(Pixels(left, top));
+    const CEGUI::Vector2f at = TipBesideCursor(x, y, root->getPixelSize(), width, height);
+    root->setPosition(Pixels(outside ? 10.f : at.d_x, at.d_y));
 }
 
 bool CTooltipsFrame::OnOutSheetDestroyed(const CEGUI::EventArgs& args) {
